@@ -108,6 +108,11 @@ std::vector<std::string> parseTriple(const std::string & value, const std::strin
 		parts.pop_back();
 	if (parts.size() != 3)
 		throw ZEK::Exception(countMessage, FUNC_ID);
+	// the brackets come in pairs: "(3,1,1" is as much a typing error as "3,1,1)"
+	const bool opened = value.find('(') != std::string::npos;
+	const bool closed = value.find(')') != std::string::npos;
+	if (opened != closed)
+		throw ZEK::Exception(countMessage, FUNC_ID);
 	ZEK::trim(parts[0], "(");
 	ZEK::trim(parts[2], ")");
 	return parts;
@@ -235,19 +240,20 @@ void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s
 			". Please use pattern (<nxValue>,<nyValue>,<nzValue>).");
 		for (int i = 0; i < 3; ++i) {
 			const std::string part = std::string("n") + AXES[i];
-			const unsigned int n = tripleValue<unsigned int>(optionName(o), part.c_str(), parts[i],
+			const long long n = tripleValue<long long>(optionName(o), part.c_str(), parts[i],
 				"Invalid argument for " + part + ". Please check command line syntax.");
+			// a count is no negative number on any axis ("-1" is a count, only a wrong one)
+			if (n < (i == 0 ? 1 : 0))
+				throw ZEK::Exception(refusal(optionName(o), part.c_str(), parts[i], "at least 1 element is needed."), FUNC_ID);
 			if (i != 0)
 				continue;	// rows and stack planes are not refined
-			if (n == 0)
-				throw ZEK::Exception(refusal(optionName(o), part.c_str(), parts[i], "at least 1 element is needed."), FUNC_ID);
 			// as many elements as the series of the other modes may have; a count beyond gives a step
 			// that the refusal would name instead of the count
 			const unsigned int MAX_COUNT = 1000000;
 			if (n > MAX_COUNT)
 				throw ZEK::Exception(refusal(optionName(o), part.c_str(), parts[i],
 					ZEK::MessageFormatter("more than %1 elements.").arg(MAX_COUNT).str()), FUNC_ID);
-			s.m_n = n;
+			s.m_n = static_cast<unsigned int>(n);
 		}
 	}
 	if (args.hasOption(optionName(Keywords::O_DXYZ))) {
@@ -255,7 +261,8 @@ void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s
 		s.m_useCount = false;
 		s.m_perElement = false;
 		const std::vector<std::string> parts = parseTriple(args.option(optionName(Keywords::O_DXYZ)),
-			"Element counts not specified correctly in parameter t. Please use pattern (<dxValue>,<dyValue>,<dzValue>).");
+			"Element widths not specified correctly in parameter " + optionName(Keywords::O_DXYZ) +
+			". Please use pattern (<dxValue>,<dyValue>,<dzValue>).");
 		const std::string option = optionName(Keywords::O_DXYZ);
 		for (int i = 0; i < 3; ++i) {
 			const std::string part = std::string("d") + AXES[i];
@@ -409,7 +416,8 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 		readEquidistantOptions(args, s);
 	}
 	else
-		fail("Invalid discretisation mode set.", DiscretiserApp::EC_Error);
+		refuse(refusal(optionName(Keywords::O_Mode), mode, "allowed are 'auto', 'vari' and 'equi'."),
+			"Invalid discretisation mode set.", DiscretiserApp::EC_Error);
 
 	// selection
 	const KORVINA::Disc & disc = s.m_project.m_disc;
@@ -448,9 +456,11 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 			rest = ZEK::replaceSubstring(rest, std::string(1, letter), std::string(), 1);
 		}
 		ZEK::trim(rest, " \t\r");
-		if (!rest.empty())
-			throw ZEK::Exception(ZEK::MessageFormatter("Invalid format/value for argument '%1'")
-				.arg(optionName(Keywords::O_Direction)), FUNC_ID);
+		if (!rest.empty() || s.m_directions == 0)
+			throw ZEK::Exception(ZEK::Exception(refusal(optionName(Keywords::O_Direction), given,
+				"allowed are the letters X, Y and Z (as 'X', 'XY' or 'XYZ')."), FUNC_ID),
+				ZEK::MessageFormatter("Invalid format/value for argument '%1'").arg(optionName(Keywords::O_Direction)),
+				FUNC_ID);
 		progress(ZEK::MessageFormatter("Discretising in direction: %1\n").arg(given), 1);
 	}
 

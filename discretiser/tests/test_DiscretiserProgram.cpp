@@ -134,6 +134,24 @@ TEST(DiscretiserProgram, ValuesAreRefusedByNameWithTheTextAsTyped) {
 		{ { "--mode=equi", "--nXYZEach=(1000001,1,1)" }, 1,
 		  { "Invalid value '1000001' for nx of option nXYZEach: more than 1000000 elements." } },
 		{ { "--mode=equi", "--nXYZEach=(2.5,1,1)" }, 1, { "Invalid value '2.5' for nx of option nXYZEach: not a whole number." } },
+		// a negative count is a count below 1, on every axis
+		{ { "--mode=equi", "--nXYZ=(-1,1,1)" }, 1, { "Invalid value '-1' for nx of option nXYZ: at least 1 element is needed." } },
+		{ { "--mode=equi", "--nXYZEach=(2,-1,1)" }, 1,
+		  { "Invalid value '-1' for ny of option nXYZEach: at least 1 element is needed." } },
+		// brackets come in pairs; the pattern named is the option's own
+		{ { "--mode=equi", "--nXYZ=(3,1,1" }, 1,
+		  { "Element counts not specified correctly in parameter nXYZ. Please use pattern (<nxValue>,<nyValue>,<nzValue>)." } },
+		{ { "--mode=equi", "--nXYZ=3,1,1)" }, 1,
+		  { "Element counts not specified correctly in parameter nXYZ. Please use pattern (<nxValue>,<nyValue>,<nzValue>)." } },
+		{ { "--mode=equi", "--dXYZ=(0.1,1)" }, 1,
+		  { "Element widths not specified correctly in parameter dXYZ. Please use pattern (<dxValue>,<dyValue>,<dzValue>)." } },
+		{ { "--mode=equi", "--dXYZ=(0.00005,1,1" }, 1,
+		  { "Element widths not specified correctly in parameter dXYZ. Please use pattern (<dxValue>,<dyValue>,<dzValue>)." } },
+		// keywords refused with the values allowed
+		{ { "--mode=EQUI" }, 1, { "Invalid value 'EQUI' of option mode: allowed are 'auto', 'vari' and 'equi'.",
+			"Invalid discretisation mode set." } },
+		{ { "--direction=xy" }, 1, { "Invalid value 'xy' of option direction: allowed are the letters X, Y and Z "
+			"(as 'X', 'XY' or 'XYZ').", "Invalid format/value for argument 'direction'" } },
 		{ { "--verbosity-level=2x" }, 1, { "Invalid value '2x' of option verbosity-level: not a whole number." } },
 		{ { "--selection=[(0,0,0);(0.5,0,0)]" }, 4, { "Invalid value '0.5' of option selection: not a whole number.",
 			"Invalid selection given on commandline! Please check selection string." } },

@@ -1,5 +1,8 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <set>
+#include <string>
+
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -69,9 +72,17 @@ void ModelImpl::assignOutputFilesToSides(const ZEK::matrix_3d<Element> & element
 		try {
 			kind = m_quantityManager.firstQuantityWithName(output->m_quantity).m_type;
 		}
-		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Unknown or undefined quantity in output file '%1'")
-								 .arg(output->m_name), FUNC_ID);
+		catch (ZEK::Exception &) {
+			// the names of this model's quantities, each once, in the order of the list
+			std::set<std::string> listed;
+			std::string allowed;
+			for (const ZEK::Quantity & q : m_quantityManager.quantities()) {
+				if (!listed.insert(q.m_name).second)
+					continue;
+				allowed += std::string(allowed.empty() ? "'" : ", '") + q.m_name + "'";
+			}
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid quantity '%1' of output file '%2': allowed are %3.")
+								 .arg(output->m_quantity).arg(output->m_name).arg(allowed), FUNC_ID);
 		}
 
 		const int loc = static_cast<int>(a.m_location);

@@ -351,6 +351,23 @@ TEST(Discretization, OutputIndexSets) {
 	wrong.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Output, "P", A::AL_Left, 0, 0));
 	EXPECT_EQ(KorvinaModelTest::thrownText([&] { wrong.model.setupDiscretization(); }),
 			  "Invalid assignment location 'Left' for output of quantity 'Temperature'.");
+
+	// a quantity name in another case or with a no-break space is refused in plain words, with the
+	// names the model knows
+	for (const char * name : { "moisturemassdensity", "MoistureMassDensity\xc2\xa0", "Temp" }) {
+		SCOPED_TRACE(name);
+		GridModel unknown({ 0.1, 0.2 }, { 1 }, { 1 });
+		unknown.model.m_quantityManager.read(ZEK::QuantityManager::builtInQuantityList());
+		of.m_quantity = name;
+		unknown.model.m_project.m_outputs.m_outputFiles = { of };
+		unknown.model.m_project.m_assignments.m_assignments.push_back(
+					sideAssignment(A::AT_Output, "P", A::AL_Element, 0, 0));
+		const std::string text = KorvinaModelTest::thrownText([&] { unknown.model.setupDiscretization(); });
+		EXPECT_EQ(text.rfind(std::string("Invalid quantity '") + name + "' of output file 'P': allowed are '", 0), 0u)
+				<< text;
+		EXPECT_NE(text.find("'MoistureMassDensity'"), std::string::npos) << text;
+		EXPECT_NE(text.find("'Temperature'"), std::string::npos) << text;
+	}
 }
 
 

@@ -147,6 +147,8 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 	m_kind = static_cast<kind_t>(SectionReading::keyword(kindAttrib, "kind", "BoundaryCond::kind_t"));
 
 	try {
+		SectionReading::refuseRepeated(element, "BoundaryCond::intpara_t",
+									   { "Schedule", "OtherInterfaceReference", "ContactConditionName" });
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 			const std::string & cName = c->ValueStr();
 			if (cName == "ZEK:Parameter") {

@@ -106,6 +106,7 @@ void ClimateCond::readXML(const TiXmlElement * element) {
 		throw ZEK::Exception("Expected 'kind' attribute in ClimateCondition.", FUNC_ID);
 	m_kind = static_cast<kind_t>(SectionReading::keyword(attrib, "kind", "ClimateCond::kind_t"));
 
+	SectionReading::refuseRepeated(element, nullptr, { "Filename" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();
 		try {

@@ -64,6 +64,7 @@ void ContactCond::readXML(const TiXmlElement * element) {
 		throw ZEK::Exception("Expected 'kind' attribute in ContactCondition.", FUNC_ID);
 
 	try {
+		SectionReading::refuseRepeated(element, nullptr, { "FoilName" });
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 			const std::string & cName = c->ValueStr();
 			if (cName == "ZEK:Parameter") {

@@ -121,6 +121,8 @@ void FieldCond::readXML(const TiXmlElement * element) {
 	m_type = static_cast<condition_t>(SectionReading::keyword(attrib, "type", "FieldCond::condition_t"));
 
 	try {
+		SectionReading::refuseRepeated(element, "FieldCond::intpara_t",
+									   { "Schedule", "SensorOutputReference", "OtherInterfaceReference" });
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 			const std::string & cName = c->ValueStr();
 			if (cName == "ZEK:Parameter") {

@@ -84,6 +84,8 @@ void Init::readXML(const TiXmlElement * element) {
 
 void Init::readGeneralParametersXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[Init::readGeneralParametersXML]";
+	SectionReading::refuseRepeated(element, "Init::intpara_t", { "BalanceEquationModule", "FluxModules", "SourceModules",
+		"Interval", "ClimateDataFilePath", "LambdaSelection" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		SectionReading::readChild(c, "Init", FUNC_ID, [&]() {
 			const std::string & cName = c->ValueStr();

@@ -31,6 +31,7 @@ void InitialCond::readXML(const TiXmlElement * element) {
 	m_type = static_cast<condition_t>(SectionReading::keyword(attrib, "type", "InitialCond::condition_t"));
 
 	try {
+		SectionReading::refuseRepeated(element, nullptr, { "Reference" });
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 			const std::string & cName = c->ValueStr();
 			if (cName == "Reference") {

@@ -133,6 +133,8 @@ void Interface::readXML(const TiXmlElement * element) {
 	m_type = static_cast<type_t>(SectionReading::keyword(typeAttrib, "type", "Interface::type_t"));
 	m_otherSideType = NUM_OST;
 
+	SectionReading::refuseRepeated(element, nullptr, { "ClimateTypeIndoor", "IndoorWTAType", "IndoorASHRAE160OccupancyType",
+		"IndoorASHRAE160VentilationType", "ClimateTypeOutdoor", "ClimateTypeGround", "FMUInterfaceType", "OtherSideType" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();
 		try {

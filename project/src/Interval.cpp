@@ -33,6 +33,7 @@ double Interval::endTime() const {
 
 void Interval::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[Interval::readXML]";
+	SectionReading::refuseRepeated(element);
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		if (c->ValueStr() != "ZEK:Parameter")
 			throw ZEK::Exception("Expected element 'ZEK:Parameter' in 'Interval' element.", FUNC_ID);

@@ -1,12 +1,11 @@
 #include <KORVINA/MaterialReference.h>
 
-#include <locale>
-#include <sstream>
-
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
+
+#include <KORVINA/ParameterRules.h>
 
 namespace KORVINA {
 
@@ -27,10 +26,8 @@ void MaterialReference::readXML(const TiXmlElement * element) {
 
 	attrib = element->Attribute("hatchCode");
 	if (attrib != nullptr) {
-		std::istringstream in(attrib);
-		in.imbue(std::locale::classic());
-		int code;
-		if (!(in >> code))
+		int code = 0;
+		if (!ParameterRules::readWholeNumber(attrib, code))
 			throw ZEK::Exception(ZEK::MessageFormatter("Error decoding hatch code from string '%1'.").arg(attrib), FUNC_ID);
 		m_hatchCode = code;
 	}

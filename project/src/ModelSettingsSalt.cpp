@@ -11,6 +11,7 @@ namespace KORVINA {
 
 void ModelSettingsSalt::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[ModelSettingsSalt::readXML]";
+	SectionReading::refuseRepeated(element, nullptr, { "SaltDatabase", "SaltSpeciesIDs" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		SectionReading::readChild(c, "ModelSettingsSalt", FUNC_ID, [&]() {
 			const std::string & cName = c->ValueStr();

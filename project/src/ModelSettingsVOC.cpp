@@ -13,6 +13,7 @@ namespace KORVINA {
 
 void ModelSettingsVOC::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[ModelSettingsVOC::readXML]";
+	SectionReading::refuseRepeated(element, nullptr, { "VOCDatabase", "VOCID" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		SectionReading::readChild(c, "ModelSettingsVOC", FUNC_ID, [&]() {
 			const std::string & cName = c->ValueStr();

@@ -26,6 +26,7 @@ void OutputFile::readXML(const TiXmlElement * element) {
 	try {
 		// the result file is named after the output
 		checkSafeFileName(m_name, "output file", FUNC_ID);
+		SectionReading::refuseRepeated(element, nullptr, { "Quantity", "TimeType", "SpaceType", "OutputGrid" });
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 			const std::string & cName = c->ValueStr();
 			const char * t = c->GetText();

@@ -83,6 +83,7 @@ void Outputs::relinkGrids(const Outputs & other) {
 
 void Outputs::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[Outputs::readXML]";
+	SectionReading::refuseRepeated(element, "Outputs::intpara_t");
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();
 		try {
@@ -124,8 +125,10 @@ void Outputs::readXML(const TiXmlElement * element) {
 			else if (cName == "ZEK:Unit") {
 				std::string name, text;
 				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				name = ZEK::trimmed(name, " \t\r\n");
 				if (name != "TimeUnit")
-					throw ZEK::Exception(ZEK::MessageFormatter("Unknown unit '%1' in 'Outputs' section.").arg(name), FUNC_ID);
+					throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of 'name': allowed are 'TimeUnit'.")
+										 .arg(name), FUNC_ID);
 				const ZEK::Unit u(ZEK::trimmed(text, " \t\r\n"));
 				if (u.baseId() != ZEK::Unit("s").baseId())
 					throw ZEK::Exception(ZEK::MessageFormatter("Unit '%1' in 'Outputs' section is not a time unit.")
@@ -135,8 +138,10 @@ void Outputs::readXML(const TiXmlElement * element) {
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;
 				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				name = ZEK::trimmed(name, " \t\r\n");
 				if (name != "BinaryFormat")
-					throw ZEK::Exception(ZEK::MessageFormatter("Unknown flag '%1' in 'Outputs' section.").arg(name), FUNC_ID);
+					throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of 'name': allowed are 'BinaryFormat'.")
+										 .arg(name), FUNC_ID);
 				m_binaryFormat.set(name, ZEK::trimmed(text, " \t\r\n"));
 			}
 			else if (KeywordList::IsValidKeyword("Outputs::intpara_t", cName)) {

@@ -86,39 +86,55 @@ ParameterRules::IntegerRange ParameterRules::integerRange(const std::string & ke
 }
 
 
+bool ParameterRules::readWholeNumber(const std::string & text, int & value) {
+	const std::string number = ZEK::trimmed(text, " \t\r\n");
+	// digits with an optional sign and nothing else: "2021.9", "1e2", "0x10" or "20%" would otherwise be cut
+	bool whole = !number.empty();
+	for (std::size_t i = 0; whole && i < number.size(); ++i)
+		whole = (number[i] >= '0' && number[i] <= '9')
+				|| (i == 0 && (number[i] == '-' || number[i] == '+') && number.size() > 1);
+	if (!whole)
+		return false;
+	long long v = 0;
+	for (char ch : number) {
+		if (ch < '0' || ch > '9')
+			continue;
+		v = v*10 + (ch - '0');
+		if (v > std::numeric_limits<int>::max() + 1LL)
+			return false;
+	}
+	if (number[0] == '-')
+		v = -v;
+	if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+		return false;
+	value = static_cast<int>(v);
+	return true;
+}
+
+
 int ParameterRules::readInteger(const TiXmlElement * e, const char * funcId) {
 	const std::string & keyword = e->ValueStr();
 	const char * raw = e->GetText();
 	const std::string text = ZEK::trimmed(raw != nullptr ? raw : "", " \t\r\n");
-	const IntegerRange range = integerRange(keyword);
 	// the number, without the element's unit where it has one
 	std::string number = text;
 	const IntegerRule * rule = integerRule(keyword);
 	const std::size_t blank = text.find_last_of(" \t\r\n");
 	if (rule != nullptr && rule->unit != nullptr && blank != std::string::npos && text.substr(blank + 1) == rule->unit)
-		number = ZEK::trimmed(text.substr(0, blank), " \t\r\n");
-	// digits with an optional sign and nothing else: "2021.9" or "20%" would otherwise be cut to 2021 or 20
-	bool whole = !number.empty();
-	for (std::size_t i = 0; whole && i < number.size(); ++i)
-		whole = (number[i] >= '0' && number[i] <= '9')
-				|| (i == 0 && (number[i] == '-' || number[i] == '+') && number.size() > 1);
-	long long value = 0;
-	if (whole) {
-		for (char ch : number) {
-			if (ch < '0' || ch > '9')
-				continue;
-			value = value*10 + (ch - '0');
-			if (value > 1e12)
-				break;
-		}
-		if (number[0] == '-')
-			value = -value;
+		number = text.substr(0, blank);
+	int value = 0;
+	const bool whole = readWholeNumber(number, value);
+	if (rule == nullptr) {
+		if (!whole)
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of '%2': a whole number is expected.")
+								 .arg(text).arg(keyword), funcId);
+		return value;
 	}
-	if (!whole || value < range.minimum || value > range.maximum)
+	if (!whole || value < rule->range.minimum || value > rule->range.maximum)
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of '%2': a whole number in the range %3..%4 "
-												   "is expected.").arg(text).arg(keyword).arg(range.minimum)
-							 .arg(range.maximum), funcId);
-	return static_cast<int>(value);
+												   "is expected.").arg(text).arg(keyword).arg(rule->range.minimum)
+							 .arg(rule->range.maximum), funcId);
+	return value;
 }
 
 

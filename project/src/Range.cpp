@@ -9,6 +9,8 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
+#include <KORVINA/ParameterRules.h>
+
 namespace KORVINA {
 
 void Range::set(unsigned int left, unsigned int bottom, unsigned int back,
@@ -28,9 +30,20 @@ void Range::readXML(const TiXmlElement * element) {
 	const std::string str = text != nullptr ? text : "";
 	std::istringstream in(str);
 	in.imbue(std::locale::classic());
-	in >> *this;
+	Range r;
+	in >> r;
 	if (in.fail() || in.bad())
 		throw ZEK::Exception(ZEK::MessageFormatter("Error reading range '%1'.").arg(str), "[Range::readXML]");
+	// cell indexes: "-1" would wrap round to the largest index, "1.5" be cut to 1
+	std::istringstream words(str);
+	std::string word;
+	while (words >> word) {
+		int index = 0;
+		if (!ParameterRules::readWholeNumber(word, index) || index < 0)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error reading range '%1': the cell indexes are whole numbers "
+													   "from 0.").arg(str), "[Range::readXML]");
+	}
+	*this = r;
 }
 
 

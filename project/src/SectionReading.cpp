@@ -1,8 +1,9 @@
 #include "SectionReading.h"
 #include "XmlTextHelpers.h"
 
-#include <locale>
-#include <sstream>
+#include <set>
+#include <utility>
+
 
 #include <ZEK/Exception.h>
 #include <ZEK/Flag.h>
@@ -117,13 +118,48 @@ void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags) 
 }
 
 
-int readInteger(const TiXmlElement * e, const char * funcId) {
-	std::istringstream in(text(e));
-	in.imbue(std::locale::classic());
-	int val;
-	if (!(in >> val))
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid parameter value for '%1' property.").arg(e->ValueStr()), funcId);
-	return val;
+void refuseRepeated(const TiXmlElement * element, const char * intParaEnumType,
+					std::initializer_list<const char *> singleTags)
+{
+	// the children that set one value each, and the attribute telling which
+	static const char * const KEYED[][2] = {
+		{ "ZEK:Parameter", "name" }, { "ZEK:Flag", "name" }, { "ZEK:Unit", "name" }, { "ZEK:IntPara", "name" },
+		{ "ZEK:LinearSpline", "name" }, { "DefaultInitialCondition", "name" }, { "Output", "name" },
+		{ "CCReference", "type" },
+	};
+	std::set<std::pair<std::string, std::string> > seen;
+	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+		const std::string & tag = c->ValueStr();
+		std::string key;
+		bool single = false;
+		for (const auto & k : KEYED) {
+			if (tag != k[0])
+				continue;
+			const char * attrib = c->Attribute(k[1]);
+			if (attrib == nullptr)
+				break; // the child's reader names the missing attribute
+			key = ZEK::trimmed(attrib, " \t\r\n");
+			single = true;
+			break;
+		}
+		if (!single && intParaEnumType != nullptr && KeywordList::IsValidKeyword(intParaEnumType, tag)) {
+			key = tag;
+			single = true;
+		}
+		for (const char * t : singleTags) {
+			if (!single && tag == t) {
+				key = tag;
+				single = true;
+			}
+		}
+		if (!single || seen.insert(std::make_pair(tag, key)).second)
+			continue;
+		const char * owner = element->Attribute("name");
+		const std::string where = owner != nullptr ? element->ValueStr() + " '" + owner + "'"
+												   : "'" + element->ValueStr() + "'";
+		throw ZEK::Exception(ZEK::MessageFormatter("'%1' is given twice in %2.").arg(key).arg(where),
+							 "[SectionReading::refuseRepeated]");
+	}
 }
 
 } // namespace SectionReading

@@ -2,6 +2,7 @@
 #define KORVINA_SectionReadingH
 
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include <tinyxml.h>
@@ -90,11 +91,15 @@ void checkDimensionlessUnit(const std::string & name, const std::string & unitNa
 /*! Reads a ZEK:Flag element into flags[index of its name in enumType]. */
 void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags);
 
-/*! Reads the element's text as a signed integer the way a stream does (leading blanks skipped,
-	reading stops at the first character that is no part of the number). Throws
-	"Invalid parameter value for '<element name>' property." when no number can be read.
+/*! Throws "'ExchangeCoefficient' is given twice in BoundaryCondition 'Outside'." (or "... in
+	'Outputs'." for an element without a name) when a child of element sets a value another child
+	sets already: parameters, flags, units, integer parameters, splines, default initial conditions
+	and outputs of the same (trimmed) name, climate references of the same type, elements named
+	after a keyword of intParaEnumType (when given) and the elements singleTags names. Call before
+	the children are read, so that no value is taken silently in place of another.
 */
-int readInteger(const TiXmlElement * e, const char * funcId);
+void refuseRepeated(const TiXmlElement * element, const char * intParaEnumType = nullptr,
+					std::initializer_list<const char *> singleTags = {});
 
 } // namespace SectionReading
 

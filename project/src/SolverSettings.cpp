@@ -203,6 +203,7 @@ void SolverSettings::readXML(const TiXmlElement * element) {
 		}
 	};
 
+	SectionReading::refuseRepeated(element, nullptr, { "Integrator", "LESSolver", "Preconditioner" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		SectionReading::readChild(c, SECTION, FUNC_ID, [&]() {
 			const std::string & cName = c->ValueStr();

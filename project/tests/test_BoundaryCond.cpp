@@ -74,7 +74,7 @@ TEST(BoundaryCond, ReadValidElement) {
 		"  <Schedule>Winter</Schedule>\n"
 		"  <OtherInterfaceReference>Pipe side</OtherInterfaceReference>\n"
 		"  <ContactConditionName></ContactConditionName>\n"
-		"  <HeatingCooling>  2 x</HeatingCooling>\n"
+		"  <HeatingCooling>  2\n</HeatingCooling>\n"
 		"  <HP_GlycolKind>-1</HP_GlycolKind>\n"
 		"</BoundaryCondition>");
 	EXPECT_EQ(b.m_name, "Outside HC");
@@ -111,8 +111,32 @@ TEST(BoundaryCond, ReadErrors) {
 		{OPEN + "<Comment>x</Comment>" + CLOSE,
 		 {"Unknown XML tag with name 'Comment' in BoundaryCondition element.", READ_ERR}},
 		{OPEN + "<HeatingCooling>two</HeatingCooling>" + CLOSE,
-		 {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},
-		{OPEN + "<HeatingCooling/>" + CLOSE, {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},
+		 {"Invalid value 'two' of 'HeatingCooling': a whole number is expected.", READ_ERR}},
+		{OPEN + "<HeatingCooling/>" + CLOSE, {"Invalid value '' of 'HeatingCooling': a whole number is expected.", READ_ERR}},
+		// a whole number and nothing else: none of these is cut to its leading digits
+		{OPEN + "<HeatingCooling>1.5</HeatingCooling>" + CLOSE,
+		 {"Invalid value '1.5' of 'HeatingCooling': a whole number is expected.", READ_ERR}},
+		{OPEN + "<HeatingCooling>1e2</HeatingCooling>" + CLOSE,
+		 {"Invalid value '1e2' of 'HeatingCooling': a whole number is expected.", READ_ERR}},
+		{OPEN + "<HeatingCooling>0x10</HeatingCooling>" + CLOSE,
+		 {"Invalid value '0x10' of 'HeatingCooling': a whole number is expected.", READ_ERR}},
+		{OPEN + "<HeatingCooling>1abc</HeatingCooling>" + CLOSE,
+		 {"Invalid value '1abc' of 'HeatingCooling': a whole number is expected.", READ_ERR}},
+		{OPEN + "<HP_GlycolKind>1,5</HP_GlycolKind>" + CLOSE,
+		 {"Invalid value '1,5' of 'HP_GlycolKind': a whole number is expected.", READ_ERR}},
+		{OPEN + "<HP_GlycolKind>1 2</HP_GlycolKind>" + CLOSE,
+		 {"Invalid value '1 2' of 'HP_GlycolKind': a whole number is expected.", READ_ERR}},
+		{OPEN + "<HP_GlycolKind>99999999999</HP_GlycolKind>" + CLOSE,
+		 {"Invalid value '99999999999' of 'HP_GlycolKind': a whole number is expected.", READ_ERR}},
+		// the same value twice: the last one would silently replace the first
+		{OPEN + param("ExchangeCoefficient", "W/m2K", "17") + param(" ExchangeCoefficient", "W/m2K", "8") + CLOSE,
+		 {"'ExchangeCoefficient' is given twice in BoundaryCondition 'bc'.", READ_ERR}},
+		{OPEN + "<HeatingCooling>1</HeatingCooling><HeatingCooling>2</HeatingCooling>" + CLOSE,
+		 {"'HeatingCooling' is given twice in BoundaryCondition 'bc'.", READ_ERR}},
+		{OPEN + "<Output name=\"PipeCollectorTr\">1</Output><Output name=\"PipeCollectorTr\">0</Output>" + CLOSE,
+		 {"'PipeCollectorTr' is given twice in BoundaryCondition 'bc'.", READ_ERR}},
+		{OPEN + "<CCReference type=\"Temperature\">a</CCReference><CCReference type=\"Temperature\">b</CCReference>"
+		 + CLOSE, {"'Temperature' is given twice in BoundaryCondition 'bc'.", READ_ERR}},
 		{OPEN + "<Output name=\"PipeCollectorPower\">1</Output>" + CLOSE,
 		 {"Invalid value 'PipeCollectorPower' of 'name': allowed are 'PipeCollectorTr', 'PipeCollectorQdot', 'PipeCollectorT0', 'PipeCollectorHP'.",
 		  READ_ERR}},
@@ -160,27 +184,38 @@ TEST(BoundaryCond, ExchangeCoefficientsNotNegative) {
 
 
 TEST(BoundaryCond, PipeCollectorChecks) {
-	const std::string GOOD = param("PipeCollectorDiameter", "m", "0.02") + param("PipeCollectorThickness", "m", "0.009")
-			+ param("PipeCollectorThermalConductivity", "W/mK", "0.4") + param("PipeCollectorFluidHeatCapacity", "J/kgK", "4000")
-			+ param("PipeCollectorLength", "m", "100") + param("PipeCollectorModelFraction", "%", "50");
+	struct Para { const char * name; const char * unit; const char * value; };
+	const Para GOOD_PARAS[] = {
+		{"PipeCollectorDiameter", "m", "0.02"}, {"PipeCollectorThickness", "m", "0.009"},
+		{"PipeCollectorThermalConductivity", "W/mK", "0.4"}, {"PipeCollectorFluidHeatCapacity", "J/kgK", "4000"},
+		{"PipeCollectorLength", "m", "100"}, {"PipeCollectorModelFraction", "%", "50"},
+	};
+	// the good pipe collector with one parameter in another unit or value (each parameter is given once)
+	const auto goodWith = [&](const char * name, const char * unit, const char * value) {
+		std::string xml;
+		for (const Para & p : GOOD_PARAS)
+			xml += std::string(p.name) == name ? param(name, unit, value) : param(p.name, p.unit, p.value);
+		return xml;
+	};
+	const std::string GOOD = goodWith("", "", "");
 	struct Case { std::string children; const char * kind; std::string message; };
 	const Case cases[] = {
 		{GOOD, "PipeCollectorModel", ""},
 		{"", "Exchange", ""},							// only the pipe collector is checked
 		{param("PipeCollectorThickness", "m", "0.009"), "PipeCollectorModel", "PipeCollectorDiameter is required"},
-		{GOOD + param("PipeCollectorThickness", "m", "0.01"), "PipeCollectorModel", "Pipe diameter must be larger than twice the thickness!"},
-		{GOOD + param("PipeCollectorLength", "m", "0"), "PipeCollectorModel",
+		{goodWith("PipeCollectorThickness", "m", "0.01"), "PipeCollectorModel", "Pipe diameter must be larger than twice the thickness!"},
+		{goodWith("PipeCollectorLength", "m", "0"), "PipeCollectorModel",
 		 "Parameter 'PipeCollectorLength' out of range (must be > 0 m)."},
 		// a unit of another quantity is refused when the file is read
-		{GOOD + param("PipeCollectorModelFraction", "m", "1"), "PipeCollectorModel",
+		{goodWith("PipeCollectorModelFraction", "m", "1"), "PipeCollectorModel",
 		 "Invalid unit 'm' of parameter 'PipeCollectorModelFraction': the parameter is dimensionless ('---' or '-' or "
 		 "'%' is expected)."},
 		// heat pipe fluid settings: no heat capacity needed, but a glycol content for glycol kinds
-		{GOOD + param("PipeCollectorFluidHeatCapacity", "J/kgK", "0") + "<ZEK:Flag name=\"FluidSettingsHeatPipe\">1</ZEK:Flag>",
+		{goodWith("PipeCollectorFluidHeatCapacity", "J/kgK", "0") + "<ZEK:Flag name=\"FluidSettingsHeatPipe\">1</ZEK:Flag>",
 		 "PipeCollectorModel", ""},
 		{GOOD + "<ZEK:Flag name=\"FluidSettingsHeatPipe\">1</ZEK:Flag><HP_GlycolKind>1</HP_GlycolKind>",
 		 "PipeCollectorModel", "PipeCollectorGlycolContent is required"},
-		{GOOD + param("PipeCollectorFluidHeatCapacity", "J/kgK", "0") + "<OtherInterfaceReference>i</OtherInterfaceReference>",
+		{goodWith("PipeCollectorFluidHeatCapacity", "J/kgK", "0") + "<OtherInterfaceReference>i</OtherInterfaceReference>",
 		 "PipeCollectorModel", ""},
 	};
 	for (const Case & c : cases) {

@@ -109,9 +109,15 @@ TEST(Materials, ReadErrors) {
 	EXPECT_EQ(chain[1], "Error decoding color from string 'green'.");
 	EXPECT_EQ(chain[2], "Error reading entry 1! Please check line: 1.");
 
-	XmlFixture hatch("<Materials><MaterialReference name=\"B\" hatchCode=\"x\"/></Materials>");
-	EXPECT_EQ(thrownChain([&]() { m.readXML(hatch.root()); }),
-			  (Chain{"Error decoding hatch code from string 'x'.", "Error reading entry 1! Please check line: 1."}));
+	// a hatch code is a whole number: "7.5" or "7x" is no hatch 7
+	for (const char * code : { "x", "7.5", "7x", "0x7" }) {
+		SCOPED_TRACE(code);
+		XmlFixture hatch(std::string("<Materials><MaterialReference name=\"B\" hatchCode=\"") + code
+						 + "\"/></Materials>");
+		EXPECT_EQ(thrownChain([&]() { m.readXML(hatch.root()); }),
+				  (Chain{std::string("Error decoding hatch code from string '") + code + "'.",
+						 "Error reading entry 1! Please check line: 1."}));
+	}
 }
 
 

@@ -47,10 +47,13 @@ TEST(Interval, ReadsParametersInBaseUnits) {
 	EXPECT_DOUBLE_EQ(iv.endTime(), 259200);
 	EXPECT_NO_THROW(iv.checkParameters());
 
-	// a later parameter of the same name wins; without Duration the end is End
-	iv = readInterval(param("End", "d", "1") + param("End", "h", "5"));
+	// without Duration the end is End
+	iv = readInterval(param("End", "h", "5"));
 	EXPECT_DOUBLE_EQ(iv.endTime(), 18000);
 	EXPECT_DOUBLE_EQ(iv.m_para[Interval::IP_START].value, 0);
+	// a parameter of the same name twice is refused (neither would be sure to be the one meant)
+	EXPECT_EQ(thrownChain([&] { readInterval(param("End", "d", "1") + param("End\t", "h", "5")); }),
+			  (std::vector<std::string>{"'End' is given twice in 'Interval'."}));
 
 	// blanks, tabs and line ends around a name are no part of it
 	iv = readInterval(param(" StepSize\t", "h", "2"));

@@ -73,10 +73,14 @@ TEST(Outputs, ReadsSettingsAndLists) {
 	// names written with blanks, tabs or line ends around them read as the names
 	const Outputs spaced = readOutputs(
 		"<ZEK:Parameter name=\"\tHygricExpansionRHRef \" unit=\"%\">50</ZEK:Parameter>"
+		"<ZEK:Unit name=\"TimeUnit\t\">d</ZEK:Unit><ZEK:Flag name=\" BinaryFormat\n\">1</ZEK:Flag>"
 		"<OutputFiles><OutputFile name=\"f\"><Quantity unit=\"C\"> Temperature\n</Quantity><TimeType>None</TimeType>"
 		"<SpaceType>Mean</SpaceType><OutputGrid>B</OutputGrid></OutputFile></OutputFiles>");
 	EXPECT_EQ(spaced.m_para[Outputs::P_HygricExpansionRHRef].name, "HygricExpansionRHRef");
 	EXPECT_DOUBLE_EQ(spaced.m_para[Outputs::P_HygricExpansionRHRef].value, 0.5);
+	EXPECT_EQ(spaced.m_timeUnit.name(), "d");
+	EXPECT_TRUE(spaced.m_binaryFormat.state);
+	EXPECT_EQ(spaced.m_binaryFormat.name, "BinaryFormat");
 	ASSERT_EQ(spaced.m_outputFiles.size(), 1u);
 	EXPECT_EQ(spaced.m_outputFiles[0].m_quantity, "Temperature");
 }
@@ -90,9 +94,21 @@ TEST(Outputs, ReadErrors) {
 	};
 	const Case CASES[] = {
 		{ "<ZEK:Unit name=\"TimeUnit\">m</ZEK:Unit>", {"Unit 'm' in 'Outputs' section is not a time unit.", WRAP} },
-		{ "<ZEK:Unit name=\"Time\">h</ZEK:Unit>", {"Unknown unit 'Time' in 'Outputs' section.", WRAP} },
+		{ "<ZEK:Unit name=\"Time\">h</ZEK:Unit>", {"Invalid value 'Time' of 'name': allowed are 'TimeUnit'.", WRAP} },
 		{ "<ZEK:Unit name=\"TimeUnit\">hours</ZEK:Unit>", {"Unit 'hours' not found.", WRAP} },
-		{ "<ZEK:Flag name=\"Binary\">1</ZEK:Flag>", {"Unknown flag 'Binary' in 'Outputs' section.", WRAP} },
+		{ "<ZEK:Flag name=\"Binary\">1</ZEK:Flag>", {"Invalid value 'Binary' of 'name': allowed are 'BinaryFormat'.", WRAP} },
+		{ "<ZEK:Flag name=\"binaryformat\">1</ZEK:Flag>",
+		  {"Invalid value 'binaryformat' of 'name': allowed are 'BinaryFormat'.", WRAP} },
+		// a value given twice: neither is taken in place of the other
+		{ "<ZEK:Flag name=\"BinaryFormat\">1</ZEK:Flag><ZEK:Flag name=\"BinaryFormat\t\">0</ZEK:Flag>",
+		  {"'BinaryFormat' is given twice in 'Outputs'."} },
+		{ "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit><ZEK:Unit name=\"TimeUnit\">d</ZEK:Unit>",
+		  {"'TimeUnit' is given twice in 'Outputs'."} },
+		{ "<ZEK:Parameter name=\"MaximumHygricRH\" unit=\"%\">90</ZEK:Parameter>"
+		  "<ZEK:Parameter name=\"MaximumHygricRH\" unit=\"%\">95</ZEK:Parameter>",
+		  {"'MaximumHygricRH' is given twice in 'Outputs'."} },
+		{ "<AsciiPrecision>6</AsciiPrecision><AsciiPrecision>8</AsciiPrecision>",
+		  {"'AsciiPrecision' is given twice in 'Outputs'."} },
 		{ "<AsciiPrecision>x</AsciiPrecision>", {"Invalid value 'x' of 'AsciiPrecision': a whole number in the range -1..15 is expected.", WRAP} },
 		{ "<ZEK:Parameter name=\"MaxRH\" unit=\"%\">1</ZEK:Parameter>",
 		  {"Invalid value 'MaxRH' of 'name': allowed are 'MaximumHygricRH', 'ThermalExpansionTRef', 'HygricExpansionRHRef'.",

@@ -101,6 +101,27 @@ TEST(ParameterRules, WholeNumberElements) {
 }
 
 
+// the one rule of every whole number a project gives (integer parameters of conditions too): the
+// number and nothing else, never its leading digits
+TEST(ParameterRules, ReadWholeNumber) {
+	struct Case { const char * text; bool taken; int value; };
+	const Case cases[] = {
+		{ "1", true, 1 }, { " -3\t", true, -3 }, { "+2", true, 2 }, { "\n0\r\n", true, 0 },
+		{ "2147483647", true, 2147483647 }, { "-2147483648", true, -2147483647 - 1 },
+		{ "2147483648", false, 0 }, { "-2147483649", false, 0 }, { "99999999999999999999", false, 0 },
+		{ "1.5", false, 0 }, { "1e2", false, 0 }, { "0x10", false, 0 }, { "1abc", false, 0 }, { "1,5", false, 0 },
+		{ "1 2", false, 0 }, { "", false, 0 }, { " ", false, 0 }, { "-", false, 0 }, { "+-1", false, 0 },
+		{ "--1", false, 0 }, { "1-", false, 0 }, { "\xc2\xa0" "1", false, 0 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string("'") + c.text + "'");
+		int value = 77;
+		EXPECT_EQ(ParameterRules::readWholeNumber(c.text, value), c.taken);
+		EXPECT_EQ(value, c.taken ? c.value : 77); // a refused text leaves the value alone
+	}
+}
+
+
 // the location as the location widget takes it: latitude -90..90 Deg, longitude -180..180 Deg,
 // albedo 0..1, a height on the earth's surface
 TEST(ParameterRules, LocationParameters) {

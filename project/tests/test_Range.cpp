@@ -69,6 +69,20 @@ TEST(Range, TooFewNumbersFailAndLeaveRangeUnchanged) {
 }
 
 
+TEST(Range, IndexesAreWholeNumbersFromZero) {
+	for (const char * text : { "0 0 -1 0", "0 0 5 1.5", "0 0 5 4x", "0 0 5 0x4", "1 2 3 4 5 1e1" }) {
+		SCOPED_TRACE(text);
+		XmlFixture xml(std::string("<Range>") + text + "</Range>");
+		Range r;
+		r.set(1, 1, 1, 2, 2, 2);
+		EXPECT_EQ(thrownChain([&]() { r.readXML(xml.root()); }),
+				  std::vector<std::string>{"Error reading range '" + std::string(text)
+										   + "': the cell indexes are whole numbers from 0."});
+		EXPECT_EQ(r.formattedString(), "[1, 1, 1] - [2, 2, 2]");
+	}
+}
+
+
 TEST(Range, TextForms) {
 	Range r;
 	EXPECT_EQ(r.m_left, 4294967295u); // never set

@@ -27,7 +27,13 @@ public:
 		"AsciiPrecision"); the range of an int for any other keyword. */
 	static IntegerRange integerRange(const std::string & keyword);
 
-	/*! Reads the text of the element as one whole number in the range of its keyword.
+	/*! Reads text as one whole number: decimal digits with an optional sign, blanks, tabs and line
+		ends around them ignored; "1.5", "1e2", "0x10", "1abc", "1,5" and numbers beyond an int are
+		refused (false, value unchanged). The rule of every whole-number value of a project. */
+	static bool readWholeNumber(const std::string & text, int & value);
+
+	/*! Reads the text of the element as one whole number (see readWholeNumber()) in the range of its
+		keyword; keywords without a range take any int.
 		\throw ZEK::Exception naming the element, its text and the rule otherwise ("2021.9", "20%", "99").
 	*/
 	static int readInteger(const TiXmlElement * e, const char * funcId);

@@ -1,0 +1,128 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/ContactCond.h>
+#include <KORVINA/Disc.h>
+#include <KORVINA/Init.h>
+#include <KORVINA/InitialCond.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/Interval.h>
+#include <KORVINA/OutputFile.h>
+#include <KORVINA/SolverSettings.h>
+
+#include "TestHelpers.h"
+
+using namespace KORVINA;
+using KORVINA_TEST::XmlFixture;
+using KORVINA_TEST::thrownChain;
+
+namespace {
+
+template <typename T>
+std::function<void()> reader(const std::string & xml) {
+	return [xml]() {
+		XmlFixture f(xml);
+		T t;
+		t.readXML(f.root());
+	};
+}
+
+std::string param(const char * name, const char * unit, const char * value) {
+	return std::string("<ZEK:Parameter name=\"") + name + "\" unit=\"" + unit + "\">" + value + "</ZEK:Parameter>";
+}
+
+std::string flag(const char * name, const char * state) {
+	return std::string("<ZEK:Flag name=\"") + name + "\">" + state + "</ZEK:Flag>";
+}
+
+} // namespace
+
+
+// a value given twice in one element is refused in every section: before, the last one was taken
+// without a word and saving the project dropped the first
+TEST(RepeatedValues, RefusedInEverySection) {
+	struct Case { const char * section; std::function<void()> read; std::string message; };
+	const std::string SIM = "<Init><SimulationParameter>";
+	const std::string SIM_END = "</SimulationParameter></Init>";
+	const Case cases[] = {
+		{ "default initial condition", reader<Init>(SIM
+			+ "<DefaultInitialCondition name=\"DefaultTemperature\" unit=\"C\">20</DefaultInitialCondition>"
+			+ "<DefaultInitialCondition name=\"DefaultTemperature\" unit=\"C\">-10</DefaultInitialCondition>" + SIM_END),
+		  "'DefaultTemperature' is given twice in 'SimulationParameter'." },
+		{ "start year", reader<Init>(SIM + "<StartYear>2020</StartYear><StartYear> 2021 </StartYear>" + SIM_END),
+		  "'StartYear' is given twice in 'SimulationParameter'." },
+		{ "time zone", reader<Init>(SIM + "<TimeZone>1</TimeZone><TimeZone>2</TimeZone>" + SIM_END),
+		  "'TimeZone' is given twice in 'SimulationParameter'." },
+		{ "init flag", reader<Init>(SIM + flag("UseKirchhoffPotential", "1") + flag("UseKirchhoffPotential ", "0")
+									 + SIM_END),
+		  "'UseKirchhoffPotential' is given twice in 'SimulationParameter'." },
+		{ "interval of the run", reader<Init>(SIM + "<Interval>" + param("End", "d", "2") + "</Interval>"
+											   + "<Interval>" + param("End", "d", "3") + "</Interval>" + SIM_END),
+		  "'Interval' is given twice in 'SimulationParameter'." },
+		{ "solver parameter", reader<SolverSettings>("<SolverParameter>" + param("MaxTimeStep", "min", "30")
+			+ param("MaxTimeStep", "min", "60") + "</SolverParameter>"),
+		  "'MaxTimeStep' is given twice in 'SolverParameter'." },
+		{ "solver flag", reader<SolverSettings>("<SolverParameter>" + flag("UseStabilityLimitDetection", "1")
+			+ flag("UseStabilityLimitDetection", "0") + "</SolverParameter>"),
+		  "'UseStabilityLimitDetection' is given twice in 'SolverParameter'." },
+		{ "solver choice", reader<SolverSettings>("<SolverParameter><LESSolver>Dense</LESSolver>"
+			"<LESSolver>BTridiag</LESSolver></SolverParameter>"),
+		  "'LESSolver' is given twice in 'SolverParameter'." },
+		{ "interval", reader<Interval>("<Interval>" + param("StepSize", "h", "1") + param("StepSize", "h", "2")
+									   + "</Interval>"),
+		  "'StepSize' is given twice in 'Interval'." },
+		{ "climate constant", reader<ClimateCond>("<ClimateCondition name=\"c\" type=\"Temperature\" kind=\"Constant\">"
+			+ param("ConstantValue", "C", "20") + param("ConstantValue", "C", "-5") + "</ClimateCondition>"),
+		  "'ConstantValue' is given twice in ClimateCondition 'c'." },
+		{ "interface parameter", reader<Interface>("<Interface name=\"In\" type=\"Detailed\"><BCReference>A</BCReference>"
+			+ param("Orientation", "Deg", "0") + param("Orientation", "Deg", "90") + "</Interface>"),
+		  "'Orientation' is given twice in Interface 'In'." },
+		{ "interface flag", reader<Interface>("<Interface name=\"In\" type=\"Detailed\"><BCReference>A</BCReference>"
+			+ flag("UseHeatCond", "1") + flag("UseHeatCond", "0") + "</Interface>"),
+		  "'UseHeatCond' is given twice in Interface 'In'." },
+		{ "contact parameter", reader<ContactCond>("<ContactCondition name=\"cc\" type=\"AdditionalResistance\">"
+			+ param("HeatConductionResistance", "m2K/W", "0.1") + param("HeatConductionResistance", "m2K/W", "0.2")
+			+ "</ContactCondition>"),
+		  "'HeatConductionResistance' is given twice in ContactCondition 'cc'." },
+		{ "initial value", reader<InitialCond>("<InitialCondition name=\"ic\" type=\"Temperature\">"
+			+ param("Value", "C", "20") + param("Value", "C", "5") + "</InitialCondition>"),
+		  "'Value' is given twice in InitialCondition 'ic'." },
+		{ "salt settings", reader<Init>("<Init><ModelSettingsSalt><SaltDatabase>a</SaltDatabase>"
+			"<SaltDatabase>b</SaltDatabase></ModelSettingsSalt></Init>"),
+		  "'SaltDatabase' is given twice in 'ModelSettingsSalt'." },
+		{ "VOC settings", reader<Init>("<Init><ModelSettingsVOC><VOCID>1</VOCID><VOCID>2</VOCID></ModelSettingsVOC></Init>"),
+		  "'VOCID' is given twice in 'ModelSettingsVOC'." },
+		{ "output quantity", reader<OutputFile>("<OutputFile name=\"f\"><Quantity>Temperature</Quantity>"
+			"<Quantity>MoistureMassDensity</Quantity><TimeType>None</TimeType><SpaceType>Mean</SpaceType>"
+			"<OutputGrid>G</OutputGrid></OutputFile>"),
+		  "'Quantity' is given twice in OutputFile 'f'." },
+		{ "grid parameter", reader<Disc>("<Discretization><XSteps unit=\"m\">0.1</XSteps>"
+			+ param("ThetaZ", "Deg", "90") + param("ThetaZ", "Deg", "45") + "</Discretization>"),
+		  "'ThetaZ' is given twice in 'Discretization'." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.section);
+		const std::vector<std::string> chain = thrownChain(c.read);
+		ASSERT_FALSE(chain.empty());
+		EXPECT_EQ(chain.front(), c.message);
+	}
+}
+
+
+// names that differ, and elements that may come more than once, stay as they were
+TEST(RepeatedValues, DistinctNamesAndListsTaken) {
+	const std::function<void()> reads[] = {
+		reader<Init>("<Init><SimulationParameter>"
+			"<DefaultInitialCondition name=\"DefaultTemperature\" unit=\"C\">20</DefaultInitialCondition>"
+			"<DefaultInitialCondition name=\"DefaultRelativeHumidity\" unit=\"%\">60</DefaultInitialCondition>"
+			"<StartYear>2021</StartYear><TimeZone>1</TimeZone></SimulationParameter></Init>"),
+		reader<Interface>("<Interface name=\"In\" type=\"Detailed\"><BCReference>A</BCReference><BCReference>B</BCReference>"
+			+ param("Orientation", "Deg", "0") + param("Inclination", "Deg", "90") + "</Interface>"),
+		reader<Interval>("<Interval>" + param("Start", "d", "1") + param("End", "d", "2") + "</Interval>"),
+	};
+	for (const auto & read : reads)
+		EXPECT_NO_THROW(read());
+}
