@@ -729,6 +729,16 @@ public:
 				// Tab too: an item view's editor is read on the key, before the box loses the focus
 				case Qt::Key_Tab:
 				case Qt::Key_Backtab: {
+					// Ctrl+Tab turns a tab widget's page: a refused text is held on its page with
+					// the reason, as a click on another tab is, not given back out of sight
+					if (key->modifiers() & Qt::ControlModifier) {
+						QVariant held;
+						const QString refusal = refusalOf(box, held);
+						if (!refusal.isEmpty()) {
+							showRefusal(box, refusal);
+							return keyRefused(box, refusal);
+						}
+					}
 					// the focus change hides the reason: shown again once the key is up
 					const QString refusal = commit(box);
 					if (!refusal.isEmpty()) {

@@ -493,21 +493,21 @@ TEST_P(RefusedNumberActionsTest, AnEmptiedOrUnfinishedTextHoldsEveryActionBack) 
 }
 
 
-// A refused text in a box on a tab page the user has left (Ctrl+Tab) holds the dialog's OK back,
-// clicked or by Enter on the page in front: the box's page comes forward, the box has the focus
-// and names its reason, and the value from before is kept.
-TEST_P(RefusedNumberActionsTest, ARefusedTextOnATabNotInFrontHoldsOkBack) {
-	enum class Way { ClickOk, EnterOnOtherTab };
+// Ctrl+Tab (or Ctrl+Shift+Tab) from a refused text in a box on a tab page is held as a click
+// on another tab is: the page stays in front with the text and its reason, the value from before
+// is kept, and OK is held back after it; the text was given back out of sight before and OK took
+// the old value. A taken text lets Ctrl+Tab turn the page.
+TEST_P(RefusedNumberActionsTest, CtrlTabFromARefusedTextKeepsItsPage) {
 	struct Text { const char * name; QString typed; int erased; };
 	const Text texts[] = { { "emptied", "14", 2 }, { "Arabic-Indic digit", QString(QChar(0x0663)), 0 },
-		{ "exponent without digits", "1e", 0 } };
+		{ "exponent without digits", "1e", 0 }, { "taken", "12", 0 } };
 	for (const bool whole : { false, true }) {
 		for (const Text & t : texts) {
 			if (whole && QString(t.typed).contains('e'))
 				continue;
-			for (const Way way : { Way::ClickOk, Way::EnterOnOtherTab }) {
+			for (const bool backwards : { false, true }) {
 				SCOPED_TRACE(std::string(whole ? "whole-number box, " : "decimal box, ") + t.name
-					+ (way == Way::ClickOk ? ", click on OK" : ", Enter"));
+					+ (backwards ? ", Ctrl+Shift+Tab" : ", Ctrl+Tab"));
 				QDialog dialog;
 				QVBoxLayout * layout = new QVBoxLayout(&dialog);
 				QTabWidget * tabs = new QTabWidget;
@@ -528,8 +528,7 @@ TEST_P(RefusedNumberActionsTest, ARefusedTextOnATabNotInFrontHoldsOkBack) {
 				(new QVBoxLayout(first))->addWidget(box);
 				tabs->addTab(first, "Appearance");
 				QWidget * second = new QWidget;
-				QLineEdit * other = new QLineEdit;
-				(new QVBoxLayout(second))->addWidget(other);
+				(new QVBoxLayout(second))->addWidget(new QLineEdit);
 				tabs->addTab(second, "Directories");
 				layout->addWidget(tabs);
 				QDialogButtonBox * buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -549,32 +548,35 @@ TEST_P(RefusedNumberActionsTest, ARefusedTextOnATabNotInFrontHoldsOkBack) {
 				}
 				for (int i = 0; i < t.erased; ++i)
 					QTest::keyClick(box, Qt::Key_Backspace);
-				QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
-				QCoreApplication::processEvents();
-				ASSERT_EQ(tabs->currentIndex(), 1);
-				// Ctrl+Tab took the text: a box that gave its value's text back is taken as it shows
-				const bool shownBack = box->text() == box->locale().toString(9.0, 'f', whole ? 0 : 2);
-				other->setFocus(Qt::TabFocusReason);
-				QCoreApplication::processEvents();
+				const QString shown = box->text();
 				QToolTip::hideText();
-				if (way == Way::ClickOk)
-					QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+				if (backwards)
+					QTest::keyClick(box, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
 				else
-					QTest::keyClick(other, Qt::Key_Return);
+					QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
 				for (int i = 0; i < 3; ++i)
 					QCoreApplication::processEvents();
-				EXPECT_EQ(box->property("value").toDouble(), 9);
-				if (shownBack && dialog.result() == QDialog::Accepted)
+				if (t.typed == "12") {
+					EXPECT_EQ(tabs->currentIndex(), 1) << "Ctrl+Tab from a taken text did not turn the page";
+					EXPECT_EQ(box->property("value").toDouble(), 12);
 					continue;
-				EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog was accepted";
-				EXPECT_TRUE(dialog.isVisible());
-				EXPECT_EQ(tabs->currentIndex(), 0) << "the box's tab was not brought forward";
+				}
+				EXPECT_EQ(tabs->currentIndex(), 0) << "the box's page was left";
+				EXPECT_EQ(box->text(), shown);
 				EXPECT_EQ(box->property("value").toDouble(), 9);
 				EXPECT_TRUE(box->hasFocus());
 				EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().startsWith("Not taken"))
 					<< QToolTip::text().toStdString();
-				if (way == Way::ClickOk && !whole && t.erased > 0 && GetParam() == std::string("de_DE.UTF-8"))
-					saveScreenshot(&dialog, "refused_empty_box_hidden_tab.png");
+				if (!backwards && whole && t.erased > 0 && GetParam() == std::string("de_DE.UTF-8"))
+					saveScreenshot(&dialog, "refused_box_ctrl_tab.png");
+				QToolTip::hideText();
+				QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+				for (int i = 0; i < 3; ++i)
+					QCoreApplication::processEvents();
+				EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog was accepted";
+				EXPECT_EQ(box->property("value").toDouble(), 9);
+				EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().startsWith("Not taken"))
+					<< QToolTip::text().toStdString();
 			}
 		}
 	}
