@@ -547,11 +547,13 @@ public:
 		});
 	}
 
-	/*! The reason a number box does not take the text it shows (empty when it takes it, and for
-		other widgets). */
+	/*! The reason a number box does not take the text the user has put in (empty when it takes
+		it, and for other widgets). */
 	static QString shownRefusal(const QWidget * widget) {
 		QAbstractSpinBox * box = numberBox(const_cast<QWidget *>(widget));
-		if (box == nullptr || box != widget)
+		// only a text the user has put in since the box's text was last taken: one the program
+		// shows (a box not filled yet) is no refusal of the user's
+		if (box == nullptr || box != widget || !box->property(EDITING).toBool())
 			return QString();
 		QVariant held;
 		return refusalOf(box, held);
