@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 #include <ZEK/Unit.h>
@@ -71,6 +72,41 @@ QString rootUnitProblem(const QString & text) {
 		return QString();
 	return QCoreApplication::translate("KorScheduleEditDialog",
 		"'%1': a negative value cannot be given in a square-root unit.").arg(text.trimmed());
+}
+
+
+/*! The reason a "value unit" time text is refused where it lies in how the text is typed,
+	quoting it: a decimal comma or group separators (the decimal point named, as in every number
+	field), a unit typed without the blank after the number, a negative number in a square-root
+	unit; empty otherwise. */
+QString timeTextProblem(const QString & text) {
+	const QString trimmed = text.trimmed();
+	const QStringList parts = trimmed.split(QRegExp("[ \t]+"));
+	const QString & number = parts.first();
+	if (parts.size() <= 2 && number.contains(QLatin1Char(','))) {
+		QString pointed = number;
+		pointed.replace(QLatin1Char(','), QLatin1Char('.'));
+		bool ok = false;
+		KorGuiUtils::toDouble(pointed, &ok);
+		if (ok && number.count(QLatin1Char(',')) == 1)
+			return QCoreApplication::translate("KorScheduleEditDialog",
+				"'%1': numbers are typed with a decimal point: '%2', not '%1'.")
+				.arg(trimmed, parts.size() == 2 ? pointed + " " + parts[1] : pointed);
+		return QCoreApplication::translate("KorScheduleEditDialog",
+			"'%1': numbers are typed with one decimal point and without group separators (for example '1000.5 h').")
+			.arg(trimmed);
+	}
+	if (parts.size() == 1) {
+		static const QRegularExpression stuck(QStringLiteral("^([+-]?[0-9.]+(?:[eE][+-]?[0-9]+)?)([^0-9.,+-].*)$"));
+		const QRegularExpressionMatch m = stuck.match(trimmed);
+		bool ok = false;
+		if (m.hasMatch())
+			KorGuiUtils::toDouble(m.captured(1), &ok);
+		if (ok)
+			return QCoreApplication::translate("KorScheduleEditDialog",
+				"'%1': the unit follows the number after a blank: '%2 %3'.").arg(trimmed, m.captured(1), m.captured(2));
+	}
+	return rootUnitProblem(text);
 }
 
 
@@ -329,16 +365,16 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 
 		if ((m_isSchedule || i == 0) && !parseTime(cellText(RowStart, i), Interval::IP_START, start)) {
 			fault = tr("Invalid start time.");
-			if (!rootUnitProblem(cellText(RowStart, i)).isEmpty())
-				fault += "\n" + rootUnitProblem(cellText(RowStart, i));
+			if (!timeTextProblem(cellText(RowStart, i)).isEmpty())
+				fault += "\n" + timeTextProblem(cellText(RowStart, i));
 			faultRow = RowStart;
 		}
 		if (fault.isEmpty()) {
 			const QString text = cellText(RowDuration, i).trimmed();
 			if (!text.isEmpty() && !parseTime(text, Interval::IP_DURATION, duration)) {
 				fault = tr("Invalid duration.");
-				if (!rootUnitProblem(text).isEmpty())
-					fault += "\n" + rootUnitProblem(text);
+				if (!timeTextProblem(text).isEmpty())
+					fault += "\n" + timeTextProblem(text);
 				faultRow = RowDuration;
 			}
 		}
@@ -346,8 +382,8 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 			const QString text = cellText(RowEnd, i).trimmed();
 			if (!text.isEmpty() && !parseTime(text, Interval::IP_END, end)) {
 				fault = tr("Invalid end time.");
-				if (!rootUnitProblem(text).isEmpty())
-					fault += "\n" + rootUnitProblem(text);
+				if (!timeTextProblem(text).isEmpty())
+					fault += "\n" + timeTextProblem(text);
 				faultRow = RowEnd;
 			}
 		}
@@ -358,8 +394,8 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 				fault = tr("Missing step size.");
 			else if (!parseTime(text, Interval::IP_STEPSIZE, stepSize)) {
 				fault = tr("Invalid step size.");
-				if (!rootUnitProblem(text).isEmpty())
-					fault += "\n" + rootUnitProblem(text);
+				if (!timeTextProblem(text).isEmpty())
+					fault += "\n" + timeTextProblem(text);
 			}
 			else if (!KORVINA::OutputGridRules::stepSizeProblem(stepSize.value).empty())
 				fault = tr("Invalid step size.") + "\n"

@@ -52,6 +52,15 @@ bool isWholeNumberBox(const QAbstractSpinBox * box) {
 	return d != nullptr && d->decimals() == 0;
 }
 
+/*! True for the box's special value text (which stands for its minimum); a box without one has
+	none, and its empty text is no value. */
+bool isSpecialText(const QAbstractSpinBox * box, const QString & text) {
+	return !box->specialValueText().isEmpty() && text == box->specialValueText();
+}
+
+/*! The text of a box left empty (or holding no digit): the range it takes named. */
+QString emptyRefusal(const QAbstractSpinBox * box, const QString & number);
+
 /*! The text of a whole-number box that refuses a decimal separator. */
 QString wholeNumberRefusal() {
 	return QCoreApplication::translate("Panelo::LanguageHandler",
@@ -96,6 +105,30 @@ QString rangeRefusal(const QAbstractSpinBox * box, const QString & number) {
 	return QCoreApplication::translate("Panelo::LanguageHandler",
 		"Not taken: \"%1\" is no number this field holds (from %2 to %3, with a decimal point).")
 		.arg(number, low, high);
+}
+
+QString emptyRefusal(const QAbstractSpinBox * box, const QString & number) {
+	QString low, high;
+	if (const QSpinBox * s = qobject_cast<const QSpinBox *>(box)) {
+		low = box->locale().toString(s->minimum());
+		high = box->locale().toString(s->maximum());
+	}
+	else if (const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(box)) {
+		low = box->locale().toString(d->minimum(), 'g', 15);
+		high = box->locale().toString(d->maximum(), 'g', 15);
+	}
+	if (number.isEmpty())
+		return isWholeNumberBox(box)
+			? QCoreApplication::translate("Panelo::LanguageHandler",
+				"Not taken: the field is empty: type a whole number from %1 to %2.").arg(low, high)
+			: QCoreApplication::translate("Panelo::LanguageHandler",
+				"Not taken: the field is empty: type a number from %1 to %2, with a decimal point.").arg(low, high);
+	return isWholeNumberBox(box)
+		? QCoreApplication::translate("Panelo::LanguageHandler",
+			"Not taken: \"%1\" is an incomplete number: type a whole number from %2 to %3.").arg(number, low, high)
+		: QCoreApplication::translate("Panelo::LanguageHandler",
+			"Not taken: \"%1\" is an incomplete number: type a number from %2 to %3, with a decimal point.")
+			.arg(number, low, high);
 }
 
 /*! The value of a complete number with a decimal point (point or comma) and an exponent allowed;
@@ -295,7 +328,7 @@ public:
 			if (!d->suffix().isEmpty() && input.endsWith(d->suffix()))
 				end -= d->suffix().size();
 		}
-		if (input != m_box->specialValueText() && end > begin) {
+		if (!isSpecialText(m_box, input) && end > begin) {
 			// blanks around the number are dropped, a blank inside refused: the box would read
 			// "1 000" typed key by key as 1000
 			while (end > begin && input.at(begin).isSpace()) {
@@ -363,9 +396,17 @@ public:
 		}
 		const State state = m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
 		const QString number = input.mid(begin, end - begin);
+		// an emptied box, or one left with a sign only, holds no number: refused with the reason
+		// when it is left (the box's own reading kept the last digit left while erasing)
+		if (state != Invalid && !isSpecialText(m_box, input) && (end <= begin || number == QLatin1String("-")
+			|| number == QLatin1String("+")))
+		{
+			m_refusal = emptyRefusal(m_box, end <= begin ? QString() : number);
+			return Intermediate;
+		}
 		// the box's own reading counts the digits after the point, not those of the value: it
 		// takes "5e-3" into a box of two decimals and rounds it to 0.01
-		if (state == Acceptable && !isWholeNumberBox(m_box) && input != m_box->specialValueText()
+		if (state == Acceptable && !isWholeNumberBox(m_box) && !isSpecialText(m_box, input)
 			&& number.contains(QRegularExpression(QStringLiteral("[eE]"))))
 		{
 			double value = 0;
@@ -377,7 +418,7 @@ public:
 				return Intermediate;
 			}
 		}
-		if (state != Invalid || input == m_box->specialValueText())
+		if (state != Invalid || isSpecialText(m_box, input))
 			return state;
 		// a number the box holds by its value, though not by its digits ("2.5e-2" in a box of
 		// three decimals), is taken when the box is left
@@ -461,7 +502,7 @@ void ensureNumberValidator(QAbstractSpinBox * box) {
 	// the box's own reading keeps the last part it read ("1e4" of "1e40"), and a shortcut or a
 	// button that takes no focus would read that
 	QObject::connect(edit, &QLineEdit::textChanged, box, [box, edit]() {
-		if (box->property(RESTORING).toBool() || edit->text() == box->specialValueText())
+		if (box->property(RESTORING).toBool() || isSpecialText(box, edit->text()))
 			return;
 		QString refusal;
 		if (shownState(box, edit, refusal) == QValidator::Acceptable)
@@ -504,6 +545,18 @@ public:
 				showRefusal(guarded, refusal, false);
 			}
 		});
+	}
+
+	/*! The reason a number box does not take the text the user has put in (empty when it takes
+		it, and for other widgets). */
+	static QString shownRefusal(const QWidget * widget) {
+		QAbstractSpinBox * box = numberBox(const_cast<QWidget *>(widget));
+		// only a text the user has put in since the box's text was last taken: one the program
+		// shows (a box not filled yet) is no refusal of the user's
+		if (box == nullptr || box != widget || !box->property(EDITING).toBool())
+			return QString();
+		QVariant held;
+		return refusalOf(box, held);
 	}
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
@@ -678,6 +731,16 @@ public:
 				// Tab too: an item view's editor is read on the key, before the box loses the focus
 				case Qt::Key_Tab:
 				case Qt::Key_Backtab: {
+					// Ctrl+Tab turns a tab widget's page: a refused text is held on its page with
+					// the reason, as a click on another tab is, not given back out of sight
+					if (key->modifiers() & Qt::ControlModifier) {
+						QVariant held;
+						const QString refusal = refusalOf(box, held);
+						if (!refusal.isEmpty()) {
+							showRefusal(box, refusal);
+							return keyRefused(box, refusal);
+						}
+					}
 					// the focus change hides the reason: shown again once the key is up
 					const QString refusal = commit(box);
 					if (!refusal.isEmpty()) {
@@ -1025,7 +1088,7 @@ private:
 			// the separator and the digits after it were not taken, and nothing typed since
 			return box->property(CUT_REASON).toString();
 		}
-		if (edit->displayText() == box->specialValueText())
+		if (isSpecialText(box, edit->displayText()))
 			return QString();
 		QString refusal;
 		if (shownState(box, edit, refusal) == QValidator::Acceptable)
@@ -1221,7 +1284,13 @@ void LanguageHandler::setRefusedText(QObject * field, const QString & reason) {
 }
 
 QString LanguageHandler::refusedText(const QObject * field) {
-	return field != nullptr ? field->property(REFUSED_TEXT).toString() : QString();
+	if (field == nullptr)
+		return QString();
+	const QString marked = field->property(REFUSED_TEXT).toString();
+	// a number box tells its refused text by itself
+	if (marked.isEmpty() && field->isWidgetType())
+		return DecimalCommaFilter::shownRefusal(static_cast<const QWidget *>(field));
+	return marked;
 }
 
 QWidget * LanguageHandler::refusedFieldIn(const QWidget * window) {

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTabWidget>
 #include <QWheelEvent>
 #include <QTest>
 #include <QToolBar>
@@ -435,6 +436,148 @@ TEST_P(RefusedNumberActionsTest, TabFromARefusedTextShowsTheReason) {
 			EXPECT_EQ(scene.value(), 7);
 			EXPECT_FALSE(scene.box()->hasFocus());
 			EXPECT_TRUE(QToolTip::isVisible() && !QToolTip::text().trimmed().isEmpty()) << "no reason shown";
+		}
+	}
+}
+
+
+// An emptied box and an unfinished number ("-", "+") are texts the box does not take: every road
+// is held back with the reason, the box keeps the value from before (not the last digit left
+// while erasing), and Tab moves on with that value shown again.
+TEST_P(RefusedNumberActionsTest, AnEmptiedOrUnfinishedTextHoldsEveryActionBack) {
+	struct Text { const char * name; const char * typed; int erased; const char * reason; };
+	const Text texts[] = {
+		{ "emptied", "14", 2, "empty" }, { "lone minus", "-", 0, "\"-\"" }, { "lone plus", "+", 0, "\"+\"" } };
+	for (const bool whole : { false, true }) {
+		for (const Road road : ROADS) {
+			for (const Text & t : texts) {
+				SCOPED_TRACE(std::string(whole ? "whole-number box, " : "decimal box, ") + roadName(road) + ", " + t.name);
+				ActionScene scene(road, whole);
+				scene.type(t.typed);
+				for (int i = 0; i < t.erased; ++i)
+					QTest::keyClick(scene.box(), Qt::Key_Backspace);
+				QToolTip::hideText();
+				scene.trigger();
+				EXPECT_TRUE(scene.reads().empty()) << "the action ran and read " << scene.reads().front();
+				EXPECT_FALSE(scene.windowMovedOn());
+				EXPECT_EQ(scene.value(), 7);
+				EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains(t.reason)) << QToolTip::text().toStdString();
+				EXPECT_EQ(scene.box()->window()->focusWidget(), scene.box());
+			}
+		}
+	}
+	for (const bool whole : { false, true }) {
+		SCOPED_TRACE(whole ? "whole-number box, Tab" : "decimal box, Tab");
+		ActionScene scene(Road::DialogShortcut, whole);
+		scene.type("14");
+		QTest::keyClick(scene.box(), Qt::Key_Backspace);
+		QTest::keyClick(scene.box(), Qt::Key_Backspace);
+		QTest::keyClick(scene.box(), Qt::Key_Tab);
+		for (int i = 0; i < 3; ++i)
+			QCoreApplication::processEvents();
+		EXPECT_EQ(scene.value(), 7);
+		EXPECT_EQ(scene.box()->text(), scene.box()->locale().toString(7.0, 'f', whole ? 0 : 3));
+		EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("empty")) << QToolTip::text().toStdString();
+	}
+	{
+		// a special value text stands for the box's minimum: that text is taken
+		ActionScene scene(Road::WindowShortcut, true);
+		QSpinBox * box = static_cast<QSpinBox *>(scene.box());
+		box->setSpecialValueText("Auto");
+		box->setValue(box->minimum());
+		ASSERT_EQ(box->text(), "Auto");
+		scene.trigger();
+		ASSERT_EQ(scene.reads().size(), 1u);
+		EXPECT_EQ(scene.reads().front(), box->minimum());
+	}
+}
+
+
+// Ctrl+Tab (or Ctrl+Shift+Tab) from a refused text in a box on a tab page is held as a click
+// on another tab is: the page stays in front with the text and its reason, the value from before
+// is kept, and OK is held back after it; the text was given back out of sight before and OK took
+// the old value. A taken text lets Ctrl+Tab turn the page.
+TEST_P(RefusedNumberActionsTest, CtrlTabFromARefusedTextKeepsItsPage) {
+	struct Text { const char * name; QString typed; int erased; };
+	const Text texts[] = { { "emptied", "14", 2 }, { "Arabic-Indic digit", QString(QChar(0x0663)), 0 },
+		{ "exponent without digits", "1e", 0 }, { "taken", "12", 0 } };
+	for (const bool whole : { false, true }) {
+		for (const Text & t : texts) {
+			if (whole && QString(t.typed).contains('e'))
+				continue;
+			for (const bool backwards : { false, true }) {
+				SCOPED_TRACE(std::string(whole ? "whole-number box, " : "decimal box, ") + t.name
+					+ (backwards ? ", Ctrl+Shift+Tab" : ", Ctrl+Tab"));
+				QDialog dialog;
+				QVBoxLayout * layout = new QVBoxLayout(&dialog);
+				QTabWidget * tabs = new QTabWidget;
+				QWidget * first = new QWidget;
+				QAbstractSpinBox * box = nullptr;
+				if (whole) {
+					QSpinBox * s = new QSpinBox;
+					s->setRange(0, 30);
+					s->setValue(9);
+					box = s;
+				}
+				else {
+					QDoubleSpinBox * d = new QDoubleSpinBox;
+					d->setRange(0, 30);
+					d->setValue(9);
+					box = d;
+				}
+				(new QVBoxLayout(first))->addWidget(box);
+				tabs->addTab(first, "Appearance");
+				QWidget * second = new QWidget;
+				(new QVBoxLayout(second))->addWidget(new QLineEdit);
+				tabs->addTab(second, "Directories");
+				layout->addWidget(tabs);
+				QDialogButtonBox * buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+				QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+				layout->addWidget(buttons);
+				dialog.resize(360, 220);
+				dialog.show();
+				QApplication::setActiveWindow(&dialog);
+				box->setFocus();
+				QCoreApplication::processEvents();
+				QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+				for (const QChar c : t.typed) {
+					const Qt::Key key = c == 'e' ? Qt::Key_E
+						: (c.unicode() >= '0' && c.unicode() <= '9' ? static_cast<Qt::Key>(Qt::Key_0 + c.digitValue())
+							: Qt::Key_unknown);
+					QTest::sendKeyEvent(QTest::Click, box, key, QString(c), Qt::NoModifier);
+				}
+				for (int i = 0; i < t.erased; ++i)
+					QTest::keyClick(box, Qt::Key_Backspace);
+				const QString shown = box->text();
+				QToolTip::hideText();
+				if (backwards)
+					QTest::keyClick(box, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+				else
+					QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+				for (int i = 0; i < 3; ++i)
+					QCoreApplication::processEvents();
+				if (t.typed == "12") {
+					EXPECT_EQ(tabs->currentIndex(), 1) << "Ctrl+Tab from a taken text did not turn the page";
+					EXPECT_EQ(box->property("value").toDouble(), 12);
+					continue;
+				}
+				EXPECT_EQ(tabs->currentIndex(), 0) << "the box's page was left";
+				EXPECT_EQ(box->text(), shown);
+				EXPECT_EQ(box->property("value").toDouble(), 9);
+				EXPECT_TRUE(box->hasFocus());
+				EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().startsWith("Not taken"))
+					<< QToolTip::text().toStdString();
+				if (!backwards && whole && t.erased > 0 && GetParam() == std::string("de_DE.UTF-8"))
+					saveScreenshot(&dialog, "refused_box_ctrl_tab.png");
+				QToolTip::hideText();
+				QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+				for (int i = 0; i < 3; ++i)
+					QCoreApplication::processEvents();
+				EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog was accepted";
+				EXPECT_EQ(box->property("value").toDouble(), 9);
+				EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().startsWith("Not taken"))
+					<< QToolTip::text().toStdString();
+			}
 		}
 	}
 }

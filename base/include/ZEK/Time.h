@@ -90,8 +90,9 @@ public:
 	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
 
 	/*! Reads "dd.MM.yyyy hh:mm:ss" (":" and "." are separators; day and month need not be
-		padded). Returns the invalid Time when the text cannot be read or holds an invalid month,
-		day or time of day. The day is not checked against the month's length. */
+		padded). Returns the invalid Time when the text cannot be read or names a day or a time
+		that does not exist: a month outside 1-12, a day past the month's length (the years have
+		365 days: no 29 February), an hour outside 0-23, minutes or seconds outside 0-59. */
 	static Time fromDateTimeString(const std::string & text);
 	/*! Date and time as "dd.MM.yyyy hh:mm:ss" with the given date separator, the year with at
 		least four digits and the hour padded with a blank below ten. */

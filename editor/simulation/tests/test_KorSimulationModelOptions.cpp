@@ -4,6 +4,7 @@
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/LanguageHandler.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -202,6 +203,34 @@ TEST_F(ModelOptionsTest, TimeFrame) {
 	emit ui->lineEditDuration->editingFinished();
 	EXPECT_EQ(commands(), 4);
 	EXPECT_EQ(m_app.m_undoStack.text(3), QString("Simulation time frame changed"));
+}
+
+
+// A start or an end that does not exist (31 February, 29 February, hour 24) is refused with its
+// reason and never stored as the date it would be carried to ("31.02.2020" became 03.03.2020);
+// the field keeps the text typed.
+TEST_F(ModelOptionsTest, DatesThatDoNotExistAreNotStored) {
+	Ui::KorSimulationModelOptions * ui = m_page.ui();
+	for (QLineEdit * edit : { ui->lineEditStartDate, ui->lineEditEndDate }) {
+		for (const char * text : { "31.02.2020 0:00:00", "29.02.2020 0:00:00", "31.04.2020 12:00:00",
+								   "01.03.2020 24:00:01", "01.03.2020 0:60:00" })
+		{
+			SCOPED_TRACE(std::string(edit == ui->lineEditStartDate ? "start " : "end ") + text);
+			edit->setText(text);
+			EXPECT_FALSE(edit->hasAcceptableInput());
+			EXPECT_TRUE(Panelo::LanguageHandler::refusedText(edit).contains(QString("\"%1\"").arg(text)))
+				<< Panelo::LanguageHandler::refusedText(edit).toStdString();
+			type(edit, text);
+			EXPECT_EQ(commands(), 0);
+			EXPECT_EQ(edit->text(), QString(text));
+		}
+	}
+	EXPECT_EQ(init().m_intpara[Init::IP_StartYear].value, 2020);
+	EXPECT_EQ(init().m_interval.m_para[KORVINA::Interval::IP_START].value, 0);
+	// the last day of February is taken, and the reason goes
+	type(ui->lineEditStartDate, "28.02.2020 00:00:00");
+	EXPECT_EQ(commands(), 1);
+	EXPECT_TRUE(Panelo::LanguageHandler::refusedText(ui->lineEditStartDate).isEmpty());
 }
 
 

@@ -21,6 +21,13 @@ Time Time::fromDateTimeString(const std::string & text) {
 	int day, month, year, hour, minute, second;
 	if (!(in >> day >> month >> year >> hour >> minute >> second))
 		return Time();
+	// a day or a time that does not exist is no date: it would be carried into the next month,
+	// day or hour ("31.02." became 03.03.); the years have 365 days
+	if (month < 1 || month > 12 || day < 1 || day > static_cast<int>(SECONDS_PER_MONTH[month - 1]/86400)
+		|| hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+	{
+		return Time();
+	}
 	Time t;
 	try {
 		// day and month of 0 wrap around to huge indexes and are refused by set()

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,7 +22,6 @@ TEST(TimeDateText, RoundTrip) {
 		{ "1.1.2020 9:05:00", '.', "01.01.2020  9:05:00" },
 		{ "28.2.2021 23:59:59", '/', "28/02/2021 23:59:59" },
 		{ "31.12.0099 0:00:01", '-', "31-12-0099  0:00:01" },
-		{ "31.2.2021 12:00:00", '.', "03.03.2021 12:00:00" },	// the day is not checked against the month
 	};
 	for (const Case & c : cases) {
 		const ZEK::Time t = ZEK::Time::fromDateTimeString(c.text);
@@ -41,8 +42,31 @@ TEST(TimeDateText, InvalidTexts) {
 	{
 		EXPECT_FALSE(ZEK::Time::fromDateTimeString(text).isValid()) << text;
 	}
-	// day index 32 (day 33) is the first refused one; day 32 of January is 1 February
-	EXPECT_EQ(ZEK::Time::fromDateTimeString("32.1.2020 0:00:00").toFullDateTimeString('.'), "01.02.2020  0:00:00");
+}
+
+
+// A day or a time that does not exist is refused, never carried into the next month, day or hour:
+// every month's last day is read as itself, the day after it is refused (the years have 365
+// days: 29 February too), and so are 24:00:01, minute 60 and second 60.
+TEST(TimeDateText, DaysAndTimesThatDoNotExistAreRefused) {
+	const int lastDay[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+	for (const int year : { 2019, 2020 }) {
+		for (int month = 1; month <= 12; ++month) {
+			char last[40], after[40], shown[40];
+			std::snprintf(last, sizeof(last), "%d.%d.%d 23:59:59", lastDay[month - 1], month, year);
+			std::snprintf(after, sizeof(after), "%d.%d.%d 0:00:00", lastDay[month - 1] + 1, month, year);
+			std::snprintf(shown, sizeof(shown), "%02d.%02d.%d 23:59:59", lastDay[month - 1], month, year);
+			const ZEK::Time t = ZEK::Time::fromDateTimeString(last);
+			ASSERT_TRUE(t.isValid()) << last;
+			EXPECT_EQ(t.toFullDateTimeString('.'), shown);
+			EXPECT_FALSE(ZEK::Time::fromDateTimeString(after).isValid()) << after;
+		}
+	}
+	for (const char * text : { "1.1.2020 24:00:01", "1.1.2020 0:60:00", "1.1.2020 0:00:60", "1.1.2020 -1:00:00",
+							   "1.1.2020 0:-5:00", "13.13.2020 0:00:00", "32.1.2020 0:00:00" })
+	{
+		EXPECT_FALSE(ZEK::Time::fromDateTimeString(text).isValid()) << text;
+	}
 }
 
 
