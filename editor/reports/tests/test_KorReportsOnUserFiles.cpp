@@ -119,7 +119,7 @@ protected:
 		moisture-accumulation and frost assessments, run by the solver. */
 	QString runWallHM() {
 		const QString file = copyExample("WallHM", {
-			{ "<ZEK:Parameter name=\"Duration\" unit=\"a\">1</ZEK:Parameter>",
+			{ "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n\t\t\t\t<ZEK:Parameter name=\"Duration\" unit=\"a\">1</ZEK:Parameter>",
 			  "<ZEK:Parameter name=\"Start\" unit=\"d\">363</ZEK:Parameter>"
 			  "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>" },
 			{ "</KorvinaProject>",
