@@ -197,11 +197,13 @@ bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const K
 	// the solver integrates the criterion over the output year: the row of the start holds nothing
 	if (judgedEnd < 1) {
 		// a run that passed a year end has a row there: the file lost it
+		// (a run that ends a second before it has not reached it)
 		const double firstYearEnd = (std::floor(runStart/year + 1e-9) + 1)*year - runStart;
-		error = available + 1 >= firstYearEnd
+		const bool passed = available >= firstYearEnd - 1e-3;
+		error = passed
 			? tr("No frost data: the frost result holds only the row of the run's start, although the run passed a year end.")
 			: tr("No frost data: the run ends before the first year end.");
-		if (available + 1 < firstYearEnd)
+		if (!passed)
 			error += " " + tr("The frost result is written at calendar year ends; a verdict needs a whole year between "
 							  "the run's start and a later year end: the run would have to reach %1.")
 							   .arg(KorOutputReportData::spanText(neededSeconds(runStart)));

@@ -1,6 +1,7 @@
 #include "KorReportFrameAssessmentMouldRisk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,23 @@ const double SECONDS_PER_YEAR = 31536000;
 /*! A step this many times the results' own one or longer may hide a sample; a row written a few
 	seconds or minutes late cannot. */
 const double MISSING_SAMPLE_STEPS = 1.5;
+
+/*! Steps on each side of a span that give the own step around it: the nearest ones, so that a row
+	missing just after a change of the output step still shows. */
+const std::size_t NEIGHBOUR_STEPS = 3;
+
+/*! The middle one of the steps between times[from] and times[to] (at most NEIGHBOUR_STEPS, whole
+	seconds; the longer one of two); 0 for none. */
+double middleStep(const std::vector<double> & times, std::size_t from, std::size_t to) {
+	std::array<double, NEIGHBOUR_STEPS> steps{};
+	std::size_t n = 0;
+	for (std::size_t i = from; i < to && n < steps.size(); ++i)
+		steps[n++] = std::round(times[i + 1] - times[i]);
+	if (n == 0)
+		return 0;
+	std::sort(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(n));
+	return steps[n/2];
+}
 
 /*! A two-point line at the value over the window. */
 void constantLine(double tStart, double tEnd, double value, const char * unit, ZEK::UnitVector & x, ZEK::UnitVector & y) {
@@ -203,18 +221,47 @@ double KorReportFrameAssessmentMouldRisk::ownStep(const std::vector<double> & ti
 }
 
 
+double KorReportFrameAssessmentMouldRisk::ownStepAround(const std::vector<double> & times, std::size_t from,
+	std::size_t to)
+{
+	const std::size_t n = times.size();
+	if (n < 2 || from >= to || to >= n)
+		return ownStep(times);
+	const std::size_t beforeFrom = from > NEIGHBOUR_STEPS ? from - NEIGHBOUR_STEPS : 0;
+	const std::size_t afterTo = std::min(n - 1, to + NEIGHBOUR_STEPS);
+	double step = std::max(middleStep(times, beforeFrom, from), middleStep(times, to, afterTo));
+	// no step on either side (a span over all times): the own step of all of them
+	if (n < 2*NEIGHBOUR_STEPS + 2 || !(step > 0))
+		step = std::max(step, ownStep(times));
+	return step;
+}
+
+
+std::size_t KorReportFrameAssessmentMouldRisk::firstStepOfLastYear(const std::vector<double> & t) {
+	if (t.empty())
+		return 0;
+	const double tStart = std::max(0.0, t.back() - SECONDS_PER_YEAR);
+	const std::size_t first = static_cast<std::size_t>(std::lower_bound(t.begin(), t.end(), tStart) - t.begin());
+	return first > 0 && t[first] > tStart + 1e-3 ? first - 1 : first;
+}
+
+
 KorReportFrameAssessmentMouldRisk::LeftOutRun KorReportFrameAssessmentMouldRisk::firstLongLeftOutRun(
-	const std::vector<double> & times, const std::vector<char> & usable)
+	const std::vector<double> & times, const std::vector<char> & usable, std::size_t from)
 {
 	const std::size_t n = std::min(times.size(), usable.size());
-	const double step = ownStep(times);
 	for (std::size_t i = 0; i < n; ++i) {
 		if (usable[i])
 			continue;
 		std::size_t j = i;
 		while (j + 1 < n && !usable[j + 1])
 			++j;
+		if (j < from) {
+			i = j;
+			continue;
+		}
 		// each sample stands for the step before it; the first one for the own step
+		const double step = ownStepAround(times, i > 0 ? i - 1 : 0, std::max<std::size_t>(j, 1));
 		LeftOutRun run;
 		run.m_from = times[i];
 		run.m_to = times[j];
@@ -228,16 +275,13 @@ KorReportFrameAssessmentMouldRisk::LeftOutRun KorReportFrameAssessmentMouldRisk:
 }
 
 
-std::pair<double, double> KorReportFrameAssessmentMouldRisk::firstGap(const std::vector<double> & times) {
+std::pair<double, double> KorReportFrameAssessmentMouldRisk::firstGap(const std::vector<double> & times,
+	std::size_t fromStep)
+{
 	if (times.size() < 3)
 		return { 0, 0 };
-	const double step = ownStep(times);
-	std::vector<double> steps;
-	steps.reserve(times.size() - 1);
-	for (std::size_t i = 1; i < times.size(); ++i)
-		steps.push_back(std::round(times[i] - times[i - 1]));
-	for (std::size_t i = 0; i < steps.size(); ++i)
-		if (steps[i] > MISSING_SAMPLE_STEPS*step)
+	for (std::size_t i = fromStep; i + 1 < times.size(); ++i)
+		if (std::round(times[i + 1] - times[i]) > MISSING_SAMPLE_STEPS*ownStepAround(times, i, i + 1))
 			return { times[i], times[i + 1] };
 	return { 0, 0 };
 }
@@ -254,6 +298,10 @@ std::size_t KorReportFrameAssessmentMouldRisk::bridgeLoneLeftOut(SurfaceData & d
 			continue;
 		const double span = t[i + 1] - t[i - 1];
 		if (!(span > 0))
+			continue;
+		// across a step that may hide a sample the line is no bridge
+		const double step = ownStepAround(t, i - 1, i + 1);
+		if (std::round(t[i] - t[i - 1]) > MISSING_SAMPLE_STEPS*step || std::round(t[i + 1] - t[i]) > MISSING_SAMPLE_STEPS*step)
 			continue;
 		const double w = (t[i] - t[i - 1])/span;
 		for (std::vector<double> * v : { &temp, &rh }) {
@@ -465,8 +513,10 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		Panelo::ReportFrameBase::update(device, width);
 		return;
 	}
-	// hours missing inside the window can hide any growth: no verdict from a window with a gap
-	const std::pair<double, double> gap = firstGap(window.m_times.m_data);
+	// hours missing inside the window can hide any growth: no verdict from a window with a gap, nor
+	// from one whose first rows are missing (the step into its first row is looked at too)
+	const std::vector<double> & allTimes = data.m_times.m_data;
+	const std::pair<double, double> gap = firstGap(allTimes, firstStepOfLastYear(allTimes));
 	if (gap.second > gap.first) {
 		const std::pair<QString, QString> bounds = KorReportFrameAssessmentTimes::distinct(gap.first - runStart,
 																							gap.second - runStart);
@@ -523,10 +573,12 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		chart->setTitle(tr("Relative humidity at inner surface %1").arg(inWindow), &titleFont);
 		addItem(chart.release());
 	}
-	// samples left out over more than a step hide what the surface had then, as missing rows do
+	// samples left out over more than a step hide what the surface had then, as missing rows do; a run
+	// left out before the window that goes on into it hides the window's first hours
 	const std::vector<double> & wt = window.m_times.m_data;
+	const std::size_t windowFirst = allTimes.size() - wt.size();
 	auto leftOutGap = [&](const std::vector<char> & usable, const QString & what) {
-		const LeftOutRun run = firstLongLeftOutRun(wt, usable);
+		const LeftOutRun run = firstLongLeftOutRun(allTimes, usable, windowFirst);
 		if (run.m_samples == 0)
 			return QString();
 		const std::pair<QString, QString> bounds = KorReportFrameAssessmentTimes::distinct(run.m_from - runStart,
@@ -537,11 +589,14 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 			.arg(what, bounds.first, bounds.second).arg(run.m_samples)
 			.arg(KorReportFrameAssessmentTimes::exact(run.m_covered));
 	};
-	std::vector<char> rhUsable(wt.size(), 0), pairUsable(wt.size(), 0);
-	for (std::size_t i = 0; i < wt.size(); ++i) {
-		rhUsable[i] = i < rh.size() && std::isfinite(rh[i]);
-		pairUsable[i] = rhUsable[i] && i < window.m_temperatures.m_data.size()
-			&& std::isfinite(window.m_temperatures.m_data[i]);
+	std::vector<char> rhUsable(allTimes.size(), 0), pairUsable(allTimes.size(), 0);
+	{
+		const std::vector<double> & allRh = data.m_relativeHumidities.m_data;
+		const std::vector<double> & allTemperatures = data.m_temperatures.m_data;
+		for (std::size_t i = 0; i < allTimes.size(); ++i) {
+			rhUsable[i] = i < allRh.size() && std::isfinite(allRh[i]);
+			pairUsable[i] = rhUsable[i] && i < allTemperatures.size() && std::isfinite(allTemperatures[i]);
+		}
 	}
 	const QString rhGap = leftOutGap(rhUsable, tr("the surface humidity"));
 	const QString pairGap = leftOutGap(pairUsable, tr("the surface temperature or humidity"));
@@ -580,11 +635,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	SurfaceData bridged = window;
 	if (pairGap.isEmpty()) {
 		SurfaceData whole = data;
-		std::vector<char> wholeUsable(whole.m_times.m_data.size(), 0);
-		for (std::size_t i = 0; i < wholeUsable.size(); ++i)
-			wholeUsable[i] = i < whole.m_temperatures.m_data.size() && i < whole.m_relativeHumidities.m_data.size()
-				&& std::isfinite(whole.m_temperatures.m_data[i]) && std::isfinite(whole.m_relativeHumidities.m_data[i]);
-		bridgeLoneLeftOut(whole, wholeUsable);
+		bridgeLoneLeftOut(whole, pairUsable);
 		bridged = lastYear(whole);
 	}
 	auto validPair = [](const SurfaceData & d, std::size_t i) {
@@ -604,9 +655,13 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		? tr("<br>The isopleth sums and the VTT index skip no step for them: each of the %n lone sample(s) left out is "
 			 "bridged linearly from the samples on either side.", nullptr, bridgedSamples)
 		: QString();
-	if (firstUnbridged)
+	if (firstUnbridged && windowFirst == 0)
 		bridgedText += tr("<br>The first sample has no number and no sample with a number comes before it: the step after "
 						  "it is not judged, and the verdict does not cover it.");
+	else if (firstUnbridged)
+		bridgedText += tr("<br>The first judged sample has no number, and the sample before it (%1 earlier) is too far "
+						  "from it to bridge it: the step after it is not judged, and the verdict does not cover it.")
+			.arg(KorReportFrameAssessmentTimes::exact(allTimes[windowFirst] - allTimes[windowFirst - 1]));
 	if (lastUnbridged)
 		bridgedText += tr("<br>The last sample has no number and no sample follows it: the step before it is not judged, "
 						  "and the verdict does not cover it.");

@@ -48,9 +48,22 @@ public:
 	/*! The samples from one year before the last time point (not before 0) to the end. */
 	static SurfaceData lastYear(const SurfaceData & data);
 
-	/*! The first gap between two neighbouring times that is longer than the times' own step (the
-		step most of them have, the longer one on a tie): its start and end; (0, 0) when there is none. */
-	static std::pair<double, double> firstGap(const std::vector<double> & times);
+	/*! The first gap between two neighbouring times that is longer than the own step around it
+		(ownStepAround): its start and end; (0, 0) when there is none. Only the steps from
+		times[fromStep] to times[fromStep + 1] on are looked at. */
+	static std::pair<double, double> firstGap(const std::vector<double> & times, std::size_t fromStep = 0);
+
+	/*! The index of the first step (from times[i] to times[i + 1]) that reaches into the last year
+		(lastYear): the step into its first row when that row lies after the year's start (the step
+		then hides the year's first hours), else the step after that row. */
+	static std::size_t firstStepOfLastYear(const std::vector<double> & times);
+
+	/*! The own step of the times around the span from times[from] to times[to] (from < to): the
+		longer of the middle one of the three steps before it and the middle one of the three steps
+		after it (whole seconds), so that a change of the output step is no gap while a row missing
+		at either step is. Fewer than eight times, or a span without steps on either side, take the
+		own step of all of them too. */
+	static double ownStepAround(const std::vector<double> & times, std::size_t from, std::size_t to);
 
 	/*! The step most neighbouring times have (whole seconds; the longer one on a tie); 0 for fewer
 		than two times. */
@@ -67,14 +80,17 @@ public:
 			covers the own step for its first sample). */
 		double		m_covered = 0;
 	};
-	/*! The first run of samples that are not usable (usable[i] 0) and cover more than the times'
-		own step: to the checks it is a gap like missing rows. A single sample left out between
-		usable ones covers one step and is no gap. */
-	static LeftOutRun firstLongLeftOutRun(const std::vector<double> & times, const std::vector<char> & usable);
+	/*! The first run of samples that are not usable (usable[i] 0) and cover more than the own step
+		around them: to the checks it is a gap like missing rows. A single sample left out between
+		usable ones covers one step and is no gap. Only runs that reach times[from] or later count. */
+	static LeftOutRun firstLongLeftOutRun(const std::vector<double> & times, const std::vector<char> & usable,
+										  std::size_t from = 0);
 
 	/*! The samples of data with each lone left-out sample (usable[i] 0 between two usable ones)
 		bridged: its temperature and humidity, where they have no number, are interpolated linearly
-		in time from its neighbours, so that the checks skip no step for it. Returns their number. */
+		in time from its neighbours, so that the checks skip no step for it. A sample whose step to a
+		neighbour could hide a sample (more than 1.5 times the own step around it) is not
+		bridged. Returns their number. */
 	static std::size_t bridgeLoneLeftOut(SurfaceData & data, const std::vector<char> & usable);
 
 	/*! 0 when the index stays below 1, 1 when it reaches 1 but not 2, 2 when it reaches 2. */

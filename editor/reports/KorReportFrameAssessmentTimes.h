@@ -30,13 +30,10 @@ public:
 		return text;
 	}
 
-	/*! Two times (s) as text that tells them apart: exact where the hours read the same. */
+	/*! Two times (s) as text that tells them apart and rounds neither: a time between whole hours
+		with its minutes and seconds. */
 	static std::pair<QString, QString> distinct(double first, double second) {
-		const QString a = KorOutputReportData::spanText(first);
-		const QString b = KorOutputReportData::spanText(second);
-		if (a == b && first != second)
-			return { exact(first), exact(second) };
-		return { a, b };
+		return { exact(first), exact(second) };
 	}
 };
 

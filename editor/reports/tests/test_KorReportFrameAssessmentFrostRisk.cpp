@@ -424,6 +424,11 @@ TEST_F(FrostFrame, calendarYearEnds) {
 		  "No frost data: the run ends before the first year end. The frost result is written at calendar year ends; "
 		  "a verdict needs a whole year between the run's start and a later year end: the run would have to reach "
 		  "1 a 0 d." },
+		// a second short of the year end has not passed it
+		{ "1 January, 1 a less 1 s", 0, 365 - 1/day, { 0 }, "Error in freezing assessment.",
+		  "No frost data: the run ends before the first year end. The frost result is written at calendar year ends; "
+		  "a verdict needs a whole year between the run's start and a later year end: the run would have to reach "
+		  "1 a 0 d." },
 		{ "1 July, 100 d", 181, 100, { 181*day }, "Error in freezing assessment.",
 		  "No frost data: the run ends before the first year end. The frost result is written at calendar year ends; "
 		  "a verdict needs a whole year between the run's start and a later year end: the run would have to reach "

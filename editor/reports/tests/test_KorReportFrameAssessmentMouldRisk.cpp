@@ -398,7 +398,8 @@ TEST(KorReportFrameAssessmentMouldRiskData, leftOutRunsLongerThanTheOwnStep) {
 
 
 TEST(KorReportFrameAssessmentMouldRiskData, loneLeftOutSamplesAreBridgedFromTheirNeighbours) {
-	// times 0, 1, 2, 4, 5 h: a lone sample is interpolated in time, a run of two or one at an end is not
+	// times 0, 1, 2, 4, 5 h: a lone sample is interpolated in time, a run of two, one at an end or one next to
+	// the step of two hours is not
 	const double N = NAN;
 	struct Case {
 		const char * name;
@@ -409,10 +410,11 @@ TEST(KorReportFrameAssessmentMouldRiskData, loneLeftOutSamplesAreBridgedFromThei
 	const Case cases[] = {
 		{ "humidity of one sample", { 10, 10, 10, 10, 10 }, { 60, N, 80, 90, 90 }, 1,
 		  { 10, 10, 10, 10, 10 }, { 60, 70, 80, 90, 90 } },
-		{ "temperature of a sample before a longer step", { 10, 10, N, 16, 16 }, { 60, 60, 60, 60, 60 }, 1,
-		  { 10, 10, 12, 16, 16 }, { 60, 60, 60, 60, 60 } },
-		{ "both of two lone samples", { 10, N, 12, N, 16 }, { 60, N, 70, N, 90 }, 2,
-		  { 10, 11, 12, 12 + 4*2/3.0, 16 }, { 60, 65, 70, 70 + 20*2/3.0, 90 } },
+		// a step of two hours may hide a sample: no line across it
+		{ "temperature of a sample before a step of two", { 10, 10, N, 16, 16 }, { 60, 60, 60, 60, 60 }, 0,
+		  { 10, 10, N, 16, 16 }, { 60, 60, 60, 60, 60 } },
+		{ "two lone samples, one after a step of two", { 10, N, 12, N, 16 }, { 60, N, 70, N, 90 }, 1,
+		  { 10, 11, 12, N, 16 }, { 60, 65, 70, N, 90 } },
 		{ "two neighbouring samples", { 10, N, N, 16, 16 }, { 60, 60, 60, 60, 60 }, 0,
 		  { 10, N, N, 16, 16 }, { 60, 60, 60, 60, 60 } },
 		{ "the first and the last sample", { N, 10, 10, 10, 10 }, { 60, 60, 60, 60, N }, 0,
@@ -744,4 +746,206 @@ TEST_F(MouldFrame, noVerdictWhenMoreThanOneSampleInTwentyIsLeftOut) {
 		}
 		EXPECT_FALSE(all.contains("Mould growth is very unlikely")) << all.toStdString();
 	}
+}
+
+
+TEST(KorReportFrameAssessmentMouldRiskData, aChangeOfTheOutputStepIsNoGap) {
+	// 60 steps of 10 min, then 60 steps of 1 h (or the other way round); a row missing at either step is a gap
+	auto times = [](bool tenMinutesFirst, double missing) {
+		std::vector<double> t{ 0 };
+		for (int k = 0; k < 120; ++k)
+			t.push_back(t.back() + ((k < 60) == tenMinutesFirst ? 600 : 3600));
+		if (missing >= 0)
+			t.erase(std::find(t.begin(), t.end(), missing));
+		return t;
+	};
+	struct Case { const char * name; bool tenMinutesFirst; double missing; std::pair<double, double> gap; };
+	const Case cases[] = {
+		{ "10 min, then 1 h", true, -1, { 0, 0 } },
+		{ "1 h, then 10 min", false, -1, { 0, 0 } },
+		{ "a 10 min row missing", true, 6000, { 5400, 6600 } },
+		{ "a 1 h row missing", true, 36000 + 5*3600, { 36000 + 4*3600, 36000 + 6*3600 } },
+		{ "the first 1 h row missing", true, 36000 + 3600, { 36000, 36000 + 7200 } },
+		{ "a 10 min row missing after the hours", false, 216000 + 3000, { 216000 + 2400, 216000 + 3600 } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::pair<double, double> gap = Mould::firstGap(times(c.tenMinutesFirst, c.missing));
+		EXPECT_EQ(gap.first, c.gap.first);
+		EXPECT_EQ(gap.second, c.gap.second);
+	}
+	// only the steps from the one given on are looked at
+	const std::vector<double> hourly = { 0, 3600, 10800, 14400, 18000, 21600 };
+	EXPECT_EQ(Mould::firstGap(hourly, 1).first, 3600);
+	EXPECT_EQ(Mould::firstGap(hourly, 2).second, 0);
+	// a lone sample left out at a change of step stands for one step of its neighbourhood
+	std::vector<char> usable(121, 1);
+	usable[61] = 0;
+	EXPECT_EQ(Mould::firstLongLeftOutRun(times(true, -1), usable).m_samples, 0u);
+}
+
+
+TEST(KorReportFrameAssessmentMouldRiskData, theStepIntoTheLastYearBelongsToIt) {
+	// hourly rows of 400 d: the last year starts at hour 840
+	struct Case { const char * name; std::vector<int> missing; std::size_t firstStep; };
+	const Case cases[] = {
+		{ "whole", {}, 840 },
+		{ "hour 840 missing", { 840 }, 839 },
+		{ "hours 830-839 missing", { 830, 831, 832, 833, 834, 835, 836, 837, 838, 839 }, 830 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<double> t;
+		for (int h = 0; h <= 9600; ++h)
+			if (std::find(c.missing.begin(), c.missing.end(), h) == c.missing.end())
+				t.push_back(3600.0*h);
+		EXPECT_EQ(Mould::firstStepOfLastYear(t), c.firstStep);
+	}
+}
+
+
+TEST_F(MouldFrame, noVerdictFromRowsMissingAcrossTheStartOfTheJudgedYear) {
+	// 400 d of hourly results at 20 C and 60 %, 95 % over hours 850-900 (early in the judged year, which
+	// starts at hour 840): rows missing there give no verdict wherever the gap lies, also when it starts before
+	// the judged year; a gap that ends at its first row leaves it whole
+	const char * const VERDICTS[] = { "Mould growth is very unlikely.", "Mould growth is possible.", "No risk for mould growth.",
+									  "risk for mould growth." };
+	struct Case { const char * name; int from, to; const char * gap; };	// hours [from, to) missing
+	const Case cases[] = {
+		{ "across the start", 830, 860, "the results have a gap from 0 a 34 d 13 h to 0 a 35 d 20 h of the run" },
+		{ "the first row only", 840, 841, "the results have a gap from 0 a 34 d 23 h to 0 a 35 d 1 h of the run" },
+		{ "inside the year", 1830, 1860, "the results have a gap from 0 a 76 d 5 h to 0 a 77 d 12 h of the run" },
+		{ "ending at the start", 830, 840, nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project.m_init.m_interval.setStartAndDuration(0, 400, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { 400*86400.0 });
+		std::vector<double> t;
+		std::vector<std::vector<double> > temperatures, humidities;
+		for (int h = 0; h <= 400*24; ++h) {
+			if (h >= c.from && h < c.to)
+				continue;
+			t.push_back(3600.0*h);
+			temperatures.push_back({ 20 });
+			humidities.push_back({ h >= 850 && h < 900 ? 95.0 : 60.0 });
+		}
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
+		const QString all = layOut().join("\n");
+		EXPECT_TRUE(m_spanNote.isEmpty()) << m_spanNote.toStdString();
+		if (c.gap == nullptr) {
+			EXPECT_TRUE(all.contains("Mould growth is possible.")) << all.toStdString();
+			EXPECT_FALSE(all.contains("gap")) << all.toStdString();
+			continue;
+		}
+		EXPECT_TRUE(all.contains(QString("No mould verdict: ") + c.gap)) << all.toStdString();
+		for (const char * verdict : VERDICTS)
+			EXPECT_FALSE(all.contains(verdict)) << verdict;
+	}
+}
+
+
+TEST_F(MouldFrame, samplesLeftOutAcrossTheStartOfTheJudgedYearAreAGap) {
+	// 400 d of hourly results, the judged year from hour 840: humidities without a number at hours 839 and 840
+	// hide the year's first step; at 839 alone they lie before it
+	struct Case { const char * name; std::vector<int> leftOut; bool verdict; };
+	const Case cases[] = {
+		{ "hours 839 and 840", { 839, 840 }, false },
+		{ "hour 839", { 839 }, true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project.m_init.m_interval.setStartAndDuration(0, 400, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { 400*86400.0 });
+		std::vector<double> t;
+		std::vector<std::vector<double> > temperatures, humidities;
+		for (int h = 0; h <= 400*24; ++h) {
+			t.push_back(3600.0*h);
+			temperatures.push_back({ 20 });
+			const bool leftOut = std::find(c.leftOut.begin(), c.leftOut.end(), h) != c.leftOut.end();
+			humidities.push_back({ leftOut ? NAN : h >= 850 && h < 900 ? 95.0 : 60.0 });
+		}
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
+		const QString all = layOut().join("\n");
+		EXPECT_EQ(all.contains("No verdict: the surface humidity has no usable sample from 0 a 34 d 23 h to 0 a 35 d of "
+							   "the run (2 sample(s)"), !c.verdict) << all.toStdString();
+		EXPECT_EQ(all.contains("Mould growth is possible."), c.verdict) << all.toStdString();
+	}
+}
+
+
+TEST_F(MouldFrame, unevenStepsAreNoGap) {
+	// 40 d: 10 min steps for 20 d, then hourly ones; 95 % over days 25-30
+	m_project.m_init.m_interval.setStartAndDuration(0, 40, ZEK::Unit("d"));
+	writeRestartFile(m_dir.path(), { 40*86400.0 });
+	std::vector<double> t{ 0 };
+	while (t.back() < 40*86400.0)
+		t.push_back(t.back() + (t.back() < 20*86400.0 ? 600 : 3600));
+	std::vector<std::vector<double> > temperatures, humidities;
+	for (double s : t) {
+		temperatures.push_back({ 20 });
+		humidities.push_back({ s >= 25*86400.0 && s < 30*86400.0 ? 95.0 : 60.0 });
+	}
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
+	const QString all = layOut().join("\n");
+	EXPECT_FALSE(all.contains("gap")) << all.toStdString();
+	EXPECT_EQ(all.count("Mould growth is possible."), 2) << all.toStdString();
+	EXPECT_TRUE(all.contains("The VTT mould risk assessment shows the following result:")) << all.toStdString();
+}
+
+
+TEST_F(MouldFrame, theFirstJudgedSampleIsBridgedOnlyFromACloseSample) {
+	// 400 d of hourly results, the judged year from hour 840, whose humidity has no number; the row before it
+	// moved back: within 1.5 steps it bridges the sample, beyond that the sample stands for a step that may hide
+	// one, a gap in the judged span
+	struct Case { const char * name; double before; bool bridged; };
+	const Case cases[] = {
+		{ "1 h before", 1, true },
+		{ "1.49 h before", 1.49, true },
+		{ "1.51 h before", 1.51, false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project.m_init.m_interval.setStartAndDuration(0, 400, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { 400*86400.0 });
+		std::vector<double> t;
+		std::vector<std::vector<double> > temperatures, humidities;
+		for (int h = 0; h <= 400*24; ++h) {
+			t.push_back(h == 839 ? 3600*(840 - c.before) : 3600.0*h);
+			temperatures.push_back({ 20 });
+			humidities.push_back({ h == 840 ? NAN : 60.0 });
+		}
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
+		const QString all = layOut().join("\n");
+		EXPECT_EQ(all.count("bridged linearly from the samples on either side"), c.bridged ? 2 : 0) << all.toStdString();
+		EXPECT_FALSE(all.contains("no sample with a number comes before it")) << all.toStdString();
+		EXPECT_EQ(all.count("No verdict: the surface temperature or humidity has no usable sample from 0 a 35 d to "
+							"0 a 35 d of the run (1 sample(s) without a number or outside the physical range, "
+							"0 a 0 d 1 h 30 min 36 s, longer"), c.bridged ? 0 : 2) << all.toStdString();
+		EXPECT_EQ(all.contains("Mould growth is very unlikely."), c.bridged) << all.toStdString();
+	}
+}
+
+
+TEST_F(MouldFrame, gapBoundsBetweenHoursAreNotRounded) {
+	// hourly results of 10 d, the row of hour 100 written 0.51 h late: the gap ends 30 min 36 s after hour 100
+	m_project.m_init.m_interval.setStartAndDuration(0, 10, ZEK::Unit("d"));
+	writeRestartFile(m_dir.path(), { 10*86400.0 });
+	std::vector<double> t;
+	for (int h = 0; h <= 240; ++h)
+		t.push_back(h == 100 ? 3600*100.51 : 3600.0*h);
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t,
+					std::vector<std::vector<double> >(t.size(), { 20 }));
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t,
+					std::vector<std::vector<double> >(t.size(), { 60 }));
+	const QString all = layOut().join("\n");
+	EXPECT_TRUE(all.contains("No mould verdict: the results have a gap from 0 a 4 d 3 h to 0 a 4 d 4 h 30 min 36 s of the "
+							 "run (0 a 0 d 1 h 30 min 36 s without a sample")) << all.toStdString();
 }
