@@ -14,6 +14,7 @@
 #include "ZEK/Exception.h"
 #include "ZEK/MessageFormatter.h"
 #include "ZEK/StringUtils.h"
+#include "ZEK/Unit.h"
 
 namespace ZEK {
 
@@ -187,7 +188,32 @@ double string2val<double>(const std::string & str) {
 }
 
 
-void string2valueVector(const std::string & str, std::vector<double> & vec) {
+namespace {
+
+/*! The end of the number that starts the word [first, last): the whole word for the runtime's texts of
+	not-a-number and infinity, else the end of the ordinary number form (first when there is none). */
+const char * numberEnd(const char * first, const char * last) {
+	double val = 0;
+	if (last - first <= 8 && last - first >= 6 && readRuntimeSpecialValue(first, last, val))
+		return last;
+	return fast_float::from_chars(first, last, val).ptr;
+}
+
+/*! True when the text is the name of a unit. */
+bool isUnitName(const std::string & text) {
+	try {
+		Unit u(text);
+	}
+	catch (Exception &) {
+		return false;
+	}
+	return true;
+}
+
+/*! Reads the words of a number list, see string2valueVector() and string2numberVector(). */
+void readNumberList(const std::string & str, std::vector<double> & vec, bool unitAllowed, bool nonFiniteAllowed,
+					const char * location)
+{
 	vec.clear();
 	const char * const begin = str.data();
 	const std::size_t n = str.size();
@@ -201,17 +227,71 @@ void string2valueVector(const std::string & str, std::vector<double> & vec) {
 		std::size_t tokenEnd = pos;
 		while (tokenEnd < n && !isNumberSeparator(str[tokenEnd]))
 			++tokenEnd;
+		const std::string word = str.substr(pos, tokenEnd - pos);
 		double val = 0;
-		if (!readDouble(begin + pos, begin + tokenEnd, val)) {
-			throw Exception(MessageFormatter("Could not convert '%1' at position %2 into value.")
-							.arg(str.substr(pos, tokenEnd - pos)).arg(pos), "[ZEK::string2valueVector]");
-		}
+		if (!readDouble(begin + pos, begin + tokenEnd, val))
+			throw Exception(MessageFormatter("Could not convert '%1' at position %2 into value.").arg(word).arg(pos), location);
 		const std::string problem = numberRangeProblem(begin + pos, begin + tokenEnd);
 		if (!problem.empty())
-			throw Exception(problem, "[ZEK::string2valueVector]");
+			throw Exception(problem, location);
+		// a decimal comma, a second point, a dangling exponent or hex digits leave a rest that is no unit
+		const char * const end = numberEnd(begin + pos, begin + tokenEnd);
+		if (end != begin + tokenEnd && (!unitAllowed || !isUnitName(std::string(end, begin + tokenEnd))))
+			throw Exception(MessageFormatter("'%1' is not one number (with '.' as decimal point).").arg(word), location);
+		if (!nonFiniteAllowed && !std::isfinite(val))
+			throw Exception(MessageFormatter("'%1' is not a finite number.").arg(word), location);
 		vec.push_back(val);
 		pos = tokenEnd;
 	}
+}
+
+} // namespace
+
+
+void string2valueVector(const std::string & str, std::vector<double> & vec) {
+	readNumberList(str, vec, true, true, "[ZEK::string2valueVector]");
+}
+
+
+void string2numberVector(const std::string & str, std::vector<double> & vec, bool nonFiniteAllowed) {
+	readNumberList(str, vec, false, nonFiniteAllowed, "[ZEK::string2numberVector]");
+}
+
+
+bool readWholeNumber(const std::string & text, int & value) {
+	const std::string number = trimmed(text, " \t\r\n");
+	// digits with an optional sign and nothing else: "2.5", "1e2", "0x10" or "2x" would otherwise be cut
+	bool whole = !number.empty();
+	for (std::size_t i = 0; whole && i < number.size(); ++i)
+		whole = (number[i] >= '0' && number[i] <= '9')
+				|| (i == 0 && (number[i] == '-' || number[i] == '+') && number.size() > 1);
+	if (!whole)
+		return false;
+	long long v = 0;
+	for (char ch : number) {
+		if (ch < '0' || ch > '9')
+			continue;
+		v = v*10 + (ch - '0');
+		if (v > std::numeric_limits<int>::max() + 1LL)
+			return false;
+	}
+	if (number[0] == '-')
+		v = -v;
+	if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+		return false;
+	value = static_cast<int>(v);
+	return true;
+}
+
+
+double string2number(const std::string & text) {
+	const char * const FUNC_ID = "[ZEK::string2number]";
+	std::vector<double> values;
+	readNumberList(text, values, false, false, FUNC_ID);
+	if (values.size() != 1)
+		throw Exception(MessageFormatter("'%1' is not one number (with '.' as decimal point).")
+						.arg(trimmed(text, " \t\r\n")), FUNC_ID);
+	return values[0];
 }
 
 

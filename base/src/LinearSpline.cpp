@@ -116,8 +116,8 @@ void LinearSpline::read(const std::string & xText, const std::string & yText) {
 
 bool LinearSpline::tryRead(const std::string & xText, const std::string & yText, std::string * errorText) {
 	std::vector<double> xValues, yValues;
-	string2valueVector(xText, xValues);
-	string2valueVector(yText, yValues);
+	string2numberVector(xText, xValues);
+	string2numberVector(yText, yValues);
 	if (xValues.empty()) {
 		if (errorText != nullptr)
 			*errorText = "Missing data to read!";

@@ -234,14 +234,9 @@ void SolverArgsParser::readThreadCount() {
 		return;
 	const MessageFormatter invalidValue = MessageFormatter("Invalid value to '--%1' option.")
 			.arg(longOption(DO_PARALLEL_THREADS));
-	int count;
-	try {
-		count = string2val<int>(option(DO_PARALLEL_THREADS));
-	}
-	catch (Exception & ex) {
-		throw Exception(ex, invalidValue, PARSE_LOCATION);
-	}
-	if (count < 0)
+	int count = -1;
+	// a whole number and nothing else: "1x" or "1e3" would otherwise be read as 1
+	if (!readWholeNumber(option(DO_PARALLEL_THREADS), count) || count < 0)
 		throw Exception(invalidValue, PARSE_LOCATION);
 	m_threadCount = count;
 }
@@ -310,14 +305,12 @@ bool SolverArgsParser::handleErrors(std::ostream & errStream) const {
 								.arg(longOption(DO_RESTART_FROM)), HANDLE_ERRORS_LOCATION);
 		}
 
-		int level;
-		try {
-			level = string2val<int>(option(DO_VERBOSITY_LEVEL));
-		}
-		catch (Exception & ex) {
-			throw Exception(ex, MessageFormatter("Invalid argument for option '--%1'.")
-							.arg(longOption(DO_VERBOSITY_LEVEL)), HANDLE_ERRORS_LOCATION);
-		}
+		int level = 0;
+		if (!readWholeNumber(option(DO_VERBOSITY_LEVEL), level))
+			throw Exception(Exception(MessageFormatter("'%1' is not a whole number.").arg(option(DO_VERBOSITY_LEVEL)),
+									  HANDLE_ERRORS_LOCATION),
+							MessageFormatter("Invalid argument for option '--%1'.").arg(longOption(DO_VERBOSITY_LEVEL)),
+							HANDLE_ERRORS_LOCATION);
 		if (level < 0 || level > 4)
 			throw Exception(MessageFormatter("Invalid argument for option '--%1', number must be in the range 0..4.")
 							.arg(longOption(DO_VERBOSITY_LEVEL)), HANDLE_ERRORS_LOCATION);
@@ -371,12 +364,9 @@ int splitOptionArgument(const std::string & value, std::string & name, int & par
 	name = value.substr(0, openPos);
 	if (openPos > closePos)
 		return 2;
-	try {
-		parameter = string2val<int>(value.substr(openPos + 1, closePos - openPos - 1));
-	}
-	catch (Exception &) {
+	// a whole number and nothing else: "30x" would otherwise be read as 30
+	if (!readWholeNumber(value.substr(openPos + 1, closePos - openPos - 1), parameter))
 		return 3;
-	}
 	return 0;
 }
 

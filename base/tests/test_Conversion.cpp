@@ -192,6 +192,80 @@ TEST(ConversionString2ValueVector, NumbersBeyondTheDoubleRangeAreNamed) {
 	EXPECT_EQ(v, std::vector<double>({ INF, -INF, 1.7976931348623157e308, 4.9e-324, 0, 0 }));
 }
 
+TEST(ConversionString2ValueVector, TextAfterTheNumberMustBeAUnit) {
+	// a decimal comma, a second point, a dangling exponent, hex digits or stray letters are no unit:
+	// the leading number alone was kept before ("0,25" read as 0)
+	for (const char * word : { "0,25", "0.25.5", "0.25e", "0x1p-2", "0.25x", "4.05;", "1e3e" }) {
+		SCOPED_TRACE(word);
+		std::vector<double> v;
+		expectException([&]() { ZEK::string2valueVector(std::string("1 ") + word + " 2", v); },
+						std::string("'") + word + "' is not one number (with '.' as decimal point).",
+						"[ZEK::string2valueVector]");
+	}
+	std::vector<double> v;
+	ZEK::string2valueVector("1.5m 20C -3e2mm", v);
+	EXPECT_EQ(v, std::vector<double>({ 1.5, 20, -300 }));
+}
+
+TEST(ConversionString2NumberVector, EveryWordIsOneFiniteNumber) {
+	const struct { const char * text; const char * message; } refused[] = {
+		{ "0 0,25 1", "'0,25' is not one number (with '.' as decimal point)." },
+		{ "0.25x", "'0.25x' is not one number (with '.' as decimal point)." },
+		{ "0.25.5", "'0.25.5' is not one number (with '.' as decimal point)." },
+		{ "0.25e", "'0.25e' is not one number (with '.' as decimal point)." },
+		{ "0x1p-2", "'0x1p-2' is not one number (with '.' as decimal point)." },
+		{ "1.5m", "'1.5m' is not one number (with '.' as decimal point)." },		// no unit in a plain list
+		{ "1 nan", "'nan' is not a finite number." },
+		{ "-inf 2", "'-inf' is not a finite number." },
+		{ "1.#QNAN", "'1.#QNAN' is not a finite number." },
+		{ "1e400", "'1e400' is not a finite number." },
+		{ "1e-400", "'1e-400' is too close to zero to be held (it would be read as 0)." },
+		{ "x", "Could not convert 'x' at position 0 into value." },
+	};
+	for (const auto & c : refused) {
+		SCOPED_TRACE(c.text);
+		std::vector<double> v;
+		expectException([&]() { ZEK::string2numberVector(c.text, v); }, c.message, "[ZEK::string2numberVector]");
+	}
+	std::vector<double> v;
+	ZEK::string2numberVector(" 0.25\t-2e2\r\n4.9e-324 1.7976931348623157e308 ", v);
+	EXPECT_EQ(v, std::vector<double>({ 0.25, -200, 4.9e-324, 1.7976931348623157e308 }));
+	// where the format writes missing values on purpose, they are read back
+	ZEK::string2numberVector("1 1.#QNAN nan -inf", v, true);
+	ASSERT_EQ(v.size(), 4u);
+	EXPECT_TRUE(std::isnan(v[1]) && std::isnan(v[2]));
+	EXPECT_EQ(v[3], -INF);
+	expectException([&]() { ZEK::string2numberVector("1 4,05", v, true); },
+					"'4,05' is not one number (with '.' as decimal point).", "[ZEK::string2numberVector]");
+}
+
+TEST(ConversionWholeTexts, WholeNumberAndOneNumber) {
+	const struct { const char * text; bool whole; int value; } wholes[] = {
+		{ "3", true, 3 }, { " -12\t", true, -12 }, { "+7", true, 7 }, { "2147483647", true, 2147483647 },
+		{ "2x", false, 0 }, { "1e3", false, 0 }, { "2.5", false, 0 }, { "1,5", false, 0 }, { "0x10", false, 0 },
+		{ "", false, 0 }, { "-", false, 0 }, { "2147483648", false, 0 }, { "1 2", false, 0 },
+	};
+	for (const auto & c : wholes) {
+		SCOPED_TRACE(c.text);
+		int value = -99;
+		EXPECT_EQ(ZEK::readWholeNumber(c.text, value), c.whole);
+		EXPECT_EQ(value, c.whole ? c.value : -99);
+	}
+	EXPECT_EQ(ZEK::string2number(" 2.5e1 "), 25);
+	const struct { const char * text; const char * message; } refused[] = {
+		{ "5x", "'5x' is not one number (with '.' as decimal point)." },
+		{ "1,5", "'1,5' is not one number (with '.' as decimal point)." },
+		{ "1 2", "'1 2' is not one number (with '.' as decimal point)." },
+		{ "  ", "'' is not one number (with '.' as decimal point)." },
+		{ "nan", "'nan' is not a finite number." },
+		{ "1e-400", "'1e-400' is too close to zero to be held (it would be read as 0)." },
+	};
+	for (const auto & c : refused) {
+		SCOPED_TRACE(c.text);
+		expectException([&]() { ZEK::string2number(c.text); }, c.message, "[ZEK::string2number]");
+	}
+}
+
 TEST(ConversionString2ValueVector, BadTokenNamesTokenAndPosition) {
 	std::vector<double> v;
 	try {

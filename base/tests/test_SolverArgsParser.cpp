@@ -235,6 +235,12 @@ TEST(SolverArgsParser, ParallelThreads) {
 		{ { "solver", "p.k6p", "-p=4" }, 4, false },
 		{ { "solver", "p.k6p", "-p=-1" }, 0, true },
 		{ { "solver", "p.k6p", "-p=many" }, 0, true },
+		// a count is a whole number and nothing else ("1x" and "1e3" were read as 1)
+		{ { "solver", "p.k6p", "-p=1x" }, 0, true },
+		{ { "solver", "p.k6p", "-p=1e3" }, 0, true },
+		{ { "solver", "p.k6p", "-p=2.5" }, 0, true },
+		{ { "solver", "p.k6p", "-p=99999999999" }, 0, true },
+		{ { "solver", "p.k6p", "-p= 3 " }, 3, false },
 	};
 	for (const Case & c : cases) {
 		SolverArgsParser parser;
@@ -268,6 +274,10 @@ TEST(SolverArgsParser, SolverNames) {
 		{ "--les-solver=GMRES(0)", "Invalid integer value used in --les-solver option (value in parenthesis must "
 								   "be a positive integer), argument was 'GMRES(0)'.", "", -1, "", -1 },
 		{ "--les-solver=GMRES(x)", "Invalid format of --les-solver option, argument was 'GMRES(x)'.", "", -1, "", -1 },
+		// the parenthesis holds a whole number and nothing else ("30x" was read as 30, "1e308" as 1)
+		{ "--les-solver=GMRES(30x)", "Invalid format of --les-solver option, argument was 'GMRES(30x)'.", "", -1, "", -1 },
+		{ "--les-solver=GMRES(1e308)", "Invalid format of --les-solver option, argument was 'GMRES(1e308)'.", "", -1, "", -1 },
+		{ "--precond=Band(2.5)", "Invalid format of --precond option, argument was 'Band(2.5)'.", "", -1, "", -1 },
 		{ "--les-solver=Band)3(", "Invalid format of --les-solver option, argument was 'Band)3('.", "", -1, "", -1 },
 		// no closing parenthesis: stored whole as the name
 		{ "--les-solver=Band(3", "", "Band(3", -1, "", -1 },
@@ -362,7 +372,14 @@ TEST(SolverArgsParser, HandleErrors) {
 		{ { "solver", "p.k6p", "--verbosity-level=5" }, { range, help } },
 		{ { "solver", "p.k6p", "--verbosity-level=-1" }, { range, help } },
 		{ { "solver", "p.k6p", "--verbosity-level=abc" },
-		  { "Could not convert 'abc' into value.", "Invalid argument for option '--verbosity-level'.", help } },
+		  { "'abc' is not a whole number.", "Invalid argument for option '--verbosity-level'.", help } },
+		// a number with text after it is no level ("2x" read as 2 before)
+		{ { "solver", "p.k6p", "--verbosity-level=2x" },
+		  { "'2x' is not a whole number.", "Invalid argument for option '--verbosity-level'.", help } },
+		{ { "solver", "p.k6p", "--verbosity-level=2.5" },
+		  { "'2.5' is not a whole number.", "Invalid argument for option '--verbosity-level'.", help } },
+		{ { "solver", "p.k6p", "--verbosity-level=1e0" },
+		  { "'1e0' is not a whole number.", "Invalid argument for option '--verbosity-level'.", help } },
 		// the project file is checked first
 		{ { "solver", "--verbosity-level=9" }, { "Missing or invalid project file argument.", help } },
 		// an option the parser does not know never starts a run (a misspelt --restart would begin

@@ -157,7 +157,7 @@ bool ClimateDataLoader::readTextLines(const ZEK::Path & fname, std::vector<std::
 }
 
 
-int ClimateDataLoader::truncatedTimeZone(const std::string & text, const std::string & place, const ZEK::Path & fname,
+int ClimateDataLoader::wholeHourTimeZone(const std::string & text, const std::string & place, const ZEK::Path & fname,
 										 const char * functionId)
 {
 	// the whole text must be one number: "1x" or "1,5" are no time zone of 1 h
@@ -170,10 +170,15 @@ int ClimateDataLoader::truncatedTimeZone(const std::string & text, const std::st
 	if (number.find(',') != std::string::npos && std::isnan(hours))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone '%1' in %2%3: not one number (with '.' as "
 												   "decimal point).").arg(text).arg(place).arg(inFileText(fname)), functionId);
-	// also refuses not-a-number; only a value in range can be truncated to an int
+	// also refuses not-a-number; only a value in range can be converted to an int
 	if (!(hours >= -24 && hours <= 24))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone '%1' in %2%3.").arg(text).arg(place)
 							 .arg(inFileText(fname)), functionId);
+	// cutting off half an hour would put the sun 30 min off without a word
+	if (hours != std::trunc(hours))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone '%1' in %2%3: %4 h is no whole number of hours: "
+												   "the project takes whole-hour time zones.")
+							 .arg(number).arg(place).arg(inFileText(fname)).arg(hours), functionId);
 	return static_cast<int>(hours);
 }
 
@@ -251,8 +256,8 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 	auto headerNumber = [&](const std::string & text, std::uint32_t i) {
 		double number = 0;
 		if (!wholeDouble(ZEK::trimmed(text, " \t\r"), number))
-			throw ZEK::Exception(ZEK::MessageFormatter("'%1' in header line #%2 is not a number.").arg(text).arg(i + 1),
-								 FUNC_ID);
+			throw ZEK::Exception(notANumberText(ZEK::trimmed(text, " \t\r"),
+												ZEK::MessageFormatter("in header line #%1").arg(i + 1).str()), FUNC_ID);
 		return number;
 	};
 	std::string line, key, value;
@@ -275,7 +280,7 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		else if (key == "SOURCE")		m_source = value;
 		else if (key == "TIMEZONE") {
 			const std::string place = ZEK::MessageFormatter("header line #%1").arg(i + 1).str();
-			m_timeZone = truncatedTimeZone(value, place, ZEK::Path(), FUNC_ID);
+			m_timeZone = wholeHourTimeZone(value, place, ZEK::Path(), FUNC_ID);
 			checkTimeZone(m_timeZone, place, ZEK::Path(), FUNC_ID);
 		}
 		else if (key == "LATITUDE") {

@@ -39,8 +39,8 @@ double fieldValue(const std::string & field, const std::string & place, const ZE
 	const std::string text = ZEK::trimmed(field, " \t\r");
 	double value = 0;
 	if (!wholeDouble(text, value))
-		throw ZEK::Exception(ZEK::MessageFormatter("'%1' in %2 of climate data file '%3' is not a number.")
-							 .arg(text).arg(place).arg(fname), functionId);
+		throw ZEK::Exception(notANumberText(text, ZEK::MessageFormatter("in %1 of climate data file '%2'")
+											.arg(place).arg(fname).str()), functionId);
 	return value;
 }
 
@@ -194,7 +194,7 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 	m_longitudeInDeg = fieldValue(tokens[7], "line 1, field 8 (longitude)", fname, FUNC_ID);
 	checkLocation(m_latitudeInDeg, true, "line 1, field 7", fname, FUNC_ID);
 	checkLocation(m_longitudeInDeg, false, "line 1, field 8", fname, FUNC_ID);
-	m_timeZone = truncatedTimeZone(tokens[8], "line 1", fname, FUNC_ID);
+	m_timeZone = wholeHourTimeZone(tokens[8], "line 1", fname, FUNC_ID);
 	checkTimeZone(m_timeZone, "line 1, field 9", fname, FUNC_ID);
 	m_elevation = fieldValue(tokens[9], "line 1, field 10 (elevation)", fname, FUNC_ID);
 	checkElevation(m_elevation, "line 1, field 10", fname, FUNC_ID);
@@ -335,7 +335,7 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	checkLocation(m_latitudeInDeg, true, "line 6", fname, FUNC_ID);
 	m_elevation = fieldValue(wacHeaderValue(lines[6]), "line 7", fname, FUNC_ID);
 	checkElevation(m_elevation, "line 7", fname, FUNC_ID);
-	m_timeZone = truncatedTimeZone(wacHeaderValue(lines[7]), "line 8", fname, FUNC_ID);
+	m_timeZone = wholeHourTimeZone(wacHeaderValue(lines[7]), "line 8", fname, FUNC_ID);
 	if (m_timeZone > 12)
 		m_timeZone -= 24;
 	checkTimeZone(m_timeZone, "line 8", fname, FUNC_ID);

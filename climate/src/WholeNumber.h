@@ -120,6 +120,16 @@ inline bool wholeDouble(const std::string & token, double & value) {
 	return false;
 }
 
+/*! The reason a text that wholeDouble() refuses is no number of a field: the shared wording for a
+	number beyond the range of a double ("'1e400' is not a finite number.", "'1e-400' is too close
+	to zero ..."), else "'<text>' <place> is not a number." with the given place text. */
+inline std::string notANumberText(const std::string & text, const std::string & place) {
+	const std::string problem = ZEK::numberRangeProblem(text.data(), text.data() + text.size());
+	if (!problem.empty())
+		return ZEK::MessageFormatter("Invalid value %1: %2").arg(place).arg(problem).str();
+	return ZEK::MessageFormatter("'%1' %2 is not a number.").arg(text).arg(place).str();
+}
+
 } // namespace WTX
 
 #endif // WTX_WholeNumberH

@@ -54,7 +54,7 @@ TEST(ClimateDataLoaderBinary, OnlyCityLineAndEmptyDataKeepsOtherHeaderMembers) {
 TEST(ClimateDataLoaderBinary, HeaderValuesAreConverted) {
 	ClimateDataLoader loader;
 	loader.m_comment = "old";
-	readImage(loader, c6bImage({ "COUNTRY = Norway", "CITY=Oslo", "WMO=01492", "SOURCE=test", "TIMEZONE=-3.5",
+	readImage(loader, c6bImage({ "COUNTRY = Norway", "CITY=Oslo", "WMO=01492", "SOURCE=test", "TIMEZONE=-3",
 								 "LATITUDE=59.91", "LONGITUDE=10.75", "STARTYEAR=2011", "ELEVATION=112.7",
 								 "ALTITUDE=5", "COMMENT=a=b" }, emptySeries(), {}), true);
 	EXPECT_EQ(loader.m_country, "Norway");
@@ -112,6 +112,11 @@ TEST(ClimateDataLoaderBinary, MalformedFilesAreRefused) {
 		{ c6bImage({ "ELEVATION=high", "CITY=Oslo" }, emptySeries(), {}), "'high' in header line #1 is not a number.", ZEK_READER },
 		{ c6bImage({ "CITY=Oslo", "LATITUDE=59,9" }, emptySeries(), {}), "'59,9' in header line #2 is not a number.", ZEK_READER },
 		{ c6bImage({ "CITY=Oslo", "LONGITUDE=10.7E" }, emptySeries(), {}), "'10.7E' in header line #2 is not a number.", ZEK_READER },
+		// numbers beyond the range of a double: the wording of every other number reader
+		{ c6bImage({ "CITY=Oslo", "LONGITUDE=1e-400" }, emptySeries(), {}),
+		  "Invalid value in header line #2: '1e-400' is too close to zero to be held (it would be read as 0).", ZEK_READER },
+		{ c6bImage({ "CITY=Oslo", "ELEVATION=1e400" }, emptySeries(), {}),
+		  "Invalid value in header line #2: '1e400' is not a finite number.", ZEK_READER },
 	};
 	for (const Case & c : cases) {
 		ClimateDataLoader loader;

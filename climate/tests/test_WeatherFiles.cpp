@@ -1,6 +1,7 @@
 // EPW, WAC and test-reference-year readers on synthetic files built from analytic signals.
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <sstream>
 
@@ -280,11 +281,11 @@ TEST(WeatherFilesEPW, HeaderVariants) {
 	// only one comment line: line 7 is already the DATA PERIODS line, data start in line 8
 	EPWOptions one;
 	one.dataPeriodsInLine7 = true;
-	one.line1 = "LOCATION,\"Delhi, Safdarjung\",DL,IND,ISHRAE,421820,28.58,77.20,5.5,216.0";
+	one.line1 = "LOCATION,\"Delhi, Safdarjung\",DL,IND,ISHRAE,421820,28.58,77.20,6.0,216.0";
 	ClimateDataLoader l;
 	l.readClimateData(dir.write("delhi.epw", epwText(one)), false);
 	EXPECT_EQ(l.m_comment, "Synthetic data");
-	EXPECT_EQ(l.m_timeZone, 5);
+	EXPECT_EQ(l.m_timeZone, 6);
 	EXPECT_EQ(l.m_city, "\"Delhi, Safdarjung\"");
 	EXPECT_DOUBLE_EQ(l.m_data[ClimateDataLoader::Temperature][0], temperature(0));
 	EXPECT_DOUBLE_EQ(l.m_data[ClimateDataLoader::Temperature][8759], temperature(8759));
@@ -662,14 +663,16 @@ TEST(WeatherFiles, AllLineEndsReadAlike) {
 TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 	// outside the project's -12 to 14 h a number is refused by that rule (a WAC file counts values
 	// above 12 h from the other side first); a text that is no hour at all by its own message
-	// (the whole text must be one number: "1x" and a decimal comma are no 1 h)
-	enum Verdict { Valid, NoHour, Comma, Missing, OutsideRule };
+	// (the whole text must be one number: "1x" and a decimal comma are no 1 h); half and quarter
+	// hours are refused as well: cut to whole hours they would put the sun 30 or 45 min off
+	enum Verdict { Valid, NoHour, Comma, Missing, OutsideRule, Fraction };
 	struct Case { std::string text; Verdict verdict; int timeZone; };
 	const Case cases[] = {
 		{ "1e300", NoHour, 0 }, { "-1e300", NoHour, 0 }, { "1.#IND", NoHour, 0 }, { "nan", NoHour, 0 },
 		{ "inf", NoHour, 0 }, { "24.5", NoHour, 0 }, { "-24.5", NoHour, 0 }, { "one", NoHour, 0 },
 		{ "1x", NoHour, 0 }, { "1 2", NoHour, 0 }, { "1,5", Comma, 0 }, { "", Missing, 0 },
-		{ "-12", Valid, -12 }, { "-3.5", Valid, -3 }, { "12", Valid, 12 }, { "+2", Valid, 2 },
+		{ "-12", Valid, -12 }, { "-3.5", Fraction, 0 }, { "5.5", Fraction, 0 }, { "5.75", Fraction, 0 },
+		{ "13.5", Fraction, 0 }, { "12.0", Valid, 12 }, { "12", Valid, 12 }, { "+2", Valid, 2 },
 		{ "13", Valid, 13 }, { "14", Valid, 14 }, { "15", OutsideRule, 15 }, { "-13", OutsideRule, -13 },
 	};
 	const std::string RULE = ": outside -12 to 14 h.";
@@ -678,6 +681,9 @@ TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 			return "Missing time zone in " + place + ".";
 		if (v == Comma)
 			return "Invalid time zone '" + text + "' in " + place + ": not one number (with '.' as decimal point).";
+		if (v == Fraction)
+			return "Invalid time zone '" + text + "' in " + place + ": " + text + " h is no whole number of hours: "
+					"the project takes whole-hour time zones.";
 		return "Invalid time zone '" + text + "' in " + place + ".";
 	};
 	ScratchDir dir;
@@ -745,6 +751,31 @@ TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + c6bPath + "'."));
 			});
 		}
+	}
+}
+
+
+// a WAC field beyond the range of a double is named with the shared wording, not as no number
+TEST(WeatherFiles, WacNumbersBeyondTheDoubleRange) {
+	const struct { const char * elevation; const char * reason; } cases[] = {
+		{ "1e-400", "'1e-400' is too close to zero to be held (it would be read as 0)." },
+		{ "1e400", "'1e400' is not a finite number." },
+		{ "1,5", "is not a number." },
+	};
+	ScratchDir dir;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.elevation);
+		WACOptions wac;
+		wac.linesWritten = 0;
+		std::string text = wacText(wac);
+		text.replace(text.find("112\televation"), 3, c.elevation);
+		const std::string path = dir.write("s.wac", text);
+		ClimateDataLoader w;
+		WTX_EXPECT_EXCEPTION(w.readClimateData(path, true), {
+			const std::string first = ex.messageStack().front().m_message;
+			EXPECT_NE(first.find("line 7 of climate data file '" + path + "'"), std::string::npos) << first;
+			EXPECT_EQ(first.substr(first.size() - std::strlen(c.reason)), c.reason) << first;
+		});
 	}
 }
 

@@ -434,9 +434,11 @@ fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nv
 			throw ZEK::Exception(text, "[fmi2SetReal]");
 		}
 		// before the initialisation the model's variables are not known yet: the declared ones
-		// are, and a value is kept until then only when they take it
+		// are, and a value is kept until then only when they take it. Their range is checked in
+		// every phase, in the input's own unit: the model's rule, applied after the conversion
+		// to the base unit, would take a value a rounding step above the declared maximum
 		const bool beforeInit = d.m_state == InstanceState::Instantiated;
-		const std::string declared = d.m_declaredVariables.setRealProblem(static_cast<unsigned int>(ref), v, beforeInit);
+		const std::string declared = d.m_declaredVariables.setRealProblem(static_cast<unsigned int>(ref), v, true);
 		if (!declared.empty()) {
 			const std::string text = "fmi2SetReal: " + declared;
 			reportError(d, text);

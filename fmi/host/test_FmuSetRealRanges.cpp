@@ -218,3 +218,36 @@ TEST_F(FmuSetRealRanges, WithoutDescriptionValuesAreCheckedAtTheInitialisation) 
 		m_lib.freeInstance(c);
 	}
 }
+
+
+// the declared range holds in every phase, in the input's own unit: a value one rounding step
+// above the maximum in C reads as the maximum in K and was taken after the initialisation
+TEST_F(FmuSetRealRanges, TheDeclaredRangeHoldsAfterTheInitialisation) {
+	const double justAbove = 200.00000000000003;
+	const double justBelow = -273.15000000000003;
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr) << logText();
+	ASSERT_EQ(initialize(c), fmi2OK) << logText();
+	const struct { double value; const char * message; } refused[] = {
+		{ justAbove, "fmi2SetReal: Invalid value 200.00000000000003 for variable 'ClimateCond.Outdoor_T': "
+					 "outside -273.15 to 200 C." },
+		{ justBelow, "fmi2SetReal: Invalid value -273.15000000000003 for variable 'ClimateCond.Outdoor_T': "
+					 "outside -273.15 to 200 C." },
+	};
+	const fmi2ValueReference input = 101;
+	for (const auto & r : refused) {
+		LOG.clear();
+		EXPECT_EQ(setReal(c, input, r.value), fmi2Error) << r.value;
+		EXPECT_TRUE(logged(r.message)) << logText();
+		fmi2Real value = -1;
+		EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << logText();
+		EXPECT_EQ(value, 0) << "the refused value is not kept";
+	}
+	// the ends themselves are taken
+	LOG.clear();
+	EXPECT_EQ(setReal(c, input, 200.0), fmi2OK) << logText();
+	fmi2Real value = -1;
+	EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << logText();
+	EXPECT_NEAR(value, 200.0, 1e-9);
+	m_lib.freeInstance(c);
+}

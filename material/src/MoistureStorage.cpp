@@ -511,6 +511,24 @@ void MoistureStorage::read(const std::string & data) {
 }
 
 
+void MoistureStorage::checkMoistureContents(unsigned int index) const {
+	// the moisture contents of a curve are volume fractions: a value outside 0..1 m3/m3 is a typing
+	// error, and would otherwise be reported only by the splines derived from the curve
+	const ZEK::LinearSpline & spl = m_functions[index];
+	const std::vector<double> * contents = nullptr;
+	switch (index) {
+		case F_Thetal_pC_de : case F_Thetal_RH : case F_Thetal_pC_ad :	contents = &spl.y(); break;
+		case F_pC_Thetal_de : case F_pC_Thetal_ad :						contents = &spl.x(); break;
+		default : return;
+	}
+	for (double theta : *contents) {
+		if (!(theta >= 0 && theta <= 1))
+			throw ZEK::Exception(ZEK::MessageFormatter("The moisture content %1 m3/m3 is outside 0 to 1 m3/m3.")
+				.arg(theta), "[MoistureStorage::checkMoistureContents]");
+	}
+}
+
+
 void MoistureStorage::readLines(const std::vector<std::string> & lines, bool lineForm) {
 	for (std::size_t i = 0; i < lines.size(); ++i) {
 		if (ZEK::trimmed(lines[i]).empty())
@@ -534,6 +552,7 @@ void MoistureStorage::readLines(const std::vector<std::string> & lines, bool lin
 			const unsigned int index = KeywordList::Enumeration(ENUM_FUNCTIONS, value);
 			try {
 				m_functions[index].read(xLine, yLine);
+				checkMoistureContents(index);
 			}
 			catch (ZEK::Exception & ex) {
 				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading data for function '%1'.").arg(value), READ_ID);

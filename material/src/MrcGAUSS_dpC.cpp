@@ -21,7 +21,7 @@ const double SQRT_TWO_PI = 2.506628;
 std::vector<double> leadingNumbers(const std::string & text) {
 	std::vector<double> values;
 	try {
-		ZEK::string2valueVector(text, values);
+		ZEK::string2numberVector(text, values);
 	}
 	catch (ZEK::Exception &) {
 		// the numbers before the unreadable word stay in the vector

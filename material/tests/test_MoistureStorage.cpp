@@ -471,6 +471,40 @@ TEST(MoistureStorage, ReadSection) {
 	}
 }
 
+// a function value is one finite number, and a moisture content a volume fraction: the leading
+// number of "0,25" was kept (read as 0), and 1e300 was reported only by a spline derived from it
+TEST(MoistureStorage, FunctionValuesAreRefusedInTheUsersWords) {
+	const struct { const char * x; const char * y; const char * message; } cases[] = {
+		{ "0 5 7", "0,25 0.24 0", "'0,25' is not one number (with '.' as decimal point)." },
+		{ "0 5 7", "0.25x 0.24 0", "'0.25x' is not one number (with '.' as decimal point)." },
+		{ "0 5 7", "0.25.5 0.24 0", "'0.25.5' is not one number (with '.' as decimal point)." },
+		{ "0 5 7", "0.25e 0.24 0", "'0.25e' is not one number (with '.' as decimal point)." },
+		{ "0 5 7", "0x1p-2 0.24 0", "'0x1p-2' is not one number (with '.' as decimal point)." },
+		{ "0 5 7", "nan 0.24 0", "'nan' is not a finite number." },
+		{ "0 5e 7", "0.25 0.24 0", "'5e' is not one number (with '.' as decimal point)." },
+		{ "0 5 7", "1e300 0.24 0", "The moisture content 1e+300 m3/m3 is outside 0 to 1 m3/m3." },
+		{ "0 5 7", "0.25 0.24 -0.1", "The moisture content -0.1 m3/m3 is outside 0 to 1 m3/m3." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(c.x) + " / " + c.y);
+		MoistureStorage ms;
+		try {
+			ms.read(std::string("FUNCTION = Theta_l(pC)_de\n") + c.x + "\n" + c.y + "\n");
+			FAIL() << "taken";
+		}
+		catch (ZEK::Exception & ex) {
+			const std::vector<std::string> msgs = KorvinaTest::messages(ex);
+			EXPECT_NE(std::find(msgs.begin(), msgs.end(), c.message), msgs.end()) << ::testing::PrintToString(msgs);
+			EXPECT_NE(std::find(msgs.begin(), msgs.end(), "Error reading data for function 'Theta_l(pC)_de'."), msgs.end());
+		}
+	}
+	// the inverse curve holds its moisture contents in x
+	MoistureStorage ms;
+	EXPECT_THROW(ms.read(std::string("FUNCTION = pC(Theta_l)_de\n0 0.1 1.5\n7 5 0\n")), ZEK::Exception);
+	EXPECT_NO_THROW(ms.read(std::string("FUNCTION = pC(Theta_l)_de\n0 0.1 0.3\n7 5 0\n")));
+}
+
+
 TEST(MoistureStorage, WriteSection) {
 	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;

@@ -58,7 +58,7 @@ void ArgParser::parse(int argc, const char * const argv[]) {
 			.arg(RESTART_REALTIME_DT);
 	double seconds = 0;
 	try {
-		seconds = ZEK::string2val<double>(option(RESTART_REALTIME_DT));
+		seconds = ZEK::string2number(option(RESTART_REALTIME_DT));
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, invalidValue, "[ArgParser::parse]");

@@ -47,7 +47,8 @@ TEST(RestartPeriodArgument, ValuesAndRefusals) {
 		EXPECT_EQ(args->m_restartRealtimeDt, c.seconds) << ::testing::PrintToString(c.options);
 		EXPECT_TRUE(args->m_optionsLeft.empty()) << ::testing::PrintToString(c.options);
 	}
-	for (const char * value : { "-1", "ten", "inf", "nan" }) {
+	// a period is one number text: "1,5" was read as 1 s, "5x" as 5 s and "1e-400" as 0 (every output step)
+	for (const char * value : { "-1", "ten", "inf", "nan", "5x", "1,5", "1e-400", "1e400", "2 3" }) {
 		EXPECT_EQ(KorvinaTest::thrownMessage([value] { parsed({ std::string("--restart-realtime-dt=") + value }); }),
 				  "Invalid value to '--restart-realtime-dt' option.|[ArgParser::parse]") << value;
 	}

@@ -462,7 +462,13 @@ void Tablo::addValueLine(const std::string & line) {
 	const std::string timeText = line.substr(0, end);
 	double t = 0;
 	try {
-		t = ZEK::string2val<double>(ZEK::trimmed(timeText, " \t\r"));
+		// a time is one finite number: a decimal comma or trailing text would be cut off without a word
+		std::vector<double> time;
+		ZEK::string2numberVector(timeText, time);
+		if (time.size() != 1)
+			throw ZEK::Exception(ZEK::MessageFormatter("'%1' is not one number (with '.' as decimal point).")
+				.arg(timeText), FUNC_ID);
+		t = time[0];
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error parsing time point from line '%1', using substr '%2'.")
@@ -588,7 +594,7 @@ void Tablo::loadRow(unsigned int i, std::unique_ptr<std::ifstream> & binaryStrea
 	else {
 		std::vector<double> values;
 		if (i < m_rawTextRows.size())
-			ZEK::string2valueVector(m_rawTextRows[i], values);
+			ZEK::string2numberVector(m_rawTextRows[i], values, true);
 		if (values.size() != m_nValues)
 			throw ZEK::Exception(ZEK::MessageFormatter("Not enough values for time index %1 in output file, only got %2 values, but needed %3.")
 				.arg(i).arg(values.size()).arg(m_nValues), FUNC_ID);

@@ -185,6 +185,50 @@ TEST(TabloReading, TextDataErrors) {
 }
 
 
+// a time and a value are each one number text: the leading number of a longer word was kept
+// ("4,05" read as 4, a time of 1e400 as infinity, 1e-400 as 0)
+TEST(TabloReading, TimesAndValuesAreWholeNumbers) {
+	ScratchDir dir;
+	const struct { const char * row; const char * message; } timeCases[] = {
+		{ "1e400 4.05", "'1e400' is not a finite number." },
+		{ "1e308000000000000000 4.05", "is not a finite number." },
+		{ "nan 4.05", "'nan' is not a finite number." },
+		{ "inf 4.05", "'inf' is not a finite number." },
+		{ "1e-400 4.05", "'1e-400' is too close to zero to be held (it would be read as 0)." },
+		{ "2,5 4.05", "'2,5' is not one number (with '.' as decimal point)." },
+		{ "2h 4.05", "'2h' is not one number (with '.' as decimal point)." },
+	};
+	for (const auto & c : timeCases) {
+		SCOPED_TRACE(c.row);
+		const std::string f = dir.write("t.k6o", std::string(TEXT_HEADER) + "INDICES       = 1 \n\n0 4\n" + c.row + "\n");
+		Tablo t;
+		expectThrowWith([&] { t.read(f); }, c.message);
+		expectThrowWith([&] { t.read(f); }, std::string("Error parsing time point from line '") + c.row + "'");
+	}
+	const struct { const char * row; const char * message; } valueCases[] = {
+		{ "2 4,05", "'4,05' is not one number (with '.' as decimal point)." },
+		{ "2 4.05x", "'4.05x' is not one number (with '.' as decimal point)." },
+		{ "2 4.05%", "'4.05%' is not one number (with '.' as decimal point)." },
+		{ "2 1e400", "'1e400' is not a finite number." },
+	};
+	for (const auto & c : valueCases) {
+		SCOPED_TRACE(c.row);
+		const std::string f = dir.write("v.k6o", std::string(TEXT_HEADER) + "INDICES       = 1 \n\n0 4\n" + c.row + "\n");
+		Tablo t;
+		t.read(f);
+		EXPECT_EQ(t.data(0)[0], 4.0);
+		expectThrowWith([&] { t.data(1); }, c.message);
+	}
+	// the writer's text for a missing value is read back as such
+	const std::string f = dir.write("n.k6o", std::string(TEXT_HEADER) + "INDICES       = 1 2 \n\n0 4 5\n2 1.#QNAN -1e3\n");
+	Tablo t;
+	t.read(f);
+	EXPECT_TRUE(std::isnan(t.data(1)[0]));
+	EXPECT_EQ(t.data(1)[1], -1000.0);
+	EXPECT_EQ(t.m_timePoints, (std::vector<double>{ 0, 7200 }));
+}
+
+
 TEST(TabloReading, UnknownFormats) {
 	ScratchDir dir;
 	Tablo t;

@@ -60,12 +60,34 @@ template <>
 bool string2val<bool>(const std::string & str);
 
 /*! Splits a text at blank, tab, CR and LF and appends one value per token to vec (cleared first).
-	A token is read as by string2val<double>(), bounded by the token's end.
+	A token is read as by string2val<double>(), bounded by the token's end; the name of a unit may follow
+	the number directly ("1.5m").
 	\throw Exception naming the token and its position when a token does not start with a number;
 		values read before stay in the vector.
 	\throw Exception with the text of numberRangeProblem() for a number a double cannot hold.
+	\throw Exception "'%1' is not one number (with '.' as decimal point)." for a token whose rest after
+		the number is no unit name ("0,25", "0.25.5", "0.25e", "0x1p-2", "0.25x").
 */
 void string2valueVector(const std::string & str, std::vector<double> & vec);
+
+/*! Reads a list of plain numbers as string2valueVector() does, but every token is one number without
+	any text glued to it, and, unless nonFiniteAllowed, a finite one.
+	\throw Exception "'%1' is not a finite number." for "nan", "inf" and the like (unless nonFiniteAllowed),
+		else as string2valueVector(); the location is "[ZEK::string2numberVector]".
+*/
+void string2numberVector(const std::string & str, std::vector<double> & vec, bool nonFiniteAllowed = false);
+
+/*! Reads text as one whole number: decimal digits with an optional sign, blanks, tabs and line ends
+	around them ignored; "1.5", "1e2", "0x10", "2x", "1,5" and numbers beyond an int are refused
+	(false, value unchanged).
+*/
+bool readWholeNumber(const std::string & text, int & value);
+
+/*! Reads text as one finite number, blanks, tabs and line ends around it ignored.
+	\throw Exception "'%1' is not one number (with '.' as decimal point).", "'%1' is not a finite number."
+		or the text of numberRangeProblem(), at "[ZEK::string2number]".
+*/
+double string2number(const std::string & text);
 
 /*! The reason a number text cannot be held by a double, or an empty text when it can.
 	[first, last) is the number as written, without a unit glued to it. A number beyond the range

@@ -200,12 +200,13 @@ private:
 		with the given location when the file cannot be opened. */
 	static void readClimateTextLines(const ZEK::Path & fname, std::vector<std::string> & lines, const char * functionId);
 
-	/*! The time zone of a header value in hours, truncated to whole hours. The whole text (blanks
-		around it aside) must be one number: a text that is none ("1x", a decimal comma) or lies
-		outside -24..24 h throws "Invalid time zone '%1' in %2 of climate data file '%3'." (%1 the
-		text, %2 the place, such as "line 8"; the file part left out when fname is empty) with the
-		given location, an empty one "Missing time zone in ...". */
-	static int truncatedTimeZone(const std::string & text, const std::string & place, const ZEK::Path & fname,
+	/*! The time zone of a header value in whole hours. The whole text (blanks around it aside)
+		must be one number: a text that is none ("1x", a decimal comma) or lies outside -24..24 h
+		throws "Invalid time zone '%1' in %2 of climate data file '%3'." (%1 the text, %2 the
+		place, such as "line 8"; the file part left out when fname is empty) with the given
+		location, an empty one "Missing time zone in ...", a fractional one ("5.5") "... 5.5 h is
+		no whole number of hours: the project takes whole-hour time zones.". */
+	static int wholeHourTimeZone(const std::string & text, const std::string & place, const ZEK::Path & fname,
 								 const char * functionId);
 
 	void readEPW(const ZEK::Path & fname, bool headerOnly);

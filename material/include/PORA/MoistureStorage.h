@@ -136,6 +136,8 @@ public:
 	MrcVG				m_mrcVG;
 
 private:
+	/*! Refuses a moisture content outside 0..1 m3/m3 in the curve with the given index. */
+	void checkMoistureContents(unsigned int index) const;
 	/*! Reads the lines of a section; lineForm selects the checks of the line form. */
 	void readLines(const std::vector<std::string> & lines, bool lineForm);
 	/*! Chooses the source of the storage function (retention curve, isotherm, model block).
