@@ -65,8 +65,8 @@ QString LayerTableItemDelegate::thicknessText(double thickness) {
 
 
 QString LayerTableItemDelegate::rule() {
-	return tr("A layer is at least %1 m (the smallest cell width of the solver) and at most %2 m thick, "
-		"typed in m with a decimal point (for example 0.24).")
+	return tr("A layer is %1 m (the solver's smallest cell) to %2 m thick, typed in m with a decimal point "
+		"(for example 0.24).")
 		.arg(QString::number(minimumThickness(), 'f', MAX_DECIMALS)).arg(MAX_THICKNESS);
 }
 
