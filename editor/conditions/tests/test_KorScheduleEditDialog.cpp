@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -232,6 +233,9 @@ TEST_F(KorScheduleEditDialogTest, ARefusedTimeIsMarkedInItsCellWithItsReason) {
 	runSchedule(schedule, 0, [&]() {
 		type(2, 0, "2,5 d");
 		ASSERT_EQ(table()->item(2, 0)->background().color(), red);
+		m_dlg.resize(820, 640);
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		EXPECT_TRUE(m_dlg.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/schedule_refused_cell.png"));
 		type(1, 0, "4 d");					// a taken duration empties the end and its mark
 		EXPECT_EQ(cell(2, 0), QString(""));
 		EXPECT_EQ(table()->item(2, 0)->background().style(), Qt::NoBrush);
