@@ -18,6 +18,7 @@
 
 #include "KorInput2DConstructionDialog.h"
 #include "KorNewProjectWPGeometry.h"
+#include "LayerTableItemDelegate.h"
 #include "WizardTestFixtures.h"
 
 namespace {
@@ -263,7 +264,8 @@ TEST_F(GeometryPageTest, RefinedWidthsAddUpToTheTypedThicknessExactly) {
 			ASSERT_LT(a->m_range.m_right, steps.size());
 			double sum = 0;
 			for (unsigned int i = a->m_range.m_left; i <= a->m_range.m_right; ++i) {
-				EXPECT_GT(steps[i], 0);
+				// no cell below the solver's smallest width
+				EXPECT_GE(steps[i], LayerTableItemDelegate::minimumThickness());
 				sum += steps[i];
 			}
 			EXPECT_EQ(sum, layer.m_thickness);
