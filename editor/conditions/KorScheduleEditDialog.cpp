@@ -127,6 +127,35 @@ QString valueText(const ZEK::Parameter & p) {
 	return QString::fromStdString(p.valueText(6) + " " + p.IO_unit.name());
 }
 
+/*! Why the text of a time cell of the row is not taken, as the dialog's OK names it (the fault,
+	then how the text is typed); empty for a taken or an empty text. */
+QString timeCellProblem(int row, const QString & text) {
+	if (text.trimmed().isEmpty())
+		return QString();
+	const Interval::para_t paras[] = { Interval::IP_START, Interval::IP_DURATION, Interval::IP_END, Interval::IP_STEPSIZE };
+	const char * const faults[] = { QT_TRANSLATE_NOOP("KorScheduleEditDialog", "Invalid start time."),
+		QT_TRANSLATE_NOOP("KorScheduleEditDialog", "Invalid duration."),
+		QT_TRANSLATE_NOOP("KorScheduleEditDialog", "Invalid end time."),
+		QT_TRANSLATE_NOOP("KorScheduleEditDialog", "Invalid step size.") };
+	if (row < RowStart || row > RowStepSize)
+		return QString();
+	ZEK::Parameter parsed;
+	if (parseTime(text, paras[row], parsed))
+		return QString();
+	QString problem = QCoreApplication::translate("KorScheduleEditDialog", faults[row]);
+	if (!timeTextProblem(text).isEmpty())
+		problem += "\n" + timeTextProblem(text);
+	return problem;
+}
+
+/*! Marks a cell whose text is not taken (red, the reason as its tip), or clears the mark. */
+void markTimeCell(QTableWidgetItem * item, const QString & problem) {
+	if (item == nullptr)
+		return;
+	item->setBackground(problem.isEmpty() ? QBrush() : QBrush(QColor("#ff7777")));
+	item->setToolTip(problem);
+}
+
 /*! An enabled, editable and selectable cell. */
 QTableWidgetItem * editableItem(const QString & text) {
 	QTableWidgetItem * item = new QTableWidgetItem(text);
@@ -281,6 +310,11 @@ void KorScheduleEditDialog::on_spinBoxIntervalCount_valueChanged(int arg1) {
 
 
 void KorScheduleEditDialog::on_tableWidget_cellChanged(int row, int column) {
+	{
+		// a text the cell does not take is marked with its reason at once, not only on OK
+		const QSignalBlocker block(m_ui->tableWidget);
+		markTimeCell(m_ui->tableWidget->item(row, column), timeCellProblem(row, cellText(row, column)));
+	}
 	// end time and duration exclude each other: a valid one empties the other
 	if (row == RowDuration || row == RowEnd) {
 		ZEK::Parameter p;
@@ -289,8 +323,10 @@ void KorScheduleEditDialog::on_tableWidget_cellChanged(int row, int column) {
 			const int otherRow = (row == RowDuration) ? RowEnd : RowDuration;
 			const QSignalBlocker block(m_ui->tableWidget);
 			QTableWidgetItem * other = m_ui->tableWidget->item(otherRow, column);
-			if (other != nullptr)
+			if (other != nullptr) {
 				other->setText(QString());
+				markTimeCell(other, QString());
+			}
 			else
 				m_ui->tableWidget->setItem(otherRow, column, editableItem(QString()));
 		}

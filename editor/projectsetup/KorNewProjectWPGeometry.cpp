@@ -278,10 +278,10 @@ void KorNewProjectWPGeometry::createDiscretisation(KORVINA::Disc & disc, std::ve
 		KORVINA::Disc::autoDisc(grid, disc.XSteps.m_data, disc.YSteps.m_data, disc.ZSteps.m_data, assignments,
 								direction, range, 0.001, 0.02, 1.3, true);
 	}
-	// The refined elements of a layer add up to its thickness, also as written: the widths are
-	// whole multiples of STEP_QUANTUM, which the project file's numbers hold exactly; what the
-	// rounding took or gave goes to the widest element when it is too much, else to the narrowest,
-	// so that the limits of the refinement hold.
+	// The refined elements of a layer add up to its thickness: the widths are whole multiples of
+	// STEP_QUANTUM (the project file's numbers hold them as they are); what the rounding took or
+	// gave goes to the widest element when it is too much, else to the narrowest, so that the
+	// limits of the refinement hold, and the last element then evens out the sum's own rounding.
 	for (const auto & layer : layerThickness) {
 		const KORVINA::Assignment & a = assignments[layer.first];
 		const unsigned int first = direction == 1 ? a.m_range.m_left : a.m_range.m_bottom;
@@ -298,7 +298,16 @@ void KorNewProjectWPGeometry::createDiscretisation(KORVINA::Disc & disc, std::ve
 		auto target = rest < 0 ? std::max_element(refined.begin(), refined.end())
 			: std::min_element(refined.begin(), refined.end());
 		*target += rest;
-		if (*target > 0)
+		// summed in order, as the grid's coordinates are, the widths give the thickness exactly:
+		// the last width takes what the others leave, to the last bit of the double
+		double others = 0;
+		for (std::size_t j = 0; j + 1 < refined.size(); ++j)
+			others += refined[j];
+		double & lastWidth = refined.back();
+		lastWidth = layer.second - others;
+		for (int bit = 0; bit < 4 && others + lastWidth != layer.second; ++bit)
+			lastWidth = std::nextafter(lastWidth, others + lastWidth < layer.second ? HUGE_VAL : -HUGE_VAL);
+		if (*target > 0 && lastWidth > 0)
 			std::copy(refined.begin(), refined.end(), steps.begin() + first);
 	}
 }

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QEvent>
 
+#include <KORVINA/PhysicalRange.h>
+
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
@@ -30,16 +32,28 @@ void showThickness(Panelo::ValidatingLineEdit * edit, double thickness) {
 	edit->setProperty(SHOWN_TEXT, shown);
 }
 
+/*! True when the thickness written with the decimals reads back as itself, within the rounding
+	of a double (relative: a thin layer's digits count as a thick one's). */
+bool holdsWith(double thickness, int decimals) {
+	return std::fabs(QString::number(thickness, 'f', decimals).toDouble() - thickness)
+		<= 1e-9 * std::fabs(thickness);
+}
+
 } // namespace
 
+double LayerTableItemDelegate::minimumThickness() {
+	return KORVINA::PhysicalRange::minimum(KORVINA::PhysicalRange::CellWidth);
+}
+
+
 bool LayerTableItemDelegate::isValidThickness(double thickness) {
-	return std::isfinite(thickness) && thickness > 0 && thickness <= MAX_THICKNESS;
+	return std::isfinite(thickness) && thickness >= minimumThickness() && thickness <= MAX_THICKNESS;
 }
 
 
 int LayerTableItemDelegate::decimals(double thickness) {
 	int d = 3;
-	while (d < MAX_DECIMALS && std::fabs(QString::number(thickness, 'f', d).toDouble() - thickness) > 1e-12)
+	while (d < MAX_DECIMALS && !holdsWith(thickness, d))
 		++d;
 	return d;
 }
@@ -51,8 +65,9 @@ QString LayerTableItemDelegate::thicknessText(double thickness) {
 
 
 QString LayerTableItemDelegate::rule() {
-	return tr("A layer is thicker than 0 m and at most %1 m, typed in m with a decimal point (for example 0.24).")
-		.arg(MAX_THICKNESS);
+	return tr("A layer is %1 m (the solver's smallest cell) to %2 m thick, typed in m with a decimal point "
+		"(for example 0.24).")
+		.arg(QString::number(minimumThickness(), 'f', MAX_DECIMALS)).arg(MAX_THICKNESS);
 }
 
 
@@ -65,10 +80,14 @@ QString LayerTableItemDelegate::refusal(const QString & text) {
 	const double thickness = Panelo::localeToDouble(Panelo::numberLocale(), number, ok);
 	if (!ok)
 		return Panelo::noNumberText(tr("Not taken: \"%1\" is no number.").arg(number), number) + " " + rule;
+	if (std::isfinite(thickness) && thickness > 0 && thickness < minimumThickness())
+		return tr("Not taken: \"%1\" m is %2").arg(number)
+			.arg(QString::fromStdString(KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::CellWidth, thickness)))
+			+ " " + rule;
 	if (!isValidThickness(thickness))
 		return tr("Not taken: \"%1\" is out of the layer's range.").arg(number) + " " + rule;
 	// the table would show, and the project keep, a rounded thickness
-	if (std::fabs(QString::number(thickness, 'f', MAX_DECIMALS).toDouble() - thickness) > 1e-12)
+	if (!holdsWith(thickness, MAX_DECIMALS))
 		return tr("Not taken: \"%1\" has more than %2 decimals.")
 			.arg(number).arg(MAX_DECIMALS);
 	return QString();

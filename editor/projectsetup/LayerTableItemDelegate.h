@@ -18,13 +18,16 @@
 class LayerTableItemDelegate : public QItemDelegate {
 	Q_OBJECT
 public:
-	/*! Smallest layer thickness in m: zero-width cells break the grid. */
+	/*! Thickness in m an imported layer of no thickness takes: zero-width cells break the grid. */
 	static constexpr double MIN_THICKNESS = 0.001;
+	/*! Thinnest layer in m that can be typed: the solver's smallest cell width, as for the
+		layers that imports take over and the construction's width fields. */
+	static double minimumThickness();
 	/*! Thickest layer in m, as for the layers that imports take over: a thicker one is a typing
 		slip (a wall of millions of elements), not a construction layer. */
 	static constexpr double MAX_THICKNESS = 10;
 
-	/*! True for a thickness (m) a layer may take: finite, > 0 and <= MAX_THICKNESS. */
+	/*! True for a thickness (m) a layer may take: finite, >= minimumThickness() and <= MAX_THICKNESS. */
 	static bool isValidThickness(double thickness);
 
 	/*! Most decimals the thickness editor shows. */

@@ -657,7 +657,7 @@ public:
 		}
 		if ((event->type() == QEvent::Shortcut || event->type() == QEvent::KeyPress) && acceptHeld(watched, event))
 			return true;
-		if (event->type() == QEvent::Shortcut) {
+		if (event->type() == QEvent::Shortcut && !leavesWindow(watched)) {
 			// every shortcut while a number box has the focus (an action of the window or the
 			// dialog, a menu bar's letter, a button's mnemonic) is an action reading the box: its
 			// text is taken first, a refused text holds the action back
@@ -868,6 +868,12 @@ private:
 			return !m_clickHeld.isNull() && watched == m_clickHeld
 				&& static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
 		}
+		// a button that leaves the window without its fields throws a refused text away
+		if (leavesWindow(watched)) {
+			m_refusedBox.clear();
+			m_clickHeld.clear();
+			return false;
+		}
 		QWidget * held = nullptr;
 		if (event->type() == QEvent::MouseButtonDblClick && !m_clickHeld.isNull() && watched == m_clickHeld
 			&& !m_clickBox.isNull())
@@ -940,6 +946,27 @@ private:
 				return button == wizard->button(QWizard::NextButton) || button == wizard->button(QWizard::CommitButton)
 					|| button == wizard->button(QWizard::FinishButton);
 			}
+			if (w->isWindow())
+				break;
+		}
+		return false;
+	}
+
+	/*! True for a button that leaves its window without taking its fields: a button box's Cancel,
+		Close, Abort (reject role), Discard (destructive role) or No, and a wizard's Cancel. Such a
+		button is never held back by a refused text: the text is thrown away with the window. */
+	static bool leavesWindow(QObject * watched) {
+		QAbstractButton * button = qobject_cast<QAbstractButton *>(watched);
+		if (button == nullptr || !button->isEnabled())
+			return false;
+		for (QWidget * w = button->parentWidget(); w != nullptr; w = w->parentWidget()) {
+			if (QDialogButtonBox * box = qobject_cast<QDialogButtonBox *>(w)) {
+				const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+				return role == QDialogButtonBox::RejectRole || role == QDialogButtonBox::DestructiveRole
+					|| role == QDialogButtonBox::NoRole;
+			}
+			if (QWizard * wizard = qobject_cast<QWizard *>(w))
+				return button == wizard->button(QWizard::CancelButton);
 			if (w->isWindow())
 				break;
 		}

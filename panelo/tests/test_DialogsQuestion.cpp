@@ -33,3 +33,36 @@ TEST(DialogsQuestion, StandardBoxReturnsTheChosenButton) {
 	EXPECT_EQ("Save first?", seen.text);
 	EXPECT_EQ(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, seen.buttons);
 }
+
+
+// A box of a short text and a long title is as wide as its whole title needs in the title bar
+// (the window system cuts the title of a narrower one), for each kind of box the editor shows.
+TEST(DialogsQuestion, BoxesAreWideEnoughForTheirTitle) {
+	const Panelo::Dialogs::Hooks saved = Panelo::Dialogs::hooks();
+	Panelo::Dialogs::hooks() = Panelo::Dialogs::defaultHooks();
+	const QString title = "Invalid input in the interval table of the schedule";
+	enum Kind { Critical, Information, Question };
+	for (const Kind kind : { Critical, Information, Question }) {
+		SCOPED_TRACE(kind);
+		int width = 0;
+		int titleWidth = 0;
+		QTimer::singleShot(0, [&width, &titleWidth]() {
+			QMessageBox * box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+			ASSERT_NE(nullptr, box);
+			QFont bold = box->font();
+			bold.setBold(true);
+			titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+			width = box->width();
+			box->buttons().first()->click();
+		});
+		switch (kind) {
+			case Critical:		Panelo::Dialogs::critical(nullptr, title, "Invalid duration."); break;
+			case Information:	Panelo::Dialogs::information(nullptr, title, "Done."); break;
+			case Question:		Panelo::Dialogs::question(nullptr, title, "Go on?"); break;
+		}
+		ASSERT_GT(titleWidth, 0);
+		// the title with room for the title bar's icon and buttons
+		EXPECT_GT(width, titleWidth + 100);
+	}
+	Panelo::Dialogs::hooks() = saved;
+}

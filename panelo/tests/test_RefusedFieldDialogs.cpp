@@ -397,6 +397,61 @@ TEST_P(RefusedFieldDialogsTest, ARefusedTextOnATabNotInFrontHoldsOkBack) {
 }
 
 
+// A button that leaves the window without its fields (Cancel, Close, Abort, Discard, No, a
+// wizard's Cancel) is never held back by a refused text, clicked with the focus still in the
+// field: the window closes unaccepted and nothing of the text is stored.
+TEST_P(RefusedFieldDialogsTest, ALeavingButtonClosesOverARefusedText) {
+	const std::pair<QDialogButtonBox::StandardButton, const char *> buttons[] = {
+		{ QDialogButtonBox::Cancel, "Cancel" }, { QDialogButtonBox::Close, "Close" },
+		{ QDialogButtonBox::Abort, "Abort" }, { QDialogButtonBox::Discard, "Discard" },
+		{ QDialogButtonBox::No, "No" } };
+	for (const Field field : { Field::CellLineEdit, Field::CellSpinBox, Field::LineEdit }) {
+		for (const auto & b : buttons) {
+			SCOPED_TRACE(std::string(fieldName(field)) + ", " + b.second);
+			FieldDialog d(field);
+			d.m_buttons->setStandardButtons(QDialogButtonBox::Ok | b.first);
+			QPushButton * leave = d.m_buttons->button(b.first);
+			ASSERT_NE(leave, nullptr);
+			bool left = false;
+			QObject::connect(leave, &QPushButton::clicked, d.m_dialog.get(), [&d, &left]() {
+				left = true;
+				d.m_dialog->reject();
+			});
+			d.m_fields.type(field, field == Field::CellSpinBox ? "1e" : "1,5");
+			QTest::mouseClick(leave, Qt::LeftButton);
+			settle();
+			EXPECT_TRUE(left) << "the button was held back";
+			EXPECT_FALSE(d.m_dialog->isVisible());
+			EXPECT_FALSE(d.accepted());
+			EXPECT_EQ(d.m_fields.cell(), "7");
+		}
+	}
+	// a wizard's Cancel likewise, on its first click; its Next stays held
+	for (const Field field : { Field::CellLineEdit, Field::LineEdit }) {
+		SCOPED_TRACE(fieldName(field));
+		QWizard wizard;
+		wizard.setWizardStyle(QWizard::ClassicStyle);
+		QWizardPage * first = new QWizardPage;
+		Fields fields(first, field);
+		wizard.addPage(first);
+		wizard.addPage(new QWizardPage);
+		wizard.show();
+		QApplication::setActiveWindow(&wizard);
+		settle();
+		fields.type(field, "1,5");
+		QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+		settle();
+		ASSERT_EQ(wizard.currentPage(), first);
+		ASSERT_TRUE(wizard.isVisible());
+		QTest::mouseClick(wizard.button(QWizard::CancelButton), Qt::LeftButton);
+		settle();
+		EXPECT_FALSE(wizard.isVisible()) << "Cancel was held back";
+		EXPECT_EQ(wizard.result(), QDialog::Rejected);
+		EXPECT_EQ(fields.cell(), "7");
+	}
+}
+
+
 INSTANTIATE_TEST_SUITE_P(Desktops, RefusedFieldDialogsTest, ::testing::Values("C", "de_DE.UTF-8"),
 	[](const ::testing::TestParamInfo<const char *> & info) {
 		return std::string(info.param) == "C" ? std::string("C") : std::string("German");

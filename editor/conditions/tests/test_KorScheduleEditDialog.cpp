@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -201,6 +202,45 @@ TEST_F(KorScheduleEditDialogTest, DurationAndEndTimeExcludeEachOther) {
 	ASSERT_EQ(schedule.m_intervals.size(), 1u);
 	EXPECT_EQ(schedule.m_intervals[0].m_para[Interval::IP_DURATION].toString(true), "48 h");
 	EXPECT_TRUE(schedule.m_intervals[0].m_para[Interval::IP_END].name.empty());
+}
+
+
+// A time text a cell does not take is marked at once (red, the reason OK would give as its tip),
+// in every time row of the dialog; mended, or emptied by the other of duration and end, the mark goes.
+TEST_F(KorScheduleEditDialogTest, ARefusedTimeIsMarkedInItsCellWithItsReason) {
+	const struct { int row; const char * typed; const char * reason; } cases[] = {
+		{ 0, "0,5 d", "Invalid start time.\n'0,5 d': numbers are typed with a decimal point: '0.5 d', not '0,5 d'." },
+		{ 1, "1,5 d", "Invalid duration.\n'1,5 d': numbers are typed with a decimal point: '1.5 d', not '1,5 d'." },
+		{ 2, "2,5 d", "Invalid end time.\n'2,5 d': numbers are typed with a decimal point: '2.5 d', not '2,5 d'." },
+		{ 3, "1.000,5 h", "Invalid step size.\n'1.000,5 h': numbers are typed with one decimal point" },
+		{ 1, "2 weeks", "Invalid duration." },
+	};
+	const QColor red("#ff7777");
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.typed);
+		KORVINA::OutputGrid grid = m_handler.project().m_outputs.m_grids[0];
+		runGrid(grid, 0, [&]() {
+			type(c.row, 0, c.typed);
+			const QTableWidgetItem * item = table()->item(c.row, 0);
+			EXPECT_EQ(item->background().color(), red);
+			EXPECT_TRUE(item->toolTip().startsWith(c.reason)) << item->toolTip().toStdString();
+			type(c.row, 0, c.row == 3 ? "2 h" : "3 d");
+			EXPECT_EQ(item->background().style(), Qt::NoBrush);
+			EXPECT_TRUE(item->toolTip().isEmpty());
+		}, false);
+	}
+	KORVINA::Schedule schedule = m_handler.project().m_conditions.m_schedules[0];
+	runSchedule(schedule, 0, [&]() {
+		type(2, 0, "2,5 d");
+		ASSERT_EQ(table()->item(2, 0)->background().color(), red);
+		m_dlg.resize(820, 640);
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		EXPECT_TRUE(m_dlg.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/schedule_refused_cell.png"));
+		type(1, 0, "4 d");					// a taken duration empties the end and its mark
+		EXPECT_EQ(cell(2, 0), QString(""));
+		EXPECT_EQ(table()->item(2, 0)->background().style(), Qt::NoBrush);
+		EXPECT_TRUE(table()->item(2, 0)->toolTip().isEmpty());
+	}, false);
 }
 
 

@@ -18,6 +18,7 @@
 
 #include "KorInput2DConstructionDialog.h"
 #include "KorNewProjectWPGeometry.h"
+#include "LayerTableItemDelegate.h"
 #include "WizardTestFixtures.h"
 
 namespace {
@@ -236,6 +237,39 @@ TEST_F(GeometryPageTest, DiscretisationRefinesEachLayerAndMovesAssignments) {
 		const unsigned int lastIndex = static_cast<unsigned int>(steps.size() - 1);
 		EXPECT_EQ(c.direction == 0 ? l.m_range.m_left : l.m_range.m_bottom, lastIndex);
 		EXPECT_EQ(c.direction == 0 ? l.m_range.m_right : l.m_range.m_top, lastIndex);
+	}
+}
+
+
+// Summed in order, as the grid's coordinates are, a layer's refined widths give its typed
+// thickness to the last bit, also for thicknesses no multiple of the widths' rounding holds.
+TEST_F(GeometryPageTest, RefinedWidthsAddUpToTheTypedThicknessExactly) {
+	const std::vector<std::vector<KorWizardSeedLayer> > seeds = {
+		{ { 0.123457, "A" }, { 0.2405, "B" }, { 0.033333, "C" } },
+		{ { 0.123457, "A" } },
+		{ { 0.000001, "A" }, { 0.987654, "B" }, { 0.1, "C" } },
+	};
+	for (const auto & seed : seeds) {
+		SCOPED_TRACE(seed.size());
+		m_page->setFromSeed(0, seed);
+		m_page->setMaterials(m_materials);
+		Result r = store();
+		discretise(r);
+		const std::vector<double> & steps = r.disc.XSteps.m_data;
+		ASSERT_GT(steps.size(), seed.size());
+		for (const KorWizardSeedLayer & layer : seed) {
+			SCOPED_TRACE(layer.m_thickness);
+			const Assignment * a = materialAssignment(r.assignments, layer.m_materialName);
+			ASSERT_NE(a, nullptr);
+			ASSERT_LT(a->m_range.m_right, steps.size());
+			double sum = 0;
+			for (unsigned int i = a->m_range.m_left; i <= a->m_range.m_right; ++i) {
+				// no cell below the solver's smallest width
+				EXPECT_GE(steps[i], LayerTableItemDelegate::minimumThickness());
+				sum += steps[i];
+			}
+			EXPECT_EQ(sum, layer.m_thickness);
+		}
 	}
 }
 

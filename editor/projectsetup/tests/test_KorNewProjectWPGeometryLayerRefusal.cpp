@@ -105,6 +105,9 @@ TEST_P(LayerRefusal, ARefusedThicknessIsHeldWithItsReasonOnEveryRoad) {
 		{ "", "needs a thickness" },
 		{ "24", "\"24\" is out of the layer's range" },
 		{ "0,24", "decimal point" },
+		// thinner than the solver's smallest cell: never taken to be shown as "0.000"
+		{ "1e-13", "below the smallest cell width of 0.001 mm" },
+		{ "0.0000000000009", "below the smallest cell width of 0.001 mm" },
 	};
 	enum Road { Return, Tab, NextClick, NextKey, FinishCall };
 	const struct { Road road; const char * name; } roads[] = {
@@ -137,6 +140,33 @@ TEST_P(LayerRefusal, ARefusedThicknessIsHeldWithItsReasonOnEveryRoad) {
 			EXPECT_EQ(editor(), nullptr);
 			QToolTip::hideText();
 		}
+	}
+}
+
+
+// Cancel throws a refused text away and closes the assistant at its first click; the layer keeps
+// its thickness.
+TEST_P(LayerRefusal, CancelClosesOverARefusedThickness) {
+	for (const char * text : { "0,24", "1e-13" }) {
+		SCOPED_TRACE(text);
+		m_wizard.show();
+		QApplication::setActiveWindow(&m_wizard);
+		settle();
+		// the editor left open by the last Cancel is undone
+		if (editor() != nullptr)
+			QTest::keyClick(editor(), Qt::Key_Escape);
+		settle();
+		ASSERT_EQ(editor(), nullptr);
+		Panelo::ValidatingLineEdit * edit = typeIntoCell(text);
+		ASSERT_NE(edit, nullptr);
+		QTest::keyClick(edit, Qt::Key_Return);
+		settle();
+		ASSERT_EQ(editor(), edit);
+		QTest::mouseClick(m_wizard.button(QWizard::CancelButton), Qt::LeftButton);
+		settle();
+		EXPECT_FALSE(m_wizard.isVisible()) << "Cancel was held back";
+		EXPECT_EQ(m_wizard.result(), QDialog::Rejected);
+		EXPECT_DOUBLE_EQ(m_page->layers()[0].m_thickness, 0.1);
 	}
 }
 

@@ -20,6 +20,8 @@
 TEST(LayerTableItemDelegate, LayerRuleIsFiniteAboveZeroAndAtMostTenMetres) {
 	const struct { double thickness; bool valid; } rows[] = {
 		{ 0.015, true }, { 1e-6, true }, { 10, true }, { 10.0000001, false }, { 24, false }, { 0, false },
+		// below the solver's smallest cell width
+		{ 9.99e-7, false }, { 1e-13, false }, { 5e-324, false },
 		{ -0.1, false }, { std::numeric_limits<double>::quiet_NaN(), false },
 		{ std::numeric_limits<double>::infinity(), false },
 	};
@@ -46,6 +48,14 @@ TEST(LayerTableItemDelegate, TypedThicknessIsReadWithADecimalPointOnEveryDesktop
 		{ "0", 0.1, "out of the layer's range" },
 		{ "-0.1", 0.1, "out of the layer's range" },
 		{ "nan", 0.1, "Not taken" },
+		// thinner than a cell of the solver: never taken to be shown as "0.000"
+		{ "0.000001", 1e-6, nullptr },
+		{ "1e-13", 0.1, "below the smallest cell width of 0.001 mm" },
+		{ "0.0000000000009", 0.1, "below the smallest cell width of 0.001 mm" },
+		{ "1e-300", 0.1, "below the smallest cell width of 0.001 mm" },
+		{ "0.0000009", 0.1, "below the smallest cell width of 0.001 mm" },
+		// the decimals are judged relative to the thickness
+		{ "0.0000010000001", 0.1, "more than 6 decimals" },
 		{ "inf", 0.1, "Not taken" },
 	};
 	for (const bool german : { false, true }) {
