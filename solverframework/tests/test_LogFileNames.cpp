@@ -140,7 +140,7 @@ TEST(LogFileNames, FailedSetUpNamesTheCutScreenLog) {
 					ZEK::postMessage(std::string(50, 'm'), ZEK::MessageType::Progress, "[test]", 1);
 			}
 			handler.m_warnings.clear();
-			session.nameCutScreenLog();
+			session.nameCutLogFiles();
 		}
 		ZEK::MessageRouter::instance().setActive(previous);
 		const std::string log = dir.path("log/screenlog.txt");
@@ -202,7 +202,7 @@ TEST(LogFileNames, CutScreenLogIsNamedWithItsReason) {
 					ZEK::postMessage(std::string(60, 'm') + "\n", ZEK::MessageType::Progress, "[test]", 1);
 			}
 			handler.m_warnings.clear();
-			session.nameCutScreenLog();
+			session.nameCutLogFiles();
 			handler.closeLogFile();
 		}
 		ZEK::MessageRouter::instance().setActive(previous);

@@ -456,9 +456,9 @@ void SolverMainWindow::onCacheUpdated() {
 void SolverMainWindow::onSolverThreadFinished() {
 	pushButtonAbort->setEnabled(false);
 	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
-	// a run that failed names a screen log its last messages could not be written to
+	// a run that failed names in its closing lines the log files that could not be written completely
 	if (!m_solverThread->completed())
-		m_solverThread->nameCutScreenLog();
+		m_solverThread->nameCutLogFiles();
 	if (m_closeWhenFinished) {
 		close();
 		return;

@@ -102,13 +102,13 @@ void SolverThread::run() {
 			return;
 		}
 		ex.writeMessageStack();
-		// a screen log the failure left cut (a full disk during the set-up) is named with its reason
-		m_session.nameCutScreenLog();
+		// the log files the failure left cut (a full disk) are named with their reasons
+		m_session.nameCutLogFiles();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
 	}
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, RUN_ID, -1);
-		m_session.nameCutScreenLog();
+		m_session.nameCutLogFiles();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
 	}
 	catch (...) {
