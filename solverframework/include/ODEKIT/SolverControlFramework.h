@@ -75,8 +75,8 @@ public:
 	/*! Final statistics on the console and in summary.txt in the log directory, then
 		checkLogFiles(). */
 	void writeStatistics();
-	/*! Checks the log files of the run: those it writes along the way (statistics, progress,
-		summary) and the log file of the active message handler (screenlog.txt). Each one with a
+	/*! Checks the log files of the run: those it writes along the way in its log folder (statistics,
+		progress, summary) and the log file of the active message handler (screenlog.txt). Each one with a
 		failed write (a full disk) is named in a warning, once; returns logFilesComplete(). */
 	bool checkLogFiles();
 	/*! False when checkLogFiles() found a log file whose writes failed. */
