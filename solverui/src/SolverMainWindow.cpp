@@ -167,6 +167,9 @@ SolverMainWindow::~SolverMainWindow() {
 		// no running thread may be destroyed: wait until the run has noticed the abort
 		m_solverThread->wait();
 	}
+	// a run that has just ended may still be closing its thread (it no longer counts as running):
+	// the handler it wrote to and the run's objects go only after that
+	m_solverThread->wait();
 	// the message handler goes with the window as its child; the router then falls back to its default
 }
 

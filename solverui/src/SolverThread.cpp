@@ -39,7 +39,11 @@ SolverThread::SolverThread(QObject * parent) :
 }
 
 
-SolverThread::~SolverThread() = default;
+SolverThread::~SolverThread() {
+	// the thread counts as finished while Qt still ends it (finished() is being sent): the model,
+	// the framework and the session go only once it has ended completely
+	wait();
+}
 
 
 void SolverThread::setupDirectories(const KORVINA::ArgParser & args) {
