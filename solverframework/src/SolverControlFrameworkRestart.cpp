@@ -314,6 +314,11 @@ void SolverControlFramework::startEmptyRestartFile() {
 	const char * const FUNC_ID = "[SolverControlFramework::restart]";
 	if (!m_restartFilename.isValid())
 		return;
+	// the note of an earlier run's failed check point says nothing of this run's
+	std::error_code noteError;
+	std::filesystem::remove(std::filesystem::u8path(restartFailureNotePath(m_restartFilename).str()), noteError);
+	m_restartFailureNoteGone = !noteError;
+	m_restartWriteFailure.clear();
 	std::string failure;
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
