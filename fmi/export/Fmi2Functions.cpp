@@ -320,6 +320,8 @@ fmi2Status fmi2EnterInitializationMode(fmi2Component c) {
 	}
 	d->m_state = InstanceState::Failed;
 	d->m_fmuStateSize = 0;
+	// the log files the failure left cut (a full disk) are named with their reasons
+	d->checkLogFiles(false);
 	reportError(*d, "Model initialization failed.");
 	return fmi2Error;
 }
@@ -869,6 +871,8 @@ fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint, fmi2R
 		reportError(*d, ZEK::MessageFormatter("fmi2DoStep: Exception while integrating model: %1").arg(ex.what()).str());
 		// the integrator and the model stay where the failure left them: no further steps
 		d->m_state = InstanceState::Error;
+		// the log files the failure left cut (a full disk) are named with their reasons
+		d->checkLogFiles(false);
 		return fmi2Error;
 	}
 	// the step's values are valid; a log file cut by a full disk is named in the step that found it

@@ -3789,3 +3789,30 @@ TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWer
 	EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), before.at("results/Flux min.k6o"));
 	m_lib.FreeInstance(c);
 }
+
+
+/*! An initialisation that fails on a full disk also names the log file the full disk cut, with the
+	system's reason: the host is told of every file left incomplete, not only of the one that failed. */
+TEST_F(FmuHost, FailedInitialisationNamesTheCutLogFile) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	LOG.clear();
+	const fs::path root = fs::path(m_dir.str()) / "out";
+	fmi2Status status = fmi2OK;
+	{
+		// room for the result headers, not for the screen log of the initialisation
+		KorvinaTest::FullDisk disk(10000);
+		FULL_FILE_NAME = "Surface T inside.k6o.tmp" + std::to_string(::getpid());
+		status = initialize(c, root);
+		FULL_FILE_NAME.clear();
+	}
+	EXPECT_EQ(status, fmi2Error) << logText();
+	const std::string named = "Couldn't write log file '" + (root / "log" / "screenlog.txt").string()
+		+ "' completely: File too large.";
+	int warnings = 0;
+	for (const LogEntry & e : LOG)
+		if (e.status == fmi2Warning && e.text == named)
+			++warnings;
+	EXPECT_EQ(warnings, 1) << logText();
+	m_lib.FreeInstance(c);
+}

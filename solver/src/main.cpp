@@ -143,11 +143,13 @@ int main(int argc, char * argv[]) {
 		start.m_continue = args.m_restartRequested;
 		const ODEKIT::SolverSession::Outcome outcome = session.run(framework, start);
 		if (outcome == ODEKIT::SolverSession::Outcome::Stopped) {
+			session.nameCutLogFiles();
 			ZEK::postMessage("Simulation aborted on user request.", ZEK::MessageType::Error, FUNC_ID, -1);
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 128 + static_cast<int>(stopSignal);
 		}
-		// the run is complete, but some of its log files are cut (see the warnings)
+		// the run is complete, but some of its log files are cut or its last check point is
+		// missing (see the messages)
 		if (!ODEKIT::SolverSession::succeeded(outcome)) {
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 1;
@@ -155,15 +157,15 @@ int main(int argc, char * argv[]) {
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
-		// a screen log the failure left cut (a full disk during the set-up) is named with its reason
-		session.nameCutScreenLog();
+		// the log files the failure left cut (a full disk) are named with their reasons
+		session.nameCutLogFiles();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
 		KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 		return 1;
 	}
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
-		session.nameCutScreenLog();
+		session.nameCutLogFiles();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
 		KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 		return 1;

@@ -541,7 +541,7 @@ TEST(KorvinaSolver, InterruptWritesRestartDataAndTheRunContinues) {
 
 /*! A disk that fills up while only log files still grow (the statistics of a month's run are
 	larger than its results) must not end in a success: the solver names the cut file, exits
-	with an error and leaves no cut statistics file for a continued run to append to. */
+	with an error and keeps the statistics rows written whole (the line the disk cut goes). */
 TEST(KorvinaSolver, CutLogFilesAreNoSuccess) {
 	KorvinaTest::ScratchDir dir;
 	const std::string project = copyExampleFolder(dir, "w", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
@@ -558,7 +558,10 @@ TEST(KorvinaSolver, CutLogFilesAreNoSuccess) {
 	EXPECT_EQ(res.exitCode, 1) << res.out;
 	EXPECT_TRUE(contains(res.out + res.err, "Couldn't write log file '" + stats + "' completely: File too large."))
 		<< res.out << res.err;
-	EXPECT_FALSE(std::filesystem::exists(stats));
+	const std::string kept = readFile(stats);
+	ASSERT_FALSE(kept.empty()) << "the whole rows stay";
+	EXPECT_LE(kept.size(), 51000u);
+	EXPECT_EQ(kept.back(), '\n');
 	// the results themselves were written in full
 	EXPECT_FALSE(contains(res.out + res.err, "Critical error")) << res.out;
 }

@@ -772,7 +772,12 @@ void SolverControlFramework::writeStatistics() {
 bool SolverControlFramework::checkLogFiles() {
 	const char * const FUNC_ID = "[SolverControlFramework::checkLogFiles]";
 	// a full disk must not pass unnoticed because only log files were hit
-	std::vector<std::string> cut = failedLogFiles();
+	std::vector<std::string> cut;
+	// the files of this run's log folder (another run of the process, in another folder, names its own)
+	const std::string logFolder = m_logDir.isValid() ? m_logDir.str() + "/" : std::string();
+	for (const std::string & path : failedLogFiles())
+		if (path.compare(0, logFolder.size(), logFolder) == 0)
+			cut.push_back(path);
 	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
 	const bool handlerCut = handler != nullptr && handler->logFileWriteFailed();
 	if (handlerCut)

@@ -32,6 +32,18 @@ namespace {
 /*! Length of the block header: t (8 bytes) and count (4 bytes). */
 const std::int64_t BLOCK_HEADER_SIZE = 12;
 
+/*! What the note of a failed restart block beside the file says (a general text when the note
+	itself could not be written whole); empty without a note. */
+std::string restartFailureNote(const ZEK::Path & restartFile) {
+	std::ifstream in(std::filesystem::u8path(SolverControlFramework::restartFailureNotePath(restartFile).str()));
+	if (!in.is_open())
+		return std::string();
+	std::string reason;
+	if (!std::getline(in, reason) || in.eof() || reason.empty())
+		return ZEK::MessageFormatter("Couldn't write file '%1'.").arg(restartFile).str();
+	return reason;
+}
+
 void postRestartError(const std::string & msg) {
 	ZEK::postMessage(msg, ZEK::MessageType::Error, std::string(), -1);
 }
@@ -157,9 +169,6 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 	// every ten minutes of wall-clock time the last complete file becomes the backup
 	bool makeBackup = m_restartFileClock.elapsed() > 600000 && m_restartFilename.isFile();
 
-	ZEK::MessageFormatter openWarning("Cannot open restart file '%1' for writing, trying again shortly.");
-	openWarning.arg(m_restartFilename);
-
 	if (m_restartMode == 2) {
 		// all blocks are kept: the file is continued; the history is copied, never moved away
 		if (makeBackup) {
@@ -182,7 +191,7 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 		std::ofstream out;
 		std::string reason;
 		if (!ZEK::SafeFileReplacement::openAsNewFile(out, m_restartFilename, kept, reason)) {
-			ZEK::postMessage(openWarning.str() + " " + reason, ZEK::MessageType::Warning, FUNC_ID, 1);
+			noteRestartWriteFailure(reason, FUNC_ID);
 			return;
 		}
 		errno = 0;
@@ -202,42 +211,82 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 				failure += " " + ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't cut "
 					"file '%1' back to its complete blocks.").arg(m_restartFilename).str(), ec.value())
 					+ " The next block written cuts it.";
-			ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.")
-				.arg(m_restartFilename).str() + " " + failure, ZEK::MessageType::Warning, FUNC_ID, 1);
+			noteRestartWriteFailure(failure, FUNC_ID);
 			return;
 		}
 		m_lastRestartBlock = restartClockNow();
+		noteRestartWritten();
 		return;
 	}
 
 	// modes 0 and 1: the new content goes to a new file that replaces the old one when complete
+	std::string failure;
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
 		std::ofstream out;
+		errno = 0;
 		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc)) {
-			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
-			return;
+			failure = ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_restartFilename).str(), errno);
 		}
-		writeBlock(out, t, count, y, n, modelData);
-		out.flush();
-		out.close();
-		if (out.fail()) {
-			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
-			return;
+		else {
+			errno = 0;
+			writeBlock(out, t, count, y, n, modelData);
+			out.flush();
+			int error = out.good() ? 0 : errno;
+			out.close();
+			if (out.fail() && error == 0)
+				error = errno;
+			if (out.fail())
+				failure = ZEK::SafeFileReplacement::withReason(
+					ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_restartFilename).str(), error);
 		}
-		if (makeBackup) {
-			// copied, so that the restart file stays even when the replacement fails (to a new file
-			// in the backup's place)
-			std::string ignored;
-			copyFile(m_restartFilename, backupPath, ignored);
-			m_restartFileClock.start();
+		if (failure.empty()) {
+			if (makeBackup) {
+				// copied, so that the restart file stays even when the replacement fails (to a new file
+				// in the backup's place)
+				std::string ignored;
+				copyFile(m_restartFilename, backupPath, ignored);
+				m_restartFileClock.start();
+			}
+			replacement.commit(FUNC_ID);
+			m_lastRestartBlock = restartClockNow();
 		}
-		replacement.commit(FUNC_ID);
-		m_lastRestartBlock = restartClockNow();
 	}
-	catch (ZEK::Exception &) {
-		ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+	catch (ZEK::Exception & ex) {
+		failure = ex.what();
+		if (failure.empty())
+			failure = ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_restartFilename).str();
 	}
+	// (the replacement's temporary file is gone here: its room may take the note)
+	if (failure.empty())
+		noteRestartWritten();
+	else
+		noteRestartWriteFailure(failure, FUNC_ID);
+}
+
+
+void SolverControlFramework::noteRestartWriteFailure(const std::string & reason, const char * funcId) {
+	m_restartWriteFailure = reason;
+	ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.")
+		.arg(m_restartFilename).str() + " " + reason, ZEK::MessageType::Warning, funcId, 1);
+	// a small file of its own beside the restart file: a continued run names the true state
+	std::ofstream note;
+	if (ZEK::openOutputFileStream(note, restartFailureNotePath(m_restartFilename), std::ios_base::trunc)) {
+		note << reason << '\n';
+		note.close();
+	}
+	m_restartFailureNoteGone = false;
+}
+
+
+void SolverControlFramework::noteRestartWritten() {
+	m_restartWriteFailure.clear();
+	if (m_restartFailureNoteGone)
+		return;
+	std::error_code ec;
+	std::filesystem::remove(std::filesystem::u8path(restartFailureNotePath(m_restartFilename).str()), ec);
+	m_restartFailureNoteGone = !ec;
 }
 
 
@@ -265,6 +314,11 @@ void SolverControlFramework::startEmptyRestartFile() {
 	const char * const FUNC_ID = "[SolverControlFramework::restart]";
 	if (!m_restartFilename.isValid())
 		return;
+	// the note of an earlier run's failed check point says nothing of this run's
+	std::error_code noteError;
+	std::filesystem::remove(std::filesystem::u8path(restartFailureNotePath(m_restartFilename).str()), noteError);
+	m_restartFailureNoteGone = !noteError;
+	m_restartWriteFailure.clear();
 	std::string failure;
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
@@ -354,9 +408,14 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 	in.seekg(0, std::ios_base::end);
 	const std::int64_t restartFileSize = static_cast<std::int64_t>(in.tellg());
 	in.seekg(0, std::ios_base::beg);
-	const std::string noCheckPoint = ZEK::MessageFormatter("No check point was written yet to the restart file "
+	std::string noCheckPoint = ZEK::MessageFormatter("No check point was written yet to the restart file "
 		"'%1': the run stopped before its first restart data were written. Start the run again without -r.")
 		.arg(m_restartFilename).str();
+	// the run wrote its rows, but its check point failed (a full disk): that is said, not a stop
+	const std::string failureNote = restartFailureNote(m_restartFilename);
+	if (!failureNote.empty())
+		noCheckPoint = ZEK::MessageFormatter("The restart file '%1' holds no check point: the last check point "
+			"could not be written: %2 Start the run again without -r.").arg(m_restartFilename).arg(failureNote).str();
 	if (restartFileSize >= 0 && restartFileSize < BLOCK_HEADER_SIZE) {
 		postRestartError(noCheckPoint);
 		return false;

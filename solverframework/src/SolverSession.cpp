@@ -1,5 +1,8 @@
 #include "ODEKIT/SolverSession.h"
 
+#include <algorithm>
+
+#include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/SafeFileReplacement.h>
 
@@ -33,6 +36,8 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 		ZEK::SafeFileReplacement::removeStaleTemporaries(folder);
 
 	m_handler = &handler;
+	m_logFolder = folders.m_log.str() + "/";
+	m_namedCutLogs.clear();
 	handler.setConsoleVerbosityLevel(consoleVerbosity);
 	handler.m_functionIdWidth = 48;
 	std::string logError;
@@ -59,7 +64,9 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 			&& tLast >= framework.model()->tEnd())
 		{
 			progress(ALREADY_COMPLETE_MESSAGE);
-			return framework.checkLogFiles() ? Outcome::AlreadyComplete : Outcome::LogFilesCut;
+			const bool complete = framework.checkLogFiles();
+			noteNamedCutLogs(framework);
+			return complete ? Outcome::AlreadyComplete : Outcome::LogFilesCut;
 		}
 		progress("Continuing computation from last recorded check point\n\n");
 		framework.restart(-1);
@@ -69,18 +76,49 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 	}
 	if (!testInit)
 		framework.writeStatistics();
-	if (framework.stoppedOnRequest())
+	if (framework.stoppedOnRequest()) {
+		noteNamedCutLogs(framework);
 		return Outcome::Stopped;
-	return framework.checkLogFiles() ? Outcome::Completed : Outcome::LogFilesCut;
+	}
+	const bool complete = framework.checkLogFiles();
+	noteNamedCutLogs(framework);
+	// the rows are all there, but the run cannot be continued from its end: never a plain success
+	if (!testInit && !framework.restartWriteFailure().empty()) {
+		ZEK::postMessage(ZEK::MessageFormatter("The last check point could not be written: %1 The run cannot be "
+			"continued from its end.").arg(framework.restartWriteFailure()).str(), ZEK::MessageType::Error, m_location, -1);
+		return Outcome::CheckPointMissing;
+	}
+	return complete ? Outcome::Completed : Outcome::LogFilesCut;
 }
 
 
-void SolverSession::nameCutScreenLog() const {
+void SolverSession::noteNamedCutLogs(const SolverControlFramework & framework) const {
+	for (const std::string & path : framework.cutLogFiles())
+		if (std::find(m_namedCutLogs.begin(), m_namedCutLogs.end(), path) == m_namedCutLogs.end())
+			m_namedCutLogs.push_back(path);
+}
+
+
+void SolverSession::nameCutLogFiles() const {
+	std::vector<std::string> cut;
+	if (!m_logFolder.empty())
+		for (const std::string & path : failedLogFiles())
+			if (path.compare(0, m_logFolder.size(), m_logFolder) == 0)
+				cut.push_back(path);
 	const ZEK::MessageHandler * handler = m_handler;
-	if (handler == nullptr || !handler->logFileWriteFailed() || m_cutLogNamed)
-		return;
-	m_cutLogNamed = true;
-	ZEK::postMessage(logFileCutMessage(*handler), ZEK::MessageType::Warning, m_location, -1);
+	const bool handlerCut = handler != nullptr && handler->logFileWriteFailed();
+	if (handlerCut) {
+		cut.erase(std::remove(cut.begin(), cut.end(), handler->logFilePath()), cut.end());
+		cut.push_back(handler->logFilePath());
+	}
+	for (std::size_t i = 0; i < cut.size(); ++i) {
+		const std::string & path = cut[i];
+		if (std::find(m_namedCutLogs.begin(), m_namedCutLogs.end(), path) != m_namedCutLogs.end())
+			continue;
+		m_namedCutLogs.push_back(path);
+		const std::string text = handlerCut && i + 1 == cut.size() ? logFileCutMessage(*handler) : logFileCutMessage(path);
+		ZEK::postMessage(text, ZEK::MessageType::Warning, m_location, -1);
+	}
 }
 
 

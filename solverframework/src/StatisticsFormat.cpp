@@ -7,6 +7,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -76,14 +77,18 @@ LogFileWatch & logFileWatch() {
 }
 
 
-/*! The length of the file's complete lines: the bytes up to its last line feed (0 without one). */
-std::uintmax_t completeLinesSize(const std::string & path) {
+/*! The length of the file's complete lines among its first limit bytes: the bytes up to the last
+	line feed there (0 without one). */
+std::uintmax_t completeLinesSize(const std::string & path,
+								 std::uintmax_t limit = std::numeric_limits<std::uintmax_t>::max())
+{
 	std::ifstream in(std::filesystem::u8path(path), std::ios_base::binary);
 	std::uintmax_t size = 0;
 	std::uintmax_t pos = 0;
 	char buffer[64 * 1024];
-	while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
-		const std::streamsize n = in.gcount();
+	while (pos < limit && (in.read(buffer, sizeof(buffer)) || in.gcount() > 0)) {
+		const std::streamsize n = static_cast<std::streamsize>(
+			std::min<std::uintmax_t>(static_cast<std::uintmax_t>(in.gcount()), limit - pos));
 		for (std::streamsize i = 0; i < n; ++i)
 			if (buffer[i] == '\n')
 				size = pos + static_cast<std::uintmax_t>(i) + 1;
@@ -102,6 +107,10 @@ public:
 
 	/*! The error number of the first failed write (0 when none failed). */
 	int error() const { return m_error; }
+
+	/*! The file's size when the first write failed: what came after it (the retry of the failed
+		bytes when the stream closes) holds no line of its own. */
+	std::uintmax_t sizeAtFailure() const { return m_sizeAtFailure; }
 
 protected:
 	int_type overflow(int_type c) override {
@@ -140,10 +149,7 @@ protected:
 	}
 
 private:
-	void noteError() {
-		if (m_error == 0)
-			m_error = errno;
-	}
+	void noteError();
 
 	/*! Before the first character of a line: the file is still the stream's own (see
 		WatchedLogStream::keepOwnFile()). */
@@ -152,6 +158,8 @@ private:
 	std::streambuf *	m_file;
 	WatchedLogStream &	m_owner;
 	int					m_error = 0;
+	/*! See sizeAtFailure(); the largest value while no write failed. */
+	std::uintmax_t		m_sizeAtFailure = std::numeric_limits<std::uintmax_t>::max();
 	/*! Set when the next character begins a line. */
 	bool				m_lineStart = true;
 };
@@ -181,7 +189,6 @@ public:
 		m_splitting = true;
 		const bool opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
 		m_splitting = false;
-		m_continued = opened && kept > 0;
 		if (opened)
 			m_identity = ZEK::SafeFileReplacement::identityOf(path);
 		if (!opened)
@@ -206,18 +213,17 @@ public:
 				noteFailure(watch);
 			if (opened && fail() && !m_lost) {
 				noteFailure(watch);
-				if (m_continued) {
-					// the rows of the earlier run stay, and this run's whole ones with them: the
-					// line the failed write cut goes (a continued run skips it should the cut fail)
+				// the whole rows stay (of an earlier run that was continued, and of this one): the
+				// line the failed write cut goes (a continued run skips it should the cut fail);
+				// a file put at the name since stays as it is
+				const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
+				if (now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
+					&& now.m_inode == m_identity.m_inode)
+				{
 					std::string reason;
-					if (!ZEK::SafeFileReplacement::cutToOwnFile(ZEK::Path(m_path), completeLinesSize(m_path), reason))
+					const std::uintmax_t kept = completeLinesSize(m_path, m_buffer.sizeAtFailure());
+					if (!ZEK::SafeFileReplacement::cutToOwnFile(m_name, kept, reason))
 						ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
-				}
-				else {
-					// a file this run began holds nothing of before: the cut file goes, and a
-					// continued run writes it anew with its header
-					std::error_code ec;
-					std::filesystem::remove(std::filesystem::u8path(m_path), ec);
 				}
 			}
 		}
@@ -273,8 +279,6 @@ public:
 	ReasonKeepingBuffer	m_buffer;
 	std::string		m_path;
 	ZEK::Path		m_name;
-	/*! Set when the file was continued with the complete lines of an earlier run. */
-	bool			m_continued = false;
 	/*! Set when the file at the name is no longer the one this stream writes. */
 	bool			m_lost = false;
 	/*! Why the file at the name stopped being this stream's (empty while it is). */
@@ -284,6 +288,19 @@ public:
 	/*! Device and inode of the file this stream writes. */
 	ZEK::SafeFileReplacement::FileIdentity	m_identity;
 };
+
+
+void ReasonKeepingBuffer::noteError() {
+	const int error = errno;
+	if (m_error == 0)
+		m_error = error;
+	if (m_sizeAtFailure == std::numeric_limits<std::uintmax_t>::max()) {
+		std::error_code ec;
+		const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(m_owner.path()), ec);
+		m_sizeAtFailure = ec ? 0 : size;
+	}
+	errno = error;
+}
 
 
 bool ReasonKeepingBuffer::lineMayStart() {

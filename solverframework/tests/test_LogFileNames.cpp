@@ -140,7 +140,7 @@ TEST(LogFileNames, FailedSetUpNamesTheCutScreenLog) {
 					ZEK::postMessage(std::string(50, 'm'), ZEK::MessageType::Progress, "[test]", 1);
 			}
 			handler.m_warnings.clear();
-			session.nameCutScreenLog();
+			session.nameCutLogFiles();
 		}
 		ZEK::MessageRouter::instance().setActive(previous);
 		const std::string log = dir.path("log/screenlog.txt");
@@ -202,7 +202,7 @@ TEST(LogFileNames, CutScreenLogIsNamedWithItsReason) {
 					ZEK::postMessage(std::string(60, 'm') + "\n", ZEK::MessageType::Progress, "[test]", 1);
 			}
 			handler.m_warnings.clear();
-			session.nameCutScreenLog();
+			session.nameCutLogFiles();
 			handler.closeLogFile();
 		}
 		ZEK::MessageRouter::instance().setActive(previous);
@@ -267,4 +267,57 @@ TEST(LogFileNames, RenamedOrReplacedStatisticsFileIsNamedWithItsReason) {
 	// a reason of another form follows the message whole
 	EXPECT_EQ(logFileCutMessage("a.tsv", 0, "Couldn't open file 'b'."),
 			  "Couldn't write log file 'a.tsv' completely. Couldn't open file 'b'.");
+}
+
+
+/*! A run that fails (a result file on a full disk) names every log file of its folder the disk
+	cut, each once, with the system's reason: the statistics as well as the screen log. A cut file
+	of another folder (another run of the process) is not its own. */
+TEST(LogFileNames, FailedRunNamesEveryCutLogOfItsFolder) {
+	KorvinaTest::ScratchDir dir;
+	for (const char * folder : { "log", "var", "results", "other" })
+		std::filesystem::create_directories(dir.path(folder));
+	const std::string log = dir.path("log/screenlog.txt");
+	const std::string stats = dir.path("log/integrator_cvode_stats.tsv");
+	const std::string other = dir.path("other/integrator_cvode_stats.tsv");
+	LoggingRecorder handler;
+	handler.m_consoleVerbosity = 0;
+	ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+	ZEK::MessageRouter::instance().setActive(&handler);
+	std::vector<std::string> named;
+	std::vector<std::string> namedAgain;
+	{
+		ODEKIT::SolverSession session("[test]", 1);
+		std::string errmsg;
+		ASSERT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+									ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
+		ZEK::postMessage("first line\n", ZEK::MessageType::Progress, "[test]", 1);
+		{
+			std::unique_ptr<std::ofstream> own = ODEKIT::openLogFile(ZEK::Path(stats), std::ios_base::trunc);
+			std::unique_ptr<std::ofstream> foreign = ODEKIT::openLogFile(ZEK::Path(other), std::ios_base::trunc);
+			KorvinaTest::FullDisk disk(readFile(log).size() + 150);
+			for (int i = 0; i < 5; ++i) {
+				ZEK::postMessage(std::string(60, 'm') + "\n", ZEK::MessageType::Progress, "[test]", 1);
+				*own << std::string(99, 'r') << '\n';
+				*foreign << std::string(99, 'r') << '\n';
+			}
+			own->flush();
+			foreign->flush();
+		}
+		handler.m_warnings.clear();
+		session.nameCutLogFiles();
+		named = handler.m_warnings;
+		handler.m_warnings.clear();
+		session.nameCutLogFiles();
+		namedAgain = handler.m_warnings;
+		handler.closeLogFile();
+	}
+	ZEK::MessageRouter::instance().setActive(previous);
+	EXPECT_EQ(named, (std::vector<std::string>{ "Couldn't write log file '" + stats + "' completely: File too large.",
+												"Couldn't write log file '" + log + "' completely: File too large." }));
+	EXPECT_TRUE(namedAgain.empty());
+	// the statistics keep their whole rows
+	const std::string rows = readFile(stats);
+	EXPECT_EQ(rows.size() % 100, 0u);
+	EXPECT_GE(rows.size(), 100u);
 }

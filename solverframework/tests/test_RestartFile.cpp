@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -371,10 +372,58 @@ TEST(RestartFile, FailedWriteKeepsThePreviousFile) {
 	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
 	std::vector<double> y = {1, 2, 3};
 	framework.appendRestartInfo(200, y.data());
-	EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot open restart file '"), 1);
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '"), 1);
 	std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
 	ASSERT_EQ(blocks.size(), 1u);
 	EXPECT_EQ(blocks[0].t, 100);
+	// the failure is kept with the file's name until a block is written again
+	EXPECT_EQ(framework.restartWriteFailure().find("Couldn't write file '" + dir.path("restart.bin") + "'"), 0u)
+		<< framework.restartWriteFailure();
+	EXPECT_TRUE(std::filesystem::exists(dir.path("restart.bin.failed")));
+	std::filesystem::remove(dir.path("restart.bin.tmp" + std::to_string(::getpid())));
+	framework.appendRestartInfo(300, y.data());
+	EXPECT_EQ(framework.restartWriteFailure(), "");
+	EXPECT_FALSE(std::filesystem::exists(dir.path("restart.bin.failed")));
+	blocks = readBlocks(dir.path("restart.bin"));
+	ASSERT_EQ(blocks.size(), 1u);
+	EXPECT_EQ(blocks[0].t, 300);
+}
+
+
+/*! A full disk fails every check point of a run (the rows were written): the system's reason is
+	kept by the framework and beside the restart file, and a continued run names that state
+	instead of a run that stopped before its first check point. */
+TEST(RestartFile, CheckPointLostToAFullDiskIsNamedOnContinuing) {
+	KorvinaTest::ScratchDir dir;
+	DecayModel model(3, 3e-5);
+	for (int mode : {0, 2}) {
+		SCOPED_TRACE("restart mode " + std::to_string(mode));
+		const std::string path = dir.path("restart" + std::to_string(mode) + ".bin");
+		{ std::ofstream empty(path); }
+		SolverControlFramework framework(&model);
+		framework.m_restartFilename = ZEK::Path(path);
+		framework.m_restartMode = mode;
+		std::vector<double> y = {1, 2, 3};
+		KorvinaTest::MessageRecorder recorder;
+		{
+			KorvinaTest::FullDisk disk(0);
+			framework.appendRestartInfo(200, y.data());
+		}
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '"), 1);
+		EXPECT_NE(framework.restartWriteFailure().find("File too large"), std::string::npos)
+			<< framework.restartWriteFailure();
+		EXPECT_EQ(std::filesystem::file_size(path), 0u);
+
+		SolverControlFramework continued(&model);
+		continued.m_restartFilename = ZEK::Path(path);
+		KorvinaTest::MessageRecorder said;
+		std::vector<double> values(3, 0.0);
+		double tBlock = 0;
+		EXPECT_FALSE(continued.readRestartInfo(-1, 0, tBlock, values.data(), nullptr));
+		EXPECT_EQ(said.count(ZEK::MessageType::Error, "No check point was written yet"), 0);
+		EXPECT_EQ(said.count(ZEK::MessageType::Error, "The restart file '" + path + "' holds no check point: the last "
+							 "check point could not be written: Couldn't write file '" + path + "'"), 1);
+	}
 }
 
 
@@ -542,6 +591,7 @@ std::vector<std::string> namesIn(const std::string & folder) {
 	std::vector<std::string> names;
 	for (const std::filesystem::directory_entry & e : std::filesystem::directory_iterator(folder))
 		names.push_back(e.path().filename().string());
+	std::sort(names.begin(), names.end());
 	return names;
 }
 
@@ -659,19 +709,19 @@ TEST(RestartFile, FailedBlockWriteLeavesTheFileWhole) {
 				KorvinaTest::FullDisk full(mode == 2 ? 64 : 30);
 				framework.appendRestartInfo(200, y.data());
 				EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "restart file '" + target + "'"), 1);
-				if (mode == 2) {
-					EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, std::strerror(EFBIG)), 1);
-				}
+				EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, std::strerror(EFBIG)), 1);
 			}
 			EXPECT_EQ(fileBytes(target), old);
 			if (kind != Plain) {
 				EXPECT_EQ(fileBytes(other), old);
 			}
-			EXPECT_EQ(namesIn(dir.path("var")), std::vector<std::string>{"restart.bin"});
+			// the note of the failed block beside the file
+			EXPECT_EQ(namesIn(dir.path("var")), (std::vector<std::string>{"restart.bin", "restart.bin.failed"}));
 			// room again
 			KorvinaTest::MessageRecorder recorder;
 			framework.appendRestartInfo(300, y.data());
 			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning), 0);
+			EXPECT_EQ(namesIn(dir.path("var")), std::vector<std::string>{"restart.bin"});
 			EXPECT_EQ(blockTimes(target), mode == 2 ? (std::vector<double>{100, 300}) : (std::vector<double>{300}));
 			if (kind != Plain) {
 				EXPECT_EQ(fileBytes(other), old);

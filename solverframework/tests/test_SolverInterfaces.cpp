@@ -15,6 +15,7 @@
 #include <ODEKIT/StatisticsFormat.h>
 
 #include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <algorithm>
 
@@ -121,8 +122,9 @@ TEST(SolverInterfaces, NoStatisticsFilesWithoutLogDirectory) {
 
 
 /*! A log file cut by a full disk is named by failedLogFiles() (the solver warns and exits with an
-	error then) and removed when its stream closes; a continued run appends after the last
-	complete line of a file, and writes one without any anew with its header. */
+	error then) and cut back to its whole rows when its stream closes, so that none of them is
+	lost; a continued run appends after the last complete line of a file, and writes one without
+	any anew with its header. */
 TEST(SolverInterfaces, CutStatisticsFilesAreReportedAndNotContinued) {
 	KorvinaTest::ScratchDir dir;
 	const ZEK::Path logDir(dir.str());
@@ -144,7 +146,16 @@ TEST(SolverInterfaces, CutStatisticsFilesAreReportedAndNotContinued) {
 				  "Couldn't write log file '" + dir.path("cut_stats.tsv") + "' completely: File too large.");
 		EXPECT_TRUE(std::filesystem::exists(dir.path("cut_stats.tsv")));
 	}
-	EXPECT_FALSE(std::filesystem::exists(dir.path("cut_stats.tsv")));
+	{
+		// every row that reached the disk whole is still there, the cut one is gone
+		std::ifstream in(dir.path("cut_stats.tsv"), std::ios_base::binary);
+		const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		EXPECT_GE(kept.size(), 4000u);
+		EXPECT_LE(kept.size(), 5000u);
+		EXPECT_EQ(kept.size() % 100, 0u);
+		for (std::size_t i = 0; i < kept.size(); ++i)
+			ASSERT_EQ(kept[i], i % 100 == 99 ? '\n' : 'r') << "at byte " << i;
+	}
 	// a file written completely is not named
 	{
 		bool restart = false;
@@ -258,7 +269,7 @@ TEST(SolverInterfaces, LogFilesAreTheRunsOwnWhateverStandsAtTheirName) {
 
 /*! A statistics file continued from an earlier run keeps that run's rows when a write of this run
 	fails (a full disk): it is cut back to its last complete line, and failedLogFiles() names it.
-	Only a file this run began anew goes. A backup sharing the old file keeps its bytes. */
+	A file this run began anew keeps its whole lines too. A backup sharing the old file keeps its bytes. */
 TEST(SolverInterfaces, FailedWriteKeepsTheRowsOfTheEarlierRun) {
 	namespace fs = std::filesystem;
 	const std::string OLD = "header\nrow 1\n";
@@ -268,15 +279,15 @@ TEST(SolverInterfaces, FailedWriteKeepsTheRowsOfTheEarlierRun) {
 		const char *	m_before;		// null: no file
 		bool			m_backup;		// a hard link of the old file
 		rlim_t			m_room;			// bytes the file may grow to
-		const char *	m_kept;			// the earlier rows kept; null: the file goes
+		const char *	m_kept;			// the earlier rows kept (this run's header for a file begun anew)
 		std::size_t		m_rows;			// complete rows of this run kept
 	} cases[] = {
 		{ "room for some rows", "header\nrow 1\n", false, 13 + 5*100 + 50, "header\nrow 1\n", 5 },
 		{ "no room at all", "header\nrow 1\n", false, 5, "header\nrow 1\n", 0 },
 		{ "last line of the earlier run cut", "header\nrow 1\nro", false, 13 + 2*100 + 7, "header\nrow 1\n", 2 },
 		{ "backup through a hard link", "header\nrow 1\n", true, 13 + 3*100 + 99, "header\nrow 1\n", 3 },
-		{ "written anew", nullptr, false, 13 + 3*100 + 10, nullptr, 0 },
-		{ "earlier file without a whole line", "hea", false, 13 + 3*100 + 10, nullptr, 0 },
+		{ "written anew", nullptr, false, 13 + 3*100 + 10, "header\nrow 1\n", 3 },
+		{ "earlier file without a whole line", "hea", false, 13 + 3*100 + 10, "header\nrow 1\n", 3 },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.m_name);
@@ -290,7 +301,7 @@ TEST(SolverInterfaces, FailedWriteKeepsTheRowsOfTheEarlierRun) {
 		std::unique_ptr<std::ofstream> out = openStatisticsFile(ZEK::Path(dir.str()), "cvode_stats.tsv", restart);
 		ASSERT_NE(out, nullptr);
 		ASSERT_TRUE(out->is_open());
-		EXPECT_EQ(c.m_kept != nullptr, restart);
+		EXPECT_EQ(c.m_before != nullptr && std::string(c.m_before).find('\n') != std::string::npos, restart);
 		if (!restart)
 			*out << "header\nrow 1\n";
 		{
@@ -302,10 +313,6 @@ TEST(SolverInterfaces, FailedWriteKeepsTheRowsOfTheEarlierRun) {
 		}
 		const std::vector<std::string> failed = failedLogFiles();
 		EXPECT_NE(std::find(failed.begin(), failed.end(), target), failed.end()) << "the failure is named";
-		if (c.m_kept == nullptr) {
-			EXPECT_FALSE(fs::exists(target));
-			continue;
-		}
 		std::string expected = c.m_kept;
 		for (std::size_t i = 0; i < c.m_rows; ++i)
 			expected += ROW;

@@ -113,7 +113,10 @@ void MonitoringSolverFramework::collectStatisticsText() {
 	// still reaches the process-wide handler.
 	ZEK::ScopedThreadMessageHandler collect(this);
 	m_statisticsText.clear();
+	// a cut log file named in the panel text only is still named in the run's closing lines
+	const std::vector<std::string> namedCutLogs = m_cutLogFiles;
 	writeStatistics();
+	m_cutLogFiles = namedCutLogs;
 }
 
 

@@ -167,6 +167,9 @@ SolverMainWindow::~SolverMainWindow() {
 		// no running thread may be destroyed: wait until the run has noticed the abort
 		m_solverThread->wait();
 	}
+	// a run that has just ended may still be closing its thread (it no longer counts as running):
+	// the handler it wrote to and the run's objects go only after that
+	m_solverThread->wait();
 	// the message handler goes with the window as its child; the router then falls back to its default
 }
 
@@ -456,9 +459,9 @@ void SolverMainWindow::onCacheUpdated() {
 void SolverMainWindow::onSolverThreadFinished() {
 	pushButtonAbort->setEnabled(false);
 	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
-	// a run that failed names a screen log its last messages could not be written to
+	// a run that failed names in its closing lines the log files that could not be written completely
 	if (!m_solverThread->completed())
-		m_solverThread->nameCutScreenLog();
+		m_solverThread->nameCutLogFiles();
 	if (m_closeWhenFinished) {
 		close();
 		return;

@@ -39,7 +39,11 @@ SolverThread::SolverThread(QObject * parent) :
 }
 
 
-SolverThread::~SolverThread() = default;
+SolverThread::~SolverThread() {
+	// the thread counts as finished while Qt still ends it (finished() is being sent): the model,
+	// the framework and the session go only once it has ended completely
+	wait();
+}
 
 
 void SolverThread::setupDirectories(const KORVINA::ArgParser & args) {
@@ -102,13 +106,13 @@ void SolverThread::run() {
 			return;
 		}
 		ex.writeMessageStack();
-		// a screen log the failure left cut (a full disk during the set-up) is named with its reason
-		m_session.nameCutScreenLog();
+		// the log files the failure left cut (a full disk) are named with their reasons
+		m_session.nameCutLogFiles();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
 	}
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, RUN_ID, -1);
-		m_session.nameCutScreenLog();
+		m_session.nameCutLogFiles();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
 	}
 	catch (...) {

@@ -503,3 +503,36 @@ TEST(SolverMainWindow, DestroyedDuringTheRunWaitsForTheThread) {
 	window.reset();	// must neither crash nor leave a running thread behind
 	SUCCEED();
 }
+
+
+// Log files renamed away while the run writes them: the closing lines of the run (after its final
+// statistics) name each of them, as the console solver does, also those the statistics panel
+// named along the way.
+TEST(SolverMainWindow, ClosingLinesNameEveryCutLogFile) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "m", "60");
+	const std::string logDir = dir.path("m/Wall1D/log");
+	const char * const names[] = { "screenlog.txt", "integrator_cvode_stats.tsv", "LES_direct_stats.tsv" };
+	auto args = SolverRun::parseArgs({ project });
+	SolverMainWindow window;
+	useStepClock(window);
+	SolverRun::atFirstRefresh(window, [&] {
+		fs::create_directories(dir.path("mine"));
+		for (const char * name : names)
+			fs::rename(logDir + "/" + name, dir.path(std::string("mine/") + name));
+	});
+	window.setupAndRunSolver(*args);
+	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+	QCoreApplication::processEvents();
+	EXPECT_EQ(window.exitCode(), 1) << "cut log files are no success";
+	const std::string console = window.textBrowserConsoleLog->toPlainText().toStdString();
+	const std::size_t closing = console.rfind("Solver statistics");
+	ASSERT_NE(closing, std::string::npos) << console;
+	for (const char * name : names) {
+		const std::string named = "Couldn't write log file '" + logDir + "/" + name + "' completely";
+		EXPECT_NE(console.find(named, closing), std::string::npos) << name << " in\n" << console.substr(closing);
+		// once
+		EXPECT_EQ(console.find(named, console.find(named) + 1), std::string::npos) << name;
+	}
+}

@@ -75,12 +75,20 @@ public:
 	/*! Final statistics on the console and in summary.txt in the log directory, then
 		checkLogFiles(). */
 	void writeStatistics();
-	/*! Checks the log files of the run: those it writes along the way (statistics, progress,
-		summary) and the log file of the active message handler (screenlog.txt). Each one with a
+	/*! Checks the log files of the run: those it writes along the way in its log folder (statistics,
+		progress, summary) and the log file of the active message handler (screenlog.txt). Each one with a
 		failed write (a full disk) is named in a warning, once; returns logFilesComplete(). */
 	bool checkLogFiles();
 	/*! False when checkLogFiles() found a log file whose writes failed. */
 	bool logFilesComplete() const { return m_cutLogFiles.empty(); }
+	/*! The log files checkLogFiles() named as cut, in the order they were named. */
+	const std::vector<std::string> & cutLogFiles() const { return m_cutLogFiles; }
+	/*! Why the last restart block could not be written (naming the file and the system's reason);
+		empty when it was written or none was tried. */
+	const std::string & restartWriteFailure() const { return m_restartWriteFailure; }
+	/*! The file beside the restart file that keeps why its last block could not be written, so
+		that a continued run can say so: written when a block fails, removed when one is written. */
+	static ZEK::Path restartFailureNotePath(const ZEK::Path & restartFile) { return restartFile + ".failed"; }
 	/*! Writes the buffered statistics rows of integrator, linear solver and preconditioner. */
 	void flushStatistics();
 
@@ -178,6 +186,12 @@ protected:
 	static bool copyFile(const ZEK::Path & source, const ZEK::Path & target, std::string & reason);
 	/*! Initialises the integrator at t with state y; wraps failures. */
 	void initIntegrator(double t, const double * y, const char * funcId);
+	/*! Keeps the reason of a restart block that could not be written (see restartWriteFailure()),
+		in the framework and in the note beside the restart file, and warns that the next block is
+		tried shortly. */
+	void noteRestartWriteFailure(const std::string & reason, const char * funcId);
+	/*! A restart block was written: an earlier failure (and its note) is done with. */
+	void noteRestartWritten();
 
 	ModelInterface *		m_model;
 	IntegratorInterface *	m_integrator;
@@ -204,6 +218,10 @@ protected:
 	bool					m_stoppedOnRequest = false;
 	/*! The log files checkLogFiles() found cut, in the order they were named. */
 	std::vector<std::string>	m_cutLogFiles;
+	/*! See restartWriteFailure(). */
+	std::string				m_restartWriteFailure;
+	/*! Set once no note of a failed restart block lies beside the restart file. */
+	bool					m_restartFailureNoteGone = false;
 
 	// state of the automatic re-initialisation heuristic
 	/*! The last steps (one more than the window while a step is added). */

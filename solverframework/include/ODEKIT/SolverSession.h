@@ -2,6 +2,7 @@
 #define ODEKIT_SolverSessionH
 
 #include <string>
+#include <vector>
 
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
@@ -34,7 +35,10 @@ public:
 		/*! The framework's stop request ended the run before its end time. */
 		Stopped,
 		/*! The run reached its end, but a log file of it is cut (named in a warning). */
-		LogFilesCut
+		LogFilesCut,
+		/*! The run reached its end, but its last check point could not be written (named in an
+			error with the system's reason): it cannot be continued from its end. */
+		CheckPointMissing
 	};
 
 	/*! The folders of a run's output root. */
@@ -75,10 +79,12 @@ public:
 		test-init) and checks the log files of the run. Exceptions of the framework pass through. */
 	Outcome run(SolverControlFramework & framework, const Start & start) const;
 
-	/*! After a run that failed before its end (a set-up that failed on a full disk): the screen
-		log of the handler given to start() that could not be written completely is named in a warning with
-		the system's reason, as a run that ends names it; once. Nothing is said when the log is whole. */
-	void nameCutScreenLog() const;
+	/*! After a run that failed or ended without success: every log file of the run (the screen
+		log of the handler given to start() and the statistics, progress and summary files of its
+		log folder) that could not be written completely is named in a warning with the system's
+		reason, as a run that ends names them; each once, and none the run's own end named already.
+		Nothing is said when every log is whole. */
+	void nameCutLogFiles() const;
 
 	/*! True for the outcomes that end a program with success. */
 	static bool succeeded(Outcome outcome) {
@@ -86,6 +92,8 @@ public:
 	}
 
 private:
+	/*! Takes the cut log files the framework named as named by the session too. */
+	void noteNamedCutLogs(const SolverControlFramework & framework) const;
 	/*! Posts a progress message with the session's location and verbosity. */
 	void progress(const std::string & text) const;
 
@@ -94,8 +102,10 @@ private:
 	ZEK::OutputRootLock	m_rootLock;
 	/*! The handler that writes the screen log (set by start()). */
 	const ZEK::MessageHandler *	m_handler = nullptr;
-	/*! Set once the cut screen log was named. */
-	mutable bool				m_cutLogNamed = false;
+	/*! The log folder of the run, with a closing slash (set by start()). */
+	std::string					m_logFolder;
+	/*! The cut log files named so far (by nameCutLogFiles() or the run's end). */
+	mutable std::vector<std::string>	m_namedCutLogs;
 };
 
 } // namespace ODEKIT

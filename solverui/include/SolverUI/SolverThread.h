@@ -47,8 +47,8 @@ public:
 	/*! True when the last run reached its end (or the end of its initialisation with test-init)
 		without error or abort, with every log file complete; read after finished(). */
 	bool completed() const { return m_completed; }
-	/*! Names a screen log that could not be written completely (once, see SolverSession). */
-	void nameCutScreenLog() const { m_session.nameCutScreenLog(); }
+	/*! Names the log files of the run that could not be written completely (each once, see SolverSession). */
+	void nameCutLogFiles() const { m_session.nameCutLogFiles(); }
 
 	/*! The monitor data of the model. */
 	MonitorData monitorData() const;
