@@ -55,6 +55,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -2964,6 +2965,207 @@ bool liesWithinFolder(const QString & path, const QString & folder) {
 }
 
 
+namespace {
+
+#ifdef Q_OS_UNIX
+/*! A folder to copy from, read without following links: its folders and files are listed with
+	their identity (device and inode), and each file is read later through the folders it was
+	listed in, opened one by one without following a link. An entry swapped since it was listed
+	(for a link, or for another file or folder) is told, and nothing of it is read. */
+class SourceTree {
+public:
+	struct Entry {
+		QString		m_path;		///< Relative to the source, "/"-separated.
+		QByteArray	m_bytes;	///< The same, as the file system names it.
+		bool		m_folder;
+		dev_t		m_dev;
+		ino_t		m_ino;
+	};
+
+	explicit SourceTree(const QString & root) : m_root(root) {}
+	~SourceTree() {
+		closeCached();
+		if (m_rootFd >= 0)
+			::close(m_rootFd);
+	}
+	SourceTree(const SourceTree &) = delete;
+	SourceTree & operator=(const SourceTree &) = delete;
+
+	/*! Lists every entry below the source; false (reason says why) when it holds a link, an entry
+		neither file nor folder, or one that cannot be read or changed while it was listed. */
+	bool list(QString & reason) {
+		m_rootFd = ::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		if (m_rootFd < 0) {
+			reason = tr("The folder '%1' to copy from cannot be read: nothing was copied.")
+				.arg(QDir::toNativeSeparators(m_root));
+			return false;
+		}
+		return listFolder(m_rootFd, QByteArray(), reason);
+	}
+
+	/*! The folders and the files, each sorted by path. */
+	std::vector<Entry> folders() const { return sorted(true); }
+	std::vector<Entry> files() const { return sorted(false); }
+
+	/*! Copies the listed file into target (made new). False when it cannot be read or is no longer
+		the file listed (reason says why), or when target cannot be written (reason kept). */
+	bool copyFile(const Entry & file, const QString & target, QString & reason) {
+		const int slash = file.m_bytes.lastIndexOf('/');
+		const int folder = openListedFolder(slash < 0 ? QByteArray() : file.m_bytes.left(slash));
+		if (folder == CHANGED)
+			return changed(file.m_path, reason);
+		const QByteArray name = slash < 0 ? file.m_bytes : file.m_bytes.mid(slash + 1);
+		// a file swapped for a FIFO is told by its kind, not waited for
+		const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+		if (fd < 0)
+			return errno == EACCES ? unreadable(file.m_path, reason) : changed(file.m_path, reason);
+		struct stat st;
+		bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == file.m_dev && st.st_ino == file.m_ino;
+		if (!ok) {
+			::close(fd);
+			return changed(file.m_path, reason);
+		}
+		QFile out(target);
+		ok = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+		char buffer[64 * 1024];
+		while (ok) {
+			const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+			if (n < 0) {
+				if (errno == EINTR)
+					continue;
+				::close(fd);
+				return unreadable(file.m_path, reason);
+			}
+			if (n == 0)
+				break;
+			ok = out.write(buffer, n) == n;
+		}
+		::close(fd);
+		return ok && out.flush();
+	}
+
+private:
+	static const int CHANGED = -2;
+
+	bool changed(const QString & path, QString & reason) const {
+		reason = tr("The folder '%1' to copy from changed while it was copied ('%2' was replaced, moved or removed): "
+			"nothing was copied.").arg(QDir::toNativeSeparators(m_root), QDir::toNativeSeparators(path));
+		return false;
+	}
+	bool unreadable(const QString & path, QString & reason) const {
+		reason = tr("The file '%1' in the folder '%2' to copy from cannot be read: nothing was copied.")
+			.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(m_root));
+		return false;
+	}
+
+	bool listFolder(int fd, const QByteArray & prefix, QString & reason) {
+		const int listed = ::dup(fd);
+		DIR * dir = listed < 0 ? nullptr : ::fdopendir(listed);
+		if (dir == nullptr) {
+			if (listed >= 0)
+				::close(listed);
+			return unreadable(QFile::decodeName(prefix), reason);
+		}
+		std::vector<QByteArray> names;
+		while (const dirent * d = ::readdir(dir)) {
+			const QByteArray name(d->d_name);
+			if (name != "." && name != "..")
+				names.push_back(name);
+		}
+		::closedir(dir);
+		for (const QByteArray & name : names) {
+			const QByteArray relative = prefix.isEmpty() ? name : prefix + "/" + name;
+			const QString path = QFile::decodeName(relative);
+			struct stat st;
+			if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+				return changed(path, reason);
+			if (S_ISLNK(st.st_mode)) {
+				reason = tr("'%1' in the folder '%2' to copy from is a link: links are not followed, nothing was copied.")
+					.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(m_root));
+				return false;
+			}
+			if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+				reason = tr("'%1' in the folder '%2' to copy from is neither a file nor a folder: nothing was copied.")
+					.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(m_root));
+				return false;
+			}
+			m_entries.push_back({ path, relative, S_ISDIR(st.st_mode) != 0, st.st_dev, st.st_ino });
+			if (!S_ISDIR(st.st_mode))
+				continue;
+			m_folderIds.insert(relative, m_entries.back());
+			const int sub = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+			struct stat opened;
+			const bool same = sub >= 0 && ::fstat(sub, &opened) == 0 && opened.st_dev == st.st_dev
+				&& opened.st_ino == st.st_ino;
+			const bool ok = same && listFolder(sub, relative, reason);
+			if (sub >= 0)
+				::close(sub);
+			if (!same)
+				return sub < 0 && errno == EACCES ? unreadable(path, reason) : changed(path, reason);
+			if (!ok)
+				return false;
+		}
+		return true;
+	}
+
+	/*! The descriptor of the listed folder (relative; empty for the source itself), opened part by
+		part and each part checked against its listed identity; CHANGED when one is not. */
+	int openListedFolder(const QByteArray & relative) {
+		if (relative.isEmpty())
+			return m_rootFd;
+		if (m_cachedFd >= 0 && m_cachedPath == relative)
+			return m_cachedFd;
+		closeCached();
+		int current = m_rootFd;
+		QByteArray walked;
+		for (const QByteArray & part : relative.split('/')) {
+			walked = walked.isEmpty() ? part : walked + "/" + part;
+			const int next = ::openat(current, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+			if (current != m_rootFd)
+				::close(current);
+			struct stat st;
+			const auto id = m_folderIds.constFind(walked);
+			if (next < 0 || id == m_folderIds.constEnd() || ::fstat(next, &st) != 0 || st.st_dev != id->m_dev
+				|| st.st_ino != id->m_ino)
+			{
+				if (next >= 0)
+					::close(next);
+				return CHANGED;
+			}
+			current = next;
+		}
+		m_cachedFd = current;
+		m_cachedPath = relative;
+		return current;
+	}
+
+	void closeCached() {
+		if (m_cachedFd >= 0)
+			::close(m_cachedFd);
+		m_cachedFd = -1;
+	}
+
+	std::vector<Entry> sorted(bool folders) const {
+		std::vector<Entry> chosen;
+		for (const Entry & e : m_entries)
+			if (e.m_folder == folders)
+				chosen.push_back(e);
+		std::sort(chosen.begin(), chosen.end(), [](const Entry & a, const Entry & b) { return a.m_path < b.m_path; });
+		return chosen;
+	}
+
+	const QString				m_root;
+	int							m_rootFd = -1;
+	std::vector<Entry>			m_entries;
+	QHash<QByteArray, Entry>	m_folderIds;
+	int							m_cachedFd = -1;
+	QByteArray					m_cachedPath;
+};
+#endif // Q_OS_UNIX
+
+} // namespace
+
+
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & chosenTargetDir, QString & reason,
 	const KorFollowedFolder * heldSource)
 {
@@ -2997,10 +3199,21 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 			return false;
 		}
 	}
-	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	// listed before anything is made, so that a target inside the source is not copied into itself
 	QStringList folders;
 	QStringList files;
+#ifdef Q_OS_UNIX
+	// read without following links: an entry swapped meanwhile (for a link to the user's other
+	// files) is told and refused, not copied through
+	SourceTree source(sourceDir);
+	if (!source.list(reason))
+		return false;
+	const std::vector<SourceTree::Entry> sourceFiles = source.files();
+	for (const SourceTree::Entry & e : source.folders())
+		folders << e.m_path;
+	for (const SourceTree::Entry & e : sourceFiles)
+		files << e.m_path;
+#else
 	QDirIterator it(sourceDir, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
 		QDirIterator::Subdirectories);
 	while (it.hasNext()) {
@@ -3009,6 +3222,8 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 	}
 	folders.sort();
 	files.sort();
+#endif
+	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	const QString running = runningSolverText(targetDir, folders + files);
 	if (!running.isEmpty()) {
 		reason = running;
@@ -3041,7 +3256,11 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 				entries.push_back({ folders[i], folders[i], true });
 			}
 			for (int i = 0; ok && i < files.size(); ++i) {
+#ifdef Q_OS_UNIX
+				ok = source.copyFile(sourceFiles[std::size_t(i)], entriesDir + "/" + files[i], reason);
+#else
 				ok = KorGuiUtils::copyReplacing(sourceDir + "/" + files[i], entriesDir + "/" + files[i]);
+#endif
 				entries.push_back({ files[i], files[i], false });
 			}
 			if (ok) {

@@ -194,7 +194,9 @@ private:
 	reason names it, as it names a folder made for the copy that cannot be removed. A target that
 	is the source itself or lies within it (by identity: through links and bind mounts) is refused.
 	With heldSource (the source taken when the user was asked) nothing is copied unless sourceDir
-	is still that folder, and no link now where it was none.
+	is still that folder, and no link now where it was none. The source is read without following
+	links: a link within it is refused before anything is made, and so is (with that reason) an
+	entry swapped while the copy runs (for a link, or for another file or folder).
 */
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason,
 	const KorFollowedFolder * heldSource = nullptr);

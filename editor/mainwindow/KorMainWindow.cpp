@@ -114,6 +114,10 @@
 #include "KorWelcomeScreen.h"
 #include "KorWorkerThreadQueue.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 KorMainWindow * KorMainWindow::m_self = nullptr;
 
 namespace {
@@ -1235,6 +1239,7 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	// is closed (and saved, if the user wants) before either writes anything
 	QString closedFile;
 	bool closed = false;
+	holdOpenProject();
 	auto closeFirst = [&]() { return closed = closeProjectBeforeWriting(closedFile); };
 	// the package's extraction is taken back (the files it replaced get their old contents) when
 	// the conversion is not made
@@ -1426,6 +1431,18 @@ void KorMainWindow::onWorkerThreadFinished() {
 namespace {
 
 /*! The SHA-256 digest of a file's bytes; empty when it cannot be read. */
+/*! The identity (device and inode) of the file at path, links followed; empty when there is none. */
+QByteArray fileIdentity(const QString & path) {
+#ifdef Q_OS_UNIX
+	struct stat st;
+	if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+		return QByteArray();
+	return QByteArray::number(qulonglong(st.st_dev)) + ":" + QByteArray::number(qulonglong(st.st_ino));
+#else
+	return QFileInfo(path).isFile() ? QFileInfo(path).canonicalFilePath().toUtf8() : QByteArray();
+#endif
+}
+
 QByteArray fileDigest(const QString & file) {
 	QFile in(file);
 	if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
@@ -1496,6 +1513,10 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	// they are still the folders the user chose and agreed to
 	const KorFollowedFolder heldChosen(chosenFolder);
 	const KorFollowedFolder heldSource(example.absolutePath());
+	// so is the copy's own folder (an earlier copy), or its absence
+	const auto targetPresent = [&]() { return QFileInfo::exists(target) || QFileInfo(target).isSymLink(); };
+	const bool targetWasPresent = targetPresent();
+	const KorFollowedFolder heldTarget(target);
 	// the reason the copy is refused; empty when it may go ahead
 	auto refusal = [&]() -> QString {
 		const QFileInfo targetInfo(target);
@@ -1525,6 +1546,7 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 		Panelo::Dialogs::critical(this, tr("Open example"), refused);
 		return;
 	}
+	holdOpenProject();
 	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
 	if (QFileInfo::exists(target)
 		&& Panelo::Dialogs::questionWithButtons(this, tr("Open example"),
@@ -1544,6 +1566,10 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	if (!heldChosen.isAtAsTaken(chosenFolder))
 		refused = tr("The folder '%1' was moved or renamed while a question was open: nothing was written into it.")
 			.arg(QDir::toNativeSeparators(chosenFolder));
+	// as is the copy's folder replaced (by the user's other folder renamed or mounted in) or made meanwhile
+	else if (targetPresent() != targetWasPresent || (targetWasPresent && !heldTarget.isAtAsTaken(target)))
+		refused = tr("The folder '%1' was moved, renamed or replaced while a question was open: nothing was written "
+			"into it.").arg(QDir::toNativeSeparators(target));
 	else
 		refused = refusal();
 	if (!refused.isEmpty()) {
@@ -1659,21 +1685,67 @@ bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 	const bool modified = m_projectHandler.isValid() && m_projectHandler.isModified();
 	const QFileInfo before(file);
 	const QDateTime savedBefore = before.lastModified();
+	// the project's folder and file are taken before the first question (here when the road has
+	// not taken them): a folder (or a link) put in their place while one is open is told from them
+	if (m_heldProjectFile != file || m_heldProjectFolder == nullptr)
+		holdOpenProject();
+	const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+	const std::shared_ptr<KorFollowedFolder> held = m_heldProjectFolder;
+	const QByteArray identityBefore = m_heldProjectIdentity;
 	if (!m_projectHandler.closeProject(this))
 		return false;
+	m_heldProjectFile.clear();
+	m_heldProjectFolder.reset();
+	m_heldProjectIdentity.clear();
 	closedFile = file;
-	m_closedFileDigest = fileDigest(file);
+	m_closedFolder = held;
 	// changes not saved at the question (Discard) are gone once the project is closed
 	const QFileInfo after(file);
-	m_closedWithLostChanges = modified && after.lastModified() == savedBefore && after.size() == before.size();
+	const bool unwritten = after.lastModified() == savedBefore && after.size() == before.size();
+	m_closedWithLostChanges = modified && unwritten;
+	// the file saved at the question, or the very file the project was read from: anything else
+	// at its path is not the project's
+	const QByteArray identityAfter = fileIdentity(file);
+	const bool same = held != nullptr && held->isAtAsTaken(folder)
+		&& (identityAfter == identityBefore || (modified && !unwritten));
+	m_closedFileIdentity = same ? identityAfter : QByteArray();
+	m_closedFileDigest = same ? fileDigest(file) : QByteArray();
 	return true;
+}
+
+
+void KorMainWindow::holdOpenProject() {
+	m_heldProjectFile = m_projectHandler.isValid() ? m_projectHandler.projectFile() : QString();
+	m_heldProjectFolder = m_heldProjectFile.isEmpty() ? nullptr
+		: std::make_shared<KorFollowedFolder>(QFileInfo(m_heldProjectFile).absolutePath());
+	m_heldProjectIdentity = fileIdentity(m_heldProjectFile);
 }
 
 
 void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 	const bool lostChanges = m_closedWithLostChanges;
 	m_closedWithLostChanges = false;
-	if (closedFile.isEmpty() || m_projectHandler.isValid() || !QFileInfo(closedFile).isFile())
+	const std::shared_ptr<KorFollowedFolder> held = std::move(m_closedFolder);
+	if (closedFile.isEmpty() || m_projectHandler.isValid())
+		return;
+	// only the very file the project was closed from is opened again: its folder swapped for
+	// another (or a link) meanwhile may hold any other project (the shipped example) under its name
+	const QString folder = QFileInfo(closedFile).absolutePath();
+	const bool folderHeld = held == nullptr || held->isAtAsTaken(folder);
+	const QByteArray identity = fileIdentity(closedFile);
+	if (!folderHeld || m_closedFileIdentity.isEmpty()
+		|| (identity != m_closedFileIdentity && fileDigest(closedFile) != m_closedFileDigest))
+	{
+		const QString now = held == nullptr ? QString() : held->currentPath();
+		const QString lies = !now.isEmpty() && now != folder
+			? tr(" Its folder lies at '%1' now.").arg(QDir::toNativeSeparators(now)) : QString();
+		Panelo::Dialogs::critical(this, tr("Project not reopened"),
+			tr("The project '%1' was not opened again: what lies at its path now is not the file it was closed from "
+			   "(its folder or file was moved, replaced or removed meanwhile).%2%3").arg(QDir::toNativeSeparators(closedFile),
+				lies, lostChanges ? tr(" The changes not saved are lost.") : QString()));
+		return;
+	}
+	if (!QFileInfo(closedFile).isFile())
 		return;
 	m_projectHandler.loadProject(this, closedFile, false);
 	if (m_projectHandler.isValid())
@@ -1701,6 +1773,7 @@ bool KorMainWindow::openProjectOrPackage(QString & fileName, bool askForProjectF
 	// saved, if the user wants) once the package has been checked, before it writes anything
 	QString closedFile;
 	bool closed = false;
+	holdOpenProject();
 	if (!extractIfProjectPackage(fileName, askForProjectFile,
 		[&]() { return closed = closeProjectBeforeWriting(closedFile); }))
 	{

@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "KorAppInterface.h"
@@ -34,6 +35,7 @@ class KorCCBCListWidget;
 class KorConditionListWidget;
 class KorConstructionWidget;
 class KorFMIExportDialog;
+class KorFollowedFolder;
 class KorInterfaceListWidget;
 class KorLogWidget;
 class KorMaterialDBWidget;
@@ -113,6 +115,15 @@ public:
 	/*! The digest of the file the project closed last by closeProjectBeforeWriting() was read from
 		(as saved at the close); empty when there was none. */
 	QByteArray					m_closedFileDigest;
+	/*! The identity (device and inode) of that file as the project was closed; empty when it was
+		not the file the project was read from any more (its folder swapped at the question). */
+	QByteArray					m_closedFileIdentity;
+	/*! The folder of that file, held from before the first question of the road that closed it. */
+	std::shared_ptr<KorFollowedFolder>	m_closedFolder;
+	/*! The open project's file, its folder and its identity as taken by holdOpenProject(). */
+	QString								m_heldProjectFile;
+	std::shared_ptr<KorFollowedFolder>	m_heldProjectFolder;
+	QByteArray							m_heldProjectIdentity;
 
 	/*! Sets the window title from the project file name and the modified flag. */
 	void updateWindowTitle();
@@ -184,6 +195,10 @@ private:
 		comes first. False when the user cancelled; closedFile is then unchanged, else the file the
 		closed project was read from (empty for one never saved). */
 	bool closeProjectBeforeWriting(QString & closedFile);
+	/*! Takes the open project's folder (by identity) and file before a road that may close it asks
+		its first question, so that closeProjectBeforeWriting() and reopenClosedProject() tell a
+		folder or file put in their place meanwhile from them. */
+	void holdOpenProject();
 	/*! Opens the project closed by closeProjectBeforeWriting() again when the project that was to
 		replace it is not opened after all. The notice that the changes not saved are lost says
 		that the project is as it was last saved only when its file is; else it says that the file

@@ -40,8 +40,15 @@ bool isPlainName(const std::string & name) {
 }
 
 /*! True when "<targetDir>/<path>" of longestPath bytes in path stays shorter than the file system
-	takes, its ending NUL included. */
-bool pathsFit(int longestPath, const QString & targetDir) {
+	takes, its ending NUL included, and no part of a path (longestPart bytes) is longer than a
+	name may be. */
+bool pathsFit(int longestPath, int longestPart, const QString & targetDir) {
+#ifdef NAME_MAX
+	if (longestPart > NAME_MAX)
+		return false;
+#else
+	Q_UNUSED(longestPart)
+#endif
 #ifdef PATH_MAX
 	return longestPath == 0 || QFile::encodeName(QDir::cleanPath(targetDir)).size() + 1 + longestPath < PATH_MAX;
 #else
@@ -139,7 +146,7 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::extract(const QString & a
 		return Unverifiable;
 	if (!isPlausibleSize(listing.m_total, QFileInfo(archivePath).size()))
 		return TooLarge;
-	if (!pathsFit(listing.m_longestPath, targetDir))
+	if (!pathsFit(listing.m_longestPath, listing.m_longestPart, targetDir))
 		return PathTooLong;
 	// "-t7z": the extraction opens the archive as the format checked; what it writes may not
 	// pass the listed sizes
@@ -312,7 +319,10 @@ void KorRemoteSolverArchive::ListingReader::addLine(QString line) {
 	// ("A -rw-r--r--", "D drwxr-xr-x"), tar and cpio in "Mode" and name link targets in
 	// "Symbolic Link" and "Hard Link", others in "Link". Every one of them is checked.
 	if (name == "Path") {
-		m_longestPath = std::max(m_longestPath, int(QFile::encodeName(value).size()));
+		const QByteArray written = QFile::encodeName(value);
+		m_longestPath = std::max(m_longestPath, int(written.size()));
+		for (const QByteArray & part : written.split('/'))
+			m_longestPart = std::max(m_longestPart, int(part.size()));
 		if (value.startsWith('/') || value.startsWith('\\') || (value.size() > 1 && value[1] == ':'))
 			m_safe = false;
 		static const QRegularExpression separators("[/\\\\]");
@@ -389,7 +399,8 @@ KorRemoteSolverArchive::ListingReader readListing(const QString & listing) {
 
 
 bool KorRemoteSolverArchive::fitsPathLimit(const QString & listing, const QString & targetDir) {
-	return pathsFit(readListing(listing).m_longestPath, targetDir);
+	const ListingReader reader = readListing(listing);
+	return pathsFit(reader.m_longestPath, reader.m_longestPart, targetDir);
 }
 
 

@@ -82,7 +82,8 @@ public:
 	/*! True when the listing describes an archive of the 7z format ("Type = 7z"). */
 	static bool isSevenZipListing(const QString & listing);
 	/*! True when the path of every entry of the listing below targetDir, in the bytes written,
-		stays shorter than the file system takes (PATH_MAX, its ending NUL included). */
+		stays shorter than the file system takes (PATH_MAX, its ending NUL included), and no part of
+		it is longer than a name may be (NAME_MAX). */
 	static bool fitsPathLimit(const QString & listing, const QString & targetDir);
 	/*! True when unpackedSize bytes are plausible for an archive of archiveSize bytes. */
 	static bool isPlausibleSize(qint64 unpackedSize, qint64 archiveSize);
@@ -102,6 +103,8 @@ public:
 		QStringList	m_types;
 		/*! The longest entry path, in the bytes written. */
 		int			m_longestPath = 0;
+		/*! The longest part of an entry path (a folder's or a file's name), in the bytes written. */
+		int			m_longestPart = 0;
 	private:
 		void endEntry();
 		bool		m_inEntries = false;

@@ -358,7 +358,9 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 	removeStaleStagingFolders(targetDir);
 	QTemporaryDir staging(QDir(targetDir).filePath(".extract-XXXXXX"));
 	if (!staging.isValid()) {
-		reportError(extractError);
+		// the system's reason (a path too long, a read-only folder), not a guess
+		reportError(extractError + "\n" + tr("The folder to unpack into cannot be made in '%1': %2.")
+			.arg(targetDir, staging.errorString()));
 		return;
 	}
 	// removed in steps, whatever it holds when the installation ends

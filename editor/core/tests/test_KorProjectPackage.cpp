@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -3770,4 +3771,86 @@ TEST_F(KorProjectPackageTest, AFolderThatCannotBeMadeIsNamedWithTheTrueReason) {
 		EXPECT_FALSE(fs::exists(m_dir.path("nowhere")));
 		EXPECT_EQ("a file, no folder", fileContents(m_dir.path("plain")));
 	}
+}
+
+
+// A folder copy reads its source without following links: an entry swapped while the copy runs
+// (a sub-folder for a link to the user's other folder, with the same names or others, or for
+// another folder renamed in; a file for a link) is refused with that reason, and nothing of the
+// target is made; a link already in the source is refused before anything is made.
+TEST_F(KorProjectPackageTest, FolderCopyRefusesASourceEntrySwappedWhileItIsCopied) {
+	const int filler = 2000;		// copied first, long enough for the swap to come in between
+	for (int i = 0; i < filler; ++i)
+		m_dir.write("src/a_data/f" + std::to_string(10000 + i), "filler");
+	m_dir.write("src/z_sub/z.txt", "the example's z");
+	m_dir.write("other/z.txt", "the user's secret");
+	m_dir.write("others/y.txt", "the user's other secret");
+	m_dir.write("renamed/z.txt", "the user's renamed-in secret");
+	const struct { const char * what; std::function<void()> swap; std::function<void()> back; } cases[] = {
+		{ "a sub-folder a link to a folder with the same names", [&] {
+			fs::rename(m_dir.path("src/z_sub"), m_dir.path("z_moved"));
+			fs::create_directory_symlink(m_dir.path("other"), m_dir.path("src/z_sub")); }, [&] {
+			fs::remove(m_dir.path("src/z_sub"));
+			fs::rename(m_dir.path("z_moved"), m_dir.path("src/z_sub")); } },
+		{ "a sub-folder a link to a folder with other names", [&] {
+			fs::rename(m_dir.path("src/z_sub"), m_dir.path("z_moved"));
+			fs::create_directory_symlink(m_dir.path("others"), m_dir.path("src/z_sub")); }, [&] {
+			fs::remove(m_dir.path("src/z_sub"));
+			fs::rename(m_dir.path("z_moved"), m_dir.path("src/z_sub")); } },
+		{ "a sub-folder replaced by another folder", [&] {
+			fs::rename(m_dir.path("src/z_sub"), m_dir.path("z_moved"));
+			fs::rename(m_dir.path("renamed"), m_dir.path("src/z_sub")); }, [&] {
+			fs::rename(m_dir.path("src/z_sub"), m_dir.path("renamed"));
+			fs::rename(m_dir.path("z_moved"), m_dir.path("src/z_sub")); } },
+		{ "a file a link", [&] {
+			fs::rename(m_dir.path("src/z_sub/z.txt"), m_dir.path("z_moved.txt"));
+			fs::create_symlink(m_dir.path("other/z.txt"), m_dir.path("src/z_sub/z.txt")); }, [&] {
+			fs::remove(m_dir.path("src/z_sub/z.txt"));
+			fs::rename(m_dir.path("z_moved.txt"), m_dir.path("src/z_sub/z.txt")); } },
+	};
+	const auto others = treeOf(m_dir.path("other")), renamed = treeOf(m_dir.path("renamed"));
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		fs::remove_all(m_dir.path("d"));
+		std::atomic<bool> done(false), swapped(false);
+		// the swap comes once the copy has staged its first file
+		std::thread swapper([&] {
+			while (!done) {
+				std::error_code ec;
+				for (fs::directory_iterator it(m_dir.path("d/copy"), ec), end; !ec && it != end; it.increment(ec))
+					if (it->path().filename().string().rfind(".k6pp-extract-", 0) == 0
+						&& fs::exists(it->path() / "entries/a_data/f10000"))
+					{
+						c.swap();
+						swapped = true;
+						return;
+					}
+			}
+		});
+		QString reason;
+		const bool copied = KorProjectPackage::copyFolderAllOrNone(nullptr, path("src"), path("d/copy"), reason);
+		done = true;
+		swapper.join();
+		ASSERT_TRUE(swapped);
+		EXPECT_FALSE(copied);
+		EXPECT_TRUE(reason.startsWith("The folder '" + path("src") + "' to copy from changed while it was copied"))
+			<< reason.toStdString();
+		EXPECT_FALSE(fs::exists(m_dir.path("d"))) << reason.toStdString();
+		c.back();
+		EXPECT_EQ(others, treeOf(m_dir.path("other")));
+		EXPECT_EQ(renamed, treeOf(m_dir.path("renamed")));
+	}
+	// left alone, the same source copies
+	QString reason;
+	ASSERT_TRUE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("src"), path("d/copy"), reason)) << reason.toStdString();
+	EXPECT_EQ("the example's z", fileContents(m_dir.path("d/copy/z_sub/z.txt")));
+	EXPECT_EQ(std::size_t(filler), treeOf(m_dir.path("d/copy/a_data")).size());
+
+	// a link in the source, there from the start, is not followed either
+	fs::remove_all(m_dir.path("d"));
+	fs::create_directory_symlink(m_dir.path("other"), m_dir.path("src/linked"));
+	EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("src"), path("d/copy"), reason));
+	EXPECT_EQ("'linked' in the folder '" + path("src") + "' to copy from is a link: links are not followed, nothing "
+		"was copied.", reason);
+	EXPECT_FALSE(fs::exists(m_dir.path("d")));
 }

@@ -1280,3 +1280,92 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyHoldsItsFoldersWhileTheQuestionI
 		EXPECT_TRUE(m_boxes[0].contains(c.reason)) << m_boxes[0].toStdString();
 	}
 }
+
+
+// The example copy's own folder (an earlier copy, or its absence) is held by identity while the
+// questions are open, and the project closed for the copy is opened again only from the very file
+// it was closed from: the user's other folder renamed in at the copy's name gets nothing written
+// into it, and a chosen folder swapped at the close question for a link to the example's parent
+// opens neither the copy nor the shipped example.
+TEST_F(KorProjectPackageActionsTest, ExampleCopyHoldsItsOwnFolderAndReopensOnlyTheClosedFile) {
+	struct Case {
+		const char *	what;
+		bool			earlierCopy;	// case/Wall1D holds an earlier copy (then the open project)
+		const char *	swapAt;			// the title of the question at which the swap is made
+		std::function<void(const std::string & root)>	swap;
+		const char *	reason;
+		const char *	liesAt;			// where the closed project lies when it is not opened again; null: reopened
+	};
+	auto otherRenamedIn = [](const std::string & root) {
+		if (std::filesystem::exists(root + "/case/Wall1D"))
+			std::filesystem::rename(root + "/case/Wall1D", root + "/case/Wall1D.old");
+		std::filesystem::rename(root + "/other", root + "/case/Wall1D");
+	};
+	const std::vector<Case> cases = {
+		{ "earlier copy replaced at the replace question", true, "Open example", otherRenamedIn,
+			"was moved, renamed or replaced while a question was open: nothing was written into it", "case/Wall1D.old" },
+		{ "earlier copy replaced at the close question", true, "Save project before closing", otherRenamedIn,
+			"was moved, renamed or replaced while a question was open: nothing was written into it", "case/Wall1D.old" },
+		{ "no earlier copy, the user's folder renamed in at the close question", false, "Save project before closing",
+			otherRenamedIn, "was moved, renamed or replaced while a question was open: nothing was written into it", nullptr },
+		{ "chosen folder a link to the example's parent at the close question", true, "Save project before closing",
+			[](const std::string & root) {
+				std::filesystem::rename(root + "/case", root + "/case.old");
+				std::filesystem::create_directory_symlink(root + "/examples", root + "/case"); },
+			"was moved or renamed while a question was open: nothing was written into it", "case.old/Wall1D" },
+	};
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & c = cases[i];
+		SCOPED_TRACE(c.what);
+		const std::string root = m_dir.path("h" + std::to_string(i));
+		const std::string example = root + "/examples/Wall1D";
+		std::filesystem::create_directories(root + "/examples");
+		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example,
+			std::filesystem::copy_options::recursive);
+		m_dir.write("h" + std::to_string(i) + "/other/Wall1D.k6p", "the user's other project");
+		m_dir.write("h" + std::to_string(i) + "/other/my.txt", "the user's notes");
+		// the open, changed project: the earlier copy itself, or one of the user's elsewhere
+		const std::string open = c.earlierCopy ? root + "/case/Wall1D" : root + "/mine/Wall1D";
+		std::filesystem::create_directories(root + "/case");
+		openChangedCopy(example, open);
+		const auto exampleBefore = PackageTest::treeOf(example);
+		const auto otherBefore = PackageTest::treeOf(root + "/other");
+		QStringList asked;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			if (title == "Project Data Upgrade")
+				return QMessageBox::No;
+			asked << title;
+			if (title == c.swapAt)
+				c.swap(root);
+			return title == "Save project before closing" ? QMessageBox::Discard : QMessageBox::Yes;
+		};
+		m_chosen = q(root + "/case");
+		m_boxes.clear();
+		window().statusBar()->clearMessage();
+		emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+		EXPECT_TRUE(asked.contains(c.swapAt)) << asked.join("\n").toStdString();
+		EXPECT_EQ(exampleBefore, PackageTest::treeOf(example));
+		// the user's other folder, renamed in or not, is as it was
+		EXPECT_EQ(otherBefore, PackageTest::treeOf(std::filesystem::exists(root + "/other") ? root + "/other"
+			: root + "/case/Wall1D"));
+		EXPECT_TRUE(window().statusBar()->currentMessage().isEmpty()) << window().statusBar()->currentMessage().toStdString();
+		ASSERT_FALSE(m_boxes.isEmpty());
+		EXPECT_TRUE(m_boxes[0].contains(c.reason)) << m_boxes[0].toStdString();
+		KorProjectHandler & handler = window().projectHandler();
+		if (c.liesAt == nullptr) {
+			ASSERT_TRUE(handler.isValid());
+			EXPECT_EQ(q(open + "/Wall1D.k6p"), handler.projectFile());
+		}
+		else {
+			EXPECT_FALSE(handler.isValid()) << handler.projectFile().toStdString();
+			ASSERT_EQ(2, m_boxes.size()) << m_boxes.join("\n").toStdString();
+			EXPECT_TRUE(m_boxes[1].startsWith("Project not reopened|The project '" + q(root + "/case/Wall1D/Wall1D.k6p")
+				+ "' was not opened again")) << m_boxes[1].toStdString();
+			EXPECT_TRUE(m_boxes[1].contains("Its folder lies at '" + q(root + "/" + c.liesAt) + "' now."))
+				<< m_boxes[1].toStdString();
+		}
+		EXPECT_TRUE(handler.closeProject(&window()));
+	}
+}

@@ -2,7 +2,9 @@
 // custom target directory. The archives are made with the real 7z program.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -863,8 +865,8 @@ TEST_F(KorRemoteSolverResultDownload, downloadsInThePrivateTemporaryDirectoryDoN
 
 
 // An entry whose path below the folder it is unpacked into would be PATH_MAX bytes or longer
-// (counted in the bytes written, its ending NUL included) refuses the archive before 7z writes
-// anything; one byte shorter it fits.
+// (counted in the bytes written, its ending NUL included), or one with a name longer than
+// NAME_MAX bytes, refuses the archive before 7z writes anything; one byte shorter it fits.
 TEST_F(KorRemoteSolverResultDownload, entriesLongerThanTheFileSystemTakesAreRefusedBeforeExtraction) {
 	const QString target = "/tmp/t";		// "/tmp/t/" and the entry's path
 	auto listing = [](const QString & path) {
@@ -884,6 +886,10 @@ TEST_F(KorRemoteSolverResultDownload, entriesLongerThanTheFileSystemTakesAreRefu
 		{ "just fits", deep(room, "d/"), true },
 		{ "one byte too long", deep(room + 1, "d/"), false },
 		{ "two-byte characters counted as written", deep(room + 1, QString::fromUtf8("\xc3\xa4/")), false },
+		// a folder's or a file's name longer than a name may be (NAME_MAX), however short the path
+		{ "a name of 255 bytes", "X/" + QString(255, 'n'), true },
+		{ "a folder name of 256 bytes", "X/" + QString(256, 'n') + "/r.txt", false },
+		{ "a name of 128 two-byte characters", "X/" + QString(128, QChar(0xe4)), false },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.what);
@@ -892,4 +898,27 @@ TEST_F(KorRemoteSolverResultDownload, entriesLongerThanTheFileSystemTakesAreRefu
 	// a long name of the archive itself (before the entries) is no entry's
 	EXPECT_TRUE(KorRemoteSolverArchive::fitsPathLimit(listing("X/a").replace("Path = a.7z", "Path = " + deep(room + 10, "a/")),
 		target));
+}
+
+
+// A chosen folder so deep that the folder to unpack into cannot be made beside the archive there
+// (its path would pass PATH_MAX) ends with the system's reason, and nothing is unpacked.
+TEST_F(KorRemoteSolverResultDownload, aFolderToUnpackIntoThatCannotBeMadeIsNamedWithItsReason) {
+	stageResults("Wall1D.k6p");
+	// the archive "d.7z" still fits below the folder, ".extract-XXXXXX" no longer does
+	QString target = QString::fromStdString(m_dir.path("deep"));
+	const int length = PATH_MAX - 11;
+	while (QFile::encodeName(target).size() + 201 < length)
+		target += "/" + QString(200, 'd');
+	target += "/" + QString(length - QFile::encodeName(target).size() - 1, 'e');
+	ASSERT_EQ(length, QFile::encodeName(target).size());
+	ASSERT_TRUE(QDir().mkpath(target));
+	const QString archive = pack("d.7z", QStringList() << "X");
+	answerWith(true, true, target, false);
+	process(archive);
+	ASSERT_EQ(1, m_boxes.size());
+	EXPECT_EQ("Download error|Error extracting archive. Attempt extraction of archive '" + target + "/d.7z' manually!\n"
+		"The folder to unpack into cannot be made in '" + target + "': " + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))
+		+ ".", m_boxes.front());
+	EXPECT_EQ(entries(target), QStringList() << "d.7z");
 }
