@@ -87,9 +87,8 @@ QString commaRefusal(const QString & number) {
 		"Not taken: \"%1\": numbers are typed with a decimal point: '%2', not '%1'.").arg(number, pointed);
 }
 
-/*! The text of a refused number: the field's range. */
-QString rangeRefusal(const QAbstractSpinBox * box, const QString & number) {
-	QString low, high;
+/*! The lowest and the highest number of a spin box as its texts show them. */
+void boxRange(const QAbstractSpinBox * box, QString & low, QString & high) {
 	if (const QSpinBox * s = qobject_cast<const QSpinBox *>(box)) {
 		low = box->locale().toString(s->minimum());
 		high = box->locale().toString(s->maximum());
@@ -98,6 +97,12 @@ QString rangeRefusal(const QAbstractSpinBox * box, const QString & number) {
 		low = box->locale().toString(d->minimum(), 'g', 15);
 		high = box->locale().toString(d->maximum(), 'g', 15);
 	}
+}
+
+/*! The text of a refused number: the field's range. */
+QString rangeRefusal(const QAbstractSpinBox * box, const QString & number) {
+	QString low, high;
+	boxRange(box, low, high);
 	if (isWholeNumberBox(box))
 		return QCoreApplication::translate("Panelo::LanguageHandler",
 			"Not taken: \"%1\" is no number this field holds (whole numbers from %2 to %3).")
@@ -109,14 +114,7 @@ QString rangeRefusal(const QAbstractSpinBox * box, const QString & number) {
 
 QString emptyRefusal(const QAbstractSpinBox * box, const QString & number) {
 	QString low, high;
-	if (const QSpinBox * s = qobject_cast<const QSpinBox *>(box)) {
-		low = box->locale().toString(s->minimum());
-		high = box->locale().toString(s->maximum());
-	}
-	else if (const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(box)) {
-		low = box->locale().toString(d->minimum(), 'g', 15);
-		high = box->locale().toString(d->maximum(), 'g', 15);
-	}
+	boxRange(box, low, high);
 	if (number.isEmpty())
 		return isWholeNumberBox(box)
 			? QCoreApplication::translate("Panelo::LanguageHandler",

@@ -22,6 +22,7 @@
 #include "KorMaterialEditWidget.h"
 #include "KorSettings.h"
 #include "MaterialEditFixtures.h"
+#include <KorvinaTest/DesktopLocale.h>
 #include <KorvinaTest/TipScreenshot.h>
 
 using namespace MaterialEditFixtures;
@@ -32,15 +33,10 @@ const QString RHO = QString(QChar(0x03C1)) + " - ";
 
 /*! The material editor on a material of density 1600 in a main window with a Save shortcut that
 	records the density, on a C or a German desktop with the program's number convention. */
-class BasicPropertiesRefusal : public ::testing::TestWithParam<const char *> {
+class BasicPropertiesRefusal : public KorvinaTest::DesktopLocaleTest {
 protected:
 	void SetUp() override {
-		const std::string desktop = GetParam();
-		if (desktop != "C") {
-			ASSERT_NE(std::setlocale(LC_ALL, desktop.c_str()), nullptr)
-				<< "the locale " << desktop << " is missing (scripts/install-deps.sh)";
-			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-		}
+		ASSERT_NO_FATAL_FAILURE(KorvinaTest::DesktopLocaleTest::SetUp());
 		Panelo::LanguageHandler::setNumberConvention();
 		m_settings = makeSettings(QString(), QString());
 		m_widget = new KorMaterialEditWidget(nullptr);
@@ -63,8 +59,7 @@ protected:
 		QToolTip::hideText();
 		m_window.takeCentralWidget();
 		delete m_widget;
-		std::setlocale(LC_ALL, "C");
-		QLocale::setDefault(QLocale(QLocale::English));
+		KorvinaTest::DesktopLocaleTest::TearDown();
 		Panelo::LanguageHandler::setNumberConvention();
 	}
 

@@ -19,6 +19,7 @@
 #include "EditorTestPaths.h"
 #include "KorMaterialChartTableWidget.h"
 #include "MaterialFunctionFixtures.h"
+#include <KorvinaTest/DesktopLocale.h>
 #include <KorvinaTest/TipScreenshot.h>
 
 namespace {
@@ -32,15 +33,10 @@ const ZEK::LinearSpline & lgKl(const PORA::Material & m) {
 /*! The function table on lgKl(Theta_l) (-20, -14, -11) in a main window with a Save shortcut that
 	records the material's second value, on a C or a German desktop with the program's number
 	convention. */
-class CellRefusal : public ::testing::TestWithParam<const char *> {
+class CellRefusal : public KorvinaTest::DesktopLocaleTest {
 protected:
 	void SetUp() override {
-		const std::string desktop = GetParam();
-		if (desktop != "C") {
-			ASSERT_NE(std::setlocale(LC_ALL, desktop.c_str()), nullptr)
-				<< "the locale " << desktop << " is missing (scripts/install-deps.sh)";
-			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-		}
+		ASSERT_NO_FATAL_FAILURE(KorvinaTest::DesktopLocaleTest::SetUp());
 		Panelo::LanguageHandler::setNumberConvention();
 		m_material.m_moistureTransport[0].m_functions[PORA::MoistureTransport::F_lgKl_Thetal] =
 			MaterialFunctionFixtures::spline({ 0, 0.1, 0.2 }, { -20, -14, -11 });
@@ -59,8 +55,7 @@ protected:
 	}
 	void TearDown() override {
 		QToolTip::hideText();
-		std::setlocale(LC_ALL, "C");
-		QLocale::setDefault(QLocale(QLocale::English));
+		KorvinaTest::DesktopLocaleTest::TearDown();
 		Panelo::LanguageHandler::setNumberConvention();
 	}
 

@@ -17,6 +17,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <KorvinaTest/DesktopLocale.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
@@ -40,15 +41,10 @@ void settle() {
 
 /*! The material editor dialog on a material of density 1600 in a project folder, on a C or a
 	German desktop with the program's number convention. */
-class MaterialEditDialogRefusal : public ::testing::TestWithParam<const char *> {
+class MaterialEditDialogRefusal : public KorvinaTest::DesktopLocaleTest {
 protected:
 	void SetUp() override {
-		const std::string desktop = GetParam();
-		if (desktop != "C") {
-			ASSERT_NE(std::setlocale(LC_ALL, desktop.c_str()), nullptr)
-				<< "the locale " << desktop << " is missing (scripts/install-deps.sh)";
-			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-		}
+		ASSERT_NO_FATAL_FAILURE(KorvinaTest::DesktopLocaleTest::SetUp());
 		Panelo::LanguageHandler::setNumberConvention();
 		m_settings = makeSettings(QString::fromStdString(m_dir.path("db")), QString::fromStdString(m_dir.path("db_user")));
 		QDir().mkpath(QString::fromStdString(m_dir.path("project")));
@@ -60,8 +56,7 @@ protected:
 		QToolTip::hideText();
 		Panelo::Dialogs::restoreDefaults();
 		m_dialog.reset();
-		std::setlocale(LC_ALL, "C");
-		QLocale::setDefault(QLocale(QLocale::English));
+		KorvinaTest::DesktopLocaleTest::TearDown();
 		Panelo::LanguageHandler::setNumberConvention();
 	}
 

@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QWizard>
 
+#include <KorvinaTest/DesktopLocale.h>
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
 
@@ -28,15 +29,10 @@ KORVINA::MaterialReference material(const std::string & name) {
 }
 
 /*! A shown wizard of the geometry page with two layers of 0.1 m and a last page after it. */
-class LayerRefusal : public ::testing::TestWithParam<const char *> {
+class LayerRefusal : public KorvinaTest::DesktopLocaleTest {
 protected:
 	void SetUp() override {
-		const std::string desktop = GetParam();
-		if (desktop != "C") {
-			ASSERT_NE(std::setlocale(LC_ALL, desktop.c_str()), nullptr)
-				<< "the locale " << desktop << " is missing (scripts/install-deps.sh)";
-			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-		}
+		ASSERT_NO_FATAL_FAILURE(KorvinaTest::DesktopLocaleTest::SetUp());
 		Panelo::LanguageHandler::setNumberConvention();
 		m_page = new KorNewProjectWPGeometry(&m_wizard);
 		m_wizard.addPage(m_page);
@@ -54,8 +50,7 @@ protected:
 	void TearDown() override {
 		QToolTip::hideText();
 		m_wizard.hide();
-		std::setlocale(LC_ALL, "C");
-		QLocale::setDefault(QLocale(QLocale::English));
+		KorvinaTest::DesktopLocaleTest::TearDown();
 		Panelo::LanguageHandler::setNumberConvention();
 	}
 
