@@ -1,6 +1,7 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <set>
+#include <string>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -61,6 +62,20 @@ int directionOf(int location) {
 		case KORVINA::Assignment::AL_Front :	return 2;
 		default :								return -1;
 	}
+}
+
+/*! "The right side of cell [2, 0, 0] has two interfaces: 'Room' and 'Facade'." for side (i, j, k) of
+	direction (0 x, 1 y, 2 z); the cell is the side's lower neighbour when that one is material
+	(lowerIsCell), else its upper neighbour. */
+std::string twoInterfacesText(int direction, unsigned int i, unsigned int j, unsigned int k, bool lowerIsCell,
+							  const std::string & first, const std::string & second)
+{
+	static const char * const SIDES[3][2] = { { "left", "right" }, { "bottom", "top" }, { "back", "front" } };
+	unsigned int cell[3] = { i, j, k };
+	if (lowerIsCell)
+		--cell[direction];
+	return ZEK::MessageFormatter("The %1 side of cell [%2, %3, %4] has two interfaces: '%5' and '%6'.")
+		.arg(SIDES[direction][lowerIsCell ? 1 : 0]).arg(cell[0]).arg(cell[1]).arg(cell[2]).arg(first).arg(second).str();
 }
 
 } // namespace
@@ -142,6 +157,9 @@ void ModelImpl::assignInterfacesOrContactConditions(int type, int direction, ZEK
 							if (rsym && a.m_location == KORVINA::Assignment::AL_Left && r.m_left == 0)
 								throw ZEK::Exception("You must not assign interfaces to the rotation axis (left side) "
 													 "of a rotation symmetric geometry.", FUNC_ID);
+							if (s.m_interface != nullptr && s.m_interface != iface)
+								throw ZEK::Exception(twoInterfacesText(direction, i, j, k, left, s.m_interface->m_name,
+																	   iface->m_name), FUNC_ID);
 							s.m_interface = iface;
 						}
 						else

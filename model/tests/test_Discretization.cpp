@@ -269,6 +269,26 @@ TEST(Discretization, InterfaceErrors) {
 				  "You must not assign interfaces to the rotation axis (left side) of a rotation symmetric geometry.");
 	}
 	{
+		// two interfaces on one side: the solver took the last one and the results were far off
+		GridModel g({ 0.1, 0.1, 0.1 }, { 1, 1 }, { 1 });
+		addInterface(g, "Room");
+		addInterface(g, "Facade");
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Room", A::AL_Right, 0, 2, 0, 1));
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Facade", A::AL_Right, 2, 2, 1, 1));
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "The right side of cell [2, 1, 0] has two interfaces: 'Room' and 'Facade'.");
+	}
+	{
+		GridModel g({ 0.1, 0.1, 0.1 }, { 1, 1 }, { 1 });
+		addInterface(g, "Room");
+		addInterface(g, "Facade");
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Room", A::AL_Left, 0, 0, 0, 0));
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Facade", A::AL_Bottom, 0, 2, 0, 1));
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Room", A::AL_Bottom, 1, 1, 0, 0));
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "The bottom side of cell [1, 0, 0] has two interfaces: 'Facade' and 'Room'.");
+	}
+	{
 		GridModel g({ 0.1, 0.1 }, { 1 }, { 1 });
 		KORVINA::ContactCond foil;
 		foil.m_name = "Foil";

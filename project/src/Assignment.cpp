@@ -64,6 +64,7 @@ void Assignment::readXML(const TiXmlElement * element) {
 		throw ZEK::Exception(ex, "Invalid value for 'location' attribute in Assignment.", FUNC_ID);
 	}
 
+	SectionReading::refuseRepeated(element, nullptr, { "Reference", "Range", "ZEK:Point3D", "Mapping" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();
 		try {

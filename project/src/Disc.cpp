@@ -54,7 +54,7 @@ Disc::Disc() {
 
 void Disc::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[Disc::readXML]";
-	SectionReading::refuseRepeated(element);
+	SectionReading::refuseRepeated(element, nullptr, { "XSteps", "YSteps", "ZSteps" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		SectionReading::readChild(c, "Discretization", FUNC_ID, [&]() {
 			const std::string & cName = c->ValueStr();

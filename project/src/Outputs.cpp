@@ -89,6 +89,7 @@ void Outputs::readXML(const TiXmlElement * element) {
 		try {
 			if (cName == "OutputGrids") {
 				try {
+					SectionReading::refuseRepeatedNames(c); // output files name their grid
 					read_range_XML(c->FirstChildElement(), m_grids);
 				}
 				catch (ZEK::Exception & ex) {

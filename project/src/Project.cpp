@@ -14,6 +14,7 @@
 
 #include <KORVINA/OutputGridRules.h>
 
+#include "SectionReading.h"
 #include "XmlTextHelpers.h"
 
 namespace KORVINA {
@@ -83,6 +84,11 @@ void Project::readXMLRoot(const TiXmlElement * root, bool headerOnly) {
 	if (headerOnly)
 		return;
 
+	// only the first of each section was read: a second one was dropped without a word
+	SectionReading::refuseRepeated(root, nullptr, { "ProjectInfo", "DirectoryPlaceholders", "Init", "Materials",
+													"Discretization", "Conditions", "Outputs", "Assignments",
+													"Assessments" });
+
 	if (const TiXmlElement * e = root->FirstChildElement("DirectoryPlaceholders"))
 		readDirectoryPlaceholdersXML(e);
 	if (const TiXmlElement * e = root->FirstChildElement("Init"))
@@ -120,6 +126,8 @@ void Project::readProjectInfoXML(const TiXmlElement * element) {
 		{"Description", &Project::m_description},
 		{"Location", &Project::m_location}
 	};
+	SectionReading::refuseRepeated(element, nullptr, { "Comment", "VariantBaseProject", "VariantDescription",
+		"ProjectName", "ConstructionID", "UserName", "Company", "Description", "Location" });
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();
 		bool known = false;
@@ -138,6 +146,7 @@ void Project::readProjectInfoXML(const TiXmlElement * element) {
 
 
 void Project::readDirectoryPlaceholdersXML(const TiXmlElement * element) {
+	SectionReading::refuseRepeatedNames(element);
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();
 		if (cName != "Placeholder") {

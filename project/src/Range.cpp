@@ -26,23 +26,31 @@ void Range::set(unsigned int left, unsigned int bottom, unsigned int back,
 
 
 void Range::readXML(const TiXmlElement * element) {
+	const char * const FUNC_ID = "[Range::readXML]";
 	const char * text = element->GetText();
 	const std::string str = text != nullptr ? text : "";
+	// cell indexes: "-1" would wrap round to the largest index, "1.5" be cut to 1
+	std::istringstream words(str);
+	std::string word;
+	std::size_t count = 0;
+	while (words >> word) {
+		int index = 0;
+		if (!ParameterRules::readWholeNumber(word, index) || index < 0)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error reading range '%1': the cell indexes are whole numbers "
+													   "from 0.").arg(str), FUNC_ID);
+		++count;
+	}
+	// a fifth or seventh number would be dropped without a word
+	if (count != 4 && count != 6)
+		throw ZEK::Exception(ZEK::MessageFormatter("Error reading range '%1': a range is 4 cell indexes (left bottom "
+												   "right top) or 6 (left bottom back right top front), not %2.")
+							 .arg(str).arg(count), FUNC_ID);
 	std::istringstream in(str);
 	in.imbue(std::locale::classic());
 	Range r;
 	in >> r;
 	if (in.fail() || in.bad())
-		throw ZEK::Exception(ZEK::MessageFormatter("Error reading range '%1'.").arg(str), "[Range::readXML]");
-	// cell indexes: "-1" would wrap round to the largest index, "1.5" be cut to 1
-	std::istringstream words(str);
-	std::string word;
-	while (words >> word) {
-		int index = 0;
-		if (!ParameterRules::readWholeNumber(word, index) || index < 0)
-			throw ZEK::Exception(ZEK::MessageFormatter("Error reading range '%1': the cell indexes are whole numbers "
-													   "from 0.").arg(str), "[Range::readXML]");
-	}
+		throw ZEK::Exception(ZEK::MessageFormatter("Error reading range '%1'.").arg(str), FUNC_ID);
 	*this = r;
 }
 

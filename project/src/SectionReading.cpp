@@ -162,5 +162,17 @@ void refuseRepeated(const TiXmlElement * element, const char * intParaEnumType,
 	}
 }
 
+
+void refuseRepeatedNames(const TiXmlElement * list) {
+	std::set<std::string> seen;
+	for (const TiXmlElement * c = list->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+		const char * name = c->Attribute("name");
+		if (name == nullptr || seen.insert(name).second)
+			continue; // a missing name is named by the entry's reader
+		throw ZEK::Exception(ZEK::MessageFormatter("'%1' is given twice in %2.").arg(name).arg(list->ValueStr()),
+							 "[SectionReading::refuseRepeatedNames]");
+	}
+}
+
 } // namespace SectionReading
 } // namespace KORVINA

@@ -101,6 +101,11 @@ void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags);
 void refuseRepeated(const TiXmlElement * element, const char * intParaEnumType = nullptr,
 					std::initializer_list<const char *> singleTags = {});
 
+/*! Throws "'RoomTemperature' is given twice in ClimateConditions." when two children of the named
+	list element carry the same name attribute: a reference by name could not tell them apart.
+*/
+void refuseRepeatedNames(const TiXmlElement * list);
+
 } // namespace SectionReading
 
 } // namespace KORVINA

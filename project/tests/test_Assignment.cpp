@@ -92,7 +92,8 @@ TEST(Assignment, ReadErrors) {
 		{ "<Assignment type=\"Material\" location=\"Element\"><Size>3</Size></Assignment>",
 		  {"Unknown XML tag with name 'Size' in Assignment element.", "Error reading element 'Size' in Assignment element."} },
 		{ "<Assignment type=\"Material\" location=\"Element\"><Range>1 2 3</Range></Assignment>",
-		  {"Error reading range '1 2 3'.", "Error reading element 'Range' in Assignment element."} },
+		  {"Error reading range '1 2 3': a range is 4 cell indexes (left bottom right top) or 6 (left bottom back "
+		   "right top front), not 3.", "Error reading element 'Range' in Assignment element."} },
 		{ "<Assignment type=\"Material\" location=\"Element\"><Mapping>XYZ</Mapping></Assignment>",
 		  {"Invalid value 'XYZ' of 'Mapping': allowed are 'UUU', 'VVV', 'WWW', 'UVV', 'UUV', 'UVU', 'VUU', 'VUV', 'VVU', 'UVW', 'UWV', 'VUW', 'VWU', 'WUV', 'WVU', 'UserMatrix'.",
 		   "Error reading element 'Mapping' in Assignment element."} },

@@ -52,9 +52,7 @@ TEST(Disc, ReadsStepsInBaseUnit) {
 	EXPECT_DOUBLE_EQ(d.YSteps.m_data[0], 0.05);
 	EXPECT_NEAR(d.ThetaZ.value, 1.5707963, 1e-6); // base unit Rad
 
-	// a second XSteps element replaces the first
-	d = readDisc("<XSteps unit=\"m\">1 2 3</XSteps><XSteps unit=\"m\">4</XSteps><ZSteps unit=\"m\">1 2</ZSteps>");
-	EXPECT_EQ(d.XSteps.m_data, std::vector<double>{4});
+	d = readDisc("<XSteps unit=\"m\">4</XSteps><ZSteps unit=\"m\">1 2</ZSteps>");
 	EXPECT_EQ(d.fullRange().formattedString(), "[0, 0, 0] - [0, 0, 1]");
 	EXPECT_EQ(d.geometry(), Disc::GT_3D);
 }

@@ -137,6 +137,30 @@ TEST(Project, ReadVersionAndRoot) {
 }
 
 
+// only the first section, project name or placeholder of one name was read before, and the
+// editor's save dropped the others
+TEST(Project, SectionOrValueGivenTwiceRefused) {
+	TempDir dir;
+	const std::pair<const char *, const char *> CASES[] = {
+		{ "<Init></Init><Discretization><XSteps unit=\"m\">1</XSteps></Discretization><Init></Init>",
+		  "'Init' is given twice in 'KorvinaProject'." },
+		{ "<ProjectInfo><ProjectName>Wall</ProjectName><ProjectName>Roof</ProjectName></ProjectInfo>",
+		  "'ProjectName' is given twice in 'ProjectInfo'." },
+		{ "<DirectoryPlaceholders><Placeholder name=\"Data\">/a</Placeholder><Placeholder name=\"Data\">/b"
+		  "</Placeholder></DirectoryPlaceholders>",
+		  "'Data' is given twice in DirectoryPlaceholders." },
+	};
+	for (const auto & c : CASES) {
+		SCOPED_TRACE(c.first);
+		Project p;
+		const ZEK::Path file = dir.write("twice.k6p", projectText("", c.first));
+		const std::vector<std::string> chain = thrownChain([&]() { p.readXML(file); });
+		ASSERT_FALSE(chain.empty());
+		EXPECT_EQ(chain.front(), c.second);
+	}
+}
+
+
 TEST(Project, ReadFileNameNumberAndParseErrors) {
 	TempDir dir;
 	const std::pair<std::string, int> numbers[] = { {"proj_12.k6p", 12}, {"proj.k6p", 0}, {"proj_ab.k6p", 0} };
@@ -211,7 +235,7 @@ TEST(Project, ReadHeaderOnlyAndProjectInfo) {
 		EXPECT_EQ(rec.m_entries[0].type, ZEK::MessageType::Warning);
 		EXPECT_EQ(rec.m_entries[0].verbose, -1);
 	}
-	// the full read reads only the first Init, which is broken
+	// the full read refuses the second Init
 	MessageRecorder rec;
 	Project p;
 	EXPECT_THROW(p.readXML(file), ZEK::Exception);
@@ -222,7 +246,7 @@ TEST(Project, ReadPlaceholders) {
 	TempDir dir;
 	const ZEK::Path file = dir.write("ph.k6p", projectText("",
 		"<DirectoryPlaceholders>\n"
-		"  <Placeholder name=\"Database\">/data/one</Placeholder>\n"
+		"  <Placeholder name=\"Data\">/data/one</Placeholder>\n"
 		"  <Placeholder name=\"Database\">C:\\data\\two\\</Placeholder>\n"
 		"  <Placeholder>/nameless</Placeholder>\n"
 		"  <Directory name=\"x\">/x</Directory>\n"
@@ -233,7 +257,8 @@ TEST(Project, ReadPlaceholders) {
 	Project p;
 	p.m_placeholders["Project Directory"] = ZEK::Path("/home/user/projects");
 	p.readXML(file);
-	ASSERT_EQ(p.m_placeholders.size(), 2u);
+	ASSERT_EQ(p.m_placeholders.size(), 3u);
+	EXPECT_EQ(p.m_placeholders["Data"].str(), "/data/one");
 	EXPECT_EQ(p.m_placeholders["Database"].str(), "C:/data/two");
 	// the program's placeholders keep the program's values
 	EXPECT_EQ(p.m_placeholders["Project Directory"].str(), "/home/user/projects");

@@ -1,4 +1,6 @@
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,6 @@ TEST(Range, ReadsFourAndSixNumberFormsAndOrdersPairs) {
 		{ "9 4 0 0",		{0, 0, 0, 9, 4, 0},	"0 0 9 4" },
 		{ "1 2 3 4 5 6",	{1, 2, 3, 4, 5, 6},	"1 2 3 4 5 6" },
 		{ "4 5 6 1 2 3",	{1, 2, 3, 4, 5, 6},	"1 2 3 4 5 6" },
-		{ "1 2 3 4 5",		{1, 2, 0, 3, 4, 0},	"1 2 3 4" },		// fifth number without sixth ignored
 		{ "0 0 0 3 3 2",	{0, 0, 0, 3, 3, 2},	"0 0 0 3 3 2" },	// back 0, front 2: six numbers
 		{ "\n  7 8 9 10  \r\n",	{7, 8, 0, 9, 10, 0},	"7 8 9 10" },
 	};
@@ -56,21 +57,28 @@ TEST(Range, ReadsFourAndSixNumberFormsAndOrdersPairs) {
 }
 
 
-TEST(Range, TooFewNumbersFailAndLeaveRangeUnchanged) {
-	for (const char * text : { "1 2 3", "", "a b c d", "1 2 x 4" }) {
-		SCOPED_TRACE(text);
-		XmlFixture xml(std::string("<Range>") + text + "</Range>");
+// only the 4- and 6-number forms are ranges: a fifth or seventh number was dropped without a word
+TEST(Range, OtherCountsOfNumbersFailAndLeaveRangeUnchanged) {
+	const std::pair<const char *, int> CASES[] = {
+		{ "1 2 3", 3 }, { "", 0 }, { "0 0 5 0 0", 5 }, { "168 0 192 0 7", 5 }, { "1 2 3 4 5 6 7", 7 },
+	};
+	for (const auto & c : CASES) {
+		SCOPED_TRACE(c.first);
+		XmlFixture xml(std::string("<Range>") + c.first + "</Range>");
 		Range r;
 		r.set(1, 1, 1, 2, 2, 2);
 		EXPECT_EQ(thrownChain([&]() { r.readXML(xml.root()); }),
-				  std::vector<std::string>{"Error reading range '" + std::string(text) + "'."});
+				  std::vector<std::string>{"Error reading range '" + std::string(c.first) + "': a range is 4 cell "
+										   "indexes (left bottom right top) or 6 (left bottom back right top front), "
+										   "not " + std::to_string(c.second) + "."});
 		EXPECT_EQ(r.formattedString(), "[1, 1, 1] - [2, 2, 2]");
 	}
 }
 
 
 TEST(Range, IndexesAreWholeNumbersFromZero) {
-	for (const char * text : { "0 0 -1 0", "0 0 5 1.5", "0 0 5 4x", "0 0 5 0x4", "1 2 3 4 5 1e1" }) {
+	for (const char * text : { "0 0 -1 0", "0 0 5 1.5", "0 0 5 4x", "0 0 5 0x4", "1 2 3 4 5 1e1",
+							 "a b c d", "1 2 x 4" }) {
 		SCOPED_TRACE(text);
 		XmlFixture xml(std::string("<Range>") + text + "</Range>");
 		Range r;

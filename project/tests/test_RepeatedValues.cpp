@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <KORVINA/Assignment.h>
 #include <KORVINA/ClimateCond.h>
+#include <KORVINA/Conditions.h>
 #include <KORVINA/ContactCond.h>
 #include <KORVINA/Disc.h>
 #include <KORVINA/Init.h>
@@ -11,6 +13,7 @@
 #include <KORVINA/Interface.h>
 #include <KORVINA/Interval.h>
 #include <KORVINA/OutputFile.h>
+#include <KORVINA/Outputs.h>
 #include <KORVINA/SolverSettings.h>
 
 #include "TestHelpers.h"
@@ -102,6 +105,23 @@ TEST(RepeatedValues, RefusedInEverySection) {
 		{ "grid parameter", reader<Disc>("<Discretization><XSteps unit=\"m\">0.1</XSteps>"
 			+ param("ThetaZ", "Deg", "90") + param("ThetaZ", "Deg", "45") + "</Discretization>"),
 		  "'ThetaZ' is given twice in 'Discretization'." },
+		// a second step vector or assignment target was taken in place of the first, and saving dropped it
+		{ "step widths", reader<Disc>("<Discretization><XSteps unit=\"m\">1 2 3</XSteps>"
+			"<XSteps unit=\"m\">4</XSteps></Discretization>"),
+		  "'XSteps' is given twice in 'Discretization'." },
+		{ "z step widths", reader<Disc>("<Discretization><XSteps unit=\"m\">1</XSteps><ZSteps unit=\"m\">1</ZSteps>"
+			"<ZSteps unit=\"m\">2</ZSteps></Discretization>"),
+		  "'ZSteps' is given twice in 'Discretization'." },
+		{ "assigned reference", reader<Assignment>("<Assignment type=\"Material\" location=\"Element\"><Reference>Brick</Reference>"
+			"<Range>0 0 1 1</Range><Reference>Plaster</Reference></Assignment>"),
+		  "'Reference' is given twice in 'Assignment'." },
+		{ "assigned range", reader<Assignment>("<Assignment type=\"Material\" location=\"Element\"><Reference>Brick</Reference>"
+			"<Range>0 0 1 1</Range><Range>2 0 3 1</Range></Assignment>"),
+		  "'Range' is given twice in 'Assignment'." },
+		{ "assigned point", reader<Assignment>("<Assignment type=\"Output\" location=\"Coordinate\">"
+			"<Reference>o</Reference><ZEK:Point3D>0.1 0.1 0</ZEK:Point3D><ZEK:Point3D>0.2 0.1 0</ZEK:Point3D>"
+			"</Assignment>"),
+		  "'ZEK:Point3D' is given twice in 'Assignment'." },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.section);
@@ -125,4 +145,44 @@ TEST(RepeatedValues, DistinctNamesAndListsTaken) {
 	};
 	for (const auto & read : reads)
 		EXPECT_NO_THROW(read());
+}
+
+
+// conditions and grids are referenced by name: a second one of a name was kept without a word and
+// the reference took whichever came first
+TEST(RepeatedValues, NameGivenTwiceInListRefused) {
+	struct Case { const char * list; std::function<void()> read; std::string message; };
+	const Case cases[] = {
+		{ "climate conditions", reader<Conditions>("<Conditions><ClimateConditions>"
+			"<ClimateCondition name=\"RoomTemperature\" type=\"Temperature\" kind=\"Constant\"/>"
+			"<ClimateCondition name=\"Outdoor\" type=\"Temperature\" kind=\"Constant\"/>"
+			"<ClimateCondition name=\"RoomTemperature\" type=\"RelativeHumidity\" kind=\"Constant\"/>"
+			"</ClimateConditions></Conditions>"),
+		  "'RoomTemperature' is given twice in ClimateConditions." },
+		{ "boundary conditions", reader<Conditions>("<Conditions><BoundaryConditions>"
+			"<BoundaryCondition name=\"Heat\" type=\"HeatConduction\"/>"
+			"<BoundaryCondition name=\"Heat\" type=\"HeatConduction\"/></BoundaryConditions></Conditions>"),
+		  "'Heat' is given twice in BoundaryConditions." },
+		{ "schedules", reader<Conditions>("<Conditions><Schedules><Schedule name=\"Week\"/><Schedule name=\"Week\"/>"
+			"</Schedules></Conditions>"),
+		  "'Week' is given twice in Schedules." },
+		{ "output grids", reader<Outputs>("<Outputs><OutputGrids><OutputGrid name=\"Surface\"/>"
+			"<OutputGrid name=\"Surface\"/></OutputGrids></Outputs>"),
+		  "'Surface' is given twice in OutputGrids." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.list);
+		const std::vector<std::string> chain = thrownChain(c.read);
+		ASSERT_FALSE(chain.empty());
+		EXPECT_EQ(chain.front(), c.message);
+	}
+	// distinct names are taken
+	XmlFixture f("<Conditions><ClimateConditions>"
+				 "<ClimateCondition name=\"In\" type=\"Temperature\" kind=\"Constant\">"
+				 + param("ConstantValue", "C", "20") + "</ClimateCondition>"
+				 "<ClimateCondition name=\"Out\" type=\"Temperature\" kind=\"Constant\">"
+				 + param("ConstantValue", "C", "5") + "</ClimateCondition></ClimateConditions></Conditions>");
+	Conditions conditions;
+	conditions.readXML(f.root());
+	EXPECT_EQ(conditions.m_climateConditions.size(), 2u);
 }
