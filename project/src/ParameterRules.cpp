@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/Parameter.h>
@@ -87,28 +88,8 @@ ParameterRules::IntegerRange ParameterRules::integerRange(const std::string & ke
 
 
 bool ParameterRules::readWholeNumber(const std::string & text, int & value) {
-	const std::string number = ZEK::trimmed(text, " \t\r\n");
 	// digits with an optional sign and nothing else: "2021.9", "1e2", "0x10" or "20%" would otherwise be cut
-	bool whole = !number.empty();
-	for (std::size_t i = 0; whole && i < number.size(); ++i)
-		whole = (number[i] >= '0' && number[i] <= '9')
-				|| (i == 0 && (number[i] == '-' || number[i] == '+') && number.size() > 1);
-	if (!whole)
-		return false;
-	long long v = 0;
-	for (char ch : number) {
-		if (ch < '0' || ch > '9')
-			continue;
-		v = v*10 + (ch - '0');
-		if (v > std::numeric_limits<int>::max() + 1LL)
-			return false;
-	}
-	if (number[0] == '-')
-		v = -v;
-	if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-		return false;
-	value = static_cast<int>(v);
-	return true;
+	return ZEK::readWholeNumber(text, value);
 }
 
 
