@@ -87,7 +87,9 @@ QString LayerTableItemDelegate::refusal(const QString & text) {
 	if (!isValidThickness(thickness))
 		return tr("Not taken: \"%1\" is out of the layer's range.").arg(number) + " " + rule;
 	// the table would show, and the project keep, a rounded thickness
-	if (!holdsWith(thickness, MAX_DECIMALS))
+	// the table keeps at most MAX_DECIMALS decimals: a text with more is never rounded behind the
+	// user's back, however close it lies to the number those decimals write
+	if (QString::number(thickness, 'f', MAX_DECIMALS).toDouble() != thickness)
 		return tr("Not taken: \"%1\" has more than %2 decimals.")
 			.arg(number).arg(MAX_DECIMALS);
 	return QString();

@@ -54,8 +54,10 @@ TEST(LayerTableItemDelegate, TypedThicknessIsReadWithADecimalPointOnEveryDesktop
 		{ "0.0000000000009", 0.1, "below the smallest cell width of 0.001 mm" },
 		{ "1e-300", 0.1, "below the smallest cell width of 0.001 mm" },
 		{ "0.0000009", 0.1, "below the smallest cell width of 0.001 mm" },
-		// the decimals are judged relative to the thickness
+		// more decimals than the table keeps: refused however close the text lies to its rounded number
 		{ "0.0000010000001", 0.1, "more than 6 decimals" },
+		{ "9.9999999999", 0.1, "more than 6 decimals" },	// shown as 10.000, never stored so
+		{ "0.10000000001", 0.1, "more than 6 decimals" },
 		{ "inf", 0.1, "Not taken" },
 	};
 	for (const bool german : { false, true }) {
