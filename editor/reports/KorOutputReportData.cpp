@@ -56,6 +56,7 @@ void KorOutputReportData::load(unsigned int layerCount) {
 	for (const KorMoistureMassSeries & s : m_series)
 		selectedByLayer.emplace(s.m_layer, s.m_selected);
 	m_series.clear();
+	m_massDigitsKnown = true;
 	m_unreadableFiles.clear();
 	m_cutFiles.clear();
 	m_resultsMismatch.clear();
@@ -119,17 +120,16 @@ void KorOutputReportData::load(unsigned int layerCount) {
 						 1, static_cast<int>(i), false);
 	}
 
-	// one writer wrote every moisture-mass file of the run with the same digits
+	// one writer wrote every moisture-mass file of the run with the same digits; the project's
+	// output precision of now may have been changed after the run, so only the files' digits count
 	KorStoredNumberDigits digits;
-	// the precision the run wrote its text rows with: the stream's 6 digits unless set
-	const int precision = m_project->m_outputs.m_intpara[KORVINA::Outputs::IP_AsciiPrecision].value;
-	digits.setWriterDigits(precision >= 0 ? std::max(1, precision) : 6);
 	for (const KorMoistureMassSeries & s : m_series)
 		for (const KorStoredNumberDigits::Number & n : s.m_storedNumbers)
 			digits.add(n);
 	for (KorMoistureMassSeries & s : m_series)
 		for (std::size_t i = 0; i < s.m_storedNumbers.size(); ++i)
 			s.m_lastDigitUnits.push_back(digits.lastDigitUnit(s.m_storedNumbers[i], s.m_values.m_data[i]));
+	m_massDigitsKnown = digits.writerDigitsKnown();
 
 	// a killed run may have left no restart block; its hourly rows tell how far it got
 	for (const KorMoistureMassSeries & s : m_series)

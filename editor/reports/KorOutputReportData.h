@@ -125,6 +125,9 @@ public:
 	ZEK::Path							m_resultsDirectory;
 	/*! Loaded series: whole construction (yearly, hourly) first, then one per layer. */
 	std::vector<KorMoistureMassSeries>	m_series;
+	/*! The stored moisture masses tell how many digits they were written with (false when every one
+		is a whole number such as "10", which any precision writes alike). */
+	bool								m_massDigitsKnown = true;
 
 	/*! A result file that exists but could not be read. */
 	struct UnreadableFile {

@@ -44,6 +44,18 @@ QString percentAtLeastText(double percent) {
 	return QString::number(std::ceil(percent/scale*(1 - 1e-12))*scale, 'g', 15);
 }
 
+/*! The last yearly change is a gain of the threshold or more whatever the rounding of its two masses
+	(each stored within half a unit of its last digit): then no steady state is reached, however the
+	earlier changes were rounded. */
+bool lastGainBeyondRounding(const std::vector<double> & m, const std::vector<double> & units, double thresholdPercent) {
+	const std::size_t n = m.size();
+	if (n < 2 || units.size() != n || !(m[n - 2] > 0) || !std::isfinite(m[n - 1]))
+		return false;
+	const double change = m[n - 1] - m[n - 2];
+	const double leastChange = change - 0.5*(units[n - 1] + units[n - 2]);
+	return change > 0 && leastChange >= 0 && leastChange/m[n - 2] >= thresholdPercent/100;
+}
+
 } // namespace
 
 
@@ -228,14 +240,26 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 												   : tr("Please start simulation (again).");
 		charts = true;
 	}
-	else if (const double resolution = storedResolution(yearly, units); percent/100 < resolution*(1 - 1e-9)) {
+	else if (const double resolution = storedResolution(yearly, units);
+			 percent/100 < resolution*(1 - 1e-9) && !lastGainBeyondRounding(yearly, units, percent)) {
 		// a change finer than the last stored digit is rounding, not the construction: no verdict from it
 		charts = true;
-		state = tr("No steady-state verdict: the threshold of %1 % is finer than the stored moisture masses show. "
-				   "One unit in their last stored digit is up to %2 % of the mass, so a change below the threshold "
-				   "cannot be told from rounding.").arg(percentText(percent), percentAtLeastText(100*resolution));
-		verdict = tr("Choose a threshold of at least %1 %, or write the results with more digits (a higher output "
-					 "precision or binary output files) and start simulation again.").arg(percentAtLeastText(100*resolution));
+		if (!data->m_massDigitsKnown) {
+			// whole numbers such as "10" do not tell the digits they were written with: no resolution is claimed
+			state = tr("No steady-state verdict: the stored moisture masses are whole numbers only, which do not "
+					   "tell how many digits they were written with, so a change below the threshold of %1 % "
+					   "cannot be told from rounding.").arg(percentText(percent));
+			verdict = tr("Write the results with more digits (a higher output precision or binary output files) "
+						 "and start simulation again.");
+		}
+		else {
+			state = tr("No steady-state verdict: the threshold of %1 % is finer than the stored moisture masses show. "
+					   "One unit in their last stored digit is up to %2 % of the mass, so a change below the threshold "
+					   "cannot be told from rounding.").arg(percentText(percent), percentAtLeastText(100*resolution));
+			verdict = tr("Choose a threshold of at least %1 %, or write the results with more digits (a higher output "
+						 "precision or binary output files) and start simulation again.")
+						  .arg(percentAtLeastText(100*resolution));
+		}
 	}
 	else {
 		charts = true;

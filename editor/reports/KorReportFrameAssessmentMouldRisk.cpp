@@ -237,6 +237,33 @@ double KorReportFrameAssessmentMouldRisk::ownStepAround(const std::vector<double
 }
 
 
+bool KorReportFrameAssessmentMouldRisk::hidesRows(const std::vector<double> & times, std::size_t from,
+	std::size_t to)
+{
+	const std::size_t n = times.size();
+	if (n < 2 || from >= to || to >= n)
+		return false;
+	const double span = std::round(times[to] - times[from]);
+	double before = middleStep(times, from > NEIGHBOUR_STEPS ? from - NEIGHBOUR_STEPS : 0, from);
+	double after = middleStep(times, to, std::min(n - 1, to + NEIGHBOUR_STEPS));
+	// a side without steps has the other side's step
+	if (!(before > 0))
+		before = after;
+	if (!(after > 0))
+		after = before;
+	// few times, or none around: the own step of all of them, as ownStepAround takes it
+	if (n < 2*NEIGHBOUR_STEPS + 2 || !(before > 0)) {
+		const double step = ownStepAround(times, from, to);
+		return span > MISSING_SAMPLE_STEPS*step;
+	}
+	// the span belongs to the finer grid unless it is the one step of the coarser grid at a change
+	// of the output step; rows missing right after a change from hours to minutes show so
+	const double shorter = std::min(before, after);
+	const double longer = std::max(before, after);
+	return span > MISSING_SAMPLE_STEPS*shorter && span != longer;
+}
+
+
 std::size_t KorReportFrameAssessmentMouldRisk::firstStepOfLastYear(const std::vector<double> & t) {
 	if (t.empty())
 		return 0;
@@ -267,7 +294,7 @@ KorReportFrameAssessmentMouldRisk::LeftOutRun KorReportFrameAssessmentMouldRisk:
 		run.m_to = times[j];
 		run.m_samples = j - i + 1;
 		run.m_covered = i > 0 ? times[j] - times[i - 1] : times[j] - times[0] + step;
-		if (run.m_covered > MISSING_SAMPLE_STEPS*step)
+		if (i > 0 ? hidesRows(times, i - 1, j) : run.m_covered > MISSING_SAMPLE_STEPS*step)
 			return run;
 		i = j;
 	}
@@ -281,7 +308,7 @@ std::pair<double, double> KorReportFrameAssessmentMouldRisk::firstGap(const std:
 	if (times.size() < 3)
 		return { 0, 0 };
 	for (std::size_t i = fromStep; i + 1 < times.size(); ++i)
-		if (std::round(times[i + 1] - times[i]) > MISSING_SAMPLE_STEPS*ownStepAround(times, i, i + 1))
+		if (hidesRows(times, i, i + 1))
 			return { times[i], times[i + 1] };
 	return { 0, 0 };
 }
@@ -300,8 +327,7 @@ std::size_t KorReportFrameAssessmentMouldRisk::bridgeLoneLeftOut(SurfaceData & d
 		if (!(span > 0))
 			continue;
 		// across a step that may hide a sample the line is no bridge
-		const double step = ownStepAround(t, i - 1, i + 1);
-		if (std::round(t[i] - t[i - 1]) > MISSING_SAMPLE_STEPS*step || std::round(t[i + 1] - t[i]) > MISSING_SAMPLE_STEPS*step)
+		if (hidesRows(t, i - 1, i) || hidesRows(t, i, i + 1))
 			continue;
 		const double w = (t[i] - t[i - 1])/span;
 		for (std::vector<double> * v : { &temp, &rh }) {

@@ -48,8 +48,7 @@ public:
 	/*! The samples from one year before the last time point (not before 0) to the end. */
 	static SurfaceData lastYear(const SurfaceData & data);
 
-	/*! The first gap between two neighbouring times that is longer than the own step around it
-		(ownStepAround): its start and end; (0, 0) when there is none. Only the steps from
+	/*! The first gap between two neighbouring times that may hide rows (hidesRows): its start and end; (0, 0) when there is none. Only the steps from
 		times[fromStep] to times[fromStep + 1] on are looked at. */
 	static std::pair<double, double> firstGap(const std::vector<double> & times, std::size_t fromStep = 0);
 
@@ -64,6 +63,12 @@ public:
 		at either step is. Fewer than eight times, or a span without steps on either side, take the
 		own step of all of them too. */
 	static double ownStepAround(const std::vector<double> & times, std::size_t from, std::size_t to);
+
+	/*! The span from times[from] to times[to] (from < to) may hide rows: it is longer than 1.5 times
+		the own step of the grid it belongs to. Around a change of the output step that is the finer
+		of the two sides' steps (middle of the three steps before and after, whole seconds), except for
+		a span of just the coarser step, the one step between the two grids. */
+	static bool hidesRows(const std::vector<double> & times, std::size_t from, std::size_t to);
 
 	/*! The step most neighbouring times have (whole seconds; the longer one on a tie); 0 for fewer
 		than two times. */

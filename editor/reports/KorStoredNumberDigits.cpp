@@ -50,6 +50,7 @@ KorStoredNumberDigits::Number KorStoredNumberDigits::firstNumber(const std::stri
 	result.m_significantDigits = std::max(1, digits);
 	result.m_lastDigitUnit = std::pow(10.0, static_cast<double>(exponent - decimals));
 	result.m_trailingZero = point && decimals > 0 && lastDigit == '0';
+	result.m_showsFraction = decimals > exponent;
 	return result;
 }
 
@@ -59,6 +60,7 @@ void KorStoredNumberDigits::add(const Number & number) {
 	if (number.m_lastDigitUnit > 0)
 		++m_numbers;
 	m_keepsTrailingZeros = m_keepsTrailingZeros || number.m_trailingZero;
+	m_showsFraction = m_showsFraction || number.m_showsFraction;
 }
 
 

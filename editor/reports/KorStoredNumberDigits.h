@@ -17,6 +17,8 @@ public:
 		int		m_significantDigits = 0;
 		/*! The number ends in a zero after its decimal point: the writer keeps trailing zeros. */
 		bool	m_trailingZero = false;
+		/*! The number shows a digit after the units ("10.5", "1.25e-01"; not "10" or "1.5e+03"). */
+		bool	m_showsFraction = false;
 	};
 
 	/*! Reads the first number of the text (leading blanks and tabs skipped). */
@@ -25,9 +27,9 @@ public:
 	/*! Adds a number of the files one writer wrote with the same digits. */
 	void add(const Number & number);
 
-	/*! The significant digits the writer was set to (the project's output precision); numbers of
-		fewer digits than that, in general notation, dropped their trailing zeros. Taken for a few
-		numbers only: where 20 or more numbers show fewer digits, the files were written with those. */
+	/*! The significant digits the writer was set to, as its files record them; numbers of fewer
+		digits than that, in general notation, dropped their trailing zeros. Taken for a few numbers
+		only: where 20 or more numbers show fewer digits, the files were written with those. */
 	void setWriterDigits(int digits) { m_writerDigits = digits; }
 
 	/*! One unit in the last stored digit of the value, whose text showed the number given: the digits
@@ -35,12 +37,18 @@ public:
 		longest number added shows or the writer was set to. */
 	double lastDigitUnit(const Number & number, double value) const;
 
+	/*! The numbers tell how many digits their writer kept: one shows a digit after the units or a
+		trailing zero, or the writer's digits were set. Numbers that are all whole ("10", "12") may
+		have been written with any precision. */
+	bool writerDigitsKnown() const { return m_writerDigits > 0 || m_keepsTrailingZeros || m_showsFraction; }
+
 private:
 	int		m_mostDigits = 0;
 	int		m_writerDigits = 0;
 	/*! Numbers added. */
 	int		m_numbers = 0;
 	bool	m_keepsTrailingZeros = false;
+	bool	m_showsFraction = false;
 };
 
 #endif // KorStoredNumberDigitsH

@@ -402,7 +402,8 @@ TEST_F(MoistureAccumulationFrame, aLaterGainIsNoSteadyState) {
 		  "Extend simulation time up to 10 years.",
 		  "The verdict stops at year 2, the first with a change below 1 %; the later years are checked for a gain of "
 		  "1 % or more." },
-		{ "layers: sum 10, 9, 14", {}, { 2, 2, 2, 2 }, { 8, 7, 12, 12 },
+		// one mass shows the digits the files were written with: whole kg alone could hide a change of 1 %
+		{ "layers: sum 10, 9, 14", {}, { 2.00001, 2.00001, 2.00001, 2.00001 }, { 8, 7, 12, 12 },
 		  "Steady state not reached: the change of year 1 lies below 1 %, but the moisture mass gains 55.6 % in year 2.",
 		  "Extend simulation time up to 10 years.", stopsAt1 },
 	};
@@ -530,7 +531,7 @@ TEST_F(MoistureAccumulationFrame, verdictsWithinTenYearsOnly) {
 		  "No risk for moisture accumulation." },
 		{ "drying twice, then 0.6 %", { 10, 9, 8.9, 8.95 }, {}, {}, 3, "Steady state reached after 1 year.",
 		  "No risk for moisture accumulation." },
-		{ "drying every year", { 10, 9, 8.9, 8.8 }, {}, {}, 3, "Construction is constantly drying.",
+		{ "drying every year", { 10.0001, 9, 8.9, 8.8 }, {}, {}, 3, "Construction is constantly drying.",
 		  "No risk for moisture accumulation." },
 		// no water at all: nothing to judge, no advice to run longer
 		{ "total 0 kg in every year", { 0, 0, 0 }, {}, {}, 2,
@@ -659,6 +660,9 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasse
 				// the resolution the texts show: the stream's digits; a writer that drops trailing zeros wrote each
 				// number with as many significant digits as its longest one shows
 				double resolution = 0;
+				std::vector<double> units;
+				bool anyFraction = false;
+				bool lastGainSure = false;
 				if (d.precision != -2) {
 					std::vector<std::string> texts;
 					std::size_t mostDigits = 0;
@@ -674,8 +678,7 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasse
 						mostDigits = std::max(mostDigits, mantissa.size() - std::min(mantissa.size(),
 											  mantissa.find_first_not_of('0')));
 					}
-					// "10" of a writer of six digits is 10.0000
-					mostDigits = std::max<std::size_t>(mostDigits, d.precision == -1 ? 6 : static_cast<std::size_t>(d.precision));
+					// the project's precision of now is no record of the run's: only the texts count
 					for (std::size_t k = 0; k < masses.size(); ++k) {
 						const std::string & text = texts[k];
 						const std::size_t e = text.find_first_of("eE");
@@ -688,12 +691,29 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasse
 							unit = std::min(unit, std::pow(10.0, std::floor(std::log10(std::stod(text)))
 															 - static_cast<double>(mostDigits) + 1));
 						resolution = std::max(resolution, unit/std::stod(text));
+						units.push_back(unit);
+						anyFraction = anyFraction || decimals > exponent;
 					}
+					// a last gain larger than the rounding of its two masses is a gain whatever the digits
+					const double stored1 = std::stod(texts[1]), stored2 = std::stod(texts[2]);
+					const double least = stored2 - stored1 - 0.5*(units[1] + units[2]);
+					lastGainSure = stored2 > stored1 && least >= 0 && least/stored1 >= p/100;
 				}
 				const std::unique_ptr<Frame1D> frame = layOut1D();
 				const std::pair<QString, QString> st = status(*frame);
 				const bool judged = p/100 >= resolution*(1 - 1e-6);
-				if (judged) {
+				if (!judged && lastGainSure) {
+					EXPECT_TRUE(st.first.startsWith("Steady state not")) << st.first.toStdString();
+				}
+				else if (!judged && !anyFraction) {
+					// whole numbers claim no resolution
+					EXPECT_TRUE(st.first.startsWith("No steady-state verdict: the stored moisture masses are whole numbers"))
+						<< st.first.toStdString();
+					EXPECT_FALSE(st.first.contains("last stored digit")) << st.first.toStdString();
+					EXPECT_TRUE(st.second.startsWith("Write the results with more digits")) << st.second.toStdString();
+					EXPECT_EQ(chartCount(*frame), 0) << "no hourly series written";
+				}
+				else if (judged) {
 					EXPECT_TRUE(st.first.startsWith("Steady state reached after") || st.first.startsWith("Steady state not"))
 						<< st.first.toStdString();
 					// 3.2e-5 %/a is below each threshold but 0 and 1e-9 %, where only stored masses whole give a verdict
@@ -714,6 +734,55 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasse
 					EXPECT_EQ(chartCount(*frame), 0) << "no hourly series written";
 				}
 			}
+}
+
+
+TEST_F(MoistureAccumulationFrame, verdictOnlyWhereTheStoredDigitsHoldIt) {
+	// the files as written against the project's output precision of now, which may differ from the run's
+	struct Case {
+		const char * name;
+		std::vector<double> masses;
+		int writtenPrecision;
+		int projectPrecision;
+		double percent;
+		const char * stateStart;
+	};
+	const std::vector<double> round10(21, 10.0);
+	const Case cases[] = {
+		// three digits cannot show a change of 0.1 %, whatever the project is set to after the run
+		{ "3 digits, precision raised after the run", { 10.12, 10.13, 10.13 }, 3, 12, 0.1,
+		  "No steady-state verdict: the threshold of 0.1 % is finer than the stored moisture masses show." },
+		{ "3 digits, same precision", { 10.12, 10.13, 10.13 }, 3, 3, 0.1,
+		  "No steady-state verdict: the threshold of 0.1 % is finer than the stored moisture masses show." },
+		// a gain far beyond the last digit is a gain at any threshold
+		{ "gain of 5 % at 0 %", { 10, 10, 10.5 }, 6, 6, 0, "Steady state not reached" },
+		{ "gain of one unit at 0 %", { 10, 10.001, 10.002 }, 6, 6, 0, "Steady state not reached" },
+		{ "gain of 5 % at 1e-6 %", { 10, 10, 10.5 }, 6, 6, 1e-6, "Steady state not reached" },
+		// no change at all within the digits: rounding may hide a gain
+		{ "no change at 0 %", { 10.1, 10.1, 10.1 }, 3, 3, 0,
+		  "No steady-state verdict: the threshold of 0 % is finer than the stored moisture masses show." },
+		// whole numbers do not tell the writer's digits: no resolution claimed, no verdict at 1 %
+		{ "21 round masses at 1 %", round10, 6, 6, 1,
+		  "No steady-state verdict: the stored moisture masses are whole numbers only" },
+		// coarse enough for the coarsest digit they can have
+		{ "21 round masses at 20 %", round10, 6, 6, 20, "Steady state reached after 1 year." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		const double years = static_cast<double>(c.masses.size() - 1);
+		m_project = wallProject(m_dir.path(), years);
+		writeRestartFile(m_dir.path(), { years*YEAR });
+		writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(c.masses.size()), c.masses,
+							c.writtenPrecision, 0);
+		m_project.m_outputs.m_intpara[KORVINA::Outputs::IP_AsciiPrecision].value = c.projectPrecision;
+		m_settings.m_moistureAccumulationCheckPercentage = c.percent;
+		m_settings.m_moistAccumulationFromTotal = true;
+		const std::unique_ptr<Frame1D> frame = layOut1D();
+		const std::pair<QString, QString> st = status(*frame);
+		EXPECT_TRUE(st.first.startsWith(c.stateStart)) << st.first.toStdString();
+		EXPECT_FALSE(st.first.contains("up to 10 %")) << st.first.toStdString();
+	}
 }
 
 

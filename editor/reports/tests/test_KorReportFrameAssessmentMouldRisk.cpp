@@ -774,6 +774,21 @@ TEST(KorReportFrameAssessmentMouldRiskData, aChangeOfTheOutputStepIsNoGap) {
 		EXPECT_EQ(gap.first, c.gap.first);
 		EXPECT_EQ(gap.second, c.gap.second);
 	}
+	// 1 h, then 15 min from a whole hour on: rows missing right after the change are a gap of the finer grid
+	// (three missing leave a step of 1 h: the grids could as well change an hour later, so that one is no gap)
+	for (int missing : { 0, 1, 2, 4, 5 }) {
+		SCOPED_TRACE(testing::Message() << missing << " rows of 15 min missing after the change");
+		std::vector<double> t{ 0 };
+		for (int k = 0; k < 10; ++k)
+			t.push_back(t.back() + 3600);
+		const double change = t.back();
+		for (int k = 0; k < 10; ++k)
+			t.push_back(t.back() + 900);
+		t.erase(t.begin() + 11, t.begin() + 11 + missing);
+		const std::pair<double, double> gap = Mould::firstGap(t);
+		EXPECT_EQ(gap.first, missing > 0 ? change : 0);
+		EXPECT_EQ(gap.second, missing > 0 ? change + 900.0*(missing + 1) : 0);
+	}
 	// only the steps from the one given on are looked at
 	const std::vector<double> hourly = { 0, 3600, 10800, 14400, 18000, 21600 };
 	EXPECT_EQ(Mould::firstGap(hourly, 1).first, 3600);
