@@ -1430,7 +1430,6 @@ void KorMainWindow::onWorkerThreadFinished() {
 
 namespace {
 
-/*! The SHA-256 digest of a file's bytes; empty when it cannot be read. */
 /*! The identity (device and inode) of the file at path, links followed; empty when there is none. */
 QByteArray fileIdentity(const QString & path) {
 #ifdef Q_OS_UNIX
@@ -1443,6 +1442,7 @@ QByteArray fileIdentity(const QString & path) {
 #endif
 }
 
+/*! The SHA-256 digest of a file's bytes; empty when it cannot be read. */
 QByteArray fileDigest(const QString & file) {
 	QFile in(file);
 	if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
@@ -1683,33 +1683,48 @@ bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 		return false;
 	const QString file = m_projectHandler.projectFile();
 	const bool modified = m_projectHandler.isValid() && m_projectHandler.isModified();
-	const QFileInfo before(file);
-	const QDateTime savedBefore = before.lastModified();
-	// the project's folder and file are taken before the first question (here when the road has
-	// not taken them): a folder (or a link) put in their place while one is open is told from them
+	// the project's folder and file (identity and bytes) are taken before the first question (here
+	// when the road has not taken them): whatever is put in their place while one is open is told from them
 	if (m_heldProjectFile != file || m_heldProjectFolder == nullptr)
 		holdOpenProject();
 	const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 	const std::shared_ptr<KorFollowedFolder> held = m_heldProjectFolder;
 	const QByteArray identityBefore = m_heldProjectIdentity;
-	if (!m_projectHandler.closeProject(this))
+	const QByteArray digestBefore = m_heldProjectDigest;
+	// the file the save at the question wrote, as it wrote it
+	bool saved = false;
+	QByteArray savedIdentity;
+	QByteArray savedDigest;
+	const QMetaObject::Connection onSave = connect(&m_projectHandler, &KorProjectHandler::projectFileNameChanged,
+		this, [&](const QString & name) {
+			saved = true;
+			savedIdentity = fileIdentity(name);
+			savedDigest = fileDigest(name);
+		});
+	const bool closedNow = m_projectHandler.closeProject(this);
+	disconnect(onSave);
+	if (!closedNow)
 		return false;
 	m_heldProjectFile.clear();
 	m_heldProjectFolder.reset();
 	m_heldProjectIdentity.clear();
+	m_heldProjectDigest.clear();
 	closedFile = file;
 	m_closedFolder = held;
 	// changes not saved at the question (Discard) are gone once the project is closed
-	const QFileInfo after(file);
-	const bool unwritten = after.lastModified() == savedBefore && after.size() == before.size();
-	m_closedWithLostChanges = modified && unwritten;
-	// the file saved at the question, or the very file the project was read from: anything else
-	// at its path is not the project's
+	m_closedWithLostChanges = modified && !saved;
+	// the file saved at the question, or the very file the project was read from with the bytes it
+	// had before the first question: anything else at its path is not the project as it was saved
 	const QByteArray identityAfter = fileIdentity(file);
-	const bool same = held != nullptr && held->isAtAsTaken(folder)
-		&& (identityAfter == identityBefore || (modified && !unwritten));
+	const QByteArray digestAfter = fileDigest(file);
+	const bool folderHeld = held != nullptr && held->isAtAsTaken(folder);
+	const bool sameFile = !identityAfter.isEmpty()
+		&& (saved ? identityAfter == savedIdentity : identityAfter == identityBefore);
+	const bool sameBytes = !digestAfter.isEmpty() && digestAfter == (saved ? savedDigest : digestBefore);
+	const bool same = folderHeld && sameFile && sameBytes;
+	m_closedFileChanged = folderHeld && sameFile && !sameBytes;
 	m_closedFileIdentity = same ? identityAfter : QByteArray();
-	m_closedFileDigest = same ? fileDigest(file) : QByteArray();
+	m_closedFileDigest = same ? digestAfter : QByteArray();
 	return true;
 }
 
@@ -1719,15 +1734,26 @@ void KorMainWindow::holdOpenProject() {
 	m_heldProjectFolder = m_heldProjectFile.isEmpty() ? nullptr
 		: std::make_shared<KorFollowedFolder>(QFileInfo(m_heldProjectFile).absolutePath());
 	m_heldProjectIdentity = fileIdentity(m_heldProjectFile);
+	m_heldProjectDigest = fileDigest(m_heldProjectFile);
 }
 
 
 void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 	const bool lostChanges = m_closedWithLostChanges;
 	m_closedWithLostChanges = false;
+	const bool changed = m_closedFileChanged;
+	m_closedFileChanged = false;
 	const std::shared_ptr<KorFollowedFolder> held = std::move(m_closedFolder);
 	if (closedFile.isEmpty() || m_projectHandler.isValid())
 		return;
+	const QString lost = lostChanges ? tr(" The changes not saved are lost.") : QString();
+	// another program wrote into the project's file while a question was open
+	if (changed) {
+		Panelo::Dialogs::critical(this, tr("Project not reopened"),
+			tr("The project '%1' was not opened again: its file is no longer as it was last saved (another program "
+			   "changed it while a question was open).%2").arg(QDir::toNativeSeparators(closedFile), lost));
+		return;
+	}
 	// only the very file the project was closed from is opened again: its folder swapped for
 	// another (or a link) meanwhile may hold any other project (the shipped example) under its name
 	const QString folder = QFileInfo(closedFile).absolutePath();
@@ -1742,7 +1768,7 @@ void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 		Panelo::Dialogs::critical(this, tr("Project not reopened"),
 			tr("The project '%1' was not opened again: what lies at its path now is not the file it was closed from "
 			   "(its folder or file was moved, replaced or removed meanwhile).%2%3").arg(QDir::toNativeSeparators(closedFile),
-				lies, lostChanges ? tr(" The changes not saved are lost.") : QString()));
+				lies, lost));
 		return;
 	}
 	if (!QFileInfo(closedFile).isFile())
@@ -1757,8 +1783,7 @@ void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 	if (!asSaved)
 		Panelo::Dialogs::critical(this, tr("Project reopened"),
 			tr("The project '%1' has been opened again, but its file is no longer as it was last saved: it has been "
-			   "written over.%2").arg(QDir::toNativeSeparators(closedFile),
-				lostChanges ? tr(" The changes not saved are lost.") : QString()));
+			   "written over.%2").arg(QDir::toNativeSeparators(closedFile), lost));
 	else if (lostChanges)
 		Panelo::Dialogs::information(this, tr("Project reopened"),
 			tr("The project '%1' has been opened again as it was last saved: the changes not saved are lost.")

@@ -120,10 +120,14 @@ public:
 	QByteArray					m_closedFileIdentity;
 	/*! The folder of that file, held from before the first question of the road that closed it. */
 	std::shared_ptr<KorFollowedFolder>	m_closedFolder;
-	/*! The open project's file, its folder and its identity as taken by holdOpenProject(). */
+	/*! That file is the one the project was read from (or saved as at the close) but another
+		program changed its bytes while a question was open. */
+	bool								m_closedFileChanged = false;
+	/*! The open project's file, its folder, its identity and its digest as taken by holdOpenProject(). */
 	QString								m_heldProjectFile;
 	std::shared_ptr<KorFollowedFolder>	m_heldProjectFolder;
 	QByteArray							m_heldProjectIdentity;
+	QByteArray							m_heldProjectDigest;
 
 	/*! Sets the window title from the project file name and the modified flag. */
 	void updateWindowTitle();

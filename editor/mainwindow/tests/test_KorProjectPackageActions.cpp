@@ -1369,3 +1369,89 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyHoldsItsOwnFolderAndReopensOnlyT
 		EXPECT_TRUE(handler.closeProject(&window()));
 	}
 }
+
+
+TEST_F(KorProjectPackageActionsTest, ExampleCopyReopensTheClosedProjectOnlyAsItWasHeld) {
+	// the user's changed project lies elsewhere; at a question the chosen folder's earlier copy is
+	// moved away (the copy is refused) and another program may change the project's own file
+	struct Case {
+		const char *	what;
+		const char *	changeAt;		// the question at which the project file is changed; null: untouched
+		bool			replace;		// another file renamed over it (else edited in place)
+		QMessageBox::StandardButton	close;	// the answer to the save question
+		const char *	box;			// the start of the box after the refusal
+		std::vector<const char *>	says;
+	};
+	const std::vector<Case> cases = {
+		{ "edited at the close question, Discard", "Save project before closing", false, QMessageBox::Discard,
+			"Project not reopened|", { "is no longer as it was last saved", "The changes not saved are lost." } },
+		{ "edited at the replace question, Discard", "Open example", false, QMessageBox::Discard,
+			"Project not reopened|", { "is no longer as it was last saved", "The changes not saved are lost." } },
+		{ "edited at the replace question, Save", "Open example", false, QMessageBox::Save,
+			"", {} },
+		{ "replaced at the close question, Discard", "Save project before closing", true, QMessageBox::Discard,
+			"Project not reopened|", { "is not the file it was closed from", "The changes not saved are lost." } },
+		{ "untouched, Discard", nullptr, false, QMessageBox::Discard,
+			"Project reopened|", { "opened again as it was last saved: the changes not saved are lost" } },
+		{ "untouched, Save", nullptr, false, QMessageBox::Save, "", {} },
+	};
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & c = cases[i];
+		SCOPED_TRACE(c.what);
+		const std::string sub = "r" + std::to_string(i);
+		const std::string root = m_dir.path(sub);
+		const std::string example = root + "/examples/Wall1D";
+		std::filesystem::create_directories(root + "/examples");
+		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example,
+			std::filesystem::copy_options::recursive);
+		std::filesystem::create_directories(root + "/case");
+		std::filesystem::copy(example, root + "/case/Wall1D", std::filesystem::copy_options::recursive);
+		m_dir.write(sub + "/foreign.k6p", "another program's file");
+		const std::string open = root + "/mine/Wall1D";
+		const std::string project = open + "/Wall1D.k6p";
+		openChangedCopy(example, open);
+		QStringList asked;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			if (title == "Project Data Upgrade")
+				return QMessageBox::No;
+			asked << title;
+			if (title == "Open example")
+				std::filesystem::rename(root + "/case/Wall1D", root + "/case/Wall1D.old");
+			if (c.changeAt != nullptr && title == c.changeAt) {
+				if (c.replace)
+					std::filesystem::rename(root + "/foreign.k6p", project);
+				else
+					std::ofstream(project, std::ios::app) << "<!-- edited by another program -->\n";
+			}
+			return title == "Save project before closing" ? c.close : QMessageBox::Yes;
+		};
+		m_chosen = q(root + "/case");
+		m_boxes.clear();
+		emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+		EXPECT_TRUE(asked.contains("Save project before closing")) << asked.join("\n").toStdString();
+		ASSERT_FALSE(m_boxes.isEmpty());
+		EXPECT_TRUE(m_boxes[0].contains("while a question was open: nothing was written into it"))
+			<< m_boxes[0].toStdString();
+		KorProjectHandler & handler = window().projectHandler();
+		const bool reopened = std::string(c.box) != "Project not reopened|";
+		EXPECT_EQ(reopened, handler.isValid()) << m_boxes.join("\n").toStdString();
+		if (reopened) {
+			EXPECT_EQ(q(project), handler.projectFile());
+		}
+		if (*c.box == '\0') {
+			EXPECT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+		}
+		else {
+			ASSERT_EQ(2, m_boxes.size()) << m_boxes.join("\n").toStdString();
+			EXPECT_TRUE(m_boxes[1].startsWith(QString(c.box) + "The project '" + q(project) + "'"))
+				<< m_boxes[1].toStdString();
+			for (const char * text : c.says)
+				EXPECT_TRUE(m_boxes[1].contains(text)) << m_boxes[1].toStdString();
+		}
+		if (handler.isValid()) {
+			EXPECT_TRUE(handler.closeProject(&window()));
+		}
+	}
+}
