@@ -444,7 +444,8 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 	in.read(reinterpret_cast<char *>(&tFirst), sizeof(double));
 	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
 	if (!in) {
-		postRestartError("Failed to read first block in restart file.");
+		postRestartError(ZEK::MessageFormatter("Failed to read first block in restart file '%1'.")
+						 .arg(m_restartFilename).str());
 		return false;
 	}
 	// the first block is read whole: its checksum tells a block of another model from one written
@@ -463,7 +464,8 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 	std::vector<double> block(count);
 	in.read(reinterpret_cast<char *>(block.data()), valueBytes);
 	if (!in) {
-		postRestartError("Failed to read first block in restart file.");
+		postRestartError(ZEK::MessageFormatter("Failed to read first block in restart file '%1'.")
+						 .arg(m_restartFilename).str());
 		return false;
 	}
 	if (count != expected) {
@@ -614,7 +616,12 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 	in.read(reinterpret_cast<char *>(&t), sizeof(double));
 	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
 	if (!in) {
-		postRestartError("Failed to read first block in restart file.");
+		// a failed last check point left its reason beside the file
+		std::string msg = ZEK::MessageFormatter("Failed to read first block in restart file '%1'.").arg(restartFile).str();
+		const std::string failureNote = restartFailureNote(restartFile);
+		if (!failureNote.empty())
+			msg += " The last check point could not be written: " + failureNote;
+		postRestartError(msg);
 		return false;
 	}
 	ZEK::postMessage("Time points stored in restart file:\n", ZEK::MessageType::Progress,

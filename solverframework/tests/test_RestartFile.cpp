@@ -424,6 +424,11 @@ TEST(RestartFile, CheckPointLostToAFullDiskIsNamedOnContinuing) {
 		EXPECT_EQ(said.count(ZEK::MessageType::Error, "either the run stopped"), 0);
 		EXPECT_EQ(said.count(ZEK::MessageType::Error, "The restart file '" + path + "' holds no check point: the last "
 							 "check point could not be written: Couldn't write file '" + path + "'"), 1);
+		// the listing of its check points names the file and the reason too
+		KorvinaTest::MessageRecorder listed;
+		EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)));
+		EXPECT_EQ(listed.count(ZEK::MessageType::Error, "Failed to read first block in restart file '" + path + "'. The "
+							   "last check point could not be written: Couldn't write file '" + path + "'"), 1);
 	}
 }
 
