@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <ctime>
 #include <iomanip>
@@ -145,11 +146,19 @@ bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append,
 	m_logFilePath = logfilePath;
 	m_logFileName = Path(logfilePath);
 	m_logFileIdentity = SafeFileReplacement::identityOf(m_logFileName);
+	// the earlier run's rows are no part of what this handler may cut back
+	m_logFileOpenedSize = 0;
+	if (append) {
+		std::error_code ec;
+		const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(logfilePath), ec);
+		if (!ec)
+			m_logFileOpenedSize = size;
+	}
+	m_logFileWrittenSize = m_logFileOpenedSize;
 	if (append) {
 		*m_logFile << "\n----------- continued -------------\n" << '\n' << std::flush;
 		checkLogFile();
 	}
-	m_logFileWrittenSize = 0;
 	noteWrittenSize();
 	return true;
 }
@@ -171,7 +180,7 @@ void MessageHandler::noteWrittenSize() {
 		return;
 	const std::streamoff pos = static_cast<std::streamoff>(m_logFile->tellp());
 	if (pos > 0)
-		m_logFileWrittenSize = static_cast<std::uintmax_t>(pos);
+		m_logFileWrittenSize = std::max(m_logFileOpenedSize, static_cast<std::uintmax_t>(pos));
 }
 
 
@@ -186,8 +195,9 @@ void MessageHandler::cutBackLogFile() {
 	// the file ends with the last line feed of what was written whole (what a failed write
 	// left after it, or its retry when the stream closed, goes)
 	std::ifstream in(m_logFileName.str(), std::ios_base::binary);
-	std::uintmax_t keep = 0;
-	std::uintmax_t pos = 0;
+	std::uintmax_t keep = m_logFileOpenedSize;
+	std::uintmax_t pos = m_logFileOpenedSize;
+	in.seekg(static_cast<std::streamoff>(pos));
 	char buffer[16 * 1024];
 	while (pos < m_logFileWrittenSize && (in.read(buffer, sizeof(buffer)) || in.gcount() > 0)) {
 		const std::uintmax_t n = std::min<std::uintmax_t>(static_cast<std::uintmax_t>(in.gcount()),

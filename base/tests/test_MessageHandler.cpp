@@ -332,6 +332,41 @@ TEST_F(MessageHandlerTest, FailedLogWriteIsRemembered) {
 }
 
 
+/*! A log continued over an earlier run's log keeps the earlier bytes whatever fails after it was
+	opened: a failed write cuts the file back to the whole lines written since, never below the
+	size it had when opened (an earlier log that ends within a line included). */
+TEST_F(MessageHandlerTest, FailedWriteOfAContinuedLogKeepsTheEarlierLog) {
+	m_handler.setConsoleVerbosityLevel(0);
+	const std::string continued = "\n----------- continued -------------\n\n";
+	const std::string line(40, 'y');
+	const struct { const char * name; std::string earlier; std::size_t room; std::string kept; } cases[] = {
+		// the disk is full already: not even the continuation mark fits
+		{ "full on opening", "first run\nlast line\n", 0, "first run\nlast line\n" },
+		{ "earlier log ends within a line", "first run\nhalf a li", 0, "first run\nhalf a li" },
+		// the mark and one message fit, the second message is cut
+		{ "full after a message", "first run\n", continued.size() + line.size() + 1 + 10,
+		  "first run\n" + continued + line + "\n" },
+	};
+	for (const auto & c : cases) {
+		m_handler.closeLogFile();
+		{
+			std::ofstream out(m_logPath, std::ios::binary | std::ios::trunc);
+			out << c.earlier;
+		}
+		{
+			KorvinaTest::FullDisk disk(c.earlier.size() + c.room);
+			std::string errmsg;
+			ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), true, errmsg)) << c.name << ": " << errmsg;
+			for (int i = 0; i < 3; ++i)
+				m_handler.writeMessage(line + "\n", MessageType::Raw, "", 1);
+			m_handler.closeLogFile();
+		}
+		EXPECT_TRUE(m_handler.logFileWriteFailed()) << c.name;
+		EXPECT_EQ(readFile(m_logPath), c.kept) << c.name;
+	}
+}
+
+
 TEST(MessageRouter, ActiveHandlerSwitching) {
 	MessageRouter & router = MessageRouter::instance();
 	EXPECT_EQ(&router, &MessageRouter::instance());

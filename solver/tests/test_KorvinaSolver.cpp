@@ -715,6 +715,6 @@ TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointLeavesNoEarlierRestar
 
 	res = runSolver(dir, { "--close-on-exit", "-r", project });
 	EXPECT_NE(res.exitCode, 0);
-	EXPECT_TRUE(contains(res.out + res.err, "No check point was written yet")) << res.out << res.err;
+	EXPECT_TRUE(contains(res.out + res.err, "holds no check point: either the run stopped")) << res.out << res.err;
 	EXPECT_FALSE(contains(res.out + res.err, "was changed since the results")) << res.out << res.err;
 }

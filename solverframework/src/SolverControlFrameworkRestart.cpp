@@ -271,10 +271,27 @@ void SolverControlFramework::noteRestartWriteFailure(const std::string & reason,
 	ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.")
 		.arg(m_restartFilename).str() + " " + reason, ZEK::MessageType::Warning, funcId, 1);
 	// a small file of its own beside the restart file: a continued run names the true state
+	// (a note that cannot be made is named with the failure, on the run's closing lines: a
+	// continued run cannot tell then why the restart file holds no check point)
+	const ZEK::Path notePath = restartFailureNotePath(m_restartFilename);
 	std::ofstream note;
-	if (ZEK::openOutputFileStream(note, restartFailureNotePath(m_restartFilename), std::ios_base::trunc)) {
+	errno = 0;
+	if (!ZEK::openOutputFileStream(note, notePath, std::ios_base::trunc)) {
+		m_restartWriteFailure += " " + ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+			"Couldn't create the note '%1' of this failure either.").arg(notePath).str(), errno);
+	}
+	else {
+		errno = 0;
 		note << reason << '\n';
+		note.flush();
+		int error = note.good() ? 0 : errno;
 		note.close();
+		if (note.fail()) {
+			if (error == 0)
+				error = errno;
+			m_restartWriteFailure += " " + ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+				"Couldn't write the reason to the note '%1' of this failure.").arg(notePath).str(), error);
+		}
 	}
 	m_restartFailureNoteGone = false;
 }
@@ -408,9 +425,10 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 	in.seekg(0, std::ios_base::end);
 	const std::int64_t restartFileSize = static_cast<std::int64_t>(in.tellg());
 	in.seekg(0, std::ios_base::beg);
-	std::string noCheckPoint = ZEK::MessageFormatter("No check point was written yet to the restart file "
-		"'%1': the run stopped before its first restart data were written. Start the run again without -r.")
-		.arg(m_restartFilename).str();
+	// (without a note nothing tells a run stopped early from a check point whose note was lost too)
+	std::string noCheckPoint = ZEK::MessageFormatter("The restart file '%1' holds no check point: either the "
+		"run stopped before its first check point or its check point could not be written. Start the run "
+		"again without -r.").arg(m_restartFilename).str();
 	// the run wrote its rows, but its check point failed (a full disk): that is said, not a stop
 	const std::string failureNote = restartFailureNote(m_restartFilename);
 	if (!failureNote.empty())
@@ -426,7 +444,8 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 	in.read(reinterpret_cast<char *>(&tFirst), sizeof(double));
 	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
 	if (!in) {
-		postRestartError("Failed to read first block in restart file.");
+		postRestartError(ZEK::MessageFormatter("Failed to read first block in restart file '%1'.")
+						 .arg(m_restartFilename).str());
 		return false;
 	}
 	// the first block is read whole: its checksum tells a block of another model from one written
@@ -445,7 +464,8 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 	std::vector<double> block(count);
 	in.read(reinterpret_cast<char *>(block.data()), valueBytes);
 	if (!in) {
-		postRestartError("Failed to read first block in restart file.");
+		postRestartError(ZEK::MessageFormatter("Failed to read first block in restart file '%1'.")
+						 .arg(m_restartFilename).str());
 		return false;
 	}
 	if (count != expected) {
@@ -596,7 +616,12 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 	in.read(reinterpret_cast<char *>(&t), sizeof(double));
 	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
 	if (!in) {
-		postRestartError("Failed to read first block in restart file.");
+		// a failed last check point left its reason beside the file
+		std::string msg = ZEK::MessageFormatter("Failed to read first block in restart file '%1'.").arg(restartFile).str();
+		const std::string failureNote = restartFailureNote(restartFile);
+		if (!failureNote.empty())
+			msg += " The last check point could not be written: " + failureNote;
+		postRestartError(msg);
 		return false;
 	}
 	ZEK::postMessage("Time points stored in restart file:\n", ZEK::MessageType::Progress,

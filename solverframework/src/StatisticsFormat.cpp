@@ -189,8 +189,10 @@ public:
 		m_splitting = true;
 		const bool opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
 		m_splitting = false;
-		if (opened)
+		if (opened) {
 			m_identity = ZEK::SafeFileReplacement::identityOf(path);
+			m_openedSize = kept;
+		}
 		if (!opened)
 			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 		watch.m_open.insert(this);
@@ -221,7 +223,9 @@ public:
 					&& now.m_inode == m_identity.m_inode)
 				{
 					std::string reason;
-					const std::uintmax_t kept = completeLinesSize(m_path, m_buffer.sizeAtFailure());
+					// (never below the earlier run's rows the file was opened with)
+					const std::uintmax_t kept = std::max(m_openedSize,
+														 completeLinesSize(m_path, m_buffer.sizeAtFailure()));
 					if (!ZEK::SafeFileReplacement::cutToOwnFile(m_name, kept, reason))
 						ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 				}
@@ -287,6 +291,8 @@ public:
 	bool			m_splitting = false;
 	/*! Device and inode of the file this stream writes. */
 	ZEK::SafeFileReplacement::FileIdentity	m_identity;
+	/*! The earlier run's whole rows the file was opened with (0 for a file written anew). */
+	std::uintmax_t	m_openedSize = 0;
 };
 
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -320,4 +321,40 @@ TEST(LogFileNames, FailedRunNamesEveryCutLogOfItsFolder) {
 	const std::string rows = readFile(stats);
 	EXPECT_EQ(rows.size() % 100, 0u);
 	EXPECT_GE(rows.size(), 100u);
+}
+
+
+/*! A statistics file continued on a still-full disk keeps the earlier run's whole rows: the rows
+	of this run that fail go, the earlier ones never (also when the earlier file is shared with a
+	backup through a hard link, and the continued file is a copy of its own). */
+TEST(LogFileNames, ContinuedStatisticsOnAFullDiskKeepTheEarlierRows) {
+	const struct { const char * name; const char * earlier; std::size_t room; bool linked; const char * kept; } cases[] = {
+		{ "full on opening", "header\nrow 1\n", 0, false, "header\nrow 1\n" },
+		{ "earlier row cut by the earlier run", "header\nrow 1\nro", 0, false, "header\nrow 1\n" },
+		{ "one row fits", "header\nrow 1\n", 8, false, "header\nrow 1\nrow 10\n" },
+		{ "shared with a backup", "header\nrow 1\n", 8, true, "header\nrow 1\nrow 10\n" },
+	};
+	for (const auto & c : cases) {
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path("cont_stats.tsv");
+		{
+			std::ofstream out(path, std::ios::binary);
+			out << c.earlier;
+		}
+		if (c.linked)
+			std::filesystem::create_hard_link(path, dir.path("backup.tsv"));
+		{
+			KorvinaTest::FullDisk disk(std::strlen(c.earlier) + c.room);
+			bool restart = true;
+			std::unique_ptr<std::ofstream> out = openStatisticsFile(ZEK::Path(dir.str()), "cont_stats.tsv", restart);
+			ASSERT_NE(out, nullptr) << c.name;
+			EXPECT_TRUE(restart) << c.name;
+			for (int i = 10; i < 14; ++i)
+				*out << "row " << i << '\n' << std::flush;
+		}
+		EXPECT_TRUE(named(failedLogFiles(), path)) << c.name;
+		EXPECT_EQ(readFile(path), c.kept) << c.name;
+		if (c.linked)
+			EXPECT_EQ(readFile(dir.path("backup.tsv")), c.earlier) << c.name;
+	}
 }

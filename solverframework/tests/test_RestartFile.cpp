@@ -274,9 +274,10 @@ TEST(RestartFile, BrokenFilesAreReadFailures) {
 	std::memcpy(&otherCount[44 + 8], &four, 4);
 	const Case cases[] = {
 		// a run stopped before its first check point: the user is told to start without -r
-		{"empty", std::string(), "No check point was written yet to the restart file '"},
+		{"empty", std::string(), "holds no check point: either the run stopped before its first check point or "
+								 "its check point could not be written."},
 		{"shorter than a block header", std::string(11, '\0'), "Start the run again without -r."},
-		{"first block cut short", twoBlocks.substr(0, 30), "the run stopped before its first restart data were written."},
+		{"first block cut short", twoBlocks.substr(0, 30), "holds no check point: either the run stopped before its first check point"},
 		{"last block with another count", otherCount, "Error reading last block in restart file."}
 	};
 	for (const Case & c : cases) {
@@ -420,10 +421,42 @@ TEST(RestartFile, CheckPointLostToAFullDiskIsNamedOnContinuing) {
 		std::vector<double> values(3, 0.0);
 		double tBlock = 0;
 		EXPECT_FALSE(continued.readRestartInfo(-1, 0, tBlock, values.data(), nullptr));
-		EXPECT_EQ(said.count(ZEK::MessageType::Error, "No check point was written yet"), 0);
+		EXPECT_EQ(said.count(ZEK::MessageType::Error, "either the run stopped"), 0);
 		EXPECT_EQ(said.count(ZEK::MessageType::Error, "The restart file '" + path + "' holds no check point: the last "
 							 "check point could not be written: Couldn't write file '" + path + "'"), 1);
+		// the listing of its check points names the file and the reason too
+		KorvinaTest::MessageRecorder listed;
+		EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)));
+		EXPECT_EQ(listed.count(ZEK::MessageType::Error, "Failed to read first block in restart file '" + path + "'. The "
+							   "last check point could not be written: Couldn't write file '" + path + "'"), 1);
 	}
+}
+
+
+/*! A check point that fails where its note cannot be made either (no inode left, here a folder
+	in the note's place): the failure names the note with its reason, so that the run's closing
+	lines say why a continued run will not know the reason. */
+TEST(RestartFile, UnwritableFailureNoteIsNamedWithTheFailure) {
+	KorvinaTest::ScratchDir dir;
+	DecayModel model(3, 3e-5);
+	const std::string path = dir.path("restart.bin");
+	{ std::ofstream empty(path); }
+	const std::string note = SolverControlFramework::restartFailureNotePath(ZEK::Path(path)).str();
+	std::filesystem::create_directory(note);
+	SolverControlFramework framework(&model);
+	framework.m_restartFilename = ZEK::Path(path);
+	framework.m_restartMode = 2;
+	std::vector<double> y = {1, 2, 3};
+	KorvinaTest::MessageRecorder recorder;
+	{
+		KorvinaTest::FullDisk disk(0);
+		framework.appendRestartInfo(200, y.data());
+	}
+	const std::string failure = framework.restartWriteFailure();
+	EXPECT_EQ(failure.find("Couldn't write file '" + path + "'"), 0u) << failure;
+	EXPECT_NE(failure.find("Couldn't create the note '" + note + "' of this failure either"), std::string::npos)
+		<< failure;
+	EXPECT_NE(failure.find("Is a directory"), std::string::npos) << failure;
 }
 
 

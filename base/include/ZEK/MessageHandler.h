@@ -88,7 +88,8 @@ private:
 	/*! Notes the size of what was written to the log file, while no write failed. */
 	void noteWrittenSize();
 	/*! Cuts the closed log file whose write failed back to the last complete line of what was
-		written whole, when the file at its path is still the handler's. */
+		written whole, never below the size it had when opened, when the file at its path is
+		still the handler's. */
 	void cutBackLogFile();
 
 	/*! Path of the log file attached last. */
@@ -101,6 +102,9 @@ private:
 	std::string						m_logFileLossReason;
 	/*! The bytes of the log file written while no write failed. */
 	std::uintmax_t					m_logFileWrittenSize = 0;
+	/*! The size of the log file when it was opened (an earlier run's log that is continued);
+		a failed write never cuts it below that. */
+	std::uintmax_t					m_logFileOpenedSize = 0;
 	/*! That path as a path. */
 	Path							m_logFileName;
 	/*! Device and inode of the open log file. */

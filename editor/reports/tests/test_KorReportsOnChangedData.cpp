@@ -1445,7 +1445,7 @@ TEST_F(ReportsOnChangedData, ContinuedRunsKeepTheirInputs) {
 			  editFile(p, { { TWO_DAYS, THREE_DAYS } });
 			  QFile f(outputRoot(p) + "/var/restart.bin");
 			  f.open(QIODevice::WriteOnly | QIODevice::Truncate); }, true,
-		  "No check point was written yet", "The project has changed since the simulation: the simulation settings", false },
+		  "holds no check point: either the run stopped", "The project has changed since the simulation: the simulation settings", false },
 		{ "the end moved: continued", [](const QString & p) { editFile(p, { { TWO_DAYS, THREE_DAYS } }); }, false,
 		  "Continuing computation", "The VTT mould risk assessment shows", true },
 	};
