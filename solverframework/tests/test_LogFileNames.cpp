@@ -354,7 +354,8 @@ TEST(LogFileNames, ContinuedStatisticsOnAFullDiskKeepTheEarlierRows) {
 		}
 		EXPECT_TRUE(named(failedLogFiles(), path)) << c.name;
 		EXPECT_EQ(readFile(path), c.kept) << c.name;
-		if (c.linked)
+		if (c.linked) {
 			EXPECT_EQ(readFile(dir.path("backup.tsv")), c.earlier) << c.name;
+		}
 	}
 }
