@@ -928,48 +928,42 @@ private:
 		return true;
 	}
 
-	/*! True for a button that takes the fields of its window: a button box's OK, Yes or Apply and
-		a wizard's Next, Commit or Finish. */
-	static bool acceptsWindow(QObject * watched) {
+	/*! What a button does with the fields of its window. */
+	enum class ButtonKind { Other, Accepts, Leaves };
+
+	/*! Accepts: a button box's OK, Yes or Apply and a wizard's Next, Commit or Finish: it takes the
+		fields of its window. Leaves: a button box's Cancel, Close, Abort (reject role), Discard
+		(destructive role) or No, and a wizard's Cancel: it leaves its window without taking its
+		fields, and is never held back by a refused text (the text is thrown away with the window). */
+	static ButtonKind buttonKind(QObject * watched) {
 		QAbstractButton * button = qobject_cast<QAbstractButton *>(watched);
 		if (button == nullptr || !button->isEnabled())
-			return false;
+			return ButtonKind::Other;
 		for (QWidget * w = button->parentWidget(); w != nullptr; w = w->parentWidget()) {
 			if (QDialogButtonBox * box = qobject_cast<QDialogButtonBox *>(w)) {
-				const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
-				return role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole
-					|| role == QDialogButtonBox::ApplyRole;
+				switch (box->buttonRole(button)) {
+					case QDialogButtonBox::AcceptRole: case QDialogButtonBox::YesRole: case QDialogButtonBox::ApplyRole:
+						return ButtonKind::Accepts;
+					case QDialogButtonBox::RejectRole: case QDialogButtonBox::DestructiveRole: case QDialogButtonBox::NoRole:
+						return ButtonKind::Leaves;
+					default:
+						return ButtonKind::Other;
+				}
 			}
 			if (QWizard * wizard = qobject_cast<QWizard *>(w)) {
-				return button == wizard->button(QWizard::NextButton) || button == wizard->button(QWizard::CommitButton)
-					|| button == wizard->button(QWizard::FinishButton);
+				if (button == wizard->button(QWizard::NextButton) || button == wizard->button(QWizard::CommitButton)
+					|| button == wizard->button(QWizard::FinishButton))
+					return ButtonKind::Accepts;
+				return button == wizard->button(QWizard::CancelButton) ? ButtonKind::Leaves : ButtonKind::Other;
 			}
 			if (w->isWindow())
 				break;
 		}
-		return false;
+		return ButtonKind::Other;
 	}
 
-	/*! True for a button that leaves its window without taking its fields: a button box's Cancel,
-		Close, Abort (reject role), Discard (destructive role) or No, and a wizard's Cancel. Such a
-		button is never held back by a refused text: the text is thrown away with the window. */
-	static bool leavesWindow(QObject * watched) {
-		QAbstractButton * button = qobject_cast<QAbstractButton *>(watched);
-		if (button == nullptr || !button->isEnabled())
-			return false;
-		for (QWidget * w = button->parentWidget(); w != nullptr; w = w->parentWidget()) {
-			if (QDialogButtonBox * box = qobject_cast<QDialogButtonBox *>(w)) {
-				const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
-				return role == QDialogButtonBox::RejectRole || role == QDialogButtonBox::DestructiveRole
-					|| role == QDialogButtonBox::NoRole;
-			}
-			if (QWizard * wizard = qobject_cast<QWizard *>(w))
-				return button == wizard->button(QWizard::CancelButton);
-			if (w->isWindow())
-				break;
-		}
-		return false;
-	}
+	static bool acceptsWindow(QObject * watched) { return buttonKind(watched) == ButtonKind::Accepts; }
+	static bool leavesWindow(QObject * watched) { return buttonKind(watched) == ButtonKind::Leaves; }
 
 	/*! A dialog's accept by the keyboard while a field of it shows a refused text (the button's
 		shortcut or Space on it, Enter reaching the dialog from another widget): held back, the
