@@ -25,6 +25,14 @@ using namespace WtxguiTest;
 
 namespace {
 
+/*! Settings whose built-in and user climate databases are the folders "std" and "user" of db. */
+WTXGUI::ClimateGuiSettings databasesIn(const KorvinaTest::ScratchDir & db) {
+	WTXGUI::ClimateGuiSettings s;
+	s.m_climateDatabaseDir = QString::fromStdString(db.path("std"));
+	s.m_userClimateDatabaseDir = QString::fromStdString(db.path("user"));
+	return s;
+}
+
 QString screenshotDir() {
 	const QString dir = qEnvironmentVariable("KORVINA_SCREENSHOT_DIR");
 	if (!dir.isEmpty())
@@ -108,9 +116,7 @@ TEST(Screenshot, ClimateLocationWidget) {
 	writeClimateFile(db.path("std/Europe/Germany/Berlin.c6b"), sampleYear(false));
 	writeClimateFile(db.path("std/Europe/Austria/Wien.c6b"), hourlyYear({ {0, 11}, {1, 70} }));
 	writeClimateFile(db.path("user/My stations/Garden.c6b"), completeYear("Garden"));
-	WTXGUI::ClimateGuiSettings s;
-	s.m_climateDatabaseDir = QString::fromStdString(db.path("std"));
-	s.m_userClimateDatabaseDir = QString::fromStdString(db.path("user"));
+	const WTXGUI::ClimateGuiSettings s = databasesIn(db);
 	WTXGUI::ClimateLocationWidget w;
 	w.resize(1300, 800);
 	w.setSettings(s);
@@ -137,9 +143,7 @@ TEST(Screenshot, ClimateLocationWidgetRefusedFile) {
 	WTX::ClimateDataLoader refused = completeYear("Beyond the pole");
 	refused.m_latitudeInDeg = 95;
 	const std::string bad = writeClimateFile(db.path("own/Pole.c6b"), refused);
-	WTXGUI::ClimateGuiSettings s;
-	s.m_climateDatabaseDir = QString::fromStdString(db.path("std"));
-	s.m_userClimateDatabaseDir = QString::fromStdString(db.path("user"));
+	const WTXGUI::ClimateGuiSettings s = databasesIn(db);
 	WTXGUI::ClimateLocationWidget w;
 	w.resize(1280, 720);
 	w.setSettings(s);
