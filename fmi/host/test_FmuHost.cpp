@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <KorvinaTest/FmuHostLog.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
@@ -151,39 +151,17 @@ struct Fmi2Library {
 
 // ---- The host's logger ----
 
-struct LogEntry {
-	fmi2Status	status;
-	std::string	category;
-	std::string	format;
-	std::string	text;
-};
+using KorvinaTest::FmuHostLog;
+using LogEntry = FmuHostLog::Entry;
 
-std::vector<LogEntry> LOG;
+/*! The messages of the instances (each test's set-up clears them). */
+std::vector<LogEntry> & LOG = FmuHostLog::entries();
 
-void hostLogger(fmi2ComponentEnvironment, fmi2String, fmi2Status status, fmi2String category, fmi2String message, ...) {
-	char buffer[4096];
-	va_list args;
-	va_start(args, message);
-	std::vsnprintf(buffer, sizeof(buffer), message, args);
-	va_end(args);
-	LOG.push_back({ status, category != nullptr ? category : "", message != nullptr ? message : "", buffer });
-}
+const fmi2CallbackFunctions & CALLBACKS = FmuHostLog::callbacks();
 
-bool logged(const std::string & part) {
-	for (const LogEntry & e : LOG)
-		if (e.text.find(part) != std::string::npos)
-			return true;
-	return false;
-}
+bool logged(const std::string & part) { return FmuHostLog::contains(part); }
 
-std::string logText() {
-	std::string all;
-	for (const LogEntry & e : LOG)
-		all += "[" + e.category + "] " + e.text + "\n";
-	return all;
-}
-
-const fmi2CallbackFunctions CALLBACKS = { hostLogger, nullptr, nullptr, nullptr, nullptr };
+std::string logText() { return FmuHostLog::text(); }
 
 std::string readFile(const fs::path & path) {
 	std::ifstream in(path, std::ios::binary);
@@ -435,7 +413,7 @@ TEST_F(FmuHost, InstantiateRefusesBadArguments) {
 
 TEST_F(FmuHost, CallbackRecordIsCopiedAndCallsFollowTheLifecycle) {
 	// the host may release its record after instantiation
-	fmi2CallbackFunctions * record = new fmi2CallbackFunctions{ hostLogger, nullptr, nullptr, nullptr, nullptr };
+	fmi2CallbackFunctions * record = new fmi2CallbackFunctions{ FmuHostLog::logger, nullptr, nullptr, nullptr, nullptr };
 	fmi2Component c = m_lib.Instantiate("wall", fmi2CoSimulation, GUID, uri(m_resources).c_str(), record, fmi2False,
 										fmi2True);
 	delete record;

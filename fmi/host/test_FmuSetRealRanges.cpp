@@ -2,17 +2,15 @@
 // modelDescription.xml and refuses at the call what the initialisation would refuse, naming the
 // variable. Loads KorvinaSolverFMI like an FMI host (dlopen/dlsym).
 
-#include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
+#include <KorvinaTest/FmuHostLog.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include <KORVINA_FMI/Fmi2Api.h>
@@ -23,32 +21,7 @@ namespace {
 
 const char * const GUID = "{8c4e2f7a-5b13-4d9e-a6f0-3e1b7c9d2a54}";
 
-std::vector<std::string> LOG;
-
-void hostLogger(fmi2ComponentEnvironment, fmi2String, fmi2Status, fmi2String, fmi2String message, ...) {
-	char buffer[4096];
-	va_list args;
-	va_start(args, message);
-	std::vsnprintf(buffer, sizeof(buffer), message, args);
-	va_end(args);
-	LOG.push_back(buffer);
-}
-
-std::string logText() {
-	std::string all;
-	for (const std::string & line : LOG)
-		all += line + "\n";
-	return all;
-}
-
-bool logged(const std::string & text) {
-	for (const std::string & line : LOG)
-		if (line == text)
-			return true;
-	return false;
-}
-
-const fmi2CallbackFunctions CALLBACKS = { hostLogger, nullptr, nullptr, nullptr, nullptr };
+using KorvinaTest::FmuHostLog;
 
 /*! The description of the test project as the editor's export writes it: the outdoor temperature
 	as input with the physical range of temperatures, two outputs and the output root. */
@@ -106,7 +79,7 @@ struct Library {
 class FmuSetRealRanges : public ::testing::Test {
 protected:
 	void SetUp() override {
-		LOG.clear();
+		FmuHostLog::clear();
 		ASSERT_NE(m_lib.m_handle, nullptr) << ::dlerror();
 		ASSERT_TRUE(m_lib.setReal != nullptr && m_lib.instantiate != nullptr && m_lib.getReal != nullptr);
 		const fs::path home = fs::path(m_dir.str()) / "home";
@@ -122,7 +95,7 @@ protected:
 
 	fmi2Component instantiate() {
 		const std::string uri = "file://" + m_resources.string();
-		return m_lib.instantiate("wall", fmi2CoSimulation, GUID, uri.c_str(), &CALLBACKS, fmi2False, fmi2True);
+		return m_lib.instantiate("wall", fmi2CoSimulation, GUID, uri.c_str(), &FmuHostLog::callbacks(), fmi2False, fmi2True);
 	}
 
 	fmi2Status setReal(fmi2Component c, fmi2ValueReference vr, fmi2Real value) {
@@ -133,11 +106,11 @@ protected:
 		const fmi2ValueReference rootRef = 42;
 		const std::string root = (fs::path(m_dir.str()) / "out").string();
 		const fmi2String rootValue = root.c_str();
-		EXPECT_EQ(m_lib.setString(c, &rootRef, 1, &rootValue), fmi2OK) << logText();
-		EXPECT_EQ(m_lib.setupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK) << logText();
+		EXPECT_EQ(m_lib.setString(c, &rootRef, 1, &rootValue), fmi2OK) << FmuHostLog::text();
+		EXPECT_EQ(m_lib.setupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK) << FmuHostLog::text();
 		const fmi2Status status = m_lib.enterInit(c);
 		if (status == fmi2OK) {
-			EXPECT_EQ(m_lib.exitInit(c), fmi2OK) << logText();
+			EXPECT_EQ(m_lib.exitInit(c), fmi2OK) << FmuHostLog::text();
 		}
 		return status;
 	}
@@ -167,23 +140,23 @@ TEST_F(FmuSetRealRanges, ValuesTheInitialisationWouldRefuseAreRefusedAtTheCall) 
 		{ 0, 20, "fmi2SetReal: There is no variable with value reference 0." },
 	};
 	fmi2Component c = instantiate();
-	ASSERT_NE(c, nullptr) << logText();
+	ASSERT_NE(c, nullptr) << FmuHostLog::text();
 	for (const auto & r : refused) {
-		LOG.clear();
+		FmuHostLog::clear();
 		EXPECT_EQ(setReal(c, r.vr, r.value), fmi2Error) << r.vr << " " << r.value;
-		EXPECT_TRUE(logged(r.message)) << logText();
+		EXPECT_TRUE(FmuHostLog::hasText(r.message)) << FmuHostLog::text();
 	}
-	LOG.clear();
-	ASSERT_EQ(initialize(c), fmi2OK) << logText();
+	FmuHostLog::clear();
+	ASSERT_EQ(initialize(c), fmi2OK) << FmuHostLog::text();
 	fmi2Real value = -1;
 	const fmi2ValueReference input = 101;
-	EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << logText();
+	EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << FmuHostLog::text();
 	EXPECT_EQ(value, 0) << "no refused value was kept";
 	// after the initialisation an output is named as well
-	LOG.clear();
+	FmuHostLog::clear();
 	EXPECT_EQ(setReal(c, 102, 5), fmi2Error);
-	EXPECT_TRUE(logged("fmi2SetReal: Variable 'Surface_T_outside' (value reference 102) is of causality output; only "
-					   "inputs can be set.")) << logText();
+	EXPECT_TRUE(FmuHostLog::hasText("fmi2SetReal: Variable 'Surface_T_outside' (value reference 102) is of causality "
+									"output; only inputs can be set.")) << FmuHostLog::text();
 	m_lib.freeInstance(c);
 }
 
@@ -192,14 +165,14 @@ TEST_F(FmuSetRealRanges, ValuesTheInitialisationWouldRefuseAreRefusedAtTheCall) 
 TEST_F(FmuSetRealRanges, TheEndsOfTheRangeAreTakenAndApplied) {
 	for (double end : { -273.15, 200.0 }) {
 		SCOPED_TRACE(end);
-		LOG.clear();
+		FmuHostLog::clear();
 		fmi2Component c = instantiate();
-		ASSERT_NE(c, nullptr) << logText();
-		EXPECT_EQ(setReal(c, 101, end), fmi2OK) << logText();
-		ASSERT_EQ(initialize(c), fmi2OK) << logText();
+		ASSERT_NE(c, nullptr) << FmuHostLog::text();
+		EXPECT_EQ(setReal(c, 101, end), fmi2OK) << FmuHostLog::text();
+		ASSERT_EQ(initialize(c), fmi2OK) << FmuHostLog::text();
 		fmi2Real value = 0;
 		const fmi2ValueReference input = 101;
-		EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << logText();
+		EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << FmuHostLog::text();
 		EXPECT_NEAR(value, end, 1e-9);
 		m_lib.freeInstance(c);
 	}
@@ -211,10 +184,10 @@ TEST_F(FmuSetRealRanges, WithoutDescriptionValuesAreCheckedAtTheInitialisation) 
 	for (const char * text : { "", "<fmiModelDescription", "<other/>" }) {
 		SCOPED_TRACE(text);
 		std::ofstream(m_resources.parent_path() / "modelDescription.xml") << text;
-		LOG.clear();
+		FmuHostLog::clear();
 		fmi2Component c = instantiate();
-		ASSERT_NE(c, nullptr) << logText();
-		EXPECT_EQ(setReal(c, 7777, 20), fmi2OK) << logText();
+		ASSERT_NE(c, nullptr) << FmuHostLog::text();
+		EXPECT_EQ(setReal(c, 7777, 20), fmi2OK) << FmuHostLog::text();
 		m_lib.freeInstance(c);
 	}
 }
@@ -226,8 +199,8 @@ TEST_F(FmuSetRealRanges, TheDeclaredRangeHoldsAfterTheInitialisation) {
 	const double justAbove = 200.00000000000003;
 	const double justBelow = -273.15000000000003;
 	fmi2Component c = instantiate();
-	ASSERT_NE(c, nullptr) << logText();
-	ASSERT_EQ(initialize(c), fmi2OK) << logText();
+	ASSERT_NE(c, nullptr) << FmuHostLog::text();
+	ASSERT_EQ(initialize(c), fmi2OK) << FmuHostLog::text();
 	const struct { double value; const char * message; } refused[] = {
 		{ justAbove, "fmi2SetReal: Invalid value 200.00000000000003 for variable 'ClimateCond.Outdoor_T': "
 					 "outside -273.15 to 200 C." },
@@ -236,18 +209,18 @@ TEST_F(FmuSetRealRanges, TheDeclaredRangeHoldsAfterTheInitialisation) {
 	};
 	const fmi2ValueReference input = 101;
 	for (const auto & r : refused) {
-		LOG.clear();
+		FmuHostLog::clear();
 		EXPECT_EQ(setReal(c, input, r.value), fmi2Error) << r.value;
-		EXPECT_TRUE(logged(r.message)) << logText();
+		EXPECT_TRUE(FmuHostLog::hasText(r.message)) << FmuHostLog::text();
 		fmi2Real value = -1;
-		EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << logText();
+		EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << FmuHostLog::text();
 		EXPECT_EQ(value, 0) << "the refused value is not kept";
 	}
 	// the ends themselves are taken
-	LOG.clear();
-	EXPECT_EQ(setReal(c, input, 200.0), fmi2OK) << logText();
+	FmuHostLog::clear();
+	EXPECT_EQ(setReal(c, input, 200.0), fmi2OK) << FmuHostLog::text();
 	fmi2Real value = -1;
-	EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << logText();
+	EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << FmuHostLog::text();
 	EXPECT_NEAR(value, 200.0, 1e-9);
 	m_lib.freeInstance(c);
 }

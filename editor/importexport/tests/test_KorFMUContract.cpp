@@ -2,8 +2,6 @@
 // its variables exactly as the model description says.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +30,7 @@
 
 #include <KORVINA_FMI/Fmi2Api.h>
 
+#include <KorvinaTest/FmuHostLog.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
@@ -61,23 +60,7 @@ std::string fileContents(const std::string & path) {
 	return s.str();
 }
 
-std::vector<std::string> HOST_LOG;
-
-void hostLogger(fmi2ComponentEnvironment, fmi2String, fmi2Status, fmi2String, fmi2String message, ...) {
-	char buffer[4096];
-	va_list args;
-	va_start(args, message);
-	std::vsnprintf(buffer, sizeof(buffer), message, args);
-	va_end(args);
-	HOST_LOG.push_back(buffer);
-}
-
-std::string hostLog() {
-	std::string all;
-	for (const std::string & line : HOST_LOG)
-		all += line + "\n";
-	return all;
-}
+using KorvinaTest::FmuHostLog;
 
 /*! The built-in quantity list without the temperature of the states: outputs of temperatures are
 	then unknown to the editor, but the library still numbers them. */
@@ -234,32 +217,31 @@ TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 	Library lib((unpacked + "/binaries/linux64/").toStdString() + modelIdentifier + ".so");
 	ASSERT_NE(lib.m_handle, nullptr) << ::dlerror();
 	ASSERT_TRUE(lib.complete());
-	const fmi2CallbackFunctions callbacks = { hostLogger, nullptr, nullptr, nullptr, nullptr };
 	const std::string resources = "file://" + (unpacked + "/resources").toStdString();
-	HOST_LOG.clear();
-	fmi2Component c = lib.instantiate("contract", fmi2CoSimulation, guid.c_str(), resources.c_str(), &callbacks,
-									  fmi2False, fmi2True);
-	ASSERT_NE(c, nullptr) << hostLog();
+	FmuHostLog::clear();
+	fmi2Component c = lib.instantiate("contract", fmi2CoSimulation, guid.c_str(), resources.c_str(),
+									  &FmuHostLog::callbacks(), fmi2False, fmi2True);
+	ASSERT_NE(c, nullptr) << FmuHostLog::text();
 	const std::string outputRoot = dir.path("results");
 	const fmi2ValueReference rootRef = 42;
 	const fmi2String rootValue = outputRoot.c_str();
-	EXPECT_EQ(lib.setString(c, &rootRef, 1, &rootValue), fmi2OK) << hostLog();
-	EXPECT_EQ(lib.setupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK) << hostLog();
-	ASSERT_EQ(lib.enterInit(c), fmi2OK) << hostLog();
-	ASSERT_EQ(lib.exitInit(c), fmi2OK) << hostLog();
+	EXPECT_EQ(lib.setString(c, &rootRef, 1, &rootValue), fmi2OK) << FmuHostLog::text();
+	EXPECT_EQ(lib.setupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK) << FmuHostLog::text();
+	ASSERT_EQ(lib.enterInit(c), fmi2OK) << FmuHostLog::text();
+	ASSERT_EQ(lib.exitInit(c), fmi2OK) << FmuHostLog::text();
 	// the start values described are those the library starts from
 	ASSERT_FALSE(starts.empty());
 	for (const std::pair<fmi2ValueReference, double> & start : starts) {
 		fmi2Real value = -1e30;
-		EXPECT_EQ(lib.getReal(c, &start.first, 1, &value), fmi2OK) << hostLog();
+		EXPECT_EQ(lib.getReal(c, &start.first, 1, &value), fmi2OK) << FmuHostLog::text();
 		EXPECT_DOUBLE_EQ(value, start.second) << "start of " << start.first;
 	}
 	const fmi2ValueReference supply = 102;
 	const fmi2Real supplyT = 35;
-	EXPECT_EQ(lib.setReal(c, &supply, 1, &supplyT), fmi2OK) << hostLog();
-	EXPECT_EQ(lib.doStep(c, 0, 3600, fmi2True), fmi2OK) << hostLog();
+	EXPECT_EQ(lib.setReal(c, &supply, 1, &supplyT), fmi2OK) << FmuHostLog::text();
+	EXPECT_EQ(lib.doStep(c, 0, 3600, fmi2True), fmi2OK) << FmuHostLog::text();
 	std::vector<fmi2Real> values(realRefs.size(), 0);
-	EXPECT_EQ(lib.getReal(c, realRefs.data(), realRefs.size(), values.data()), fmi2OK) << hostLog();
+	EXPECT_EQ(lib.getReal(c, realRefs.data(), realRefs.size(), values.data()), fmi2OK) << FmuHostLog::text();
 	EXPECT_DOUBLE_EQ(values[1], 35);
 	lib.freeInstance(c);
 
@@ -277,11 +259,11 @@ TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 			{ real.attribute("min").toDouble(), fmi2OK }, { real.attribute("max").toDouble(), fmi2OK },
 			{ real.attribute("min").toDouble() - 0.01, fmi2Error }, { real.attribute("max").toDouble() + 0.01, fmi2Error },
 		};
-		fmi2Component r = lib.instantiate("range", fmi2CoSimulation, guid.c_str(), resources.c_str(), &callbacks,
-										  fmi2False, fmi2True);
-		ASSERT_NE(r, nullptr) << hostLog();
+		fmi2Component r = lib.instantiate("range", fmi2CoSimulation, guid.c_str(), resources.c_str(),
+										  &FmuHostLog::callbacks(), fmi2False, fmi2True);
+		ASSERT_NE(r, nullptr) << FmuHostLog::text();
 		for (const auto & t : tries)
-			EXPECT_EQ(lib.setReal(r, &ref, 1, &t.value), t.status) << t.value << "\n" << hostLog();
+			EXPECT_EQ(lib.setReal(r, &ref, 1, &t.value), t.status) << t.value << "\n" << FmuHostLog::text();
 		lib.freeInstance(r);
 		++ranged;
 	}

@@ -22,12 +22,15 @@
 #include "KorMaterialEditWidget.h"
 #include "KorSettings.h"
 #include "MaterialEditFixtures.h"
+#include <KorvinaTest/CellTyping.h>
 #include <KorvinaTest/DesktopLocale.h>
 #include <KorvinaTest/TipScreenshot.h>
 
 using namespace MaterialEditFixtures;
 
 namespace {
+
+using KorvinaTest::settle;
 
 const QString RHO = QString(QChar(0x03C1)) + " - ";
 
@@ -67,30 +70,10 @@ protected:
 
 	/*! Opens the editor of the density's value cell and types the text over its own. */
 	Panelo::ValidatingLineEdit * typeIntoCell(const QString & text) {
-		m_table->setFocus();
-		m_table->setCurrentCell(m_row, 1);
-		m_table->editItem(m_table->item(m_row, 1));
-		settle();
-		Panelo::ValidatingLineEdit * edit = editor();
-		if (edit == nullptr)
-			return nullptr;
-		edit->selectAll();
-		QTest::keyClicks(edit, text);
-		return edit;
+		return KorvinaTest::typeIntoCell(m_table, m_row, 1, text);
 	}
 	/*! The open cell editor; nullptr when none is open. */
-	Panelo::ValidatingLineEdit * editor() const {
-		for (Panelo::ValidatingLineEdit * edit : m_table->findChildren<Panelo::ValidatingLineEdit *>())
-			if (edit->isVisible())
-				return edit;
-		return nullptr;
-	}
-	void settle() {
-		for (int i = 0; i < 3; ++i) {
-			QCoreApplication::processEvents();
-			QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-		}
-	}
+	Panelo::ValidatingLineEdit * editor() const { return KorvinaTest::openCellEditor(m_table); }
 
 	std::unique_ptr<KorSettings>	m_settings;
 	QMainWindow						m_window;
@@ -125,8 +108,6 @@ TEST_P(BasicPropertiesRefusal, ARefusedTextKeepsTheEditorWithItsReason) {
 			SCOPED_TRACE(std::string("\"") + c.text + (key == Qt::Key_Tab ? "\", Tab" : "\", Return"));
 			Panelo::ValidatingLineEdit * edit = typeIntoCell(c.text);
 			ASSERT_NE(edit, nullptr);
-			if (QString(c.text).isEmpty())
-				QTest::keyClick(edit, Qt::Key_Delete);
 			QTest::keyClick(edit, key);
 			settle();
 			ASSERT_EQ(editor(), edit) << "the editor was closed";

@@ -19,10 +19,13 @@
 #include "EditorTestPaths.h"
 #include "KorMaterialChartTableWidget.h"
 #include "MaterialFunctionFixtures.h"
+#include <KorvinaTest/CellTyping.h>
 #include <KorvinaTest/DesktopLocale.h>
 #include <KorvinaTest/TipScreenshot.h>
 
 namespace {
+
+using KorvinaTest::settle;
 
 typedef KorMaterialChartTableWidget W;
 
@@ -61,30 +64,10 @@ protected:
 
 	/*! Opens the editor of the cell of the second y value and types the text over its own. */
 	Panelo::ValidatingLineEdit * typeIntoCell(const QString & text) {
-		m_table->setFocus();
-		m_table->setCurrentCell(1, 1);
-		m_table->editItem(m_table->item(1, 1));
-		settle();
-		Panelo::ValidatingLineEdit * edit = editor();
-		if (edit == nullptr)
-			return nullptr;
-		edit->selectAll();
-		QTest::keyClicks(edit, text);
-		return edit;
+		return KorvinaTest::typeIntoCell(m_table, 1, 1, text);
 	}
 	/*! The open cell editor; nullptr when none is open. */
-	Panelo::ValidatingLineEdit * editor() const {
-		for (Panelo::ValidatingLineEdit * edit : m_table->findChildren<Panelo::ValidatingLineEdit *>())
-			if (edit->isVisible())
-				return edit;
-		return nullptr;
-	}
-	void settle() {
-		for (int i = 0; i < 3; ++i) {
-			QCoreApplication::processEvents();
-			QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-		}
-	}
+	Panelo::ValidatingLineEdit * editor() const { return KorvinaTest::openCellEditor(m_table); }
 
 	PORA::Material		m_material = MaterialFunctionFixtures::hygricMaterial();
 	QMainWindow			m_window;

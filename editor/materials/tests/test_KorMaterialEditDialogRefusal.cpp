@@ -17,6 +17,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <KorvinaTest/CellTyping.h>
 #include <KorvinaTest/DesktopLocale.h>
 #include <KorvinaTest/ScratchDir.h>
 
@@ -32,12 +33,7 @@ namespace {
 
 const QString RHO = QString(QChar(0x03C1)) + " - ";
 
-void settle() {
-	for (int i = 0; i < 3; ++i) {
-		QCoreApplication::processEvents();
-		QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-	}
-}
+using KorvinaTest::settle;
 
 /*! The material editor dialog on a material of density 1600 in a project folder, on a C or a
 	German desktop with the program's number convention. */
@@ -66,14 +62,6 @@ protected:
 	std::unique_ptr<KorMaterialEditDialog>	m_dialog;
 };
 
-/*! The open editor of the density's value cell; nullptr when none is open. */
-Panelo::ValidatingLineEdit * densityEditor(QTableWidget * table) {
-	for (Panelo::ValidatingLineEdit * edit : table->findChildren<Panelo::ValidatingLineEdit *>())
-		if (edit->isVisible())
-			return edit;
-	return nullptr;
-}
-
 } // namespace
 
 
@@ -94,16 +82,9 @@ TEST_P(MaterialEditDialogRefusal, OkClickedOnARefusedCellKeepsTheDialog) {
 			QApplication::setActiveWindow(&d);
 			settle();
 			QTableWidget * table = d.findChild<QTableWidget *>("tableWidgetBasicProperties");
-			const int row = rowOf(table, RHO);
-			table->setFocus();
-			table->setCurrentCell(row, 1);
-			table->editItem(table->item(row, 1));
-			settle();
-			QPointer<Panelo::ValidatingLineEdit> edit = densityEditor(table);
+			QPointer<Panelo::ValidatingLineEdit> edit = KorvinaTest::typeIntoCell(table, rowOf(table, RHO), 1, "1700,5");
 			if (edit.isNull())
 				return int(QDialog::Rejected);
-			edit->selectAll();
-			QTest::keyClicks(edit, "1700,5");
 			if (returnFirst)
 				QTest::keyClick(edit, Qt::Key_Return);
 			settle();
@@ -111,7 +92,7 @@ TEST_P(MaterialEditDialogRefusal, OkClickedOnARefusedCellKeepsTheDialog) {
 			QTest::mouseClick(ok, Qt::LeftButton);
 			settle();
 			heldOpen = d.isVisible() && d.result() != QDialog::Accepted;
-			editorKept = !edit.isNull() && densityEditor(table) == edit && edit->text() == "1700,5" && edit->hasFocus();
+			editorKept = !edit.isNull() && KorvinaTest::openCellEditor(table) == edit && edit->text() == "1700,5" && edit->hasFocus();
 			reason = QToolTip::isVisible() ? QToolTip::text() : QString();
 			if (GetParam() == std::string("C") && returnFirst)
 				d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_refused_cell_ok.png");

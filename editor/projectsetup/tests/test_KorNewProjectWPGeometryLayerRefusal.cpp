@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QWizard>
 
+#include <KorvinaTest/CellTyping.h>
 #include <KorvinaTest/DesktopLocale.h>
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
@@ -20,6 +21,8 @@
 #include "KorNewProjectWPGeometry.h"
 
 namespace {
+
+using KorvinaTest::settle;
 
 KORVINA::MaterialReference material(const std::string & name) {
 	KORVINA::MaterialReference ref;
@@ -56,32 +59,10 @@ protected:
 
 	/*! Opens the editor of the first layer's thickness and types the text over its own. */
 	Panelo::ValidatingLineEdit * typeIntoCell(const QString & text) {
-		m_table->setFocus();
-		m_table->setCurrentCell(0, 0);
-		m_table->editItem(m_table->item(0, 0));
-		settle();
-		Panelo::ValidatingLineEdit * edit = editor();
-		if (edit == nullptr)
-			return nullptr;
-		edit->selectAll();
-		QTest::keyClicks(edit, text);
-		if (text.isEmpty())
-			QTest::keyClick(edit, Qt::Key_Delete);
-		return edit;
+		return KorvinaTest::typeIntoCell(m_table, 0, 0, text);
 	}
 	/*! The open thickness editor; nullptr when none is open. */
-	Panelo::ValidatingLineEdit * editor() const {
-		for (Panelo::ValidatingLineEdit * edit : m_table->findChildren<Panelo::ValidatingLineEdit *>())
-			if (edit->isVisible())
-				return edit;
-		return nullptr;
-	}
-	void settle() {
-		for (int i = 0; i < 3; ++i) {
-			QCoreApplication::processEvents();
-			QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-		}
-	}
+	Panelo::ValidatingLineEdit * editor() const { return KorvinaTest::openCellEditor(m_table); }
 
 	QWizard						m_wizard;
 	KorNewProjectWPGeometry *	m_page = nullptr;
