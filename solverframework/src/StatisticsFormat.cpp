@@ -228,7 +228,9 @@ private:
 
 class WatchedLogStream : public std::ofstream {
 public:
-	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode) :
+	/*! keepEarlier: a file written anew keeps the earlier one until its writes all went through
+		(see keepEarlierFile()). */
+	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode, bool keepEarlier) :
 		m_buffer(std::ofstream::rdbuf(), *this),
 		m_path(path.str()),
 		m_name(path)
@@ -247,7 +249,7 @@ public:
 		const std::uintmax_t kept = (mode & std::ios_base::app) != 0 ? completeLinesSize(m_path) : 0;
 		std::string reason;
 		// a file written anew keeps the earlier one until its own writes all went through
-		bool opened = (mode & std::ios_base::app) != 0 || keepEarlierFile(m_path, m_earlier, reason);
+		bool opened = !keepEarlier || (mode & std::ios_base::app) != 0 || keepEarlierFile(m_path, m_earlier, reason);
 		if (opened) {
 			// (the kept bytes pass the buffer before the file is at its name)
 			m_splitting = true;
@@ -414,7 +416,7 @@ bool ReasonKeepingBuffer::lineMayStart() {
 
 
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode) {
-	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, mode));
+	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, mode, true));
 }
 
 
@@ -482,7 +484,10 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	}
 	if (restart && completeLinesSize(path.str()) == 0)
 		restart = false;
-	return openLogFile(path, restart ? std::ios_base::app : std::ios_base::trunc);
+	// a statistics file begun anew keeps this run's whole rows on a failed write, never the
+	// earlier run's: a continuation of this run appends its rows to them
+	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, restart ? std::ios_base::app
+															   : std::ios_base::trunc, false));
 }
 
 
