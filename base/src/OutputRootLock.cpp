@@ -279,10 +279,19 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		}
 		const std::string content = std::to_string(static_cast<long long>(::getpid())) + " "
 			+ std::to_string(ownStartTicks()) + "\n";
-		if (::ftruncate(fd, 0) != 0
-			|| ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
-		{
-			errmsg = "Cannot write the lock file '" + path + "': " + std::strerror(errno);
+		errno = 0;
+		bool written = ::ftruncate(fd, 0) == 0;
+		for (std::size_t done = 0; written && done < content.size(); ) {
+			const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+			written = n > 0;
+			if (written)
+				done += static_cast<std::size_t>(n);
+		}
+		if (!written) {
+			const int error = errno != 0 ? errno : ENOSPC;
+			errmsg = "Cannot write the lock file '" + path + "': " + std::strerror(error);
+			// a refused run leaves no lock file (removed while still locked, as on release())
+			::unlink(path.c_str());
 			::close(fd);
 			return false;
 		}

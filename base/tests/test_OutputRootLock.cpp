@@ -14,6 +14,7 @@
 #include <ZEK/OutputRootLock.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 namespace {
 
@@ -283,5 +284,38 @@ TEST(OutputRootLock, AnyLockFileIsAnsweredWithoutWaiting) {
 		std::string kept;
 		std::ifstream(target) >> kept;
 		EXPECT_EQ(kept, "keep");
+	}
+}
+
+
+/*! A lock file that cannot be written (a full disk, at its first byte or part-way) refuses the
+	run with the system's reason and leaves no file behind, also in place of a dead run's file
+	that was taken over. */
+TEST(OutputRootLock, ALockFileThatCannotBeWrittenIsNotLeftBehind) {
+	const struct { const char * m_name; rlim_t m_room; bool m_earlier; } cases[] = {
+		{ "no byte fits", 0, false },
+		{ "a few bytes fit", 3, false },
+		{ "a dead run's file taken over", 0, true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("run"));
+		if (c.m_earlier)
+			dir.write(std::string("run/") + ZEK::OutputRootLock::FILE_NAME, "999999999 1234\n");
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		bool acquired = false;
+		{
+			KorvinaTest::FullDisk disk(c.m_room);
+			acquired = lock.acquire(dir.path("run"), holder, errmsg);
+		}
+		EXPECT_FALSE(acquired);
+		EXPECT_EQ(errmsg, "Cannot write the lock file '" + dir.path(std::string("run/") + ZEK::OutputRootLock::FILE_NAME)
+				  + "': File too large");
+		EXPECT_TRUE(std::filesystem::is_empty(dir.path("run")));
+		// the disk freed, the next run takes the folder
+		EXPECT_TRUE(lock.acquire(dir.path("run"), holder, errmsg)) << errmsg;
 	}
 }

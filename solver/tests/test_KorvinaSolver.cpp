@@ -717,4 +717,6 @@ TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointLeavesNoEarlierRestar
 	EXPECT_NE(res.exitCode, 0);
 	EXPECT_TRUE(contains(res.out + res.err, "holds no check point: either the run stopped")) << res.out << res.err;
 	EXPECT_FALSE(contains(res.out + res.err, "was changed since the results")) << res.out << res.err;
+	// nothing was read, so nothing is said to be continued
+	EXPECT_FALSE(contains(res.out + res.err, "Continuing computation")) << res.out;
 }

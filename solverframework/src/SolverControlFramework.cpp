@@ -723,7 +723,7 @@ void SolverControlFramework::performAutoReinitialization(double t, const double 
 
 // ---- final statistics and version ----
 
-void SolverControlFramework::writeStatistics() {
+void SolverControlFramework::writeStatistics(bool summaryFile) {
 	const char * const FUNC_ID = "[SolverControlFramework::writeStatistics]";
 	const char * const SEPARATOR = "------------------------------------------------------------------------------\n";
 	ZEK::postMessage("\nSolver statistics\n", ZEK::MessageType::Progress, FUNC_ID, 1);
@@ -737,7 +737,7 @@ void SolverControlFramework::writeStatistics() {
 	ZEK::postMessage(SEPARATOR, ZEK::MessageType::Progress, FUNC_ID, 1);
 
 	std::unique_ptr<std::ofstream> summary;
-	if (m_logDir.isValid()) {
+	if (summaryFile && m_logDir.isValid()) {
 		summary = openLogFile(m_logDir / "summary.txt", std::ios_base::trunc);
 		*summary << "WallClockTime=" << total << '\n';
 	}

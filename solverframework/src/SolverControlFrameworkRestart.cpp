@@ -39,8 +39,11 @@ std::string restartFailureNote(const ZEK::Path & restartFile) {
 	if (!in.is_open())
 		return std::string();
 	std::string reason;
+	// (the run that failed named the reason on its closing lines, and in its screen log if it could)
 	if (!std::getline(in, reason) || in.eof() || reason.empty())
-		return ZEK::MessageFormatter("Couldn't write file '%1'.").arg(restartFile).str();
+		return ZEK::MessageFormatter("Couldn't write file '%1'. Its reason could not be written to the note '%2' "
+			"either (a full disk, say); the closing lines of that run named it.").arg(restartFile)
+			.arg(SolverControlFramework::restartFailureNotePath(restartFile)).str();
 	return reason;
 }
 
@@ -637,6 +640,11 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1\n").arg(restartTimeText(t), 10),
 								  ZEK::MessageType::Progress, nullptr, -1);
 	}
+	// the time points listed are older than the run's end: its last check point failed
+	const std::string failureNote = restartFailureNote(restartFile);
+	if (!failureNote.empty())
+		ZEK::postMessage("A later check point could not be written: " + failureNote, ZEK::MessageType::Warning,
+						 "[SolverControlFramework::printRestartFileInfo]", -1);
 	return true;
 }
 

@@ -59,16 +59,17 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 	else if (start.m_continue) {
 		// a run that has reached its end leaves nothing to continue: no step is taken
 		double tLast = 0;
-		if (!testInit && framework.model() != nullptr
-			&& SolverControlFramework::lastRestartBlockTime(framework.m_restartFilename, tLast)
-			&& tLast >= framework.model()->tEnd())
-		{
+		const bool checkPointRead = framework.model() != nullptr
+			&& SolverControlFramework::lastRestartBlockTime(framework.m_restartFilename, tLast);
+		if (!testInit && checkPointRead && tLast >= framework.model()->tEnd()) {
 			progress(ALREADY_COMPLETE_MESSAGE);
 			const bool complete = framework.checkLogFiles();
 			noteNamedCutLogs(framework);
 			return complete ? Outcome::AlreadyComplete : Outcome::LogFilesCut;
 		}
-		progress("Continuing computation from last recorded check point\n\n");
+		// (a file without a check point is refused by restart() with its reason)
+		if (checkPointRead)
+			progress("Continuing computation from last recorded check point\n\n");
 		framework.restart(-1);
 	}
 	else {

@@ -1,6 +1,7 @@
 #include "ODEKIT/StatisticsFormat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include <mutex>
 #include <ostream>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
@@ -98,6 +102,63 @@ std::uintmax_t completeLinesSize(const std::string & path,
 }
 
 
+/*! True when the file holds a line feed. */
+bool holdsALine(const std::string & path) {
+	std::ifstream in(std::filesystem::u8path(path), std::ios_base::binary);
+	char buffer[4096];
+	while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0)
+		if (std::find(buffer, buffer + in.gcount(), '\n') != buffer + in.gcount())
+			return true;
+	return false;
+}
+
+
+/*! Keeps the earlier file at the name under a hidden temporary name of this process beside it
+	(".<extension>.tmp<pid>-<n>", which the clean-up of a later run removes should this one be
+	killed), before a log file is written anew: a hard link (no byte is copied), or a copy where
+	the file system has none. Returns the name it is kept under; empty when there is no earlier
+	file with a whole line (one a killed run cut before its first line holds nothing to keep).
+	false with the reason when it cannot be kept (a full disk): then the earlier file is not to
+	be replaced. */
+bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string & reason) {
+	namespace fs = std::filesystem;
+	keptAs.clear();
+	struct stat st;
+	// (a link at the name is replaced by a file of its own: what it names stays anyway)
+	if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !holdsALine(path))
+		return true;
+	static std::atomic<unsigned long long> counter(0);
+	const fs::path target = fs::u8path(path);
+	const std::string extension = target.has_extension() ? target.extension().u8string() : std::string();
+	const std::string start = extension + ".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-";
+	int error = 0;
+	for (int attempt = 0; attempt < 100; ++attempt) {
+		const fs::path candidate = target.parent_path() / fs::u8path(start + std::to_string(counter++));
+		if (::link(path.c_str(), candidate.c_str()) == 0) {
+			keptAs = candidate.u8string();
+			return true;
+		}
+		error = errno;
+		if (error == EEXIST)
+			continue;
+		// no hard links here: a copy of its own
+		std::error_code ec;
+		if (fs::exists(fs::symlink_status(candidate, ec)))
+			continue;
+		if (fs::copy_file(target, candidate, ec)) {
+			keptAs = candidate.u8string();
+			return true;
+		}
+		error = ec.value();
+		fs::remove(candidate, ec);
+		break;
+	}
+	reason = ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1' anew.").arg(path).str(),
+		error) + " The earlier file stays as it was.";
+	return false;
+}
+
+
 /*! Passes every character on to the file buffer of the stream at once (it buffers them) and
 	keeps errno of the first write that failed there: the reason a full disk gives is seen where
 	it happens, not when the stream is checked later. */
@@ -167,7 +228,9 @@ private:
 
 class WatchedLogStream : public std::ofstream {
 public:
-	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode) :
+	/*! keepEarlier: a file written anew keeps the earlier one until its writes all went through
+		(see keepEarlierFile()). */
+	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode, bool keepEarlier) :
 		m_buffer(std::ofstream::rdbuf(), *this),
 		m_path(path.str()),
 		m_name(path)
@@ -185,10 +248,16 @@ public:
 		// old file through a hard link keeps its rows
 		const std::uintmax_t kept = (mode & std::ios_base::app) != 0 ? completeLinesSize(m_path) : 0;
 		std::string reason;
-		// (the kept bytes pass the buffer before the file is at its name)
-		m_splitting = true;
-		const bool opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
-		m_splitting = false;
+		// a file written anew keeps the earlier one until its own writes all went through
+		bool opened = !keepEarlier || (mode & std::ios_base::app) != 0 || keepEarlierFile(m_path, m_earlier, reason);
+		if (opened) {
+			// (the kept bytes pass the buffer before the file is at its name)
+			m_splitting = true;
+			opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
+			m_splitting = false;
+		}
+		if (!opened)
+			dropEarlierFile();
 		if (opened) {
 			m_identity = ZEK::SafeFileReplacement::identityOf(path);
 			m_openedSize = kept;
@@ -219,9 +288,19 @@ public:
 				// line the failed write cut goes (a continued run skips it should the cut fail);
 				// a file put at the name since stays as it is
 				const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
-				if (now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
-					&& now.m_inode == m_identity.m_inode)
-				{
+				const bool own = now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
+					&& now.m_inode == m_identity.m_inode;
+				std::error_code ec;
+				if (own && !m_earlier.empty()) {
+					// written anew and cut: the earlier file comes back whole
+					std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
+					if (ec)
+						ZEK::postMessage(ZEK::MessageFormatter("Couldn't put the earlier file '%1' back at its name "
+							"'%2'.").arg(m_earlier).arg(m_path).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
+					// (kept where it is when it could not be put back)
+					m_earlier.clear();
+				}
+				else if (own) {
 					std::string reason;
 					// (never below the earlier run's rows the file was opened with)
 					const std::uintmax_t kept = std::max(m_openedSize,
@@ -230,9 +309,19 @@ public:
 						ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 				}
 			}
+			dropEarlierFile();
 		}
 		catch (...) {
 		}
+	}
+
+	/*! Removes the earlier file kept for a file written anew (see keepEarlierFile()). */
+	void dropEarlierFile() {
+		if (m_earlier.empty())
+			return;
+		std::error_code ec;
+		std::filesystem::remove(std::filesystem::u8path(m_earlier), ec);
+		m_earlier.clear();
 	}
 
 	const std::string & path() const { return m_path; }
@@ -293,6 +382,9 @@ public:
 	ZEK::SafeFileReplacement::FileIdentity	m_identity;
 	/*! The earlier run's whole rows the file was opened with (0 for a file written anew). */
 	std::uintmax_t	m_openedSize = 0;
+	/*! Where the earlier file of a file written anew is kept until the stream closes (empty
+		when there was none): it comes back when a write of the new file failed. */
+	std::string		m_earlier;
 };
 
 
@@ -324,7 +416,7 @@ bool ReasonKeepingBuffer::lineMayStart() {
 
 
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode) {
-	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, mode));
+	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, mode, true));
 }
 
 
@@ -392,7 +484,10 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	}
 	if (restart && completeLinesSize(path.str()) == 0)
 		restart = false;
-	return openLogFile(path, restart ? std::ios_base::app : std::ios_base::trunc);
+	// a statistics file begun anew keeps this run's whole rows on a failed write, never the
+	// earlier run's: a continuation of this run appends its rows to them
+	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, restart ? std::ios_base::app
+															   : std::ios_base::trunc, false));
 }
 
 

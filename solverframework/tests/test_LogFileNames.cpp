@@ -359,3 +359,50 @@ TEST(LogFileNames, ContinuedStatisticsOnAFullDiskKeepTheEarlierRows) {
 		}
 	}
 }
+
+
+/*! A log file a run writes anew (the summary, the progress file) keeps the earlier file whole
+	until its own lines are all written: on a full disk, at once or after some lines, the earlier
+	bytes come back and the file is named as cut; written whole, the new lines replace them. A
+	statistics file begun anew keeps this run's whole rows instead (a continuation of this run
+	appends to them). No kept copy stays behind beside the file. */
+TEST(LogFileNames, FileWrittenAnewKeepsTheEarlierFileUntilItIsComplete) {
+	const std::string earlier = "WallClockTime=12.5\nFrameworkTimeWriteOutputs=0.25\n";
+	const struct {
+		const char *	m_name;
+		bool			m_statistics;
+		std::size_t		m_room;		// bytes a file may take; 0 = no limit
+		bool			m_cut;
+		const char *	m_kept;		// null: the earlier file
+	} cases[] = {
+		{ "summary.txt", false, 1, true, nullptr },
+		{ "progress.tsv", false, 25, true, nullptr },
+		{ "anew_stats.tsv", true, 25, true, "row 0 of the new run\n" },
+		{ "whole.txt", false, 0, false, "" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path(c.m_name);
+		dir.write(c.m_name, earlier);
+		std::string rows;
+		{
+			std::unique_ptr<KorvinaTest::FullDisk> disk;
+			if (c.m_room > 0)
+				disk.reset(new KorvinaTest::FullDisk(c.m_room));
+			bool restart = false;
+			std::unique_ptr<std::ofstream> out = c.m_statistics
+				? openStatisticsFile(ZEK::Path(dir.str()), c.m_name, restart)
+				: openLogFile(ZEK::Path(path), std::ios_base::trunc);
+			ASSERT_NE(out, nullptr);
+			for (int i = 0; i < 6; ++i) {
+				const std::string row = "row " + std::to_string(i) + " of the new run\n";
+				*out << row << std::flush;
+				rows += row;
+			}
+		}
+		EXPECT_EQ(named(failedLogFiles(), path), c.m_cut);
+		EXPECT_EQ(readFile(path), c.m_kept == nullptr ? earlier : c.m_cut ? std::string(c.m_kept) : rows);
+		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
+	}
+}

@@ -815,3 +815,47 @@ TEST(RestartFile, WriteProtectedFileRefusesTheRun) {
 		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "was removed"), 0);
 	}
 }
+
+
+/*! The note of a failed check point is told with what the restart file holds: after the time
+	points of the earlier check points that the listing shows, and in place of a reason when the
+	note itself is empty (the full disk took its bytes too), where nothing was said before. */
+TEST(RestartFile, FailureNoteIsToldWithTheCheckPointsOrItsLoss) {
+	const std::string reason = "Couldn't write file 'restart.bin': No space left on device.";
+	const struct { const char * m_name; bool m_blocks; bool m_noteEmpty; } cases[] = {
+		{ "earlier check points, note with its reason", true, false },
+		{ "earlier check points, empty note", true, true },
+		{ "no check point, empty note", false, true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path("restart.bin");
+		if (c.m_blocks)
+			writeBlocks(path, {30, 7200}, 3);
+		else
+			dir.write("restart.bin", "");
+		const std::string note = SolverControlFramework::restartFailureNotePath(ZEK::Path(path)).str();
+		dir.write("restart.bin.failed", c.m_noteEmpty ? std::string() : reason + "\n");
+		const std::string told = c.m_noteEmpty ? "Couldn't write file '" + path + "'. Its reason could not be "
+			"written to the note '" + note + "' either" : reason;
+
+		KorvinaTest::MessageRecorder listed;
+		EXPECT_EQ(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)), c.m_blocks);
+		if (c.m_blocks) {
+			EXPECT_EQ(listed.count(ZEK::MessageType::Progress, "   2.000 h"), 1);
+			EXPECT_EQ(listed.count(ZEK::MessageType::Warning, "A later check point could not be written: " + told), 1);
+		}
+		else {
+			EXPECT_EQ(listed.count(ZEK::MessageType::Error, told), 1);
+			DecayModel model(3, 3e-5);
+			SolverControlFramework continued(&model);
+			continued.m_restartFilename = ZEK::Path(path);
+			KorvinaTest::MessageRecorder said;
+			std::vector<double> values(3, 0.0);
+			double tBlock = 0;
+			EXPECT_FALSE(continued.readRestartInfo(-1, 0, tBlock, values.data(), nullptr));
+			EXPECT_EQ(said.count(ZEK::MessageType::Error, told), 1);
+		}
+	}
+}

@@ -115,7 +115,8 @@ void MonitoringSolverFramework::collectStatisticsText() {
 	m_statisticsText.clear();
 	// a cut log file named in the panel text only is still named in the run's closing lines
 	const std::vector<std::string> namedCutLogs = m_cutLogFiles;
-	writeStatistics();
+	// the summary file holds the statistics of the finished run only (the earlier run's until then)
+	writeStatistics(false);
 	m_cutLogFiles = namedCutLogs;
 }
 

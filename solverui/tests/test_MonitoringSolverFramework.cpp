@@ -1,10 +1,13 @@
 // The progress hook of the monitoring framework: throttle, abort, profiles and their extremes.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
 
 #include <ZEK/Exception.h>
 
@@ -177,4 +180,26 @@ TEST_F(MonitoringFixture, AbortAtTheEndOfTheStep) {
 	}
 	m_framework.setAbortRequested(false);
 	EXPECT_NO_THROW(m_framework.writeProgress(1, false));
+}
+
+
+/*! The statistics the panel shows while the run goes on leave the summary file as it is: a
+	continued run's log folder keeps the earlier run's summary until the run has ended (a refresh
+	that rewrote it turned it into an empty file on a full disk). */
+TEST_F(MonitoringFixture, RefreshLeavesTheSummaryFileAlone) {
+	KorvinaTest::MessageRecorder quiet;
+	KorvinaTest::ScratchDir dir;
+	const std::string earlier = "WallClockTime=12.5\n";
+	dir.write("summary.txt", earlier);
+	m_framework.m_logDir = ZEK::Path(dir.str());
+	for (int i = 1; i <= 3; ++i) {
+		m_clock = 300.0*i;
+		m_framework.writeProgress(i, false);
+	}
+	ASSERT_EQ(m_framework.m_times.size(), 3u);
+	EXPECT_NE(m_framework.m_statisticsText.find("Solver statistics"), std::string::npos);
+	std::ifstream in(dir.path("summary.txt"), std::ios::binary);
+	std::stringstream kept;
+	kept << in.rdbuf();
+	EXPECT_EQ(kept.str(), earlier);
 }

@@ -72,9 +72,10 @@ public:
 	void restartFrom(double t);
 	/*! Integrates from t (the integrator is initialised at t) to the model's end time. */
 	void run(double t);
-	/*! Final statistics on the console and in summary.txt in the log directory, then
-		checkLogFiles(). */
-	void writeStatistics();
+	/*! Final statistics on the console and in summary.txt in the log directory (unless
+		summaryFile is false: the statistics of a run still going on, which leave the summary
+		as it is), then checkLogFiles(). */
+	void writeStatistics(bool summaryFile = true);
 	/*! Checks the log files of the run: those it writes along the way in its log folder (statistics,
 		progress, summary) and the log file of the active message handler (screenlog.txt). Each one with a
 		failed write (a full disk) is named in a warning, once; returns logFilesComplete(). */

@@ -34,8 +34,9 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	that cannot be opened gives a stream in the failed state. A continued run appends after the
 	file's last complete line (an unfinished last line is left out); a file that is missing or
 	holds no complete line is written anew and restart is set to false, so that the caller writes
-	the header again. The stream is watched (see
-	openLogFile()). */
+	the header again. The stream is watched (see openLogFile()); a file written anew whose writes
+	failed keeps this run's whole rows (a continuation of this run appends to them), not the
+	earlier file. */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
@@ -44,7 +45,9 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	refused with a warning) and watches it: failedLogFiles() names it when one of its writes failed (a full disk). When its
 	stream is closed, a watched file whose writes failed is cut back to its last complete line
 	when it was continued from an earlier run's lines, which stay; one this run began anew is
-	removed. A continued run never appends to a cut line. */
+	removed. A continued run never appends to a cut line. A file written anew (truncated: the
+	summary, the progress file) keeps the earlier file until the stream closes: when one of its
+	writes failed, the earlier file comes back at the name whole. */
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode);
 
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
