@@ -1,5 +1,7 @@
 #include <KORVINA/SideAssignments.h>
 
+#include <unordered_map>
+
 #include <ZEK/MessageFormatter.h>
 
 #include <KORVINA/KeywordList.h>
@@ -133,8 +135,8 @@ std::vector<std::string> SideAssignments::problems(const Project & project) {
 		const long long d[3] = { direction == 0, direction == 1, direction == 2 };
 		for (const Assignment::type_t type : { Assignment::AT_Interface, Assignment::AT_ContactCondition }) {
 			const bool interfaces = type == Assignment::AT_Interface;
-			// the name each side of the direction holds
-			std::vector<const std::string *> held(count[0]*count[1]*count[2], nullptr);
+			// the name each assigned side of the direction holds (few sides of a large grid are)
+			std::unordered_map<std::size_t, const std::string *> held;
 			for (const Assignment & a : project.m_assignments.m_assignments) {
 				if (a.m_type != type || directionOf(a.m_location) != direction || !cells.inside(a.m_range))
 					continue;
@@ -153,11 +155,12 @@ std::vector<std::string> SideAssignments::problems(const Project & project) {
 									kk = static_cast<long long>(k);
 							const bool lower = cells.material(ii - d[0], jj - d[1], kk - d[2]);
 							const bool upper = cells.material(ii, jj, kk);
-							const std::string *& side = held[(k*count[1] + j)*count[0] + i];
+							const std::size_t key = (k*count[1] + j)*count[0] + i;
 							if (!interfaces) {
 								// a contact condition lies between two material cells, one on a side
 								if (!lower || !upper)
 									continue;
+								const std::string *& side = held[key]; // null for a side not met before
 								if (side != nullptr && !contactNamed)
 									found.push_back(twoContactConditionsText(a));
 								contactNamed = contactNamed || side != nullptr;
@@ -172,6 +175,7 @@ std::vector<std::string> SideAssignments::problems(const Project & project) {
 								axisNamed = true;
 								continue;
 							}
+							const std::string *& side = held[key];
 							if (side != nullptr && *side != a.m_reference)
 								found.push_back(twoInterfacesText(direction, static_cast<unsigned int>(i),
 									static_cast<unsigned int>(j), static_cast<unsigned int>(k), lower, *side,
