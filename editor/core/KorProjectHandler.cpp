@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <KORVINA/SideAssignments.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
@@ -187,6 +188,7 @@ void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, 
 		}
 
 		reportMissingPlaceholderFolders();
+		reportSetupProblems(parent, silent);
 		if (m_projectFileName == fileName)
 			addToRecentProjects(fileName);
 		emit projectFileNameChanged(fileName);
@@ -331,6 +333,27 @@ ZEK::Path::PlaceholderMap KorProjectHandler::placeholders(const KORVINA::Project
 	for (const auto & p : programs)
 		map[p.first] = p.second;
 	return map;
+}
+
+
+void KorProjectHandler::reportSetupProblems(QWidget * parent, bool silent) const {
+	const char * const FUNC_ID = "[KorProjectHandler::loadProject]";
+	const std::vector<std::string> problems = KORVINA::SideAssignments::problems(*m_project);
+	if (problems.empty())
+		return;
+	// the box lists the first ones; the log has them all
+	const std::size_t SHOWN = 10;
+	QString list;
+	for (std::size_t i = 0; i < problems.size(); ++i) {
+		ZEK::postMessage(problems[i], ZEK::MessageType::Warning, FUNC_ID, -1);
+		if (i < SHOWN)
+			list += "\n" + QString::fromStdString(problems[i]);
+	}
+	if (problems.size() > SHOWN)
+		list += "\n" + tr("... and %1 more, see the log.").arg(problems.size() - SHOWN);
+	if (!silent)
+		Panelo::Dialogs::information(parent, tr("Project cannot be run"),
+			tr("The solver refuses this project until these assignments are mended:\n%1").arg(list));
 }
 
 

@@ -147,6 +147,11 @@ private:
 	/*! Logs once, after loading, each directory placeholder the project defines as a folder that
 		does not exist here and that the settings' folder stands in for. */
 	void reportMissingPlaceholderFolders() const;
+	/*! Names, after loading, what the solver's set-up would refuse although the project reads (two
+		interfaces or contact conditions on one cell side, an interface on the rotation axis), with
+		the solver's texts: in the log, and in a box unless silent. The project stays open to be
+		mended. */
+	void reportSetupProblems(QWidget * parent, bool silent) const;
 	/*! Fills in the colour of every material reference without colour; true when any changed. */
 	bool completeMaterialColors();
 	void addToRecentProjects(const QString & fileName);

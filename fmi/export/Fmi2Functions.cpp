@@ -450,7 +450,7 @@ fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nv
 			d.storeInput(ref, v);
 			return;
 		}
-		const std::string problem = d.m_fmuModel.inputRangeProblem(ref, d.m_fmuModel.inputInBaseUnit(ref, v));
+		const std::string problem = d.m_fmuModel.inputValueProblem(ref, v);
 		if (!problem.empty()) {
 			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2: %3")
 					.arg(ODEKIT::exactNumberText(v)).arg(d.m_fmuModel.variableLabel(ref)).arg(problem).str();

@@ -224,3 +224,42 @@ TEST_F(FmuSetRealRanges, TheDeclaredRangeHoldsAfterTheInitialisation) {
 	EXPECT_NEAR(value, 200.0, 1e-9);
 	m_lib.freeInstance(c);
 }
+
+
+// an FMU whose description cannot be read holds its inputs to the same range, compared in the
+// input's own unit as the description declares it: a value one rounding step outside reads as
+// the limit itself in K, and was taken
+TEST_F(FmuSetRealRanges, WithoutDescriptionTheRangeIsComparedInTheInputsUnit) {
+	const struct { double value; const char * message; } refused[] = {
+		{ 200.00000000000003, "Invalid value 200.00000000000003 for variable 'ClimateCond.Outdoor_T': above 200 C." },
+		{ -273.15000000000003, "Invalid value -273.15000000000003 for variable 'ClimateCond.Outdoor_T': below "
+							   "absolute zero (-273.15 C)." },
+	};
+	std::ofstream(m_resources.parent_path() / "modelDescription.xml") << "";
+	const fmi2ValueReference input = 101;
+	for (const auto & r : refused) {
+		SCOPED_TRACE(r.value);
+		// set before the initialisation: refused there
+		FmuHostLog::clear();
+		fmi2Component c = instantiate();
+		ASSERT_NE(c, nullptr) << FmuHostLog::text();
+		EXPECT_EQ(setReal(c, input, r.value), fmi2OK) << FmuHostLog::text();
+		EXPECT_NE(initialize(c), fmi2OK) << FmuHostLog::text();
+		EXPECT_TRUE(FmuHostLog::contains(r.message)) << FmuHostLog::text();
+		m_lib.freeInstance(c);
+		// set after it: refused at the call, and the value is not kept
+		FmuHostLog::clear();
+		c = instantiate();
+		ASSERT_NE(c, nullptr) << FmuHostLog::text();
+		ASSERT_EQ(initialize(c), fmi2OK) << FmuHostLog::text();
+		EXPECT_EQ(setReal(c, input, r.value), fmi2Error);
+		EXPECT_TRUE(FmuHostLog::hasText(std::string("fmi2SetReal: ") + r.message)) << FmuHostLog::text();
+		fmi2Real value = -1;
+		EXPECT_EQ(m_lib.getReal(c, &input, 1, &value), fmi2OK) << FmuHostLog::text();
+		EXPECT_EQ(value, 0);
+		// the limits themselves are taken
+		for (double end : { -273.15, 200.0 })
+			EXPECT_EQ(setReal(c, input, end), fmi2OK) << FmuHostLog::text();
+		m_lib.freeInstance(c);
+	}
+}

@@ -506,8 +506,7 @@ void InstanceData::initSteps() {
 		// inputs set before the initialisation act from the start; a value outside its range is
 		// refused with its reason
 		for (const std::pair<const int, double> & input : m_pendingInputs) {
-			const std::string problem = m_fmuModel.inputRangeProblem(input.first,
-				m_fmuModel.inputInBaseUnit(input.first, input.second));
+			const std::string problem = m_fmuModel.inputValueProblem(input.first, input.second);
 			if (!problem.empty())
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 for variable %2: %3")
 									 .arg(ODEKIT::exactNumberText(input.second))

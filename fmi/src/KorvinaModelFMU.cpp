@@ -12,6 +12,7 @@
 #include <ZEK/UnitList.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include <TABLO/Tablo.h>
 
@@ -86,6 +87,14 @@ std::string inUnitOfHost(const std::string & text, const ZEK::Unit & hostUnit) {
 	if (range)
 		limits = converted(lower) + TO + limits;
 	return body + limits + " " + hostUnit.name() + close + ".";
+}
+
+
+/*! A limit of the physical range (base unit) in the unit the host sets the input in, as the model
+	description declares it (rounded to 1e-9, which takes away what the conversion added). */
+double limitInUnitOfHost(double baseLimit, const ZEK::Unit & hostUnit) {
+	ZEK::UnitList::instance().convert(hostUnit.baseId(), hostUnit.id(), baseLimit);
+	return std::round(baseLimit*1e9)/1e9 + 0.0;
 }
 
 
@@ -196,6 +205,33 @@ std::string KorvinaModelFMU::inputRangeProblem(int varID, double baseValue) cons
 }
 
 
+std::string KorvinaModelFMU::inputValueProblem(int varID, double value) const {
+	const auto it = m_inputRefs.find(varID);
+	if (it == m_inputRefs.end())
+		return std::string();
+	const KORVINA::ClimateCond & cc = const_cast<KorvinaModelFMU *>(this)->impl()->m_project.m_conditions
+			.m_climateConditions[it->second];
+	const KORVINA::PhysicalRange::Quantity q = cc.physicalRangeQuantity();
+	const ZEK::Unit & unit = cc.m_para[KORVINA::ClimateCond::CP_ConstantValue].IO_unit;
+	if (!std::isfinite(value) || q == KORVINA::PhysicalRange::NUM_Quantity
+		|| unit.baseId() != ZEK::Unit(KORVINA::PhysicalRange::baseUnit(q)).baseId())
+	{
+		return inputRangeProblem(varID, inputInBaseUnit(varID, value));
+	}
+	// the range as declared, in the input's own unit: after the conversion to the base unit a value
+	// a rounding step outside reads as the limit itself (200.00000000000003 C is 473.15 K), and
+	// one at a limit may read a rounding step beyond it
+	const double low = KORVINA::PhysicalRange::minimum(q);
+	const double high = KORVINA::PhysicalRange::maximum(q);
+	// with the reason the rule gives for a value just beyond the limit passed
+	if (value < limitInUnitOfHost(low, unit))
+		return inputRangeProblem(varID, std::nextafter(low, -HUGE_VAL));
+	if (value > limitInUnitOfHost(high, unit))
+		return inputRangeProblem(varID, std::nextafter(high, HUGE_VAL));
+	return std::string();
+}
+
+
 double KorvinaModelFMU::inputInBaseUnit(int varID, double value) const {
 	const auto it = m_inputRefs.find(varID);
 	if (it == m_inputRefs.end())
@@ -235,7 +271,7 @@ void KorvinaModelFMU::setRealParameter(int varID, double value) {
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid input variable reference %1.").arg(varID), FUNC_ID);
 		KORVINA::ClimateCond & cc = impl()->m_project.m_conditions.m_climateConditions[it->second];
 		const double base = inputInBaseUnit(varID, value);
-		const std::string problem = inputRangeProblem(varID, base);
+		const std::string problem = inputValueProblem(varID, value);
 		if (!problem.empty())
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 for variable %2: %3")
 								 .arg(ODEKIT::exactNumberText(value)).arg(variableLabel(varID)).arg(problem), FUNC_ID);

@@ -7,6 +7,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 
+#include <KORVINA/SideAssignments.h>
 #include <KORVINA/KeywordList.h>
 
 namespace KORVINA_MODEL {
@@ -62,20 +63,6 @@ int directionOf(int location) {
 		case KORVINA::Assignment::AL_Front :	return 2;
 		default :								return -1;
 	}
-}
-
-/*! "The right side of cell [2, 0, 0] has two interfaces: 'Room' and 'Facade'." for side (i, j, k) of
-	direction (0 x, 1 y, 2 z); the cell is the side's lower neighbour when that one is material
-	(lowerIsCell), else its upper neighbour. */
-std::string twoInterfacesText(int direction, unsigned int i, unsigned int j, unsigned int k, bool lowerIsCell,
-							  const std::string & first, const std::string & second)
-{
-	static const char * const SIDES[3][2] = { { "left", "right" }, { "bottom", "top" }, { "back", "front" } };
-	unsigned int cell[3] = { i, j, k };
-	if (lowerIsCell)
-		--cell[direction];
-	return ZEK::MessageFormatter("The %1 side of cell [%2, %3, %4] has two interfaces: '%5' and '%6'.")
-		.arg(SIDES[direction][lowerIsCell ? 1 : 0]).arg(cell[0]).arg(cell[1]).arg(cell[2]).arg(first).arg(second).str();
 }
 
 } // namespace
@@ -155,11 +142,11 @@ void ModelImpl::assignInterfacesOrContactConditions(int type, int direction, ZEK
 					if (interfaces) {
 						if (left != right) {
 							if (rsym && a.m_location == KORVINA::Assignment::AL_Left && r.m_left == 0)
-								throw ZEK::Exception("You must not assign interfaces to the rotation axis (left side) "
-													 "of a rotation symmetric geometry.", FUNC_ID);
+								throw ZEK::Exception(KORVINA::SideAssignments::ROTATION_AXIS_TEXT, FUNC_ID);
+							// the editor names these at the project's opening, with the same text
 							if (s.m_interface != nullptr && s.m_interface != iface)
-								throw ZEK::Exception(twoInterfacesText(direction, i, j, k, left, s.m_interface->m_name,
-																	   iface->m_name), FUNC_ID);
+								throw ZEK::Exception(KORVINA::SideAssignments::twoInterfacesText(direction, i, j, k, left,
+													 s.m_interface->m_name, iface->m_name), FUNC_ID);
 							s.m_interface = iface;
 						}
 						else
@@ -168,9 +155,7 @@ void ModelImpl::assignInterfacesOrContactConditions(int type, int direction, ZEK
 					else {
 						if (left && right) {
 							if (s.m_contactCond != nullptr)
-								throw ZEK::Exception(ZEK::MessageFormatter("Duplicate assignment of contact condition, "
-																		   "assigned to %2  %1\n")
-													 .arg(locationText).arg(r.formattedString()), FUNC_ID);
+								throw ZEK::Exception(KORVINA::SideAssignments::twoContactConditionsText(a), FUNC_ID);
 							s.m_contactCond = contact;
 						}
 						else

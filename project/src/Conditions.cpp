@@ -25,9 +25,9 @@ void Conditions::readXML(const TiXmlElement * element) {
 		}
 		try {
 			const TiXmlElement * first = c->FirstChildElement();
-			// conditions are referenced by name
-			if (list == CL_Schedules || list == CL_ClimateConditions || list == CL_BoundaryConditions)
-				SectionReading::refuseRepeatedNames(c);
+			// the entries of every list are referenced by name (by the assignments, the interfaces and
+			// the other conditions)
+			SectionReading::refuseRepeatedNames(c);
 			switch (list) {
 				case CL_Schedules :				read_range_XML(first, m_schedules); break;
 				case CL_ClimateConditions :		read_range_XML(first, m_climateConditions); break;

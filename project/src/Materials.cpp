@@ -2,10 +2,13 @@
 
 #include <KORVINA/read_range_XML.h>
 
+#include "SectionReading.h"
+
 namespace KORVINA {
 
 void Materials::readXML(const TiXmlElement * element) {
 	m_materials.clear();
+	SectionReading::refuseRepeatedNames(element); // the material assignments name their reference
 	read_range_XML(element->FirstChildElement(), m_materials);
 }
 

@@ -98,6 +98,7 @@ void Outputs::readXML(const TiXmlElement * element) {
 			}
 			else if (cName == "OutputFiles") {
 				try {
+					SectionReading::refuseRepeatedNames(c); // each is a result file of its name
 					read_range_XML(c->FirstChildElement(), m_outputFiles);
 				}
 				catch (ZEK::Exception & ex) {

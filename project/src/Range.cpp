@@ -26,9 +26,13 @@ void Range::set(unsigned int left, unsigned int bottom, unsigned int back,
 
 
 void Range::readXML(const TiXmlElement * element) {
-	const char * const FUNC_ID = "[Range::readXML]";
 	const char * text = element->GetText();
-	const std::string str = text != nullptr ? text : "";
+	read(text != nullptr ? text : "");
+}
+
+
+void Range::read(const std::string & str) {
+	const char * const FUNC_ID = "[Range::readXML]";
 	// cell indexes: "-1" would wrap round to the largest index, "1.5" be cut to 1
 	std::istringstream words(str);
 	std::string word;

@@ -103,6 +103,8 @@ void refuseRepeated(const TiXmlElement * element, const char * intParaEnumType =
 
 /*! Throws "'RoomTemperature' is given twice in ClimateConditions." when two children of the named
 	list element carry the same name attribute: a reference by name could not tell them apart.
+	Every list of named entries calls it before its entries are read (the condition lists,
+	materials, output grids and files, directory placeholders).
 */
 void refuseRepeatedNames(const TiXmlElement * list);
 

@@ -12,6 +12,8 @@
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/Interval.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Materials.h>
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/Outputs.h>
 #include <KORVINA/SolverSettings.h>
@@ -185,4 +187,51 @@ TEST(RepeatedValues, NameGivenTwiceInListRefused) {
 	Conditions conditions;
 	conditions.readXML(f.root());
 	EXPECT_EQ(conditions.m_climateConditions.size(), 2u);
+}
+
+
+// every list of the Conditions section holds entries that other entries and the assignments name:
+// a second entry of a name was read and kept, and a reference took whichever came first. The
+// lists are the section's own keywords, so that a list added later is swept too.
+TEST(RepeatedValues, NameGivenTwiceInEveryConditionListRefused) {
+	const char * const LISTS = "Conditions::conditionList_t";
+	ASSERT_GE(KeywordList::MaxIndex(LISTS), Conditions::CL_ContactConditions);
+	for (int i = 0; i <= KeywordList::MaxIndex(LISTS); ++i) {
+		const std::string list = KeywordList::Keyword(LISTS, i);
+		const std::string entry = list.substr(0, list.size() - 1); // ClimateConditions holds ClimateCondition
+		SCOPED_TRACE(list);
+		const std::string named = "<" + entry + " name=\"Wall\"/>";
+		const std::vector<std::string> chain = thrownChain(reader<Conditions>("<Conditions><" + list + ">" + named
+			+ "<" + entry + " name=\"Other\"/>" + named + "</" + list + "></Conditions>"));
+		ASSERT_FALSE(chain.empty());
+		EXPECT_EQ(chain.front(), "'Wall' is given twice in " + list + ".");
+	}
+}
+
+
+// the named lists outside the Conditions section: material references (named by the material
+// assignments), output files (named by the output assignments, and each one a file of its name)
+TEST(RepeatedValues, NameGivenTwiceInMaterialsAndOutputFilesRefused) {
+	struct Case { const char * list; std::function<void()> read; std::string message; };
+	const Case cases[] = {
+		{ "materials", reader<Materials>("<Materials><MaterialReference name=\"Brick\">a.m6</MaterialReference>"
+			"<MaterialReference name=\"Plaster\">b.m6</MaterialReference>"
+			"<MaterialReference name=\"Brick\">c.m6</MaterialReference></Materials>"),
+		  "'Brick' is given twice in Materials." },
+		{ "output files", reader<Outputs>("<Outputs><OutputFiles><OutputFile name=\"T\"/><OutputFile name=\"T\"/>"
+			"</OutputFiles></Outputs>"),
+		  "'T' is given twice in OutputFiles." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.list);
+		const std::vector<std::string> chain = thrownChain(c.read);
+		ASSERT_FALSE(chain.empty());
+		EXPECT_EQ(chain.front(), c.message);
+	}
+	// distinct names are taken
+	XmlFixture f("<Materials><MaterialReference name=\"Brick\">a.m6</MaterialReference>"
+				 "<MaterialReference name=\"Plaster\">b.m6</MaterialReference></Materials>");
+	Materials materials;
+	materials.readXML(f.root());
+	EXPECT_EQ(materials.m_materials.size(), 2u);
 }

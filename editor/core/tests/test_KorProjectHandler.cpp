@@ -55,10 +55,20 @@ std::vector<std::string> entriesOf(const std::string & dir) {
 	return names;
 }
 
+/*! The project text with a second definition of the interface 'Outside'. */
+std::string withInterfaceNamedTwice(const std::string & project) {
+	const std::size_t start = project.find("<Interface name=\"Outside\"");
+	const std::size_t end = project.find("</Interface>", start) + std::string("</Interface>").size();
+	std::string text = project;
+	text.insert(end, project.substr(start, end - start));
+	return text;
+}
+
 /*! What a test saw of the boxes and the log file dialog. */
 struct Boxes {
 	QStringList	critical;			// "title|text"
 	QStringList	logDialogs;			// text of the error label, empty in viewer mode
+	QStringList	information;		// "title|text"
 };
 
 /*! A project handler with settings, fixed clock and recorded boxes. */
@@ -69,6 +79,9 @@ protected:
 		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
 		h.critical = [this](QWidget *, const QString & title, const QString & text) {
 			m_boxes.critical << title + "|" + text;
+		};
+		h.information = [this](QWidget *, const QString & title, const QString & text) {
+			m_boxes.information << title + "|" + text;
 		};
 		h.exec = [this](QDialog & dlg) {
 			KorLogFileDialog * logDlg = dynamic_cast<KorLogFileDialog *>(&dlg);
@@ -154,6 +167,9 @@ TEST_F(KorProjectHandlerTest, FailedReadLeavesNoProjectAndTouchesNothing) {
 		{ "missing file", std::string(), std::string(), "does not exist or permissions are missing" },
 		{ "truncated XML", good.substr(0, good.size() / 2), std::string(), "" },
 		{ "another root", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<OtherRoot/>\n", std::string(), "" },
+		// a reference by name could not tell the two apart: the solver's reader refuses the file
+		{ "interface name given twice", withInterfaceNamedTwice(good), std::string(),
+		  "'Outside' is given twice in Interfaces." },
 		{ "malformed sketch file", good, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n<Sketch",
 		  "report sketch file" },
 	};
@@ -188,6 +204,41 @@ TEST_F(KorProjectHandlerTest, FailedReadLeavesNoProjectAndTouchesNothing) {
 		}
 		EXPECT_EQ(QStringList() << "/somewhere/else.k6p", settings().m_recentProjects);
 	}
+}
+
+
+// a project the solver reads but refuses at its set-up opens to be mended, and says why at once
+// with the solver's text, not only when a run fails
+TEST_F(KorProjectHandlerTest, WhatTheSolverRefusesAtSetUpIsNamedAtOpening) {
+	const std::string good = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
+	const std::string second = "<Assignment type=\"Interface\" location=\"Left\">\n\t\t\t<Reference>Inside</Reference>\n"
+							   "\t\t\t<Range>0 0 0 0</Range>\n\t\t</Assignment>\n\t\t";
+	std::string twoOnOneSide = good;
+	twoOnOneSide.insert(twoOnOneSide.find("<Assignment type=\"InitialCondition\""), second);
+	const std::string problem = "The left side of cell [0, 0, 0] has two interfaces: 'Outside' and 'Inside'.";
+	KorvinaTest::ScratchDir dir;
+	const std::string file = dir.path("wall.k6p");
+	for (bool silent : { false, true }) {
+		SCOPED_TRACE(silent);
+		dir.write("wall.k6p", twoOnOneSide);
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder recorder;
+		handler().loadProject(nullptr, q(file), silent);
+		ASSERT_TRUE(handler().isValid()) << "the user must be able to mend the project";
+		EXPECT_EQ(1, recorder.count(ZEK::MessageType::Warning, problem));
+		EXPECT_EQ(silent ? std::string() : "Project cannot be run|The solver refuses this project until these assignments "
+				  "are mended:\n\n" + problem, m_boxes.information.join("/").toStdString());
+		EXPECT_TRUE(m_boxes.critical.isEmpty());
+		EXPECT_EQ(twoOnOneSide, fileContents(file));
+	}
+	// the example as it is says nothing
+	dir.write("wall.k6p", good);
+	m_boxes = Boxes();
+	KorvinaTest::MessageRecorder recorder;
+	handler().loadProject(nullptr, q(file), false);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_TRUE(m_boxes.information.isEmpty());
+	EXPECT_EQ(0, recorder.count(ZEK::MessageType::Warning, "has two interfaces"));
 }
 
 

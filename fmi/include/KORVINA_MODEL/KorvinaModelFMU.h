@@ -52,6 +52,11 @@ public:
 		end of a sentence with the limits in the unit the host sets the input in ("below absolute
 		zero (-273.15 C).", "below absolute zero (0 K)."); empty when it lies inside. */
 	std::string inputRangeProblem(int varID, double baseValue) const;
+	/*! inputRangeProblem() for a value in the unit the host sets the input in, compared with the
+		range in that unit as the model description declares it (limits rounded to 1e-9): a value a
+		rounding step beyond a limit is refused although it reads as the limit in the base unit, and
+		a limit itself is taken. */
+	std::string inputValueProblem(int varID, double value) const;
 	/*! An input value in the unit it is set in, converted to the base unit; unchanged for a
 		reference that names no input. */
 	double inputInBaseUnit(int varID, double value) const;

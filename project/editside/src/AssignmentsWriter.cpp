@@ -20,12 +20,15 @@ namespace KORVINA {
 // ---- Range ----
 
 Range Range::fromString(const std::string & text) {
-	std::istringstream strm(text);
-	strm.imbue(std::locale::classic());
+	// one rule for a range, whether it comes from a project file or from the editor
 	Range r;
-	if (!(strm >> r))
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid or unsupported range format '%1'").arg(text),
+	try {
+		r.read(text);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid or unsupported range format '%1'").arg(text),
 			"[Range::fromString]");
+	}
 	return r;
 }
 

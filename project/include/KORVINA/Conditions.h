@@ -35,7 +35,8 @@ public:
 	};
 
 	/*! Appends the records of every list element of a Conditions element to its list.
-		SolutionDefinitions elements are accepted and not read. Throws a ZEK::Exception.
+		SolutionDefinitions elements are accepted and not read. A name given twice in one list is
+		refused ("'Wall' is given twice in Interfaces."). Throws a ZEK::Exception.
 	*/
 	void readXML(const TiXmlElement * element);
 

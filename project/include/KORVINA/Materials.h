@@ -12,7 +12,8 @@ namespace KORVINA {
 /*! The Materials section of a project: the material references in file order. */
 class Materials {
 public:
-	/*! Replaces the list by the references of a Materials element. Throws a ZEK::Exception. */
+	/*! Replaces the list by the references of a Materials element; a name given twice is refused.
+		Throws a ZEK::Exception. */
 	void readXML(const TiXmlElement * element);
 
 	/*! Checks every reference. Throws a ZEK::Exception. */

@@ -28,6 +28,12 @@ public:
 	*/
 	void readXML(const TiXmlElement * element);
 
+	/*! Reads the range from its text, by the rules of readXML(): exactly four or six whole numbers
+		from 0, blanks between them; anything else ("0 0 4 2 7", "1.5", "-1", "4a") throws a
+		ZEK::Exception naming the text and the rule, and the range is then unchanged.
+	*/
+	void read(const std::string & text);
+
 	/*! Project-file text: the six indices separated by blanks, or only left, bottom, right,
 		top when back and front are both 0.
 	*/
@@ -38,8 +44,9 @@ public:
 
 	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
 
-	/*! Parses four (2D) or six (3D) indices; each pair is ordered. Throws a ZEK::Exception
-		"Invalid or unsupported range format '%1'" when fewer than four numbers are read. */
+	/*! Reads the text as read() does (four or six whole numbers from 0); each pair is ordered.
+		Throws a ZEK::Exception "Invalid or unsupported range format '%1'" on top of read()'s
+		reason otherwise. */
 	static Range fromString(const std::string & text);
 	/*! Appends the Range element with toString() as text. */
 	void writeXML(TiXmlElement * parent) const;
