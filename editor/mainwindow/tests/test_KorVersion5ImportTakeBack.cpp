@@ -442,7 +442,15 @@ TEST_F(KorVersion5ImportTakeBackTest, ProjectClosedForTheImportIsReopenedInTheRe
 		fs::rename(folder, now);
 		return 0;
 	});
+	// the lock of the moved staging folder is let go without a warning about its old place
+	static QStringList warnings;
+	warnings.clear();
+	const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString & text) {
+		warnings << text;
+	});
 	importPackage(package);
+	qInstallMessageHandler(previous);
+	EXPECT_TRUE(warnings.filter("lock file").isEmpty()) << warnings.join("\n").toStdString();
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 	EXPECT_EQ(q(now + "/mine.k6p"), window().projectHandler().projectFile());
 	EXPECT_FALSE(fs::exists(now + "/Flat.kpj"));
