@@ -2874,6 +2874,8 @@ void ExtractionUndo::keep() {
 		m_folderLost = m_targetDir.isEmpty();
 		if (m_folderLost)
 			m_targetDir = data->targetDir;
+		if (data->lock != nullptr)
+			releaseMovedLock(*data->lock);
 		return;
 	}
 	m_targetDir = data->targetDir;
@@ -2907,6 +2909,8 @@ bool ExtractionUndo::undo() {
 			+ ": nothing was taken back. The old contents are in its hidden folder '"
 			+ QFileInfo(m_keptIn).fileName().toStdString() + "'.", ZEK::MessageType::Error,
 			"[KorProjectPackage::ExtractionUndo]", -1);
+		if (data->lock != nullptr)
+			releaseMovedLock(*data->lock);
 		return false;
 	}
 	QStringList deepestFirst;
