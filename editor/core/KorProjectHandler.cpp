@@ -122,7 +122,7 @@ bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * se
 }
 
 
-bool KorProjectHandler::closeProject(QWidget * parent) {
+bool KorProjectHandler::closeProject(QWidget * parent, const std::function<bool()> & maySave) {
 	if (m_project == nullptr)
 		return true;
 	if (m_modified) {
@@ -132,6 +132,8 @@ bool KorProjectHandler::closeProject(QWidget * parent) {
 		if (answer == QMessageBox::Cancel)
 			return false;
 		if (answer == QMessageBox::Save) {
+			if (maySave && !maySave())
+				return false;
 			const int res = m_projectFileName.isEmpty() ? saveProjectAs(parent)
 														: saveProject(parent, m_projectFileName, true);
 			if (res != 0)
@@ -672,5 +674,7 @@ void KorProjectHandler::addToRecentProjects(const QString & fileName) {
 void KorProjectHandler::clearProject() {
 	m_project.reset();
 	m_projectFileName.clear();
+	// with no project open nothing counts as changed
+	m_modified = false;
 	clearSketchSettings();
 }

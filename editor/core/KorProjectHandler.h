@@ -88,8 +88,9 @@ public:
 		is cancelled or fails, the new project is dropped and the open one stays as it was. */
 	bool replaceWithNewProject(QWidget * parent);
 	bool replaceWithNewProjectFromImport(QWidget * parent, const KorWizardSeed & seed);
-	/*! False when the project stays open (cancelled or saving failed). */
-	bool closeProject(QWidget * parent);
+	/*! False when the project stays open (cancelled or saving failed). When the user chose Save,
+		maySave (when given) is asked before anything is written: false keeps the project open. */
+	bool closeProject(QWidget * parent, const std::function<bool()> & maySave = std::function<bool()>());
 	/*! Afterwards a project is open exactly when loading succeeded. */
 	void loadProject(QWidget * parent, const QString & fileName, bool silent);
 	/*! Loads the project file again, dropping unsaved changes. */

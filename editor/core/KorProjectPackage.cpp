@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -1011,6 +1012,22 @@ bool holdsStagingMarkerOfAnyUser(const QString & folder) {
 	return markerOfThisFolder(stagingMarkerIn(folder), folder, true);
 }
 
+/*! Releases a lock whose file went with its folder (moved or renamed meanwhile): the lock file
+	at the place it was taken is gone, and Qt's warning that it cannot remove it is not shown. */
+void releaseMovedLock(QLockFile & lock) {
+	static QtMessageHandler previous = nullptr;
+	previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext & context, const QString & text) {
+		if (text.startsWith("Could not remove our own lock file"))
+			return;
+		if (previous != nullptr)
+			previous(type, context, text);
+		else
+			std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+	});
+	lock.unlock();
+	qInstallMessageHandler(previous);
+}
+
 /*! Removes a staging folder whose lock this process holds: everything but the lock first (the
 	marker, the old contents and the journal go while the lock is held, so that no other editor
 	takes what is left for an interrupted extraction), then the lock, then the empty folder. With
@@ -1027,8 +1044,10 @@ void removeLockedStagingFolder(const QString & folder, QLockFile & lock, bool mo
 		else
 			QFile::remove(entry.filePath());
 	}
-	if (moved)
+	if (moved) {
+		releaseMovedLock(lock);
 		QFile::remove(folder + "/lock");
+	}
 	lock.unlock();
 	// another editor may have taken the lock of the empty folder meanwhile: it removes it then
 	dir.rmdir(folder);
@@ -2441,11 +2460,12 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 			else if (cancelled)
 				result = StagedInstallation::Declined;
 			// the lock (and the record) is held until the folder is gone, at its new place when the
-			// target was moved
-			const QString stagingNow = moved ? followedStaging.currentPath() : staging.path();
+			// target was moved (also when the extraction stopped at a question meanwhile)
+			const bool movedAway = moved || !followedStaging.isAt(staging.path());
+			const QString stagingNow = movedAway ? followedStaging.currentPath() : staging.path();
 			if (staging.autoRemove() && lock != nullptr && !stagingNow.isEmpty()) {
 				staging.setAutoRemove(false);
-				removeLockedStagingFolder(stagingNow, *lock, moved);
+				removeLockedStagingFolder(stagingNow, *lock, movedAway);
 			}
 		}
 	}
@@ -2854,6 +2874,8 @@ void ExtractionUndo::keep() {
 		m_folderLost = m_targetDir.isEmpty();
 		if (m_folderLost)
 			m_targetDir = data->targetDir;
+		if (data->lock != nullptr)
+			releaseMovedLock(*data->lock);
 		return;
 	}
 	m_targetDir = data->targetDir;
@@ -2887,6 +2909,8 @@ bool ExtractionUndo::undo() {
 			+ ": nothing was taken back. The old contents are in its hidden folder '"
 			+ QFileInfo(m_keptIn).fileName().toStdString() + "'.", ZEK::MessageType::Error,
 			"[KorProjectPackage::ExtractionUndo]", -1);
+		if (data->lock != nullptr)
+			releaseMovedLock(*data->lock);
 		return false;
 	}
 	QStringList deepestFirst;
@@ -2913,7 +2937,7 @@ bool ExtractionUndo::undo() {
 				QFile::remove(data->stagingDir + "/" + STAGING_MARKER);
 				writeStagingMarker(data->stagingDir);
 			}
-			data->lock.reset();
+			releaseMovedLock(*data->lock);
 			QFile::remove(data->stagingDir + "/lock");
 		}
 		data->lock.reset();

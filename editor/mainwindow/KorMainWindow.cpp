@@ -1220,6 +1220,7 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 		tr("KORVINA 5 project files and packages (*.kpj *.kpp)"));
 	if (fileName.isEmpty())
 		return;
+	statusBar()->clearMessage();
 
 	const QFileInfo file(fileName);
 	// a package, whatever the case of its suffix: its version-5 project is converted, never the zip itself
@@ -1502,6 +1503,8 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	if (targetDir.isEmpty())
 		return;
 	store.setValue("LastExampleSaveDirectory", targetDir);
+	// the status bar tells what this road did, not an earlier one
+	statusBar()->clearMessage();
 
 	const QFileInfo example(filename);
 	const QString exampleDirName = example.absoluteDir().dirName();
@@ -1581,7 +1584,9 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	QString reason;
 	if (!KorProjectPackage::copyFolderAllOrNone(this, example.absolutePath(), target, reason, &heldSource)) {
 		ZEK::postMessage(reason.toStdString(), ZEK::MessageType::Error, "[KorMainWindow::onOpenExampleByFilename]", -1);
-		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?") + "\n" + reason);
+		// the reason names the file and why: no guess stands above it
+		Panelo::Dialogs::critical(this, tr("Write error"), reason.isEmpty()
+			? tr("Cannot copy example, maybe missing permissions?") : reason);
 		reopenClosedProject(closedFile);
 		return;
 	}
@@ -1701,7 +1706,22 @@ bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 			savedIdentity = fileIdentity(name);
 			savedDigest = fileDigest(name);
 		});
-	const bool closedNow = m_projectHandler.closeProject(this);
+	// a Save at the question writes only over the very file held, with the bytes it had: another
+	// program's edit (or a file or folder put in its place) is not written over, and the road stops
+	auto fileAsHeld = [&]() {
+		if (file.isEmpty()
+			|| ((held == nullptr || held->isAtAsTaken(folder)) && fileIdentity(file) == identityBefore
+				&& fileDigest(file) == digestBefore))
+		{
+			return true;
+		}
+		Panelo::Dialogs::critical(this, tr("Project not saved"),
+			tr("The project '%1' was not saved: its file was changed by another program while a question was open "
+			   "(or replaced, moved or removed), and is not written over. Nothing was written; the project stays open "
+			   "with its changes.").arg(QDir::toNativeSeparators(file)));
+		return false;
+	};
+	const bool closedNow = m_projectHandler.closeProject(this, fileAsHeld);
 	disconnect(onSave);
 	if (!closedNow)
 		return false;
@@ -1759,9 +1779,8 @@ void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 	const QString folder = QFileInfo(closedFile).absolutePath();
 	const bool folderHeld = held == nullptr || held->isAtAsTaken(folder);
 	const QByteArray identity = fileIdentity(closedFile);
-	if (!folderHeld || m_closedFileIdentity.isEmpty()
-		|| (identity != m_closedFileIdentity && fileDigest(closedFile) != m_closedFileDigest))
-	{
+	const QByteArray digest = fileDigest(closedFile);
+	if (!folderHeld || m_closedFileIdentity.isEmpty() || (identity != m_closedFileIdentity && digest != m_closedFileDigest)) {
 		const QString now = held == nullptr ? QString() : held->currentPath();
 		const QString lies = !now.isEmpty() && now != folder
 			? tr(" Its folder lies at '%1' now.").arg(QDir::toNativeSeparators(now)) : QString();
@@ -1771,20 +1790,21 @@ void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 				lies, lost));
 		return;
 	}
+	// the roads replace files only by renaming others over them: the very file with other bytes
+	// was edited in place by another program after the close (while the road wrote or converted)
+	if (digest != m_closedFileDigest) {
+		Panelo::Dialogs::critical(this, tr("Project not reopened"),
+			tr("The project '%1' was not opened again: its file is no longer as it was last saved (another program "
+			   "changed it after the project was closed).%2").arg(QDir::toNativeSeparators(closedFile), lost));
+		return;
+	}
 	if (!QFileInfo(closedFile).isFile())
 		return;
 	m_projectHandler.loadProject(this, closedFile, false);
-	if (m_projectHandler.isValid())
-		updateThumbnail();
-	// the file may not be what the project was saved as (a copy or an import that could not be undone)
-	const bool asSaved = fileDigest(closedFile) == m_closedFileDigest;
 	if (!m_projectHandler.isValid())
 		return;
-	if (!asSaved)
-		Panelo::Dialogs::critical(this, tr("Project reopened"),
-			tr("The project '%1' has been opened again, but its file is no longer as it was last saved: it has been "
-			   "written over.%2").arg(QDir::toNativeSeparators(closedFile), lost));
-	else if (lostChanges)
+	updateThumbnail();
+	if (lostChanges)
 		Panelo::Dialogs::information(this, tr("Project reopened"),
 			tr("The project '%1' has been opened again as it was last saved: the changes not saved are lost.")
 				.arg(QDir::toNativeSeparators(closedFile)));
@@ -1794,6 +1814,7 @@ void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 bool KorMainWindow::openProjectOrPackage(QString & fileName, bool askForProjectFile) {
 	if (!takeEditedFields())
 		return false;
+	statusBar()->clearMessage();
 	// a package may unpack over the open project's own files: the open project is closed (and
 	// saved, if the user wants) once the package has been checked, before it writes anything
 	QString closedFile;

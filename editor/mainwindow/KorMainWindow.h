@@ -196,17 +196,18 @@ private:
 	bool takeEditedFields();
 	/*! Closes the open project before a package, an example or a conversion writes files that may
 		be its own (a later Save would write the old project over them): the question to save it
-		comes first. False when the user cancelled; closedFile is then unchanged, else the file the
-		closed project was read from (empty for one never saved). */
+		comes first; a Save there writes nothing when another program changed the project's file
+		since it was held. False when the user cancelled or the project was not saved; closedFile is
+		then unchanged, else the file the closed project was read from (empty for one never saved). */
 	bool closeProjectBeforeWriting(QString & closedFile);
 	/*! Takes the open project's folder (by identity) and file before a road that may close it asks
 		its first question, so that closeProjectBeforeWriting() and reopenClosedProject() tell a
 		folder or file put in their place meanwhile from them. */
 	void holdOpenProject();
 	/*! Opens the project closed by closeProjectBeforeWriting() again when the project that was to
-		replace it is not opened after all. The notice that the changes not saved are lost says
-		that the project is as it was last saved only when its file is; else it says that the file
-		has been changed. */
+		replace it is not opened after all, and only when its file is the one it was closed from
+		with the bytes it had then; else a box says why it is not opened (the window is left
+		without a project). */
 	void reopenClosedProject(const QString & closedFile);
 	/*! Opens a project file, or the project of a package (extracted first; with askForProjectFile
 		under a name the user chooses; fileName becomes the extracted project file), closing the

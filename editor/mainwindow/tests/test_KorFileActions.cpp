@@ -593,8 +593,8 @@ TEST_F(KorFileActionsTest, ExampleCopyFailuresLeaveTheExampleIntact) {
 	Panelo::Dialogs::hooks().getExistingDirectory = [&](QWidget *, const QString &, const QString &,
 		QFileDialog::Options) { return chosen; };
 	emit window().welcomeScreen()->openExample(example);
-	// the reason on the second line
-	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Write error|Cannot copy example, maybe missing permissions?\n"
+	// the reason alone, under no guess
+	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Write error|"
 		"The folder '" + dirPath("plainfile/Wall1D") + "' cannot be made: Not a directory." }));
 	EXPECT_FALSE(handler().isValid());
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -922,7 +924,8 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyThatFailsLeavesTheEarlierCopy) {
 	ASSERT_TRUE(handler.isValid());
 	EXPECT_EQ(q(folder + "/Wall1D.k6p"), handler.projectFile());
 	ASSERT_EQ(2, m_boxes.size()) << m_boxes.join("\n").toStdString();
-	EXPECT_TRUE(m_boxes[0].startsWith("Write error|Cannot copy example")) << m_boxes[0].toStdString();
+	EXPECT_TRUE(m_boxes[0].startsWith("Write error|No file can be written into the folder '" + q(folder) + "'"))
+		<< m_boxes[0].toStdString();
 	EXPECT_TRUE(m_boxes[1].startsWith("Project reopened|") && m_boxes[1].contains("as it was last saved"))
 		<< m_boxes[1].toStdString();
 
@@ -1165,8 +1168,7 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyWritesNothingThroughALinkOfTheEa
 	EXPECT_EQ(shared, PackageTest::treeOf(m_dir.path("shared")));
 	EXPECT_EQ(before, PackageTest::treeOf(m_dir.path("case")));
 	ASSERT_FALSE(m_boxes.isEmpty());
-	EXPECT_TRUE(m_boxes[0].startsWith("Write error|Cannot copy example"));
-	EXPECT_TRUE(m_boxes[0].contains("'" + q(folder + "/materials") + "' is a link leading out of the folder"))
+	EXPECT_TRUE(m_boxes[0].startsWith("Write error|'" + q(folder + "/materials") + "' is a link leading out of the folder"))
 		<< m_boxes[0].toStdString();
 }
 
@@ -1388,7 +1390,7 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyReopensTheClosedProjectOnlyAsItW
 		{ "edited at the replace question, Discard", "Open example", false, QMessageBox::Discard,
 			"Project not reopened|", { "is no longer as it was last saved", "The changes not saved are lost." } },
 		{ "edited at the replace question, Save", "Open example", false, QMessageBox::Save,
-			"", {} },
+			"Project not saved|", { "changed by another program while a question was open" } },
 		{ "replaced at the close question, Discard", "Save project before closing", true, QMessageBox::Discard,
 			"Project not reopened|", { "is not the file it was closed from", "The changes not saved are lost." } },
 		{ "untouched, Discard", nullptr, false, QMessageBox::Discard,
@@ -1432,8 +1434,12 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyReopensTheClosedProjectOnlyAsItW
 		emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
 		EXPECT_TRUE(asked.contains("Save project before closing")) << asked.join("\n").toStdString();
 		ASSERT_FALSE(m_boxes.isEmpty());
-		EXPECT_TRUE(m_boxes[0].contains("while a question was open: nothing was written into it"))
-			<< m_boxes[0].toStdString();
+		// a save refused at the close question stops the road there: the copy is not tried
+		const bool saveRefused = std::string(c.box) == "Project not saved|";
+		if (!saveRefused) {
+			EXPECT_TRUE(m_boxes[0].contains("while a question was open: nothing was written into it"))
+				<< m_boxes[0].toStdString();
+		}
 		KorProjectHandler & handler = window().projectHandler();
 		const bool reopened = std::string(c.box) != "Project not reopened|";
 		EXPECT_EQ(reopened, handler.isValid()) << m_boxes.join("\n").toStdString();
@@ -1444,14 +1450,213 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyReopensTheClosedProjectOnlyAsItW
 			EXPECT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
 		}
 		else {
-			ASSERT_EQ(2, m_boxes.size()) << m_boxes.join("\n").toStdString();
-			EXPECT_TRUE(m_boxes[1].startsWith(QString(c.box) + "The project '" + q(project) + "'"))
-				<< m_boxes[1].toStdString();
+			ASSERT_EQ(saveRefused ? 1 : 2, m_boxes.size()) << m_boxes.join("\n").toStdString();
+			EXPECT_TRUE(m_boxes.back().startsWith(QString(c.box) + "The project '" + q(project) + "'"))
+				<< m_boxes.back().toStdString();
 			for (const char * text : c.says)
-				EXPECT_TRUE(m_boxes[1].contains(text)) << m_boxes[1].toStdString();
+				EXPECT_TRUE(m_boxes.back().contains(text)) << m_boxes.back().toStdString();
 		}
 		if (handler.isValid()) {
+			Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+				QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
 			EXPECT_TRUE(handler.closeProject(&window()));
 		}
 	}
+}
+
+
+// Every road that closes the user's changed project and then does not go ahead (the example's
+// earlier copy or the package's folder moved at the close question, the conversion not made)
+// opens the project again only when its file is still as it was last saved: a file another
+// program edited or replaced, at the close question or after the close, is not opened again and
+// the window is left without a project. A Save at the close question after another program
+// edited the file writes nothing over that edit and stops the road.
+TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld) {
+	openWall();
+	const QString package = q(m_dir.path("pkg/Wall1D.k6pp"));
+	QDir().mkpath(q(m_dir.path("pkg")));
+	ASSERT_TRUE(KorProjectPackage::createProjectPackage(&window(), window().projectHandler(), package, false));
+	window().projectHandler().closeProject(nullptr);
+	int conversions = 0;
+	// what another program does after the close, while the road writes (or converts)
+	std::function<void()> meanwhile;
+	KorProjectImportDialog::setConversion([&](QString &) {
+		++conversions;
+		meanwhile();
+		return 0;
+	});
+	struct ResetConversion { ~ResetConversion() { KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion()); } } reset;
+
+	enum Road { Example, PackageOpen, Version5Import };
+	struct RoadCase {
+		const char *	name;
+		const char *	refusal;	// the road's own box after the close; null: none
+	};
+	const RoadCase roads[] = {
+		{ "example over its earlier copy, moved away", "while a question was open: nothing was written into it" },
+		{ "package into a folder, moved away", "was moved or renamed while a question was open: nothing was written" },
+		{ "version-5 import, conversion not made", nullptr },
+	};
+	enum When { Never, AtCloseQuestion, AfterClose };
+	enum Change { EditedInPlace, ReplacedByAnother, SameBytesMovedIn };
+	struct Case {
+		const char *				what;
+		When						when;
+		Change						change;
+		QMessageBox::StandardButton	close;		// the answer to the save question
+		const char *				box;		// the start of the box about the project; empty: none
+		const char *				says;
+	};
+	const std::vector<Case> cases = {
+		{ "edited at the close question, Discard", AtCloseQuestion, EditedInPlace, QMessageBox::Discard,
+			"Project not reopened|", "is no longer as it was last saved" },
+		{ "edited at the close question, Save", AtCloseQuestion, EditedInPlace, QMessageBox::Save,
+			"Project not saved|", "changed by another program while a question was open" },
+		{ "edited after the close, Discard", AfterClose, EditedInPlace, QMessageBox::Discard,
+			"Project not reopened|", "is no longer as it was last saved" },
+		{ "edited after the close, Save", AfterClose, EditedInPlace, QMessageBox::Save,
+			"Project not reopened|", "is no longer as it was last saved" },
+		{ "replaced after the close, Discard", AfterClose, ReplacedByAnother, QMessageBox::Discard,
+			"Project not reopened|", "is not the file it was closed from" },
+		{ "same bytes moved in after the close, Discard", AfterClose, SameBytesMovedIn, QMessageBox::Discard,
+			"Project reopened|", "opened again as it was last saved: the changes not saved are lost" },
+		{ "untouched, Discard", Never, EditedInPlace, QMessageBox::Discard,
+			"Project reopened|", "opened again as it was last saved: the changes not saved are lost" },
+		{ "untouched, Save", Never, EditedInPlace, QMessageBox::Save, "", "" },
+	};
+	const char * const edit = "<!-- edited by another program -->\n";
+	KorProjectHandler & handler = window().projectHandler();
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	for (const Road road : { Example, PackageOpen, Version5Import })
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & c = cases[i];
+		SCOPED_TRACE(std::string(roads[road].name) + ", " + c.what);
+		const std::string sub = "w" + std::to_string(road) + "_" + std::to_string(i);
+		const std::string root = m_dir.path(sub);
+		const std::string example = root + "/examples/Wall1D";
+		std::filesystem::create_directories(root + "/examples");
+		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example,
+			std::filesystem::copy_options::recursive);
+		std::filesystem::create_directories(root + "/case");
+		if (road == Example)
+			std::filesystem::copy(example, root + "/case/Wall1D", std::filesystem::copy_options::recursive);
+		m_dir.write(sub + "/foreign.k6p", "another program's file");
+		const QString kpj = q(m_dir.write(sub + "/old.kpj", "version-5 project"));
+		// the user's changed project lies apart from where the road writes
+		const std::string project = root + "/mine/Wall1D/Wall1D.k6p";
+		openChangedCopy(example, root + "/mine/Wall1D");
+		if (HasFatalFailure())
+			return;
+		auto change = [&]() {
+			if (c.change == EditedInPlace)
+				std::ofstream(project, std::ios::binary | std::ios::app) << edit;
+			else if (c.change == ReplacedByAnother)
+				std::filesystem::rename(root + "/foreign.k6p", project);
+			else {
+				std::filesystem::copy_file(project, project + ".tmp");
+				std::filesystem::rename(project + ".tmp", project);
+			}
+		};
+		bool changedAfterClose = false;
+		meanwhile = [&]() {
+			if (c.when == AfterClose && !changedAfterClose) {
+				changedAfterClose = true;
+				change();
+			}
+		};
+		// the example's and the package's refusal come after the close, before the project is opened again
+		h.critical = [&](QWidget *, const QString & title, const QString & text) {
+			m_boxes << title + "|" + text;
+			if (!handler.isValid() && m_boxes.size() == 1)
+				meanwhile();
+		};
+		h.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+			return road == Version5Import ? kpj : package;
+		};
+		h.question = [&](QWidget *, const QString &, const QString &) { return true; };
+		QStringList asked;
+		h.questionWithButtons = [&](QWidget *, const QString & title, const QString &, QMessageBox::StandardButtons,
+			QMessageBox::StandardButton)
+		{
+			if (title == "Project Data Upgrade")
+				return QMessageBox::No;
+			asked << title;
+			if (title != "Save project before closing")
+				return QMessageBox::Yes;
+			if (c.when == AtCloseQuestion)
+				change();
+			// the road's folder moved away: the road stops after the close
+			if (road == Example)
+				std::filesystem::rename(root + "/case/Wall1D", root + "/case/Wall1D.old");
+			else if (road == PackageOpen)
+				std::filesystem::rename(root + "/case", root + "/case.old");
+			return c.close;
+		};
+		m_chosen = q(root + "/case");
+		m_boxes.clear();
+		conversions = 0;
+		window().statusBar()->showMessage("The example 'Wall1D' was copied into an earlier folder.");
+		switch (road) {
+			case Example :
+				emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+				break;
+			case PackageOpen :
+				window().findChild<QAction*>("actionFileOpen")->trigger();
+				break;
+			case Version5Import :
+				window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+				break;
+		}
+		EXPECT_EQ(1, asked.count("Save project before closing")) << asked.join("\n").toStdString();
+		EXPECT_TRUE(window().statusBar()->currentMessage().isEmpty()) << window().statusBar()->currentMessage().toStdString();
+		// nothing of the road is left in its folder where it lies now
+		if (road == PackageOpen) {
+			EXPECT_TRUE(PackageTest::treeOf(root + "/case.old").empty());
+		}
+		const bool saveRefused = std::string(c.box) == "Project not saved|";
+		const bool reopened = std::string(c.box) != "Project not reopened|";
+		// the other program's edit is never written over
+		if (c.when != Never && c.change == EditedInPlace) {
+			const std::string now = contentsOf(project);
+			EXPECT_EQ(edit, now.substr(now.size() - std::min(now.size(), std::strlen(edit))));
+		}
+		QStringList expected;
+		if (!saveRefused && roads[road].refusal != nullptr)
+			expected << roads[road].refusal;
+		if (*c.box != '\0')
+			expected << QString(c.box) + "The project '" + q(project) + "'";
+		EXPECT_TRUE(changedAfterClose || c.when != AfterClose);
+		EXPECT_EQ(expected.size(), m_boxes.size()) << m_boxes.join("\n").toStdString();
+		if (!saveRefused && roads[road].refusal != nullptr && !m_boxes.isEmpty()) {
+			EXPECT_TRUE(m_boxes[0].contains(roads[road].refusal)) << m_boxes[0].toStdString();
+		}
+		if (*c.box != '\0' && !m_boxes.isEmpty()) {
+			EXPECT_TRUE(m_boxes.back().startsWith(expected.back())) << m_boxes.back().toStdString();
+			EXPECT_TRUE(m_boxes.back().contains(c.says)) << m_boxes.back().toStdString();
+			EXPECT_EQ(c.close == QMessageBox::Discard && !saveRefused, m_boxes.back().contains("changes not saved are lost"))
+				<< m_boxes.back().toStdString();
+		}
+		EXPECT_EQ(road == Version5Import && !saveRefused ? 1 : 0, conversions);
+		EXPECT_EQ(reopened, handler.isValid()) << m_boxes.join("\n").toStdString();
+		if (saveRefused) {
+			// nothing lost: the project stays open with its changes
+			EXPECT_EQ(q(project), handler.projectFile());
+			EXPECT_TRUE(handler.isModified());
+		}
+		else if (reopened) {
+			EXPECT_EQ(q(project), handler.projectFile());
+			EXPECT_FALSE(handler.isModified());
+		}
+		else {
+			// as after Close: no project, nothing counted as changed, nothing to save
+			EXPECT_FALSE(handler.isModified());
+			EXPECT_TRUE(handler.projectFile().isEmpty());
+			EXPECT_FALSE(window().findChild<QAction*>("actionFileSave")->isEnabled());
+			EXPECT_FALSE(window().windowTitle().contains("*")) << window().windowTitle().toStdString();
+		}
+		h.questionWithButtons = [](QWidget *, const QString &, const QString &, QMessageBox::StandardButtons,
+			QMessageBox::StandardButton) { return QMessageBox::Discard; };
+		EXPECT_TRUE(handler.closeProject(&window()));
+	}
+	h.critical = [this](QWidget *, const QString & title, const QString & text) { m_boxes << title + "|" + text; };
 }

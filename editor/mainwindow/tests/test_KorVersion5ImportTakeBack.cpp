@@ -119,6 +119,25 @@ protected:
 	QStringList							m_boxes;		// "title|text"
 };
 
+/*! While it lives, the warnings about lock files are recorded (and not shown). */
+class LockWarnings {
+public:
+	LockWarnings() : m_previous(qInstallMessageHandler(record)) { recorded().clear(); }
+	~LockWarnings() { qInstallMessageHandler(m_previous); }
+	LockWarnings(const LockWarnings &) = delete;
+	LockWarnings & operator=(const LockWarnings &) = delete;
+	QStringList texts() const { return recorded().filter("lock file"); }
+
+private:
+	static QStringList & recorded() {
+		static QStringList texts;
+		return texts;
+	}
+	static void record(QtMsgType, const QMessageLogContext &, const QString & text) { recorded() << text; }
+
+	QtMessageHandler	m_previous;
+};
+
 } // namespace
 
 
@@ -377,7 +396,11 @@ TEST_F(KorVersion5ImportTakeBackTest, ConversionMadeAfterTheFolderWasCopiedAwayO
 		converted = q(folder + "/Flat.k6p");
 		return 1;
 	});
-	importPackage(package);
+	{
+		const LockWarnings warnings;
+		importPackage(package);
+		EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join("\n").toStdString();
+	}
 	ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
 	const QString box = m_boxes.front();
 	EXPECT_TRUE(box.contains("The folder '" + q(folder) + "' was moved or removed while the conversion was under way "
@@ -442,7 +465,12 @@ TEST_F(KorVersion5ImportTakeBackTest, ProjectClosedForTheImportIsReopenedInTheRe
 		fs::rename(folder, now);
 		return 0;
 	});
-	importPackage(package);
+	// the lock of the moved staging folder is let go without a warning about its old place
+	{
+		const LockWarnings warnings;
+		importPackage(package);
+		EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join("\n").toStdString();
+	}
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 	EXPECT_EQ(q(now + "/mine.k6p"), window().projectHandler().projectFile());
 	EXPECT_FALSE(fs::exists(now + "/Flat.kpj"));
