@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -113,13 +114,15 @@ bool holdsALine(const std::string & path) {
 }
 
 
-/*! Keeps the earlier file at the name under a hidden temporary name of this process beside it
-	(".<extension>.tmp<pid>-<n>", which the clean-up of a later run removes should this one be
-	killed), before a log file is written anew: a hard link (no byte is copied), or a copy where
-	the file system has none. Returns the name it is kept under; empty when there is no earlier
-	file with a whole line (one a killed run cut before its first line holds nothing to keep).
-	false with the reason when it cannot be kept (a full disk): then the earlier file is not to
-	be replaced. */
+/*! Keeps the earlier file at the name under a hidden name of this process beside it that still
+	names it (see ZEK::SafeFileReplacement::earlierFilePathFor(): should this process be killed,
+	the clean-up of a later run puts it back when the new file holds no whole line yet, else
+	removes it; ".<extension>.tmp<pid>-<n>", which the clean-up removes, where the folder takes no
+	name that long), before a log file is written anew: a hard link (no byte is copied), or a copy
+	where the file system has none. Returns the name it is kept under; empty when there is no
+	earlier file with a whole line (one a killed run cut before its first line holds nothing to
+	keep). false with the reason when it cannot be kept (a full disk): then the earlier file is
+	not to be replaced. */
 bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string & reason) {
 	namespace fs = std::filesystem;
 	keptAs.clear();
@@ -131,9 +134,12 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 	const fs::path target = fs::u8path(path);
 	const std::string extension = target.has_extension() ? target.extension().u8string() : std::string();
 	const std::string start = extension + ".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-";
+	bool nameTooLong = false;
 	int error = 0;
 	for (int attempt = 0; attempt < 100; ++attempt) {
-		const fs::path candidate = target.parent_path() / fs::u8path(start + std::to_string(counter++));
+		const unsigned long long n = counter++;
+		const fs::path candidate = nameTooLong ? target.parent_path() / fs::u8path(start + std::to_string(n))
+			: fs::u8path(ZEK::SafeFileReplacement::earlierFilePathFor(ZEK::Path(path), n).str());
 		if (::link(path.c_str(), candidate.c_str()) == 0) {
 			keptAs = candidate.u8string();
 			return true;
@@ -141,6 +147,10 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 		error = errno;
 		if (error == EEXIST)
 			continue;
+		if (error == ENAMETOOLONG && !nameTooLong) {
+			nameTooLong = true;
+			continue;
+		}
 		// no hard links here: a copy of its own
 		std::error_code ec;
 		if (fs::exists(fs::symlink_status(candidate, ec)))
@@ -151,6 +161,10 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 		}
 		error = ec.value();
 		fs::remove(candidate, ec);
+		if (error == ENAMETOOLONG && !nameTooLong) {
+			nameTooLong = true;
+			continue;
+		}
 		break;
 	}
 	reason = ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1' anew.").arg(path).str(),
@@ -412,11 +426,77 @@ bool ReasonKeepingBuffer::lineMayStart() {
 }
 
 
+/*! A log file the run writes in one go (the summary): its lines go to a temporary file beside
+	it, which takes the name only when the stream closes with every write through. Until then,
+	and when a write fails, the earlier file stays at the name whole (a run killed meanwhile
+	leaves only the temporary file, which the clean-up of the next run removes). A failure is
+	noted with the watched log files. */
+class WholeLogStream : public std::ofstream {
+public:
+	explicit WholeLogStream(const ZEK::Path & path) :
+		m_replacement(path, true),	// the run's own file: a backup's hard link keeps the earlier one
+		m_path(path.str())
+	{
+		errno = 0;
+		if (!ZEK::openOutputFileStream(*this, m_replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc)) {
+			const int error = errno;
+			setstate(std::ios_base::failbit);
+			LogFileWatch & watch = logFileWatch();
+			std::lock_guard<std::mutex> lock(watch.m_mutex);
+			watch.noteFailure(m_path, error);
+			watch.m_errors[m_path] = error;
+		}
+	}
+
+	~WholeLogStream() override {
+		const char * const FUNC_ID = "[openWholeLogFile]";
+		try {
+			exceptions(std::ios_base::goodbit);
+			if (!is_open())
+				return;
+			// a write that failed before (a full disk) left its reason in errno
+			const bool failedBefore = fail();
+			const int earlier = errno;
+			errno = 0;
+			flush();
+			close();
+			if (fail()) {
+				const int error = errno == 0 && failedBefore ? earlier : errno;
+				LogFileWatch & watch = logFileWatch();
+				std::lock_guard<std::mutex> lock(watch.m_mutex);
+				watch.noteFailure(m_path, error);
+				return;
+			}
+			m_replacement.commit(FUNC_ID);
+		}
+		catch (ZEK::Exception & ex) {
+			// refused at its name (a folder stands there, the file is write-protected) or not renamed
+			LogFileWatch & watch = logFileWatch();
+			std::lock_guard<std::mutex> lock(watch.m_mutex);
+			watch.noteFailure(m_path);
+			if (watch.m_lossReasons.count(m_path) == 0)
+				watch.m_lossReasons[m_path] = ex.what();
+		}
+		catch (...) {
+		}
+	}
+
+private:
+	ZEK::SafeFileReplacement	m_replacement;
+	std::string					m_path;
+};
+
+
 } // namespace
 
 
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode) {
 	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, mode, true));
+}
+
+
+std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path) {
+	return std::unique_ptr<std::ofstream>(new WholeLogStream(path));
 }
 
 

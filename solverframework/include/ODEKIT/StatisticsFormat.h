@@ -50,6 +50,14 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	writes failed, the earlier file comes back at the name whole. */
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode);
 
+/*! Opens a log file the run writes in one go (the summary) for a new content: the lines go to
+	a temporary file beside it, which replaces the earlier file only when the stream closes with
+	every write through (other hard links keep the earlier file; a link at the name is replaced).
+	Until then, and whenever a write or the replacement fails, the earlier file stays at the name
+	whole; failedLogFiles() names the file then, logFileLossReason() gives a refusal's reason
+	(a folder at the name, say). */
+std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
+
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
 	process (also of streams closed already), each once, in the order of their failure. */
 std::vector<std::string> failedLogFiles();
