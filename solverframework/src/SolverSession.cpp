@@ -1,6 +1,9 @@
 #include "ODEKIT/SolverSession.h"
 
 #include <algorithm>
+#include <vector>
+
+#include <ZEK/Exception.h>
 
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -57,17 +60,31 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 		framework.restartFrom(start.m_checkPointTime);
 	}
 	else if (start.m_continue) {
-		// a run that has reached its end leaves nothing to continue: no step is taken
+		// decided before anything is written: a run refused or with nothing left to continue leaves
+		// every file as it was (the log files set up anew get their earlier files back)
+		const std::string logFolder = framework.m_logDir.isValid() ? framework.m_logDir.str() + "/" : m_logFolder;
 		double tLast = 0;
-		const bool checkPointRead = framework.model() != nullptr
-			&& SolverControlFramework::lastRestartBlockTime(framework.m_restartFilename, tLast);
+		bool checkPointRead = false;
+		if (framework.model() != nullptr) {
+			const ModelInterface & model = *framework.model();
+			std::vector<double> values(model.n() + model.serializationSize()/8, 0.0);
+			checkPointRead = framework.readRestartInfo(-1, 0, tLast, values.data(), nullptr);
+		}
+		if (framework.model() != nullptr && !checkPointRead) {
+			if (!logFolder.empty())
+				keepEarlierLogFiles(logFolder);
+			// (the reason is given above)
+			throw ZEK::Exception("Error reading restart data.", m_location);
+		}
+		// a run that has reached its end leaves nothing to continue: no step is taken
 		if (!testInit && checkPointRead && tLast >= framework.model()->tEnd()) {
+			if (!logFolder.empty())
+				keepEarlierLogFiles(logFolder);
 			progress(ALREADY_COMPLETE_MESSAGE);
 			const bool complete = framework.checkLogFiles();
 			noteNamedCutLogs(framework);
 			return complete ? Outcome::AlreadyComplete : Outcome::LogFilesCut;
 		}
-		// (a file without a check point is refused by restart() with its reason)
 		if (checkPointRead)
 			progress("Continuing computation from last recorded check point\n\n");
 		framework.restart(-1);

@@ -262,6 +262,8 @@ public:
 		// old file through a hard link keeps its rows
 		const std::uintmax_t kept = (mode & std::ios_base::app) != 0 ? completeLinesSize(m_path) : 0;
 		std::string reason;
+		struct stat st;
+		m_createdAnew = (mode & std::ios_base::app) == 0 && ::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT;
 		// a file written anew keeps the earlier one until its own writes all went through
 		bool opened = !keepEarlier || (mode & std::ios_base::app) != 0 || keepEarlierFile(m_path, m_earlier, reason);
 		if (opened) {
@@ -327,6 +329,32 @@ public:
 		}
 		catch (...) {
 		}
+	}
+
+	/*! For a run that takes no step: closes the stream and, while the file at the name is still
+		its own, puts the earlier file back (removes the file when there was none); no more lines
+		go and nothing is named as cut. The watch's mutex is held. */
+	void keepEarlier() {
+		if (!is_open() || (m_earlier.empty() && !m_createdAnew))
+			return;
+		m_lost = true;
+		exceptions(std::ios_base::goodbit);
+		close();
+		const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
+		const bool own = now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
+			&& now.m_inode == m_identity.m_inode;
+		std::error_code ec;
+		if (own && !m_earlier.empty()) {
+			std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
+			if (!ec)
+				m_earlier.clear();
+		}
+		else if (own)
+			std::filesystem::remove(std::filesystem::u8path(m_path), ec);
+		if (ec)
+			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't put the earlier "
+				"file back at the name '%1'.").arg(m_path).str(), ec.value()), ZEK::MessageType::Warning, "[openLogFile]", -1);
+		dropEarlierFile();
 	}
 
 	/*! Removes the earlier file kept for a file written anew (see keepEarlierFile()). */
@@ -399,6 +427,8 @@ public:
 	/*! Where the earlier file of a file written anew is kept until the stream closes (empty
 		when there was none): it comes back when a write of the new file failed. */
 	std::string		m_earlier;
+	/*! Set for a file written anew where there was none before. */
+	bool			m_createdAnew = false;
 };
 
 
@@ -497,6 +527,15 @@ std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base
 
 std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path) {
 	return std::unique_ptr<std::ofstream>(new WholeLogStream(path));
+}
+
+
+void keepEarlierLogFiles(const std::string & folder) {
+	LogFileWatch & watch = logFileWatch();
+	std::lock_guard<std::mutex> lock(watch.m_mutex);
+	for (WatchedLogStream * stream : watch.m_open)
+		if (stream->path().compare(0, folder.size(), folder) == 0)
+			stream->keepEarlier();
 }
 
 

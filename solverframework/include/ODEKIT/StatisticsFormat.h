@@ -58,6 +58,12 @@ std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base
 	(a folder at the name, say). */
 std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
 
+/*! For a run that takes no step (refused, or with nothing left to continue): the log files below
+	folder that this process writes anew along the way (openLogFile() truncating, the progress
+	file) and holds open get their earlier files back as they were (one that was not there before
+	is removed again); their streams take no more lines and are not named as cut. */
+void keepEarlierLogFiles(const std::string & folder);
+
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
 	process (also of streams closed already), each once, in the order of their failure. */
 std::vector<std::string> failedLogFiles();
