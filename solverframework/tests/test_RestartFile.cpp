@@ -859,3 +859,48 @@ TEST(RestartFile, FailureNoteIsToldWithTheCheckPointsOrItsLoss) {
 		}
 	}
 }
+
+
+/*! The listing shows the check points a continued run could start from: whole blocks that match
+	their checksum. A block cut short (a run stopped while writing it) and damaged blocks are named
+	and left out; a file without one whole check point is an error. */
+TEST(RestartFile, ListingShowsOnlyWholeCheckedBlocks) {
+	// three blocks of 36 bytes (t, count, two values and the checksum word) at 30 s, 2 h and 1 a
+	const std::size_t BLOCK = 36;
+	const struct {
+		const char *				m_name;
+		std::size_t					m_size;
+		std::vector<std::size_t>	m_damagedBytes;
+		std::vector<std::string>	m_listed;	// empty: refused
+		std::string					m_said;
+	} cases[] = {
+		{ "last block cut short", 3*BLOCK - 1, {}, { "  30.000 s\n", "   2.000 h\n" },
+		  "ends in a block cut short (its last 35 bytes" },
+		{ "first block cut short", BLOCK - 1, {}, {}, "holds no check point: its 35 bytes are a first block cut short" },
+		{ "block header only", 13, {}, {}, "holds no check point: its 13 bytes are a first block cut short" },
+		{ "middle block damaged", 3*BLOCK, { BLOCK + 20 }, { "  30.000 s\n", "   1.000 a\n" },
+		  "1 block(s) from block #2 on do not match their checksum" },
+		{ "every block damaged", 3*BLOCK, { 20, BLOCK + 20, 2*BLOCK + 20 }, {}, "none of its 3 block(s) matches its checksum" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path("restart.bin");
+		writeBlocks(path, {30, 7200, 3.1536e7}, 2);
+		std::string bytes = fileBytes(path);
+		ASSERT_EQ(bytes.size(), 3*BLOCK);
+		for (std::size_t at : c.m_damagedBytes)
+			bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, c.m_size);
+
+		KorvinaTest::MessageRecorder recorder;
+		EXPECT_EQ(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)), !c.m_listed.empty());
+		std::vector<std::string> listed;
+		for (const auto & entry : recorder.m_entries)
+			if (entry.type == ZEK::MessageType::Progress && entry.msg != "Time points stored in restart file:\n")
+				listed.push_back(entry.msg);
+		EXPECT_EQ(listed, c.m_listed);
+		const ZEK::MessageType kind = c.m_listed.empty() ? ZEK::MessageType::Error : ZEK::MessageType::Warning;
+		EXPECT_EQ(recorder.count(kind, c.m_said), 1) << ::testing::PrintToString(recorder.m_entries.size());
+	}
+}
