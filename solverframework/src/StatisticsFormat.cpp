@@ -64,6 +64,8 @@ struct LogFileWatch {
 	std::map<std::string, int>		m_errors;
 	/*! Why a file stopped being its stream's own (renamed away, replaced), by path. */
 	std::map<std::string, std::string>	m_lossReasons;
+	/*! Why a file could not be opened at all (nothing of it was written), by path. */
+	std::map<std::string, std::string>	m_unopened;
 
 	/*! Notes a failure; error is errno right after the failed call, taken only when it is a
 		write error (an earlier failure of the stream leaves another number there). */
@@ -281,8 +283,10 @@ public:
 		if (!opened)
 			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 		watch.m_open.insert(this);
-		if (!opened)
+		if (!opened) {
 			watch.noteFailure(m_path);
+			watch.m_unopened.emplace(m_path, reason);
+		}
 	}
 
 	~WatchedLogStream() override {
@@ -310,7 +314,11 @@ public:
 				if (own && !m_earlier.empty()) {
 					// written anew and cut: the earlier file comes back whole
 					std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
-					if (ec)
+					if (!ec)
+						ZEK::postMessage(ZEK::MessageFormatter("Log file '%1' could not be written completely: the "
+							"earlier file is back at its name whole.").arg(m_path).str(), ZEK::MessageType::Warning,
+							"[openLogFile]", -1);
+					else
 						ZEK::postMessage(ZEK::MessageFormatter("Couldn't put the earlier file '%1' back at its name "
 							"'%2'.").arg(m_earlier).arg(m_path).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
 					// (kept where it is when it could not be put back)
@@ -578,11 +586,22 @@ std::string logFileCutMessage(const std::string & path, int error, const std::st
 
 
 std::string logFileCutMessage(const ZEK::MessageHandler & handler) {
+	// a log file that could not be attached (its reason was given then) holds nothing of this run
+	if (handler.logFilePath().empty())
+		return "The log file could not be created: the run's messages went to the screen only.";
 	return logFileCutMessage(handler.logFilePath(), handler.logFileWriteError(), handler.logFileLossReason());
 }
 
 
 std::string logFileCutMessage(const std::string & path) {
+	{
+		// a file that could not be opened holds nothing of this run: its reason says so
+		LogFileWatch & watch = logFileWatch();
+		std::lock_guard<std::mutex> lock(watch.m_mutex);
+		const auto it = watch.m_unopened.find(path);
+		if (it != watch.m_unopened.end() && !it->second.empty())
+			return it->second;
+	}
 	return logFileCutMessage(path, logFileWriteError(path), logFileLossReason(path));
 }
 

@@ -394,6 +394,7 @@ TEST(LogFileNames, FileWrittenAnewKeepsTheEarlierFileUntilItIsComplete) {
 		const std::string path = dir.path(c.m_name);
 		dir.write(c.m_name, earlier);
 		std::string rows;
+		KorvinaTest::MessageRecorder recorder;
 		{
 			std::unique_ptr<KorvinaTest::FullDisk> disk;
 			if (c.m_room > 0)
@@ -411,6 +412,9 @@ TEST(LogFileNames, FileWrittenAnewKeepsTheEarlierFileUntilItIsComplete) {
 		}
 		EXPECT_EQ(named(failedLogFiles(), path), c.m_cut);
 		EXPECT_EQ(readFile(path), c.m_kept == nullptr ? earlier : c.m_cut ? std::string(c.m_kept) : rows);
+		// the earlier file that came back is said to be back
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "the earlier file is back at its name whole"),
+				  c.m_kept == nullptr && !c.m_inOneGo ? 1 : 0);
 		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
 	}
 }
@@ -476,4 +480,36 @@ TEST(LogFileNames, FolderAtTheSummarysNameIsNamedWithItsReason) {
 	EXPECT_EQ(message.find("removed or renamed"), std::string::npos) << message;
 	EXPECT_EQ(readFile(dir.path("summary.txt/notes.txt")), "mine\n");
 	EXPECT_EQ(dir.entries(), std::vector<std::string>{ "summary.txt" });
+}
+
+
+/*! Log files that could not be created at all (a folder stands at their names) are named with the
+	reason they were refused with, never as written incompletely: the screen log as one whose
+	messages went to the screen only, a watched file with its refusal. The run still counts them. */
+TEST(LogFileNames, LogFilesThatCouldNotBeCreatedAreNotCalledCut) {
+	KorvinaTest::ScratchDir dir;
+	for (const char * folder : { "log/screenlog.txt", "log/progress.tsv", "var", "results" })
+		std::filesystem::create_directories(dir.path(folder));
+	LoggingRecorder handler;
+	handler.m_consoleVerbosity = 0;
+	ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+	ZEK::MessageRouter::instance().setActive(&handler);
+	std::vector<std::string> named;
+	{
+		ODEKIT::SolverSession session("[test]", 1);
+		std::string errmsg;
+		ASSERT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+									ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
+		std::unique_ptr<std::ofstream> progress = openLogFile(ZEK::Path(dir.path("log/progress.tsv")), std::ios_base::trunc);
+		handler.m_warnings.clear();
+		session.nameCutLogFiles();
+		named = handler.m_warnings;
+	}
+	ZEK::MessageRouter::instance().setActive(previous);
+	ASSERT_EQ(named.size(), 2u) << ::testing::PrintToString(named);
+	for (const std::string & message : named)
+		EXPECT_EQ(message.find("completely"), std::string::npos) << message;
+	EXPECT_NE(named[0].find("'" + dir.path("log/progress.tsv") + "': it is not a regular file"), std::string::npos)
+		<< named[0];
+	EXPECT_EQ(named[1], "The log file could not be created: the run's messages went to the screen only.");
 }

@@ -82,10 +82,12 @@ std::string logFileLossReason(const std::string & path);
 	(none when it is 0); "the log file" for an empty path. */
 std::string logFileCutMessage(const std::string & path, int error, const std::string & lossReason = std::string());
 
-/*! The message of logFileCutMessage() for the log file of the handler, with its reason. */
+/*! The message of logFileCutMessage() for the log file of the handler, with its reason; for a
+	handler whose log file could not be created at all, that its messages went to the screen only. */
 std::string logFileCutMessage(const ZEK::MessageHandler & handler);
 
-/*! The message of logFileCutMessage() for a watched log file, with its reason. */
+/*! The message of logFileCutMessage() for a watched log file, with its reason; for one that
+	could not be opened at all, the reason it was refused with (nothing of it was written). */
 std::string logFileCutMessage(const std::string & path);
 
 /*! Writes a statistics value right-aligned in width characters: fixed with the given decimals,
