@@ -21,6 +21,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 
 #include "ODEKIT/ModelInterface.h"
@@ -45,6 +46,17 @@ std::string restartFailureNote(const ZEK::Path & restartFile) {
 			"either (a full disk, say); the closing lines of that run named it.").arg(restartFile)
 			.arg(SolverControlFramework::restartFailureNotePath(restartFile)).str();
 	return reason;
+}
+
+/*! For a restart file in the var folder of an output root: that a solver run holds the root now
+	(its check points are still to come); empty when none does. */
+std::string runningRunNote(const ZEK::Path & restartFile) {
+	const std::filesystem::path root = std::filesystem::u8path(restartFile.str()).parent_path().parent_path();
+	const long pid = root.empty() ? 0 : ZEK::OutputRootLock::holder(root.u8string());
+	if (pid <= 0)
+		return std::string();
+	return ZEK::MessageFormatter(" A solver run (process %1) is writing into this output root now: its check points "
+		"are written as it goes on.").arg(std::to_string(pid)).str();
 }
 
 void postRestartError(const std::string & msg) {
@@ -628,7 +640,7 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 		std::string msg = ZEK::MessageFormatter("Failed to read first block in restart file '%1'.").arg(restartFile).str();
 		if (!failureNote.empty())
 			msg += " The last check point could not be written: " + failureNote;
-		postRestartError(msg);
+		postRestartError(msg + runningRunNote(restartFile));
 		return false;
 	}
 	// the blocks as a continued run reads them: whole, and each matching its checksum (a block
@@ -668,7 +680,7 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 				"short (the run stopped while writing it).").arg(restartFile).arg(std::to_string(static_cast<long long>(fileSize))).str();
 		if (!failureNote.empty())
 			msg += " The last check point could not be written: " + failureNote;
-		postRestartError(msg);
+		postRestartError(msg + runningRunNote(restartFile));
 		return false;
 	}
 	ZEK::postMessage("Time points stored in restart file:\n", ZEK::MessageType::Progress, FUNC_ID, 1);

@@ -12,10 +12,13 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ZEK/Exception.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
 #include <KorvinaTest/ExceptionText.h>
@@ -903,4 +906,49 @@ TEST(RestartFile, ListingShowsOnlyWholeCheckedBlocks) {
 		const ZEK::MessageType kind = c.m_listed.empty() ? ZEK::MessageType::Error : ZEK::MessageType::Warning;
 		EXPECT_EQ(recorder.count(kind, c.m_said), 1) << ::testing::PrintToString(recorder.m_entries.size());
 	}
+}
+
+
+/*! Asked while a run writes into the output root (it holds the root's lock, here a child
+	process), a restart file without a check point yet says that the run is going on, naming it. */
+TEST(RestartFile, ListingDuringARunNamesTheRun) {
+	KorvinaTest::ScratchDir dir;
+	std::filesystem::create_directories(dir.path("root/var"));
+	int ready[2];
+	int stop[2];
+	ASSERT_EQ(::pipe(ready), 0);
+	ASSERT_EQ(::pipe(stop), 0);
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		ZEK::OutputRootLock lock;
+		long holderPid = 0;
+		std::string errmsg;
+		const char held = lock.acquire(dir.path("root"), holderPid, errmsg) ? 1 : 0;
+		(void)!::write(ready[1], &held, 1);
+		char c;
+		(void)!::read(stop[0], &c, 1);
+		::_exit(0);
+	}
+	char held = 0;
+	ASSERT_EQ(::read(ready[0], &held, 1), 1);
+	EXPECT_EQ(held, 1);
+	const std::string running = "A solver run (process " + std::to_string(static_cast<long>(child)) + ") is writing "
+		"into this output root now";
+	for (std::size_t size : { 0, 13 }) {
+		SCOPED_TRACE(std::to_string(size) + " bytes");
+		const std::string path = dir.path("root/var/restart.bin");
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, '\x01');
+		KorvinaTest::MessageRecorder recorder;
+		EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)));
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Error, running), 1);
+	}
+	(void)!::write(stop[1], "x", 1);
+	ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+	for (int fd : { ready[0], ready[1], stop[0], stop[1] })
+		::close(fd);
+	// without the run, nothing is said of one
+	KorvinaTest::MessageRecorder recorder;
+	EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("root/var/restart.bin"))));
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "A solver run"), 0);
 }
