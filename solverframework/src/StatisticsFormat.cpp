@@ -482,7 +482,8 @@ public:
 			LogFileWatch & watch = logFileWatch();
 			std::lock_guard<std::mutex> lock(watch.m_mutex);
 			watch.noteFailure(m_path, error);
-			watch.m_errors[m_path] = error;
+			watch.m_unopened.emplace(m_path, ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_path).str(), error));
 		}
 	}
 
@@ -512,8 +513,8 @@ public:
 			LogFileWatch & watch = logFileWatch();
 			std::lock_guard<std::mutex> lock(watch.m_mutex);
 			watch.noteFailure(m_path);
-			if (watch.m_lossReasons.count(m_path) == 0)
-				watch.m_lossReasons[m_path] = ex.what();
+			// nothing of it reached the name: the refusal says what happened
+			watch.m_unopened.emplace(m_path, ex.what());
 		}
 		catch (...) {
 		}

@@ -478,6 +478,7 @@ TEST(LogFileNames, FolderAtTheSummarysNameIsNamedWithItsReason) {
 	const std::string message = logFileCutMessage(path);
 	EXPECT_NE(message.find("it is not a regular file"), std::string::npos) << message;
 	EXPECT_EQ(message.find("removed or renamed"), std::string::npos) << message;
+	EXPECT_EQ(message.find("completely"), std::string::npos) << message;
 	EXPECT_EQ(readFile(dir.path("summary.txt/notes.txt")), "mine\n");
 	EXPECT_EQ(dir.entries(), std::vector<std::string>{ "summary.txt" });
 }
