@@ -28,6 +28,8 @@
 
 #include <ODEKIT/IntegratorSundialsCVODE.h>
 #include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/SolverSession.h>
+#include <ODEKIT/StatisticsFormat.h>
 
 #include "TestModels.h"
 
@@ -951,4 +953,62 @@ TEST(RestartFile, ListingDuringARunNamesTheRun) {
 	KorvinaTest::MessageRecorder recorder;
 	EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("root/var/restart.bin"))));
 	EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "A solver run"), 0);
+}
+
+
+/*! A continuation refused for want of a readable check point (from the last one or from a chosen
+	one) leaves the log files the run had set up anew as they were: the earlier progress rows stay,
+	also once the run's streams are closed, and a file that was not there before is gone again. */
+TEST(RestartFile, RefusedContinuationLeavesTheLogFiles) {
+	const std::string earlier = "header\nrow 1\nrow 2\n";
+	const struct { const char * m_name; bool m_chosen; std::size_t m_restartBytes; bool m_progressBefore; } cases[] = {
+		{ "last check point, empty restart file", false, 0, true },
+		{ "last check point, block cut short", false, 30, true },
+		{ "chosen check point, empty restart file", true, 0, true },
+		{ "chosen check point, block cut short", true, 30, true },
+		{ "last check point, no progress file before", false, 0, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("log"));
+		const std::string progressPath = dir.path("log/progress.tsv");
+		if (c.m_progressBefore)
+			dir.write("log/progress.tsv", earlier);
+		const std::string restartPath = dir.path("restart.bin");
+		writeBlocks(restartPath, {100}, 3);
+		std::filesystem::resize_file(restartPath, c.m_restartBytes);
+		DecayModel model(3, 3e-5);
+		{
+			// as the model's set-up opens it
+			std::unique_ptr<std::ofstream> progress = openLogFile(ZEK::Path(progressPath), std::ios_base::trunc);
+			*progress << "header\n" << std::flush;
+			SolverControlFramework framework(&model);
+			framework.m_logDir = ZEK::Path(dir.path("log"));
+			framework.m_restartFilename = ZEK::Path(restartPath);
+			SolverSession session("[test]", 1);
+			SolverSession::Start start;
+			start.m_continue = true;
+			start.m_fromCheckPoint = c.m_chosen;
+			start.m_checkPointTime = 50;
+			KorvinaTest::MessageRecorder recorder;
+			EXPECT_THROW(session.run(framework, start), ZEK::Exception);
+			EXPECT_EQ(std::filesystem::exists(progressPath), c.m_progressBefore);
+			if (c.m_progressBefore) {
+				EXPECT_EQ(fileBytes(progressPath), earlier);
+			}
+			// (the model goes on holding its stream until it is destroyed)
+			*progress << "row of no run\n" << std::flush;
+		}
+		EXPECT_EQ(std::filesystem::exists(progressPath), c.m_progressBefore);
+		if (c.m_progressBefore) {
+			EXPECT_EQ(fileBytes(progressPath), earlier);
+		}
+		const std::vector<std::string> failed = failedLogFiles();
+		EXPECT_EQ(failed.end(), std::find(failed.begin(), failed.end(), progressPath));
+		std::vector<std::string> entries;
+		for (const auto & e : std::filesystem::directory_iterator(dir.path("log")))
+			entries.push_back(e.path().filename().string());
+		EXPECT_EQ(entries, c.m_progressBefore ? std::vector<std::string>{ "progress.tsv" } : std::vector<std::string>{});
+	}
 }
