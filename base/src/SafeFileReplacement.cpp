@@ -156,6 +156,63 @@ void removeStale(const std::filesystem::path & folder, Test test) {
 	}
 }
 
+
+/*! Marks the earlier file a file written anew keeps: ".<name>.kept<pid>-<n>". */
+const char * const EARLIER_MARK = ".kept";
+
+/*! Reads a name of the form ".<name>.kept<pid>-<n>": the name of the file it was kept for and the
+	process that kept it; false for any other name. */
+bool parseEarlierName(const std::string & name, std::string & keptFor, long & pid) {
+	const std::size_t at = name.rfind(EARLIER_MARK);
+	if (at == std::string::npos || at < 2 || name[0] != '.')
+		return false;
+	const std::size_t digits = at + std::strlen(EARLIER_MARK);
+	const std::size_t dash = name.find('-', digits);
+	if (dash == std::string::npos || !allDigits(name, digits, dash) || dash - digits > 9
+		|| !allDigits(name, dash + 1, name.size()) || name.size() - dash - 1 > 20)
+		return false;
+	keptFor = name.substr(1, at - 1);
+	pid = std::stol(name.substr(digits, dash - digits));
+	return keptFor.find('/') == std::string::npos;
+}
+
+/*! True for a regular file that holds a line feed. */
+bool holdsALine(const std::filesystem::path & path) {
+	std::ifstream in(path, std::ios_base::binary);
+	char buffer[4096];
+	while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0)
+		if (std::find(buffer, buffer + in.gcount(), '\n') != buffer + in.gcount())
+			return true;
+	return false;
+}
+
+/*! The earlier files that processes no longer running kept for files they wrote anew (and the
+	test accepts by the name they were kept for): put back at their names when the file there is
+	missing or holds no whole line (the process was killed before its first line), else removed. */
+template <typename Test>
+void settleKeptEarlierFiles(const std::filesystem::path & folder, Test test) {
+	namespace fs = std::filesystem;
+	std::error_code ec;
+	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+		const fs::directory_entry & entry = *it;
+		std::string keptFor;
+		TemporaryName owner;
+		if (!parseEarlierName(entry.path().filename().u8string(), keptFor, owner.m_pid) || !test(keptFor))
+			continue;
+		std::error_code statError;
+		if (!fs::is_regular_file(entry.symlink_status(statError)) || !ofAProcessGone(owner))
+			continue;
+		const fs::path target = folder / fs::u8path(keptFor);
+		const fs::file_status status = fs::symlink_status(target, statError);
+		const bool putBack = !fs::exists(status) || (fs::is_regular_file(status) && !holdsALine(target));
+		std::error_code moveError;
+		if (putBack)
+			fs::rename(entry.path(), target, moveError);
+		if (!putBack || moveError)
+			fs::remove(entry.path(), moveError);
+	}
+}
+
 } // namespace
 
 
@@ -415,6 +472,9 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 }
 
 void SafeFileReplacement::removeStaleTemporaries(const ZEK::Path & folder) {
+	settleKeptEarlierFiles(std::filesystem::u8path(folder.str()), [](const std::string & keptFor) {
+		return isOwnKind(kindOf(keptFor));
+	});
 	// only the run's own kinds of file: a user's "thesis.tmp2026" is no temporary of ours
 	removeStale(std::filesystem::u8path(folder.str()), [](const TemporaryName & temporary) {
 		if (temporary.m_short)
@@ -429,10 +489,20 @@ void SafeFileReplacement::removeStaleTemporariesOf(const ZEK::Path & target) {
 	const std::filesystem::path path = std::filesystem::u8path(target.str());
 	const std::string name = path.filename().u8string();
 	const std::string kind = kindOf(name);
+	settleKeptEarlierFiles(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
+						   [&](const std::string & keptFor) { return keptFor == name; });
 	removeStale(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
 				[&](const TemporaryName & temporary) {
 					return temporary.m_short ? temporary.m_kind == kind : temporary.m_written == name;
 				});
+}
+
+
+ZEK::Path SafeFileReplacement::earlierFilePathFor(const ZEK::Path & target, unsigned long long n) {
+	const std::filesystem::path path = std::filesystem::u8path(target.str());
+	const std::string name = "." + path.filename().u8string() + EARLIER_MARK
+		+ std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(n);
+	return ZEK::Path((path.parent_path() / std::filesystem::u8path(name)).u8string());
 }
 
 

@@ -487,6 +487,56 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 }
 
 
+/*! The earlier file a killed writer kept beside a log it wrote anew comes back at its name when the
+	file there holds no whole line (or is gone), and is removed when the killed run's lines are
+	there; one of a running process, and names of a user's that only look alike, stay. */
+TEST(SafeFileReplacement, EarlierFileOfAKilledWriterComesBackOnlyOverNoWholeLine) {
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+		::_exit(0);
+	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const std::string dead = std::to_string(static_cast<long>(child));
+	const std::string own = std::to_string(static_cast<long>(::getpid()));
+	const std::string earlier = "header\nrow 1\n";
+	const struct {
+		const char *	m_target;
+		const char *	m_atName;	// null: no file at the name
+		std::string		m_kept;
+		const char *	m_afterwards;	// at the name
+		bool			m_keptStays;
+	} cases[] = {
+		{ "progress.tsv", "", "." + std::string("progress.tsv.kept") + dead + "-0", "header\nrow 1\n", false },
+		{ "progress.tsv", "head", ".progress.tsv.kept" + dead + "-3", "header\nrow 1\n", false },
+		{ "summary.txt", nullptr, ".summary.txt.kept" + dead + "-1", "header\nrow 1\n", false },
+		{ "progress.tsv", "header\n", ".progress.tsv.kept" + dead + "-0", "header\n", false },
+		{ "progress.tsv", "", ".progress.tsv.kept" + own + "-0", "", true },
+		{ "notes.doc", "", ".notes.doc.kept" + dead + "-0", "", true },
+		{ "progress.tsv", "", ".progress.tsv.kept" + dead, "", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_kept + " beside " + (c.m_atName == nullptr ? "nothing" : "'" + std::string(c.m_atName) + "'"));
+		KorvinaTest::ScratchDir dir;
+		if (c.m_atName != nullptr)
+			dir.write(c.m_target, c.m_atName);
+		dir.write(c.m_kept, earlier);
+		ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.str()));
+		EXPECT_EQ(contents(dir.path(c.m_target)), c.m_afterwards);
+		EXPECT_EQ(std::filesystem::exists(dir.path(c.m_kept)), c.m_keptStays);
+	}
+	// the clean-up for one file settles its own kept file only
+	KorvinaTest::ScratchDir dir;
+	dir.write("a.tsv", "");
+	dir.write("b.tsv", "");
+	dir.write(".a.tsv.kept" + dead + "-0", earlier);
+	dir.write(".b.tsv.kept" + dead + "-0", earlier);
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(dir.path("a.tsv")));
+	EXPECT_EQ(contents(dir.path("a.tsv")), earlier);
+	EXPECT_EQ(contents(dir.path("b.tsv")), "");
+	EXPECT_TRUE(std::filesystem::exists(dir.path(".b.tsv.kept" + dead + "-0")));
+}
+
+
 /*! A program's own file (the replacement with separated hard links) never writes through a link at
 	its name, whatever the link names: the link is replaced by the file, the linked entry stays. */
 TEST(SafeFileReplacement, OwnFileReplacesALinkAtItsName) {

@@ -720,3 +720,53 @@ TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointLeavesNoEarlierRestar
 	// nothing was read, so nothing is said to be continued
 	EXPECT_FALSE(contains(res.out + res.err, "Continuing computation")) << res.out;
 }
+
+
+/*! A continuation that is refused (no whole check point) or has nothing left to do (its last
+	check point lies at the end) changes no file of the output root: the progress file, the
+	summary, the statistics and the results stay byte for byte; only the screen log tells of it. */
+TEST(KorvinaSolver, ContinuationThatTakesNoStepChangesNoFile) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "n", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">1<" } });
+	ASSERT_FALSE(project.empty());
+	ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+	const fs::path root = dir.path("n/Wall1D");
+	const std::string restart = (root / "var/restart.bin").string();
+	const std::string restartBytes = readFile(restart);
+	ASSERT_GT(restartBytes.size(), 13u);
+	std::map<std::string, std::string> files;
+	for (const fs::directory_entry & entry : fs::recursive_directory_iterator(root))
+		if (entry.is_regular_file() && entry.path().filename() != "screenlog.txt")
+			files[fs::relative(entry.path(), root).string()] = readFile(entry.path().string());
+	// (a day passes too fast for a progress row: the earlier run's rows are made up)
+	ASSERT_EQ(files.count("log/progress.tsv"), 1u);
+	files["log/progress.tsv"] += "0.5\t1.25\t50.0\n1\t2.5\t100.0\n";
+
+	const struct { const char * name; std::size_t restartSize; int exitCode; } cases[] = {
+		{ "already complete", restartBytes.size(), 0 },
+		{ "check point cut", restartBytes.size() - 1, 1 },
+		{ "block header only", 13, 1 },
+		{ "empty restart file", 0, 1 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		// every case starts from the first run's files
+		for (const auto & f : files)
+			std::ofstream((root / f.first).string(), std::ios::binary | std::ios::trunc) << f.second;
+		std::ofstream(restart, std::ios::binary | std::ios::trunc) << restartBytes.substr(0, c.restartSize);
+		std::map<std::string, std::string> before = files;
+		before["var/restart.bin"] = restartBytes.substr(0, c.restartSize);
+		const RunResult res = runSolver(dir, { "--close-on-exit", "-r", project });
+		ASSERT_FALSE(res.timedOut);
+		EXPECT_EQ(res.exitCode, c.exitCode) << res.out << res.err;
+		std::map<std::string, std::string> after;
+		for (const fs::directory_entry & entry : fs::recursive_directory_iterator(root))
+			if (entry.is_regular_file() && entry.path().filename() != "screenlog.txt")
+				after[fs::relative(entry.path(), root).string()] = readFile(entry.path().string());
+		EXPECT_EQ(after.size(), before.size());
+		for (const auto & f : before)
+			EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
+	}
+}

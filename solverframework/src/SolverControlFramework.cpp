@@ -738,7 +738,7 @@ void SolverControlFramework::writeStatistics(bool summaryFile) {
 
 	std::unique_ptr<std::ofstream> summary;
 	if (summaryFile && m_logDir.isValid()) {
-		summary = openLogFile(m_logDir / "summary.txt", std::ios_base::trunc);
+		summary = openWholeLogFile(m_logDir / "summary.txt");
 		*summary << "WallClockTime=" << total << '\n';
 	}
 
@@ -764,6 +764,8 @@ void SolverControlFramework::writeStatistics(bool summaryFile) {
 
 	ZEK::postMessage(SEPARATOR, ZEK::MessageType::Progress, FUNC_ID, 1);
 
+	// the summary takes its name once complete: what failed is named below
+	summary.reset();
 	flushStatistics();
 	checkLogFiles();
 }

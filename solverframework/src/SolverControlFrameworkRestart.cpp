@@ -21,6 +21,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 
 #include "ODEKIT/ModelInterface.h"
@@ -45,6 +46,17 @@ std::string restartFailureNote(const ZEK::Path & restartFile) {
 			"either (a full disk, say); the closing lines of that run named it.").arg(restartFile)
 			.arg(SolverControlFramework::restartFailureNotePath(restartFile)).str();
 	return reason;
+}
+
+/*! For a restart file in the var folder of an output root: that a solver run holds the root now
+	(its check points are still to come); empty when none does. */
+std::string runningRunNote(const ZEK::Path & restartFile) {
+	const std::filesystem::path root = std::filesystem::u8path(restartFile.str()).parent_path().parent_path();
+	const long pid = root.empty() ? 0 : ZEK::OutputRootLock::holder(root.u8string());
+	if (pid <= 0)
+		return std::string();
+	return ZEK::MessageFormatter(" A solver run (process %1) is writing into this output root now: its check points "
+		"are written as it goes on.").arg(std::to_string(pid)).str();
 }
 
 void postRestartError(const std::string & msg) {
@@ -605,6 +617,7 @@ bool SolverControlFramework::lastRestartBlock(const ZEK::Path & restartFile, dou
 
 
 bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile) {
+	const char * const FUNC_ID = "[SolverControlFramework::printRestartFileInfo]";
 	if (isOtherThanRegularFile(restartFile)) {
 		postRestartError(notRegularRestartFile(restartFile));
 		return false;
@@ -614,37 +627,77 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 		postRestartError(ZEK::MessageFormatter("Cannot open restart file '%1' for reading.").arg(restartFile).str());
 		return false;
 	}
+	in.seekg(0, std::ios_base::end);
+	const std::int64_t fileSize = static_cast<std::int64_t>(in.tellg());
+	in.seekg(0, std::ios_base::beg);
+	// a failed last check point left its reason beside the file
+	const std::string failureNote = restartFailureNote(restartFile);
 	double t = 0;
 	std::uint32_t count = 0;
 	in.read(reinterpret_cast<char *>(&t), sizeof(double));
 	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
 	if (!in) {
-		// a failed last check point left its reason beside the file
 		std::string msg = ZEK::MessageFormatter("Failed to read first block in restart file '%1'.").arg(restartFile).str();
-		const std::string failureNote = restartFailureNote(restartFile);
 		if (!failureNote.empty())
 			msg += " The last check point could not be written: " + failureNote;
-		postRestartError(msg);
+		postRestartError(msg + runningRunNote(restartFile));
 		return false;
 	}
-	ZEK::postMessage("Time points stored in restart file:\n", ZEK::MessageType::Progress,
-					 "[SolverControlFramework::printRestartFileInfo]", 1);
+	// the blocks as a continued run reads them: whole, and each matching its checksum (a block
+	// cut short by a run stopped while writing it is no check point)
 	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
-	for (std::int64_t d = 0; ; ++d) {
-		in.seekg(static_cast<std::streamoff>(d*blockLength), std::ios_base::beg);
-		if (!in)
-			break;
-		in.read(reinterpret_cast<char *>(&t), sizeof(double));
-		if (!in)
-			break;
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1\n").arg(restartTimeText(t), 10),
-								  ZEK::MessageType::Progress, nullptr, -1);
+	const std::int64_t wholeBlocks = count > 0 && fileSize >= 0 ? fileSize/blockLength : 0;
+	std::vector<double> times;
+	// the first block that does not match its checksum (-1: none), and their number
+	std::int64_t damaged = -1;
+	std::int64_t damagedBlocks = 0;
+	if (wholeBlocks > 0) {
+		std::vector<double> block(count);
+		for (std::int64_t b = 0; b < wholeBlocks; ++b) {
+			double tb = 0;
+			std::uint32_t countB = 0;
+			in.seekg(static_cast<std::streamoff>(b*blockLength), std::ios_base::beg);
+			in.read(reinterpret_cast<char *>(&tb), sizeof(double));
+			in.read(reinterpret_cast<char *>(&countB), sizeof(std::uint32_t));
+			if (in && countB == count)
+				in.read(reinterpret_cast<char *>(block.data()), 8*static_cast<std::streamsize>(count));
+			if (!in || countB != count || !checksumMatches(tb, count, block)) {
+				in.clear();
+				if (damaged < 0)
+					damaged = b;
+				++damagedBlocks;
+				continue;
+			}
+			times.push_back(tb);
+		}
 	}
+	const std::int64_t cutBytes = wholeBlocks > 0 ? fileSize - wholeBlocks*blockLength : fileSize;
+	if (times.empty()) {
+		std::string msg = damaged >= 0
+			? ZEK::MessageFormatter("Restart file '%1': none of its %2 block(s) matches its checksum: the file is "
+				"damaged and holds no check point.").arg(restartFile).arg(std::to_string(static_cast<long long>(damagedBlocks))).str()
+			: ZEK::MessageFormatter("The restart file '%1' holds no check point: its %2 bytes are a first block cut "
+				"short (the run stopped while writing it).").arg(restartFile).arg(std::to_string(static_cast<long long>(fileSize))).str();
+		if (!failureNote.empty())
+			msg += " The last check point could not be written: " + failureNote;
+		postRestartError(msg + runningRunNote(restartFile));
+		return false;
+	}
+	ZEK::postMessage("Time points stored in restart file:\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+	for (double tb : times)
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1\n").arg(restartTimeText(tb), 10),
+								  ZEK::MessageType::Progress, nullptr, -1);
+	if (damaged >= 0)
+		ZEK::postMessage(ZEK::MessageFormatter("Restart file '%1': %2 block(s) from block #%3 on do not match their "
+			"checksum: they are damaged and not listed.").arg(restartFile).arg(std::to_string(static_cast<long long>(damagedBlocks)))
+			.arg(static_cast<int>(damaged + 1)).str(), ZEK::MessageType::Warning, FUNC_ID, -1);
+	if (cutBytes > 0)
+		ZEK::postMessage(ZEK::MessageFormatter("The restart file '%1' ends in a block cut short (its last %2 bytes; the "
+			"run stopped while writing it): it is no check point and not listed.").arg(restartFile)
+			.arg(std::to_string(static_cast<long long>(cutBytes))).str(), ZEK::MessageType::Warning, FUNC_ID, -1);
 	// the time points listed are older than the run's end: its last check point failed
-	const std::string failureNote = restartFailureNote(restartFile);
 	if (!failureNote.empty())
-		ZEK::postMessage("A later check point could not be written: " + failureNote, ZEK::MessageType::Warning,
-						 "[SolverControlFramework::printRestartFileInfo]", -1);
+		ZEK::postMessage("A later check point could not be written: " + failureNote, ZEK::MessageType::Warning, FUNC_ID, -1);
 	return true;
 }
 

@@ -1,6 +1,9 @@
 #include "ODEKIT/SolverSession.h"
 
 #include <algorithm>
+#include <vector>
+
+#include <ZEK/Exception.h>
 
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -52,23 +55,44 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 
 SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, const Start & start) const {
 	const bool testInit = framework.m_stopAfterInit;
+	// decided before anything is written: a continuation that is refused or has nothing left to
+	// do leaves every file as it was (the log files set up anew get their earlier files back)
+	const std::string logFolder = framework.m_logDir.isValid() ? framework.m_logDir.str() + "/" : m_logFolder;
+	auto checkPointRead = [&](int selection, double t, double & tBlock) {
+		if (framework.model() == nullptr)
+			return false;
+		const ModelInterface & model = *framework.model();
+		std::vector<double> values(model.n() + model.serializationSize()/8, 0.0);
+		return framework.readRestartInfo(selection, t, tBlock, values.data(), nullptr);
+	};
+	auto refuse = [&](const char * text) {
+		if (!logFolder.empty())
+			keepEarlierLogFiles(logFolder);
+		// (the reason is given above)
+		throw ZEK::Exception(text, m_location);
+	};
 	if (start.m_fromCheckPoint) {
+		double tBlock = 0;
+		if (framework.model() != nullptr && !checkPointRead(-2, start.m_checkPointTime, tBlock))
+			refuse("Reading of restart file failed.");
 		progress("Continuing computation from selected check point\n\n");
 		framework.restartFrom(start.m_checkPointTime);
 	}
 	else if (start.m_continue) {
-		// a run that has reached its end leaves nothing to continue: no step is taken
 		double tLast = 0;
-		const bool checkPointRead = framework.model() != nullptr
-			&& SolverControlFramework::lastRestartBlockTime(framework.m_restartFilename, tLast);
-		if (!testInit && checkPointRead && tLast >= framework.model()->tEnd()) {
+		const bool lastRead = checkPointRead(-1, 0, tLast);
+		if (framework.model() != nullptr && !lastRead)
+			refuse("Error reading restart data.");
+		// a run that has reached its end leaves nothing to continue: no step is taken
+		if (!testInit && lastRead && tLast >= framework.model()->tEnd()) {
+			if (!logFolder.empty())
+				keepEarlierLogFiles(logFolder);
 			progress(ALREADY_COMPLETE_MESSAGE);
 			const bool complete = framework.checkLogFiles();
 			noteNamedCutLogs(framework);
 			return complete ? Outcome::AlreadyComplete : Outcome::LogFilesCut;
 		}
-		// (a file without a check point is refused by restart() with its reason)
-		if (checkPointRead)
+		if (lastRead)
 			progress("Continuing computation from last recorded check point\n\n");
 		framework.restart(-1);
 	}

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -63,6 +64,8 @@ struct LogFileWatch {
 	std::map<std::string, int>		m_errors;
 	/*! Why a file stopped being its stream's own (renamed away, replaced), by path. */
 	std::map<std::string, std::string>	m_lossReasons;
+	/*! Why a file could not be opened at all (nothing of it was written), by path. */
+	std::map<std::string, std::string>	m_unopened;
 
 	/*! Notes a failure; error is errno right after the failed call, taken only when it is a
 		write error (an earlier failure of the stream leaves another number there). */
@@ -113,13 +116,15 @@ bool holdsALine(const std::string & path) {
 }
 
 
-/*! Keeps the earlier file at the name under a hidden temporary name of this process beside it
-	(".<extension>.tmp<pid>-<n>", which the clean-up of a later run removes should this one be
-	killed), before a log file is written anew: a hard link (no byte is copied), or a copy where
-	the file system has none. Returns the name it is kept under; empty when there is no earlier
-	file with a whole line (one a killed run cut before its first line holds nothing to keep).
-	false with the reason when it cannot be kept (a full disk): then the earlier file is not to
-	be replaced. */
+/*! Keeps the earlier file at the name under a hidden name of this process beside it that still
+	names it (see ZEK::SafeFileReplacement::earlierFilePathFor(): should this process be killed,
+	the clean-up of a later run puts it back when the new file holds no whole line yet, else
+	removes it; ".<extension>.tmp<pid>-<n>", which the clean-up removes, where the folder takes no
+	name that long), before a log file is written anew: a hard link (no byte is copied), or a copy
+	where the file system has none. Returns the name it is kept under; empty when there is no
+	earlier file with a whole line (one a killed run cut before its first line holds nothing to
+	keep). false with the reason when it cannot be kept (a full disk): then the earlier file is
+	not to be replaced. */
 bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string & reason) {
 	namespace fs = std::filesystem;
 	keptAs.clear();
@@ -131,9 +136,12 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 	const fs::path target = fs::u8path(path);
 	const std::string extension = target.has_extension() ? target.extension().u8string() : std::string();
 	const std::string start = extension + ".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-";
+	bool nameTooLong = false;
 	int error = 0;
 	for (int attempt = 0; attempt < 100; ++attempt) {
-		const fs::path candidate = target.parent_path() / fs::u8path(start + std::to_string(counter++));
+		const unsigned long long n = counter++;
+		const fs::path candidate = nameTooLong ? target.parent_path() / fs::u8path(start + std::to_string(n))
+			: fs::u8path(ZEK::SafeFileReplacement::earlierFilePathFor(ZEK::Path(path), n).str());
 		if (::link(path.c_str(), candidate.c_str()) == 0) {
 			keptAs = candidate.u8string();
 			return true;
@@ -141,6 +149,10 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 		error = errno;
 		if (error == EEXIST)
 			continue;
+		if (error == ENAMETOOLONG && !nameTooLong) {
+			nameTooLong = true;
+			continue;
+		}
 		// no hard links here: a copy of its own
 		std::error_code ec;
 		if (fs::exists(fs::symlink_status(candidate, ec)))
@@ -151,6 +163,10 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 		}
 		error = ec.value();
 		fs::remove(candidate, ec);
+		if (error == ENAMETOOLONG && !nameTooLong) {
+			nameTooLong = true;
+			continue;
+		}
 		break;
 	}
 	reason = ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1' anew.").arg(path).str(),
@@ -248,6 +264,8 @@ public:
 		// old file through a hard link keeps its rows
 		const std::uintmax_t kept = (mode & std::ios_base::app) != 0 ? completeLinesSize(m_path) : 0;
 		std::string reason;
+		struct stat st;
+		m_createdAnew = (mode & std::ios_base::app) == 0 && ::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT;
 		// a file written anew keeps the earlier one until its own writes all went through
 		bool opened = !keepEarlier || (mode & std::ios_base::app) != 0 || keepEarlierFile(m_path, m_earlier, reason);
 		if (opened) {
@@ -265,8 +283,10 @@ public:
 		if (!opened)
 			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 		watch.m_open.insert(this);
-		if (!opened)
+		if (!opened) {
 			watch.noteFailure(m_path);
+			watch.m_unopened.emplace(m_path, reason);
+		}
 	}
 
 	~WatchedLogStream() override {
@@ -294,7 +314,11 @@ public:
 				if (own && !m_earlier.empty()) {
 					// written anew and cut: the earlier file comes back whole
 					std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
-					if (ec)
+					if (!ec)
+						ZEK::postMessage(ZEK::MessageFormatter("Log file '%1' could not be written completely: the "
+							"earlier file is back at its name whole.").arg(m_path).str(), ZEK::MessageType::Warning,
+							"[openLogFile]", -1);
+					else
 						ZEK::postMessage(ZEK::MessageFormatter("Couldn't put the earlier file '%1' back at its name "
 							"'%2'.").arg(m_earlier).arg(m_path).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
 					// (kept where it is when it could not be put back)
@@ -313,6 +337,32 @@ public:
 		}
 		catch (...) {
 		}
+	}
+
+	/*! For a run that takes no step: closes the stream and, while the file at the name is still
+		its own, puts the earlier file back (removes the file when there was none); no more lines
+		go and nothing is named as cut. The watch's mutex is held. */
+	void keepEarlier() {
+		if (!is_open() || (m_earlier.empty() && !m_createdAnew))
+			return;
+		m_lost = true;
+		exceptions(std::ios_base::goodbit);
+		close();
+		const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
+		const bool own = now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
+			&& now.m_inode == m_identity.m_inode;
+		std::error_code ec;
+		if (own && !m_earlier.empty()) {
+			std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
+			if (!ec)
+				m_earlier.clear();
+		}
+		else if (own)
+			std::filesystem::remove(std::filesystem::u8path(m_path), ec);
+		if (ec)
+			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't put the earlier "
+				"file back at the name '%1'.").arg(m_path).str(), ec.value()), ZEK::MessageType::Warning, "[openLogFile]", -1);
+		dropEarlierFile();
 	}
 
 	/*! Removes the earlier file kept for a file written anew (see keepEarlierFile()). */
@@ -385,6 +435,8 @@ public:
 	/*! Where the earlier file of a file written anew is kept until the stream closes (empty
 		when there was none): it comes back when a write of the new file failed. */
 	std::string		m_earlier;
+	/*! Set for a file written anew where there was none before. */
+	bool			m_createdAnew = false;
 };
 
 
@@ -412,11 +464,87 @@ bool ReasonKeepingBuffer::lineMayStart() {
 }
 
 
+/*! A log file the run writes in one go (the summary): its lines go to a temporary file beside
+	it, which takes the name only when the stream closes with every write through. Until then,
+	and when a write fails, the earlier file stays at the name whole (a run killed meanwhile
+	leaves only the temporary file, which the clean-up of the next run removes). A failure is
+	noted with the watched log files. */
+class WholeLogStream : public std::ofstream {
+public:
+	explicit WholeLogStream(const ZEK::Path & path) :
+		m_replacement(path, true),	// the run's own file: a backup's hard link keeps the earlier one
+		m_path(path.str())
+	{
+		errno = 0;
+		if (!ZEK::openOutputFileStream(*this, m_replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc)) {
+			const int error = errno;
+			setstate(std::ios_base::failbit);
+			LogFileWatch & watch = logFileWatch();
+			std::lock_guard<std::mutex> lock(watch.m_mutex);
+			watch.noteFailure(m_path, error);
+			watch.m_unopened.emplace(m_path, ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_path).str(), error));
+		}
+	}
+
+	~WholeLogStream() override {
+		const char * const FUNC_ID = "[openWholeLogFile]";
+		try {
+			exceptions(std::ios_base::goodbit);
+			if (!is_open())
+				return;
+			// a write that failed before (a full disk) left its reason in errno
+			const bool failedBefore = fail();
+			const int earlier = errno;
+			errno = 0;
+			flush();
+			close();
+			if (fail()) {
+				const int error = errno == 0 && failedBefore ? earlier : errno;
+				LogFileWatch & watch = logFileWatch();
+				std::lock_guard<std::mutex> lock(watch.m_mutex);
+				watch.noteFailure(m_path, error);
+				return;
+			}
+			m_replacement.commit(FUNC_ID);
+		}
+		catch (ZEK::Exception & ex) {
+			// refused at its name (a folder stands there, the file is write-protected) or not renamed
+			LogFileWatch & watch = logFileWatch();
+			std::lock_guard<std::mutex> lock(watch.m_mutex);
+			watch.noteFailure(m_path);
+			// nothing of it reached the name: the refusal says what happened
+			watch.m_unopened.emplace(m_path, ex.what());
+		}
+		catch (...) {
+		}
+	}
+
+private:
+	ZEK::SafeFileReplacement	m_replacement;
+	std::string					m_path;
+};
+
+
 } // namespace
 
 
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode) {
 	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, mode, true));
+}
+
+
+std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path) {
+	return std::unique_ptr<std::ofstream>(new WholeLogStream(path));
+}
+
+
+void keepEarlierLogFiles(const std::string & folder) {
+	LogFileWatch & watch = logFileWatch();
+	std::lock_guard<std::mutex> lock(watch.m_mutex);
+	for (WatchedLogStream * stream : watch.m_open)
+		if (stream->path().compare(0, folder.size(), folder) == 0)
+			stream->keepEarlier();
 }
 
 
@@ -459,11 +587,22 @@ std::string logFileCutMessage(const std::string & path, int error, const std::st
 
 
 std::string logFileCutMessage(const ZEK::MessageHandler & handler) {
+	// a log file that could not be attached (its reason was given then) holds nothing of this run
+	if (handler.logFilePath().empty())
+		return "The log file could not be created: the run's messages went to the screen only.";
 	return logFileCutMessage(handler.logFilePath(), handler.logFileWriteError(), handler.logFileLossReason());
 }
 
 
 std::string logFileCutMessage(const std::string & path) {
+	{
+		// a file that could not be opened holds nothing of this run: its reason says so
+		LogFileWatch & watch = logFileWatch();
+		std::lock_guard<std::mutex> lock(watch.m_mutex);
+		const auto it = watch.m_unopened.find(path);
+		if (it != watch.m_unopened.end() && !it->second.empty())
+			return it->second;
+	}
 	return logFileCutMessage(path, logFileWriteError(path), logFileLossReason(path));
 }
 

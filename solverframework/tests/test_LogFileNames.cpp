@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Path.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -371,14 +375,18 @@ TEST(LogFileNames, FileWrittenAnewKeepsTheEarlierFileUntilItIsComplete) {
 	const struct {
 		const char *	m_name;
 		bool			m_statistics;
+		bool			m_inOneGo;	// written whole (the summary), not along the way
 		std::size_t		m_room;		// bytes a file may take; 0 = no limit
 		bool			m_cut;
 		const char *	m_kept;		// null: the earlier file
 	} cases[] = {
-		{ "summary.txt", false, 1, true, nullptr },
-		{ "progress.tsv", false, 25, true, nullptr },
-		{ "anew_stats.tsv", true, 25, true, "row 0 of the new run\n" },
-		{ "whole.txt", false, 0, false, "" },
+		{ "summary.txt", false, true, 1, true, nullptr },
+		{ "summary.txt", false, true, 60, true, nullptr },
+		{ "along.txt", false, false, 1, true, nullptr },
+		{ "progress.tsv", false, false, 25, true, nullptr },
+		{ "anew_stats.tsv", true, false, 25, true, "row 0 of the new run\n" },
+		{ "whole.txt", false, false, 0, false, "" },
+		{ "whole_summary.txt", false, true, 0, false, "" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.m_name);
@@ -386,6 +394,7 @@ TEST(LogFileNames, FileWrittenAnewKeepsTheEarlierFileUntilItIsComplete) {
 		const std::string path = dir.path(c.m_name);
 		dir.write(c.m_name, earlier);
 		std::string rows;
+		KorvinaTest::MessageRecorder recorder;
 		{
 			std::unique_ptr<KorvinaTest::FullDisk> disk;
 			if (c.m_room > 0)
@@ -393,7 +402,7 @@ TEST(LogFileNames, FileWrittenAnewKeepsTheEarlierFileUntilItIsComplete) {
 			bool restart = false;
 			std::unique_ptr<std::ofstream> out = c.m_statistics
 				? openStatisticsFile(ZEK::Path(dir.str()), c.m_name, restart)
-				: openLogFile(ZEK::Path(path), std::ios_base::trunc);
+				: c.m_inOneGo ? openWholeLogFile(ZEK::Path(path)) : openLogFile(ZEK::Path(path), std::ios_base::trunc);
 			ASSERT_NE(out, nullptr);
 			for (int i = 0; i < 6; ++i) {
 				const std::string row = "row " + std::to_string(i) + " of the new run\n";
@@ -403,6 +412,105 @@ TEST(LogFileNames, FileWrittenAnewKeepsTheEarlierFileUntilItIsComplete) {
 		}
 		EXPECT_EQ(named(failedLogFiles(), path), c.m_cut);
 		EXPECT_EQ(readFile(path), c.m_kept == nullptr ? earlier : c.m_cut ? std::string(c.m_kept) : rows);
+		// the earlier file that came back is said to be back
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "the earlier file is back at its name whole"),
+				  c.m_kept == nullptr && !c.m_inOneGo ? 1 : 0);
 		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
 	}
+}
+
+
+/*! A run killed while it writes a log file anew (kill -9: no destructor runs) never costs the
+	earlier file: a file written in one go (the summary) keeps the earlier file at its name until
+	it is complete; one written along the way keeps it beside, and the clean-up of the next run
+	puts it back when the killed run wrote no whole line, and else removes it. Nothing else stays. */
+TEST(LogFileNames, RunKilledWhileWritingAFileAnewLeavesAWholeFile) {
+	const std::string earlier = "WallClockTime=12.5\nFrameworkTimeWriteOutputs=0.25\n";
+	const struct {
+		const char *	m_name;
+		bool			m_inOneGo;
+		const char *	m_written;	// before the kill
+		bool			m_newKept;	// the killed run's lines stay, else the earlier file
+	} cases[] = {
+		{ "summary.txt", true, "WallClockTime=3\nFrameworkTimeWriteOutputs=0.5\n", false },
+		{ "summary.txt", true, "", false },
+		{ "progress.tsv", false, "", false },
+		{ "progress.tsv", false, "Time [d]\tWall clock ti", false },
+		{ "progress.tsv", false, "Time [d]\tWall clock time [s]\n1\t0.5\n", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(c.m_name) + " after '" + c.m_written + "'");
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path(c.m_name);
+		dir.write(c.m_name, earlier);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			std::unique_ptr<std::ofstream> out = c.m_inOneGo ? openWholeLogFile(ZEK::Path(path))
+															 : openLogFile(ZEK::Path(path), std::ios_base::trunc);
+			*out << c.m_written << std::flush;
+			::_exit(out->good() ? 0 : 1);
+		}
+		int status = 0;
+		ASSERT_EQ(child, ::waitpid(child, &status, 0));
+		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+		if (c.m_inOneGo) {
+			EXPECT_EQ(readFile(path), earlier) << "while the killed run was writing";
+		}
+		ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.str()));
+		EXPECT_EQ(readFile(path), c.m_newKept ? std::string(c.m_written) : earlier);
+		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
+	}
+}
+
+
+/*! A folder at the summary's name stays as it is; the summary is named as not written for that
+	reason only. */
+TEST(LogFileNames, FolderAtTheSummarysNameIsNamedWithItsReason) {
+	KorvinaTest::ScratchDir dir;
+	const std::string path = dir.path("summary.txt");
+	dir.write("summary.txt/notes.txt", "mine\n");
+	{
+		std::unique_ptr<std::ofstream> out = openWholeLogFile(ZEK::Path(path));
+		*out << "WallClockTime=3\n";
+	}
+	EXPECT_TRUE(named(failedLogFiles(), path));
+	const std::string message = logFileCutMessage(path);
+	EXPECT_NE(message.find("it is not a regular file"), std::string::npos) << message;
+	EXPECT_EQ(message.find("removed or renamed"), std::string::npos) << message;
+	EXPECT_EQ(message.find("completely"), std::string::npos) << message;
+	EXPECT_EQ(readFile(dir.path("summary.txt/notes.txt")), "mine\n");
+	EXPECT_EQ(dir.entries(), std::vector<std::string>{ "summary.txt" });
+}
+
+
+/*! Log files that could not be created at all (a folder stands at their names) are named with the
+	reason they were refused with, never as written incompletely: the screen log as one whose
+	messages went to the screen only, a watched file with its refusal. The run still counts them. */
+TEST(LogFileNames, LogFilesThatCouldNotBeCreatedAreNotCalledCut) {
+	KorvinaTest::ScratchDir dir;
+	for (const char * folder : { "log/screenlog.txt", "log/progress.tsv", "var", "results" })
+		std::filesystem::create_directories(dir.path(folder));
+	LoggingRecorder handler;
+	handler.m_consoleVerbosity = 0;
+	ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+	ZEK::MessageRouter::instance().setActive(&handler);
+	std::vector<std::string> named;
+	{
+		ODEKIT::SolverSession session("[test]", 1);
+		std::string errmsg;
+		ASSERT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+									ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
+		std::unique_ptr<std::ofstream> progress = openLogFile(ZEK::Path(dir.path("log/progress.tsv")), std::ios_base::trunc);
+		handler.m_warnings.clear();
+		session.nameCutLogFiles();
+		named = handler.m_warnings;
+	}
+	ZEK::MessageRouter::instance().setActive(previous);
+	ASSERT_EQ(named.size(), 2u) << ::testing::PrintToString(named);
+	for (const std::string & message : named)
+		EXPECT_EQ(message.find("completely"), std::string::npos) << message;
+	EXPECT_NE(named[0].find("'" + dir.path("log/progress.tsv") + "': it is not a regular file"), std::string::npos)
+		<< named[0];
+	EXPECT_EQ(named[1], "The log file could not be created: the run's messages went to the screen only.");
 }

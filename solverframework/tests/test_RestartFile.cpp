@@ -12,10 +12,13 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ZEK/Exception.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
 #include <KorvinaTest/ExceptionText.h>
@@ -25,6 +28,8 @@
 
 #include <ODEKIT/IntegratorSundialsCVODE.h>
 #include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/SolverSession.h>
+#include <ODEKIT/StatisticsFormat.h>
 
 #include "TestModels.h"
 
@@ -857,5 +862,153 @@ TEST(RestartFile, FailureNoteIsToldWithTheCheckPointsOrItsLoss) {
 			EXPECT_FALSE(continued.readRestartInfo(-1, 0, tBlock, values.data(), nullptr));
 			EXPECT_EQ(said.count(ZEK::MessageType::Error, told), 1);
 		}
+	}
+}
+
+
+/*! The listing shows the check points a continued run could start from: whole blocks that match
+	their checksum. A block cut short (a run stopped while writing it) and damaged blocks are named
+	and left out; a file without one whole check point is an error. */
+TEST(RestartFile, ListingShowsOnlyWholeCheckedBlocks) {
+	// three blocks of 36 bytes (t, count, two values and the checksum word) at 30 s, 2 h and 1 a
+	const std::size_t BLOCK = 36;
+	const struct {
+		const char *				m_name;
+		std::size_t					m_size;
+		std::vector<std::size_t>	m_damagedBytes;
+		std::vector<std::string>	m_listed;	// empty: refused
+		std::string					m_said;
+	} cases[] = {
+		{ "last block cut short", 3*BLOCK - 1, {}, { "  30.000 s\n", "   2.000 h\n" },
+		  "ends in a block cut short (its last 35 bytes" },
+		{ "first block cut short", BLOCK - 1, {}, {}, "holds no check point: its 35 bytes are a first block cut short" },
+		{ "block header only", 13, {}, {}, "holds no check point: its 13 bytes are a first block cut short" },
+		{ "middle block damaged", 3*BLOCK, { BLOCK + 20 }, { "  30.000 s\n", "   1.000 a\n" },
+		  "1 block(s) from block #2 on do not match their checksum" },
+		{ "every block damaged", 3*BLOCK, { 20, BLOCK + 20, 2*BLOCK + 20 }, {}, "none of its 3 block(s) matches its checksum" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path("restart.bin");
+		writeBlocks(path, {30, 7200, 3.1536e7}, 2);
+		std::string bytes = fileBytes(path);
+		ASSERT_EQ(bytes.size(), 3*BLOCK);
+		for (std::size_t at : c.m_damagedBytes)
+			bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, c.m_size);
+
+		KorvinaTest::MessageRecorder recorder;
+		EXPECT_EQ(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)), !c.m_listed.empty());
+		std::vector<std::string> listed;
+		for (const auto & entry : recorder.m_entries)
+			if (entry.type == ZEK::MessageType::Progress && entry.msg != "Time points stored in restart file:\n")
+				listed.push_back(entry.msg);
+		EXPECT_EQ(listed, c.m_listed);
+		const ZEK::MessageType kind = c.m_listed.empty() ? ZEK::MessageType::Error : ZEK::MessageType::Warning;
+		EXPECT_EQ(recorder.count(kind, c.m_said), 1) << ::testing::PrintToString(recorder.m_entries.size());
+	}
+}
+
+
+/*! Asked while a run writes into the output root (it holds the root's lock, here a child
+	process), a restart file without a check point yet says that the run is going on, naming it. */
+TEST(RestartFile, ListingDuringARunNamesTheRun) {
+	KorvinaTest::ScratchDir dir;
+	std::filesystem::create_directories(dir.path("root/var"));
+	int ready[2];
+	int stop[2];
+	ASSERT_EQ(::pipe(ready), 0);
+	ASSERT_EQ(::pipe(stop), 0);
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		ZEK::OutputRootLock lock;
+		long holderPid = 0;
+		std::string errmsg;
+		const char held = lock.acquire(dir.path("root"), holderPid, errmsg) ? 1 : 0;
+		(void)!::write(ready[1], &held, 1);
+		char c;
+		(void)!::read(stop[0], &c, 1);
+		::_exit(0);
+	}
+	char held = 0;
+	ASSERT_EQ(::read(ready[0], &held, 1), 1);
+	EXPECT_EQ(held, 1);
+	const std::string running = "A solver run (process " + std::to_string(static_cast<long>(child)) + ") is writing "
+		"into this output root now";
+	for (std::size_t size : { 0, 13 }) {
+		SCOPED_TRACE(std::to_string(size) + " bytes");
+		const std::string path = dir.path("root/var/restart.bin");
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, '\x01');
+		KorvinaTest::MessageRecorder recorder;
+		EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)));
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Error, running), 1);
+	}
+	(void)!::write(stop[1], "x", 1);
+	ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+	for (int fd : { ready[0], ready[1], stop[0], stop[1] })
+		::close(fd);
+	// without the run, nothing is said of one
+	KorvinaTest::MessageRecorder recorder;
+	EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("root/var/restart.bin"))));
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "A solver run"), 0);
+}
+
+
+/*! A continuation refused for want of a readable check point (from the last one or from a chosen
+	one) leaves the log files the run had set up anew as they were: the earlier progress rows stay,
+	also once the run's streams are closed, and a file that was not there before is gone again. */
+TEST(RestartFile, RefusedContinuationLeavesTheLogFiles) {
+	const std::string earlier = "header\nrow 1\nrow 2\n";
+	const struct { const char * m_name; bool m_chosen; std::size_t m_restartBytes; bool m_progressBefore; } cases[] = {
+		{ "last check point, empty restart file", false, 0, true },
+		{ "last check point, block cut short", false, 30, true },
+		{ "chosen check point, empty restart file", true, 0, true },
+		{ "chosen check point, block cut short", true, 30, true },
+		{ "last check point, no progress file before", false, 0, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("log"));
+		const std::string progressPath = dir.path("log/progress.tsv");
+		if (c.m_progressBefore)
+			dir.write("log/progress.tsv", earlier);
+		const std::string restartPath = dir.path("restart.bin");
+		writeBlocks(restartPath, {100}, 3);
+		std::filesystem::resize_file(restartPath, c.m_restartBytes);
+		DecayModel model(3, 3e-5);
+		{
+			// as the model's set-up opens it
+			std::unique_ptr<std::ofstream> progress = openLogFile(ZEK::Path(progressPath), std::ios_base::trunc);
+			*progress << "header\n" << std::flush;
+			SolverControlFramework framework(&model);
+			framework.m_logDir = ZEK::Path(dir.path("log"));
+			framework.m_restartFilename = ZEK::Path(restartPath);
+			SolverSession session("[test]", 1);
+			SolverSession::Start start;
+			start.m_continue = true;
+			start.m_fromCheckPoint = c.m_chosen;
+			start.m_checkPointTime = 50;
+			KorvinaTest::MessageRecorder recorder;
+			EXPECT_THROW(session.run(framework, start), ZEK::Exception);
+			EXPECT_EQ(std::filesystem::exists(progressPath), c.m_progressBefore);
+			if (c.m_progressBefore) {
+				EXPECT_EQ(fileBytes(progressPath), earlier);
+			}
+			// (the model goes on holding its stream until it is destroyed)
+			*progress << "row of no run\n" << std::flush;
+		}
+		EXPECT_EQ(std::filesystem::exists(progressPath), c.m_progressBefore);
+		if (c.m_progressBefore) {
+			EXPECT_EQ(fileBytes(progressPath), earlier);
+		}
+		const std::vector<std::string> failed = failedLogFiles();
+		EXPECT_EQ(failed.end(), std::find(failed.begin(), failed.end(), progressPath));
+		std::vector<std::string> entries;
+		for (const auto & e : std::filesystem::directory_iterator(dir.path("log")))
+			entries.push_back(e.path().filename().string());
+		EXPECT_EQ(entries, c.m_progressBefore ? std::vector<std::string>{ "progress.tsv" } : std::vector<std::string>{});
 	}
 }

@@ -84,14 +84,23 @@ public:
 		killed before its commit): regular files named "<name>.tmp<pid>" whose name before ".tmp<pid>"
 		ends in an extension of the files a run writes (.k6o, .k6b, .g6a, .g6b, .txt, .tsv, .bin,
 		.id), and the short ".<extension>.tmp<pid>-<n>" of those extensions. Those of running
-		processes and everything else (a user's "thesis.tmp2026") stay. For a folder only this
-		program writes into, such as a run's results folder. */
+		processes and everything else (a user's "thesis.tmp2026") stay. An earlier file such a
+		process kept (see earlierFilePathFor()) comes back at its name when the file there holds no
+		whole line (the process was killed before it wrote one) or is missing; otherwise it is
+		removed. For a folder only this program writes into, such as a run's results folder. */
 	static void removeStaleTemporaries(const ZEK::Path & folder);
 
 	/*! Removes the temporary files that processes no longer running left for the target: regular
 		files "<target's name>.tmp<pid>" and the short ".<extension>.tmp<pid>-<n>" of the target's
-		extension beside it. For a file of the program's own in a folder that may hold other files. */
+		extension beside it; its kept earlier file is put back or removed as by
+		removeStaleTemporaries(). For a file of the program's own in a folder that may hold other files. */
 	static void removeStaleTemporariesOf(const ZEK::Path & target);
+
+	/*! A name beside the target under which a file written anew along the way keeps the earlier
+		file until its own writes went through: ".<target's name>.kept<pid>-<n>" (the target's
+		name is kept in it, so that the clean-up of a process killed meanwhile can put the earlier
+		file back). */
+	static ZEK::Path earlierFilePathFor(const ZEK::Path & target, unsigned long long n);
 
 	/*! Device and inode of a file a program writes along the way, to see whether its name still
 		names the open file. */

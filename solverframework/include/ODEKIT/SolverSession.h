@@ -76,7 +76,10 @@ public:
 			   std::string & errmsg);
 
 	/*! Runs the framework from the start to the end time, writes the final statistics (not with
-		test-init) and checks the log files of the run. Exceptions of the framework pass through. */
+		test-init) and checks the log files of the run. Exceptions of the framework pass through. A
+		continuation reads its check point first: when none can be read (a ZEK::Exception is thrown,
+		the reason was posted) or the last one lies at the end time, the log files set up anew for
+		the run (the progress file) get their earlier files back and no file is changed. */
 	Outcome run(SolverControlFramework & framework, const Start & start) const;
 
 	/*! After a run that failed or ended without success: every log file of the run (the screen

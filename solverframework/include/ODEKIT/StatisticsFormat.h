@@ -50,6 +50,20 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	writes failed, the earlier file comes back at the name whole. */
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode);
 
+/*! Opens a log file the run writes in one go (the summary) for a new content: the lines go to
+	a temporary file beside it, which replaces the earlier file only when the stream closes with
+	every write through (other hard links keep the earlier file; a link at the name is replaced).
+	Until then, and whenever a write or the replacement fails, the earlier file stays at the name
+	whole; failedLogFiles() names the file then, logFileLossReason() gives a refusal's reason
+	(a folder at the name, say). */
+std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
+
+/*! For a run that takes no step (refused, or with nothing left to continue): the log files below
+	folder that this process writes anew along the way (openLogFile() truncating, the progress
+	file) and holds open get their earlier files back as they were (one that was not there before
+	is removed again); their streams take no more lines and are not named as cut. */
+void keepEarlierLogFiles(const std::string & folder);
+
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
 	process (also of streams closed already), each once, in the order of their failure. */
 std::vector<std::string> failedLogFiles();
@@ -68,10 +82,12 @@ std::string logFileLossReason(const std::string & path);
 	(none when it is 0); "the log file" for an empty path. */
 std::string logFileCutMessage(const std::string & path, int error, const std::string & lossReason = std::string());
 
-/*! The message of logFileCutMessage() for the log file of the handler, with its reason. */
+/*! The message of logFileCutMessage() for the log file of the handler, with its reason; for a
+	handler whose log file could not be created at all, that its messages went to the screen only. */
 std::string logFileCutMessage(const ZEK::MessageHandler & handler);
 
-/*! The message of logFileCutMessage() for a watched log file, with its reason. */
+/*! The message of logFileCutMessage() for a watched log file, with its reason; for one that
+	could not be opened at all, the reason it was refused with (nothing of it was written). */
 std::string logFileCutMessage(const std::string & path);
 
 /*! Writes a statistics value right-aligned in width characters: fixed with the given decimals,
