@@ -568,7 +568,7 @@ bool KorScheduleEditDialog::editOrCreateProjectSchedule(std::string & name) {
 		KorUndoModifySchedule::createUndoAction(static_cast<unsigned int>(index), schedule);
 	}
 	else {
-		// a name typed that no schedule has yet is taken exactly as typed
+		// a name typed that no schedule has yet is proposed for the new one (taken without the blanks around it)
 		schedule.m_name = name.empty() ?
 			KORVINA::uniqueName(tr("New schedule").toStdString(), schedules.data(), schedules.data() + schedules.size()) :
 			name;
