@@ -81,6 +81,7 @@ void ArgParser::parse(int argc, const char * const argv[]) {
 	for (OptionRecord & rec : m_options) {
 		rec.value.clear();
 		rec.givenWithoutValue = false;
+		rec.timesGiven = 0;
 	}
 
 	if (argc <= 0 || argv == nullptr)
@@ -138,6 +139,7 @@ void ArgParser::parse(int argc, const char * const argv[]) {
 			value = "true";
 		rec.value = value;
 		rec.givenWithoutValue = value.empty();
+		++rec.timesGiven;
 	}
 }
 
@@ -408,6 +410,17 @@ std::string ArgParser::unknownOptionsText() const {
 	for (const std::string & arg : m_optionsLeft)
 		names += (names.empty() ? "'" : ", '") + arg + "'";
 	return MessageFormatter("Unknown option%1 %2.").arg(m_optionsLeft.size() > 1 ? "s" : "").arg(names).str();
+}
+
+
+std::string ArgParser::repeatedOptionsText() const {
+	for (const OptionRecord & rec : m_options) {
+		if (rec.timesGiven == 2)
+			return MessageFormatter("Option '%1' is given twice.").arg(rec.longName).str();
+		if (rec.timesGiven > 2)
+			return MessageFormatter("Option '%1' is given %2 times.").arg(rec.longName).arg(rec.timesGiven).str();
+	}
+	return std::string();
 }
 
 } // namespace ZEK

@@ -293,6 +293,9 @@ bool SolverArgsParser::handleErrors(std::ostream & errStream) const {
 		const std::string unknown = unknownOptionsText();
 		if (!unknown.empty())
 			throw Exception(unknown, HANDLE_ERRORS_LOCATION);
+		const std::string repeated = repeatedOptionsText();
+		if (!repeated.empty())
+			throw Exception(repeated, HANDLE_ERRORS_LOCATION);
 		if (!m_projectFile.isValid())
 			throw Exception("Missing or invalid project file argument.", HANDLE_ERRORS_LOCATION);
 

@@ -143,6 +143,35 @@ TEST(ArgParser, OptionsNamedWithoutAValueAreToldFromAbsentOnes) {
 }
 
 
+// an option named more than once is told, whichever of its names was used: a program refuses it
+// rather than guess which of the values was meant
+TEST(ArgParser, OptionsNamedMoreThanOnceAreTold) {
+	struct Case { std::vector<std::string> argv; std::string text; };
+	const Case cases[] = {
+		{ {"prog", "--output=/a", "--close", "--level=2", "a", "a"}, "" },		// positional arguments may repeat
+		{ {"prog", "--output=/a", "--output=/b"}, "Option 'output' is given twice." },
+		{ {"prog", "-o=/a", "--output=/a"}, "Option 'output' is given twice." },	// the same value too
+		{ {"prog", "-x", "--close=false"}, "Option 'close' is given twice." },
+		{ {"prog", "-xy", "-x"}, "Option 'close' is given twice." },
+		{ {"prog", "--output=", "--output=/b"}, "Option 'output' is given twice." },
+		{ {"prog", "--level=1", "--level=2", "--level=3"}, "Option 'level' is given 3 times." },
+		{ {"prog", "--help", "--help"}, "Option 'help' is given twice." },
+		{ {"prog", "--level=1", "--output=/a", "--output=/b", "--level=2"}, "Option 'output' is given twice." },
+		{ {"prog", "-q", "-q", "--unknown", "--unknown"}, "" },		// left over, told as unknown
+	};
+	for (const Case & c : cases) {
+		ToolParser parser;
+		parse(parser, c.argv);
+		EXPECT_EQ(parser.repeatedOptionsText(), c.text) << c.argv[1];
+	}
+	// a new parse starts the count afresh
+	ToolParser parser;
+	parse(parser, {"prog", "-o=/a", "-o=/b"});
+	parse(parser, {"prog", "-o=/a"});
+	EXPECT_EQ(parser.repeatedOptionsText(), "");
+}
+
+
 TEST(ArgParser, FlagSetButNotEnabledAndDefaults) {
 	ToolParser parser;
 	parse(parser, {"prog", "--close=no"});

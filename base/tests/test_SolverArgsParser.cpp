@@ -412,6 +412,49 @@ TEST(SolverArgsParser, HandleErrors) {
 }
 
 
+// every option of the table, named twice in any of its forms, is refused by its name before
+// anything else is checked: only one of the values could be used
+TEST(SolverArgsParser, OptionsGivenTwiceAreRefused) {
+	const std::string help = "Use 'KorvinaSolver --help' for help.";
+	std::vector<std::vector<std::string> > lines;
+	std::vector<std::string> names;
+	const SolverArgsParser table;
+	for (const ZEK::ArgParser::OptionRecord & rec : table.m_options) {
+		const std::string value = rec.isFlag ? "true"
+			: !rec.defaultValue.empty() ? rec.defaultValue : rec.longName == "restart-from" ? "2 h" : "a";
+		const std::string longForm = "--" + rec.longName + "=" + value;
+		lines.push_back({ "solver", longForm, "p.k6p", longForm });
+		names.push_back(rec.longName);
+		if (rec.shortName != 0) {
+			lines.push_back({ "solver", std::string("-") + rec.shortName + "=" + value, longForm });
+			names.push_back(rec.longName);
+		}
+	}
+	ASSERT_GE(lines.size(), table.m_options.size());
+	// the values differ
+	lines.push_back({ "solver", "p.k6p", "--output-dir=a", "--output-dir=b" });
+	names.push_back("output-dir");
+	lines.push_back({ "solver", "p.k6p", "--les-solver=Dense", "--les-solver=Band" });
+	names.push_back("les-solver");
+	for (std::size_t i = 0; i < lines.size(); ++i) {
+		SCOPED_TRACE(lines[i][1] + " " + lines[i].back());
+		SolverArgsParser parser;
+		parser.m_applicationName = "KorvinaSolver";
+		parse(parser, lines[i]);
+		std::ostringstream err;
+		CapturingHandler capture;
+		EXPECT_TRUE(parser.handleErrors(err));
+		EXPECT_EQ(capture.texts(), std::vector<std::string>({ "Option '" + names[i] + "' is given twice.", help }));
+	}
+	// given once each, the same options are taken
+	SolverArgsParser parser;
+	parse(parser, { "solver", "p.k6p", "--output-dir=a", "--les-solver=Dense", "-v", "--test-init" });
+	std::ostringstream err;
+	CapturingHandler capture;
+	EXPECT_FALSE(parser.handleErrors(err));
+}
+
+
 TEST(SolverArgsParser, HandleErrorsReportsOtherExceptionsToStream) {
 	// a derived table that fails with a standard exception while the options are checked
 	class FailingParser : public SolverArgsParser {

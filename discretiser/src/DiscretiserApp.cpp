@@ -40,7 +40,8 @@ const char * const DiscretiserApp::EXIT_CODE_HELP =
 	"  6   stretchY not a finite number (also nan or inf)\n"
 	"  7   stretchZ not a finite number (also nan or inf)\n"
 	"  8   project grid without steps in x, y or z\n"
-	"  9   selection index out of range of the discretisation grid\n"
+	"  9   selection index out of range of the discretisation grid, or a second selection\n"
+	"      coordinate before the first\n"
 	"  10  level-of-detail not a finite number (also nan or inf)\n"
 	"  11  project file could not be written (an existing file is left unchanged)\n";
 
@@ -154,15 +155,22 @@ std::string readNumber(const std::string & text, double & value) {
 	return std::string();
 }
 
+/*! The reason of readInteger() for a whole number beyond what the option can hold. */
+const char * const OUT_OF_RANGE = "out of range.";
+
 /*! Reads the whole text (blanks around it aside) as a whole number of type T. Returns the
-	reason when it is none, else an empty text. */
+	reason when it is none or one T cannot hold (OUT_OF_RANGE), else an empty text. */
 template <typename T>
 std::string readInteger(const std::string & text, T & value) {
 	const std::string t = trimmed(text);
 	const char * const first = pastPlus(t);
 	const char * const last = t.data() + t.size();
 	const std::from_chars_result res = std::from_chars(first, last, value);
-	if (res.ptr == first || res.ptr != last || res.ec != std::errc())
+	if (res.ptr == first || res.ptr != last)
+		return "not a whole number.";
+	if (res.ec == std::errc::result_out_of_range)
+		return OUT_OF_RANGE;
+	if (res.ec != std::errc())
 		return "not a whole number.";
 	return std::string();
 }
@@ -287,7 +295,8 @@ void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s
 			FUNC_ID);
 }
 
-/*! The selection "[(l,b,k);(r,t,f)]" into the settings; refuses indices outside the grid. */
+/*! The selection "[(l,b,k);(r,t,f)]" into the settings; refuses indices outside the grid and a
+	second coordinate before the first. */
 void readSelection(const std::string & value, DiscretiserSettings & s) {
 	const std::vector<std::string> coords = split(value, ';');
 	if (coords.size() != 2)
@@ -304,10 +313,15 @@ void readSelection(const std::string & value, DiscretiserSettings & s) {
 		ZEK::trim((*c)[0], "[(");
 		ZEK::trim((*c)[2], ")]");
 	}
+	const char * const outOfGrid = "Invalid selection given on commandline! Index out of range of the discretisation grid.";
 	int idx[6];
 	for (int i = 0; i < 6; ++i) {
 		const std::string & typed = i < 3 ? first[i] : second[i - 3];
 		const std::string reason = readInteger(typed, idx[i]);
+		// a whole number too large for an index lies outside every grid
+		if (reason == OUT_OF_RANGE)
+			refuse(refusal(optionName(Keywords::O_Selection), trimmed(typed), "out of range of the discretisation grid."),
+				outOfGrid, DiscretiserApp::EC_SelectionOutOfGrid);
 		if (!reason.empty())
 			refuse(refusal(optionName(Keywords::O_Selection), trimmed(typed), reason),
 				"Invalid selection given on commandline! Please check selection string.", DiscretiserApp::EC_SelectionValue);
@@ -317,7 +331,14 @@ void readSelection(const std::string & value, DiscretiserSettings & s) {
 		s.m_project.m_disc.ZSteps.m_data.size() };
 	for (int i = 0; i < 6; ++i) {
 		if (idx[i] < 0 || static_cast<std::size_t>(idx[i]) >= n[i % 3])
-			fail("Invalid selection given on commandline! Index out of range of the discretisation grid.",
+			fail(outOfGrid, DiscretiserApp::EC_SelectionOutOfGrid);
+	}
+	// a reversed range selects nothing: the run would write the project unrefined as if it had worked
+	const char * const AXES[3] = { "x", "y", "z" };
+	for (int d = 0; d < 3; ++d) {
+		if (idx[d] > idx[d + 3])
+			fail(ZEK::MessageFormatter("Invalid selection given on commandline! The second coordinate lies before "
+				"the first in %1 (%2 > %3): give the lower index first.").arg(AXES[d]).arg(idx[d]).arg(idx[d + 3]).str(),
 				DiscretiserApp::EC_SelectionOutOfGrid);
 	}
 	s.m_selection.set(static_cast<unsigned int>(idx[0]), static_cast<unsigned int>(idx[1]), static_cast<unsigned int>(idx[2]),
@@ -358,6 +379,9 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 	const std::string unknown = args.unknownOptionsText();
 	if (!unknown.empty())
 		fail(unknown, DiscretiserApp::EC_Error);
+	const std::string repeated = args.repeatedOptionsText();
+	if (!repeated.empty())
+		fail(repeated, DiscretiserApp::EC_Error);
 	// "--stretchX=" with nothing after it would run with the default as if the option were not there
 	const std::vector<std::string> withoutValue = args.optionsGivenWithoutValue();
 	if (!withoutValue.empty())

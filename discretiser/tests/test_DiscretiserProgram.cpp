@@ -10,6 +10,9 @@
 
 #include <KORVINA/Project.h>
 
+#include <CMD/KeywordList.h>
+#include <CMD/Keywords.h>
+
 #include <KorvinaTest/WriteFailures.h>
 
 #include "DiscretiserTestSupport.h"
@@ -38,6 +41,16 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 			"Invalid selection given on commandline! Index out of range of the discretisation grid." },
 		{ { "-q", "--selection=[(-1,0,0);(0,0,0)]", "wall.k6p" }, 9,
 			"Invalid selection given on commandline! Index out of range of the discretisation grid." },
+		// a whole number no index can be is out of range, not "no whole number"
+		{ { "-q", "--selection=[(0,0,0);(4294967296,0,0)]", "wall.k6p" }, 9,
+			"Invalid value '4294967296' of option selection: out of range of the discretisation grid." },
+		{ { "-q", "--selection=[(0,-99999999999,0);(0,0,0)]", "wall.k6p" }, 9,
+			"Invalid selection given on commandline! Index out of range of the discretisation grid." },
+		// a second coordinate before the first selects nothing: refused, not written unrefined
+		{ { "-q", "--selection=[(2,0,0);(0,0,0)]", "wide3.k6p" }, 9,
+			"Invalid selection given on commandline! The second coordinate lies before the first in x (2 > 0)" },
+		{ { "-q", "--selection=[(0,0,0);(2,0,0)]", "--direction=X", "--mode=equi", "--nXYZ=(1,1,1)", "wide3.k6p" }, 0,
+			"Writing project to" },
 		{ { "-q", "--stretchX=abc", "wall.k6p" }, 5, "Invalid value for stretch x factor submitted to parser." },
 		{ { "-q", "--stretchY=abc", "wall.k6p" }, 6, "Invalid value for stretch y factor submitted to parser." },
 		{ { "-q", "wall_emptyZ.k6p" }, 1, "Failed to read project file 'wall_emptyZ.k6p' from given file path." },
@@ -71,13 +84,53 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 		const std::string wall = copyFixture(dir, "wall.k6p");
 		copyFixture(dir, "wall_emptyZ.k6p");
 		const std::string wide = writeWallOfWidth(dir, "wide.k6p", "2");
+		const std::string wide3 = writeWallOfWidth(dir, "wide3.k6p", "0.1 0.1 0.1");
 		const std::string before = readFile(wall);
 		const std::string wideBefore = readFile(wide);
+		const std::string wide3Before = readFile(wide3);
 		const RunResult r = runDiscretiser(c.args, dir);
 		EXPECT_EQ(r.exitCode, c.code) << c.args[1] << "\n" << r.output;
 		EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args[1] << "\n" << r.output;
 		EXPECT_EQ(readFile(wall), before) << c.args[1];	// nothing written after an error
 		EXPECT_EQ(readFile(wide), wideBefore) << c.args[1];
+		if (c.code != 0) {
+			EXPECT_EQ(readFile(wide3), wide3Before) << c.args[1];
+		}
+	}
+}
+
+
+// Every option and flag of the vocabulary named twice, by its long name or by its short and its
+// long name, is refused by name and nothing is written: only one of the values could be used.
+TEST(DiscretiserProgram, OptionsGivenTwiceAreRefused) {
+	struct Line { std::vector<std::string> args; std::string name; };
+	std::vector<Line> lines;
+	const struct { const char * type; int count; const char * value; } kinds[] = {
+		{ "Keywords::options_t", CMD::Keywords::NUM_O, "=2" }, { "Keywords::flags_t", CMD::Keywords::NUM_F, "" } };
+	for (const auto & k : kinds) {
+		for (int i = 0; i < k.count; ++i) {
+			const std::string name = CMD::KeywordList::Keyword(k.type, i);
+			const std::string letter = CMD::KeywordList::Unit(k.type, i);
+			const std::string longForm = "--" + name + k.value;
+			lines.push_back({ { longForm, longForm }, name });
+			if (letter != " ")
+				lines.push_back({ { "-" + letter + k.value, longForm }, name });
+		}
+	}
+	ASSERT_GT(lines.size(), static_cast<std::size_t>(CMD::Keywords::NUM_O + CMD::Keywords::NUM_F));
+	// the values differ
+	lines.push_back({ { "--mode=equi", "--nXYZ=(8,1,1)", "--nXYZ=(4,1,1)" }, "nXYZ" });
+	lines.push_back({ { "--mode=auto", "--mode=equi", "--nXYZ=(2,1,1)" }, "mode" });
+	for (const Line & l : lines) {
+		KorvinaTest::ScratchDir dir;
+		const std::string wall = copyFixture(dir, "wall.k6p");
+		const std::string before = readFile(wall);
+		std::vector<std::string> args = l.args;
+		args.push_back("wall.k6p");
+		const RunResult r = runDiscretiser(args, dir);
+		EXPECT_EQ(r.exitCode, 1) << l.args[0] << "\n" << r.output;
+		EXPECT_NE(r.output.find("Option '" + l.name + "' is given twice."), std::string::npos) << l.args[0] << "\n" << r.output;
+		EXPECT_EQ(readFile(wall), before) << l.args[0];
 	}
 }
 

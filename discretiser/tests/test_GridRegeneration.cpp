@@ -124,13 +124,13 @@ TEST(GridRegeneration, EquidistantCountsOverTheRangeOrEachColumn) {
 }
 
 
-TEST(GridRegeneration, InvertedSelectionSkipsThatDirection) {
+TEST(GridRegeneration, InvertedSelectionIsRefused) {
 	KeepWhiteSpace keep;
 	InProcessRun run("construction2d.k6p", { "--selection=[(1,0,0);(0,2,0)]" });
-	ASSERT_EQ(run.exitCode, 0);
-	EXPECT_TRUE(run.said("Skipping discretization in X-direction: range is invalid\n"));
-	EXPECT_EQ(run.steps(0), 4u);
-	EXPECT_GT(run.steps(1), 3u);
+	EXPECT_EQ(run.exitCode, 9);
+	EXPECT_TRUE(run.said("Invalid selection given on commandline! The second coordinate lies before the first in x "
+		"(1 > 0): give the lower index first."));
+	EXPECT_EQ(disctest::readFile(run.project), disctest::readFile(std::string(KORVINA_TEST_DATA_DIR) + "/construction2d.k6p"));
 }
 
 

@@ -25,6 +25,7 @@
 #include "KorBoundaryConditionWidgetWaterContact.h"
 #include "KorBoundaryConditionWidgetWindDrivenRain.h"
 #include "KorBoundaryConditionWidgetWindDrivenRainASHRAE160.h"
+#include "KorIDName.h"
 #include "KorProjectHandler.h"
 #include "KorScheduleEditDialog.h"
 
@@ -178,7 +179,7 @@ bool KorBoundaryConditionEditDialog::edit(KORVINA::BoundaryCond & bc, int index)
 		return false;
 
 	bc = BoundaryCond();
-	bc.m_name = m_ui->lineEditName->text().toStdString();
+	bc.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 	bc.m_type = static_cast<BoundaryCond::condition_t>(m_ui->comboBoxType->currentIndex());
 	bc.m_kind = m_ui->comboBoxKind->isEnabled() ? static_cast<BoundaryCond::kind_t>(currentKind())
 		: BoundaryCond::NUM_BK;
@@ -216,19 +217,15 @@ void KorBoundaryConditionEditDialog::updateScheduleComboBox(const QString & name
 
 void KorBoundaryConditionEditDialog::accept() {
 	if (m_ui->lineEditName->isEnabled()) {
-		const QString name = m_ui->lineEditName->text();
+		const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
 		if (name.isEmpty()) {
 			Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
 			return;
 		}
-		const std::string nameText = name.toStdString();
-		const std::vector<BoundaryCond> & bcs = KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions;
-		for (size_t i = 0; i < bcs.size(); ++i) {
-			if (static_cast<int>(i) != m_index && bcs[i].m_name == nameText) {
-				Panelo::Dialogs::critical(this, tr("Input error"),
-					tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
-				return;
-			}
+		if (KorIDName::isTaken(name, KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions, m_index)) {
+			Panelo::Dialogs::critical(this, tr("Input error"),
+				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+			return;
 		}
 	}
 

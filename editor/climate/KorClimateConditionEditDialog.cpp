@@ -25,6 +25,7 @@
 #include "KeywordListQt.h"
 #include "KorFreeFileName.h"
 #include "KorGuiUtils.h"
+#include "KorIDName.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
 #include "KorWebPage.h"
@@ -218,7 +219,7 @@ bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 		edited.m_flag[i] = cc.m_flag[i];
 	edited.m_filename = cc.m_filename;
 	edited.m_species = cc.m_species;
-	edited.m_name = m_ui->lineEditName->text().toStdString();
+	edited.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 	edited.m_type = static_cast<ClimateCond::condition_t>(m_ui->comboBoxType->currentIndex());
 	edited.m_kind = static_cast<ClimateCond::kind_t>(m_ui->comboBoxKind->currentIndex());
 	if (edited.m_kind != cc.m_kind || edited.m_type != cc.m_type)
@@ -280,27 +281,20 @@ bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 
 void KorClimateConditionEditDialog::accept() {
 	if (m_ui->lineEditName->isEnabled()) {
-		const QString name = m_ui->lineEditName->text();
+		const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
 		if (name.isEmpty()) {
 			Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
 			m_ui->lineEditName->selectAll();
 			m_ui->lineEditName->setFocus();
 			return;
 		}
-		if (KorProjectHandler * handler = projectHandler()) {
-			const std::vector<ClimateCond> & list = handler->project().m_conditions.m_climateConditions;
-			const std::string stdName = name.toStdString();
-			for (unsigned int i = 0; i < list.size(); ++i) {
-				if (static_cast<int>(i) == m_index)
-					continue;
-				if (list[i].m_name == stdName) {
-					Panelo::Dialogs::critical(this, tr("Input error"),
-						tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
-					m_ui->lineEditName->selectAll();
-					m_ui->lineEditName->setFocus();
-					return;
-				}
-			}
+		KorProjectHandler * handler = projectHandler();
+		if (handler != nullptr && KorIDName::isTaken(name, handler->project().m_conditions.m_climateConditions, m_index)) {
+			Panelo::Dialogs::critical(this, tr("Input error"),
+				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+			m_ui->lineEditName->selectAll();
+			m_ui->lineEditName->setFocus();
+			return;
 		}
 	}
 

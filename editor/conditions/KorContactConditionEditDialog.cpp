@@ -23,6 +23,7 @@
 #include <Panelo/Dialogs.h>
 
 #include "KeywordListQt.h"
+#include "KorIDName.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
 
@@ -180,7 +181,7 @@ bool KorContactConditionEditDialog::edit(ContactCond & contactCond, int index) {
 		// a foil that has left the lists
 		const ContactCond original = contactCond;
 		contactCond = ContactCond();
-		contactCond.m_name = m_ui->lineEditName->text().toStdString();
+		contactCond.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 		contactCond.m_type = static_cast<ContactCond::condition_t>(m_ui->comboBoxType->currentIndex());
 		contactCond.m_kind = currentKind();
 		storeInput(original, contactCond);
@@ -191,22 +192,18 @@ bool KorContactConditionEditDialog::edit(ContactCond & contactCond, int index) {
 
 
 void KorContactConditionEditDialog::accept() {
-	const QString name = m_ui->lineEditName->text();
+	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
 	if (name.isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
 		m_ui->lineEditName->setFocus();
 		return;
 	}
-	const std::vector<ContactCond> & conditions =
-		KorProjectHandler::instance()->project().m_conditions.m_contactConditions;
-	for (size_t i = 0; i < conditions.size(); ++i) {
-		if (static_cast<int>(i) != m_index && conditions[i].m_name == name.toStdString()) {
-			Panelo::Dialogs::critical(this, tr("Input error"),
-				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
-			m_ui->lineEditName->selectAll();
-			m_ui->lineEditName->setFocus();
-			return;
-		}
+	if (KorIDName::isTaken(name, KorProjectHandler::instance()->project().m_conditions.m_contactConditions, m_index)) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+		m_ui->lineEditName->selectAll();
+		m_ui->lineEditName->setFocus();
+		return;
 	}
 	if (m_ui->comboBoxType->currentIndex() == ContactCond::CT_FoilAdaptive &&
 		m_ui->comboBox_FoilNameAdaptive->currentIndex() < 0)

@@ -32,6 +32,7 @@
 
 #include "KeywordListQt.h"
 #include "KorCCSelectorWidget.h"
+#include "KorIDName.h"
 #include "KorProjectHandler.h"
 #include "KorRangeRule.h"
 #include "KorScheduleEditDialog.h"
@@ -338,7 +339,7 @@ bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
 			fc.m_para[keptParas[i]] = kept[i];
 		fc.m_intPara[FieldCond::FI_HeatingCooling] = heatingCooling;
 
-		fc.m_name = m_ui->lineEditName->text().toStdString();
+		fc.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 		fc.m_type = static_cast<FieldCond::condition_t>(m_ui->comboBoxType->currentIndex());
 		const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
 		if (schedule != noScheduleText())
@@ -377,22 +378,18 @@ bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
 
 
 void KorFieldConditionEditDialog::accept() {
-	const QString name = m_ui->lineEditName->text();
+	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
 	if (name.isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
 		m_ui->lineEditName->setFocus();
 		return;
 	}
-	const std::string nameText = name.toStdString();
-	const std::vector<FieldCond> & fcs = project().m_conditions.m_fieldConditions;
-	for (size_t i = 0; i < fcs.size(); ++i) {
-		if (static_cast<int>(i) != m_index && fcs[i].m_name == nameText) {
-			Panelo::Dialogs::critical(this, tr("Input error"),
-				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
-			m_ui->lineEditName->selectAll();
-			m_ui->lineEditName->setFocus();
-			return;
-		}
+	if (KorIDName::isTaken(name, project().m_conditions.m_fieldConditions, m_index)) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+		m_ui->lineEditName->selectAll();
+		m_ui->lineEditName->setFocus();
+		return;
 	}
 
 	const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();

@@ -17,6 +17,7 @@
 
 #include "KeywordListQt.h"
 #include "KorGuiUtils.h"
+#include "KorIDName.h"
 #include "KorProjectHandler.h"
 
 using KORVINA::InitialCond;
@@ -100,7 +101,7 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 
 	// the stored condition is edited: what the user left as it was keeps its value, unit and text
 	const InitialCond stored = initialCond;
-	initialCond.m_name = m_ui->lineEditName->text().toStdString();
+	initialCond.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 	initialCond.m_type = static_cast<InitialCond::condition_t>(m_ui->comboBoxType->currentIndex());
 	initialCond.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue,
 		KorGuiUtils::toUnit(m_ui->labelUnit->text()));
@@ -126,22 +127,18 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 
 
 void KorInitialConditionEditDialog::accept() {
-	const QString name = m_ui->lineEditName->text();
+	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
 	if (name.isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
 		m_ui->lineEditName->setFocus();
 		return;
 	}
-	const std::vector<InitialCond> & conditions =
-		KorProjectHandler::instance()->project().m_conditions.m_initialConditions;
-	for (size_t i = 0; i < conditions.size(); ++i) {
-		if (static_cast<int>(i) != m_index && conditions[i].m_name == name.toStdString()) {
-			Panelo::Dialogs::critical(this, tr("Input error"),
-				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
-			m_ui->lineEditName->selectAll();
-			m_ui->lineEditName->setFocus();
-			return;
-		}
+	if (KorIDName::isTaken(name, KorProjectHandler::instance()->project().m_conditions.m_initialConditions, m_index)) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+		m_ui->lineEditName->selectAll();
+		m_ui->lineEditName->setFocus();
+		return;
 	}
 	if (!checkInput(m_ui->lineEditValue))
 		return;

@@ -21,6 +21,7 @@
 #include <Panelo/Dialogs.h>
 
 #include "KorGuiUtils.h"
+#include "KorIDName.h"
 #include "KorProjectHandler.h"
 #include "KorUndoAddListItem.h"
 #include "KorUndoModifySchedule.h"
@@ -212,7 +213,7 @@ bool KorScheduleEditDialog::editSchedule(KORVINA::Schedule & schedule, int index
 	const bool enabled = schedule.m_enabled;
 	schedule = KORVINA::Schedule();
 	schedule.m_enabled = enabled;
-	schedule.m_name = m_ui->lineEditName->text().toStdString();
+	schedule.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 	readIntervals(schedule.m_intervals, false);
 	return true;
 }
@@ -234,7 +235,7 @@ bool KorScheduleEditDialog::editOutputGrid(KORVINA::OutputGrid & outputGrid, int
 	if (!run(QString::fromStdString(outputGrid.m_name), outputGrid.m_intervals))
 		return false;
 	outputGrid = KORVINA::OutputGrid();
-	outputGrid.m_name = m_ui->lineEditName->text().toStdString();
+	outputGrid.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 	readIntervals(outputGrid.m_intervals, false);
 	return true;
 }
@@ -257,27 +258,17 @@ const std::vector<KORVINA::Interval> & KorScheduleEditDialog::recordIntervals() 
 
 
 void KorScheduleEditDialog::accept() {
-	const QString name = m_ui->lineEditName->text();
+	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
 	if (name.isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
 		return;
 	}
 	const KORVINA::Project & project = KorProjectHandler::instance()->project();
-	const std::string nameText = name.toStdString();
-	bool duplicate = false;
-	if (m_isSchedule) {
-		const std::vector<KORVINA::Schedule> & schedules = project.m_conditions.m_schedules;
-		for (int i = 0; i < static_cast<int>(schedules.size()); ++i)
-			duplicate = duplicate || (i != m_index && schedules[static_cast<size_t>(i)].m_name == nameText);
-	}
-	else {
-		const std::vector<KORVINA::OutputGrid> & grids = project.m_outputs.m_grids;
-		for (int i = 0; i < static_cast<int>(grids.size()); ++i)
-			duplicate = duplicate || (i != m_index && grids[static_cast<size_t>(i)].m_name == nameText);
-	}
+	const bool duplicate = m_isSchedule ? KorIDName::isTaken(name, project.m_conditions.m_schedules, m_index)
+		: KorIDName::isTaken(name, project.m_outputs.m_grids, m_index);
 	if (duplicate) {
 		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
+			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
 		return;
 	}
 	std::vector<Interval> intervals;
@@ -577,7 +568,7 @@ bool KorScheduleEditDialog::editOrCreateProjectSchedule(std::string & name) {
 		KorUndoModifySchedule::createUndoAction(static_cast<unsigned int>(index), schedule);
 	}
 	else {
-		// a name typed that no schedule has yet is taken exactly as typed
+		// a name typed that no schedule has yet is proposed for the new one (taken without the blanks around it)
 		schedule.m_name = name.empty() ?
 			KORVINA::uniqueName(tr("New schedule").toStdString(), schedules.data(), schedules.data() + schedules.size()) :
 			name;

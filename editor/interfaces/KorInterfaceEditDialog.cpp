@@ -23,6 +23,7 @@
 
 #include "KeywordListQt.h"
 #include "KorGuiUtils.h"
+#include "KorIDName.h"
 #include "KorInterfaceData.h"
 #include "KorInterfaceDetailedConversion.h"
 #include "KorProjectHandler.h"
@@ -265,23 +266,19 @@ void KorInterfaceEditDialog::on_comboBoxOtherSideType_currentIndexChanged(int /*
 bool KorInterfaceEditDialog::checkInput() {
 	m_ui->buttonBox->button(QDialogButtonBox::Ok)->setFocus();
 
-	const QString name = m_ui->lineEditName->text();
+	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
 	if (name.isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
 		return false;
 	}
 	const std::string stdName = name.toStdString();
-	if (KorProjectHandler::instance() != nullptr && KorProjectHandler::instance()->isValid()) {
-		const std::vector<Interface> & interfaces = KorProjectHandler::instance()->project().m_conditions.m_interfaces;
-		for (std::size_t i = 0; i < interfaces.size(); ++i) {
-			if (static_cast<int>(i) == m_index)
-				continue;
-			if (interfaces[i].m_name == stdName) {
-				Panelo::Dialogs::critical(this, tr("Input error"),
-					tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
-				return false;
-			}
-		}
+	const KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler != nullptr && handler->isValid()
+		&& KorIDName::isTaken(name, handler->project().m_conditions.m_interfaces, m_index))
+	{
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+		return false;
 	}
 	// generated condition and climate file names carry the interface name
 	if (!KORVINA::isSafeFileName(stdName)) {
@@ -305,7 +302,7 @@ bool KorInterfaceEditDialog::checkInput() {
 
 
 void KorInterfaceEditDialog::storeInterface(KORVINA::Interface & iface) {
-	iface.m_name = m_ui->lineEditName->text().toStdString();
+	iface.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 	const auto pageType = m_pageToType.find(m_ui->stackedWidgetInterfaceType->currentIndex());
 	const int type = pageType != m_pageToType.end() ? pageType->second : currentType();
 	iface.m_type = static_cast<Interface::type_t>(type);

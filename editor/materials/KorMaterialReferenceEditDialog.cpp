@@ -28,6 +28,7 @@
 
 #include "KorFreeFileName.h"
 #include "KorGuiUtils.h"
+#include "KorIDName.h"
 #include "KorMaterialEditDialog.h"
 #include "KorMaterialSelectSavePathDialog.h"
 #include "KorProjectHandler.h"
@@ -226,7 +227,7 @@ bool KorMaterialReferenceEditDialog::edit(KORVINA::MaterialReference & reference
 
 	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
 		return false;
-	reference.m_displayName = m_lineEditName->text().toStdString();
+	reference.m_displayName = KorIDName::fromTyped(m_lineEditName->text()).toStdString();
 	reference.m_color = ZEK::Color::fromARGB(m_colorButton->color().rgba());
 	reference.m_filename = ZEK::Path(m_labelFileNameReference->text().toStdString());
 	return true;
@@ -234,22 +235,18 @@ bool KorMaterialReferenceEditDialog::edit(KORVINA::MaterialReference & reference
 
 
 void KorMaterialReferenceEditDialog::accept() {
-	const QString name = m_lineEditName->text();
+	const QString name = KorIDName::fromTyped(m_lineEditName->text());
 	if (name.isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
 		return;
 	}
 	const KorProjectHandler * handler = KorProjectHandler::instance();
-	if (handler != nullptr && handler->isValid()) {
-		const std::vector<KORVINA::MaterialReference> & refs = handler->project().m_materials.m_materials;
-		for (int i = 0; i < static_cast<int>(refs.size()); ++i) {
-			if (i != m_index && refs[static_cast<size_t>(i)].m_displayName == name.toStdString()) {
-				Panelo::Dialogs::critical(this, tr("Input error"),
-					tr("A material reference with ID name '%1' exists already. Please select a different ID name!")
-						.arg(name.trimmed()));
-				return;
-			}
-		}
+	if (handler != nullptr && handler->isValid() && KorIDName::isTaken(name, handler->project().m_materials.m_materials,
+		m_index, &KORVINA::MaterialReference::m_displayName))
+	{
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("A material reference with ID name '%1' exists already. Please select a different ID name!").arg(name));
+		return;
 	}
 	const QString file = m_matFilePath->filename();
 	if (!isExistingFile(file)) {

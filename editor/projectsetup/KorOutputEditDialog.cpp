@@ -17,6 +17,7 @@
 #include <ZEK/UnitList.h>
 
 #include "KeywordListQt.h"
+#include "KorIDName.h"
 #include "KorOutputQuantitySelectionDialog.h"
 #include "KorProjectHandler.h"
 #include "KorScheduleEditDialog.h"
@@ -126,7 +127,7 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	const bool unitUntouched = index >= 0 && output.m_unit.empty() && m_ui->comboBoxUnit->currentText() == shownUnit
 		&& m_ui->lineEditQuantity->text().trimmed().toStdString() == shownQuantity
 		&& currentData(m_ui->comboBoxSpaceType) == shownSpaceType && currentData(m_ui->comboBoxTimeType) == shownTimeType;
-	output.m_name = m_ui->lineEditFilename->text().toStdString();
+	output.m_name = KorIDName::fromTyped(m_ui->lineEditFilename->text()).toStdString();
 	output.m_quantity = m_ui->lineEditQuantity->text().trimmed().toStdString();
 	output.m_spaceType = static_cast<KORVINA::OutputFile::space_type_t>(currentData(m_ui->comboBoxSpaceType));
 	output.m_timeType = static_cast<KORVINA::OutputFile::time_type_t>(currentData(m_ui->comboBoxTimeType));
@@ -327,20 +328,16 @@ void KorOutputEditDialog::on_buttonBox_helpRequested() {
 
 
 void KorOutputEditDialog::accept() {
-	const QString name = m_ui->lineEditFilename->text();
+	const QString name = KorIDName::fromTyped(m_ui->lineEditFilename->text());
 	// the name becomes the result file's name: it must be usable as one
-	if (name.trimmed().isEmpty() || !KORVINA::isSafeFileName(name.toStdString())) {
+	if (name.isEmpty() || !KORVINA::isSafeFileName(name.toStdString())) {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter a valid and unique filename!"));
 		return;
 	}
-	const std::string stdName = name.toStdString();
-	const std::vector<KORVINA::OutputFile> & outputs = project().m_outputs.m_outputFiles;
-	for (std::size_t i = 0; i < outputs.size(); ++i) {
-		if (static_cast<int>(i) != m_index && outputs[i].m_name == stdName) {
-			Panelo::Dialogs::critical(this, tr("Input error"),
-				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
-			return;
-		}
+	if (KorIDName::isTaken(name, project().m_outputs.m_outputFiles, m_index)) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+		return;
 	}
 	if (m_ui->comboBoxGrid->currentIndex() == 0) {
 		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));

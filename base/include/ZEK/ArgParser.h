@@ -40,6 +40,8 @@ public:
 		/*! True when a value option was named on the command line without a text ("--name=" or
 			"--name"): its value stays empty, so option() gives the default. */
 		bool		givenWithoutValue = false;
+		/*! How often the option was named on the command line (by its long or short name). */
+		unsigned int	timesGiven = 0;
 	};
 
 	/*! Creates the parser with the four built-in flags. */
@@ -93,6 +95,11 @@ public:
 	/*! "Unknown option 'x'." (or options) for the arguments the parser did not know, empty when
 		there are none: a program refuses them rather than run without what the user asked for. */
 	std::string unknownOptionsText() const;
+
+	/*! "Option 'x' is given twice." for the first defined option named more than once on the
+		command line, empty when there is none: only one of the values could be used, and which
+		one the user meant is not known. */
+	std::string repeatedOptionsText() const;
 
 	/*! Writes the help page (syntax line, flags and options). */
 	virtual void printHelp(std::ostream & out) const;

@@ -231,10 +231,11 @@ TEST_F(KorBoundaryConditionEditDialogTest, NamesAreCheckedUntrimmedAgainstTheOth
 		{ 0, "InsideHeat", "Input error: The ID name 'InsideHeat' exists already. Please select a different ID name!" },
 		{ -1, "OutsideHeat", "Input error: The ID name 'OutsideHeat' exists already. Please select a different ID name!" },
 		{ 0, "Spare ", "Input error: The ID name 'Spare' exists already. Please select a different ID name!" },
+		{ 0, "Spare", "Input error: The ID name 'Spare' exists already. Please select a different ID name!" },
 		{ 0, "OutsideHeat", nullptr },			// its own name
-		{ 0, "Spare", nullptr },
+		{ 0, " OutsideHeat\t", nullptr },		// taken without the blanks around it
 		{ -1, "insideheat", nullptr },
-		{ 0, "   ", nullptr },					// blanks pass and are stored as they are
+		{ 0, "   ", "Input error: Please enter an ID name!" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(std::string("'") + c.name + "' at " + std::to_string(c.index));
@@ -246,7 +247,7 @@ TEST_F(KorBoundaryConditionEditDialogTest, NamesAreCheckedUntrimmedAgainstTheOth
 		};
 		EXPECT_EQ(m_dlg.edit(bc, c.index), c.box == nullptr);
 		EXPECT_EQ(m_boxes, c.box == nullptr ? QStringList() : QStringList({ c.box }));
-		EXPECT_EQ(bc.m_name, c.box == nullptr ? c.name : "OutsideHeat");
+		EXPECT_EQ(QString::fromStdString(bc.m_name), c.box == nullptr ? QString(c.name).trimmed() : QString("OutsideHeat"));
 	}
 }
 

@@ -251,9 +251,11 @@ TEST_F(KorClimateConditionEditDialogTest, NameMustBeGivenAndUniqueInTheList) {
 		{ 0, "T", nullptr },
 		{ -1, "T", "The ID name 'T' exists already. Please select a different ID name!" },
 		{ 1, "T", "The ID name 'T' exists already. Please select a different ID name!" },
-		{ -1, "T ", nullptr },
+		{ -1, "T ", "The ID name 'T' exists already. Please select a different ID name!" },
 		{ -1, "V ", "The ID name 'V' exists already. Please select a different ID name!" },
-		{ -1, " ", nullptr },
+		{ -1, "V", "The ID name 'V' exists already. Please select a different ID name!" },	// stored as "V "
+		{ 0, "\tT ", nullptr },		// its own name, stored without the blanks around it
+		{ -1, " ", "Please enter an ID name!" },
 		{ -1, "", "Please enter an ID name!" },
 	};
 	for (const auto & c : cases) {
@@ -269,7 +271,7 @@ TEST_F(KorClimateConditionEditDialogTest, NameMustBeGivenAndUniqueInTheList) {
 		EXPECT_EQ(accepted, c.message == nullptr);
 		if (c.message == nullptr) {
 			EXPECT_TRUE(m_criticals.empty());
-			EXPECT_EQ(cc.m_name, c.name);
+			EXPECT_EQ(QString::fromStdString(cc.m_name), QString(c.name).trimmed());
 		}
 		else {
 			ASSERT_EQ(m_criticals.size(), 1u);

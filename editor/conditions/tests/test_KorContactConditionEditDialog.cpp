@@ -418,9 +418,10 @@ TEST_F(KorContactConditionEditDialogTest, NameChecks) {
 		{ "A", -1, "Input error: The ID name 'A' exists already. Please select a different ID name!" },
 		{ "Tape", 1, "Input error: The ID name 'Tape' exists already. Please select a different ID name!" },
 		{ "A", 1, nullptr },		// the edited entry itself
-		{ " A", -1, nullptr },		// a leading blank makes another name
-		{ "a", -1, nullptr },		// so does another letter case
-		{ "  ", -1, nullptr },
+		{ " A", -1, "Input error: The ID name 'A' exists already. Please select a different ID name!" },
+		{ " A\t", 1, nullptr },		// the own name, taken without the blanks around it
+		{ "a", -1, nullptr },		// another letter case makes another name
+		{ "  ", -1, "Input error: Please enter an ID name!" },
 	};
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(cs.m_name);
@@ -430,7 +431,7 @@ TEST_F(KorContactConditionEditDialogTest, NameChecks) {
 		EXPECT_EQ(accepted, cs.m_box == nullptr);
 		EXPECT_EQ(m_boxes, cs.m_box == nullptr ? QStringList() : QStringList(cs.m_box));
 		if (accepted) {
-			EXPECT_EQ(c.m_name, cs.m_name);
+			EXPECT_EQ(QString::fromStdString(c.m_name), QString(cs.m_name).trimmed());
 		}
 	}
 }

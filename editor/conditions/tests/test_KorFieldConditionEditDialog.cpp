@@ -60,9 +60,12 @@ TEST_F(KorFieldConditionTest, NameChecks) {
 		{ "Heater", -1, "Input error: The ID name 'Heater' exists already. Please select a different ID name!" },
 		{ "Heater", 1, "Input error: The ID name 'Heater' exists already. Please select a different ID name!" },
 		{ "Heater", 0, nullptr },		// the own name
-		{ "A ", -1, nullptr },			// names compare as typed
-		{ " A", 0, nullptr },
-		{ "   ", -1, nullptr },
+		{ "A ", -1, "Input error: The ID name 'A' exists already. Please select a different ID name!" },
+		{ " A", 0, "Input error: The ID name 'A' exists already. Please select a different ID name!" },
+		{ " A\t", 1, nullptr },			// the own name, taken without the blanks around it
+		{ "B ", -1, nullptr },
+		{ " Heater\t", -1, "Input error: The ID name 'Heater' exists already. Please select a different ID name!" },
+		{ "   ", -1, "Input error: Please enter an ID name!" },
 	};
 	for (const Case & c : cases) {
 		FieldCond fc = record(FieldCond::FT_EnergySource, "Heater", { { ClimateCond::CT_EnergySource, "10 J/m3s" } });
@@ -72,7 +75,7 @@ TEST_F(KorFieldConditionTest, NameChecks) {
 		});
 		if (c.box == nullptr) {
 			EXPECT_TRUE(accepted) << c.name << " " << m_boxes.join('|').toStdString();
-			EXPECT_EQ(fc.m_name, c.name);		// stored as typed
+			EXPECT_EQ(QString::fromStdString(fc.m_name), QString(c.name).trimmed());
 		}
 		else {
 			EXPECT_FALSE(accepted) << c.name;
@@ -81,7 +84,7 @@ TEST_F(KorFieldConditionTest, NameChecks) {
 		}
 	}
 
-	// the duplicate message shows the trimmed text of a name with blanks that exists as typed
+	// a name stored with blanks (an older file) is the same name; the message shows it without them
 	project().m_conditions.m_fieldConditions[1].m_name = " A ";
 	FieldCond fc = record(FieldCond::FT_EnergySource, "x", { { ClimateCond::CT_EnergySource, "10 J/m3s" } });
 	run(fc, -1, [&] {

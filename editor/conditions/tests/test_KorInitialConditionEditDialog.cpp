@@ -250,8 +250,9 @@ TEST_F(KorInitialConditionEditDialogTest, NameChecks) {
 		{ "Warm", 1, "Input error: The ID name 'Warm' exists already. Please select a different ID name!" },
 		{ "Wet", 1, nullptr },
 		{ "wet", -1, nullptr },
-		{ "Wet ", -1, nullptr },
-		{ " ", -1, nullptr },
+		{ "Wet ", -1, "Input error: The ID name 'Wet' exists already. Please select a different ID name!" },
+		{ " Wet\t", 1, nullptr },		// the own name, taken without the blanks around it
+		{ " ", -1, "Input error: Please enter an ID name!" },
 	};
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(std::string("'") + cs.m_name + "'");
@@ -260,6 +261,6 @@ TEST_F(KorInitialConditionEditDialogTest, NameChecks) {
 		const bool accepted = run(c, cs.m_index, [&]() { setName(cs.m_name); });
 		EXPECT_EQ(accepted, cs.m_box == nullptr);
 		EXPECT_EQ(m_boxes, cs.m_box == nullptr ? QStringList() : QStringList(cs.m_box));
-		EXPECT_EQ(c.m_name, accepted ? cs.m_name : "x");
+		EXPECT_EQ(QString::fromStdString(c.m_name), accepted ? QString(cs.m_name).trimmed() : QString("x"));
 	}
 }

@@ -390,7 +390,7 @@ TEST_F(KorScheduleEditDialogTest, AcceptStoresNameAndIntervalsAndKeepsTheEnabled
 		name()->setText(" Summer time ");
 		type(0, 0, "120 d");
 	}));
-	EXPECT_EQ(schedule.m_name, " Summer time ");
+	EXPECT_EQ(schedule.m_name, "Summer time");		// without the blanks around it
 	EXPECT_FALSE(schedule.m_enabled);
 	ASSERT_EQ(schedule.m_intervals.size(), 1u);
 	EXPECT_EQ(schedule.m_intervals[0].m_para[Interval::IP_START].toString(), "Start = 120 d");
@@ -412,7 +412,9 @@ TEST_F(KorScheduleEditDialogTest, NamesMustBeGivenAndUniqueInTheirOwnList) {
 		{ true, 1, "Heating", "Input error: The ID name 'Heating' exists already. Please select a different ID name!" },
 		{ true, 0, "Heating", nullptr },			// its own name
 		{ true, -1, "heating", nullptr },			// names compare case-sensitively
-		{ true, -1, "Heating ", nullptr },			// and untrimmed
+		{ true, -1, "Heating ", "Input error: The ID name 'Heating' exists already. Please select a different ID name!" },
+		{ false, -1, "\tDaily ", "Input error: The ID name 'Daily' exists already. Please select a different ID name!" },
+		{ true, -1, " \t", "Input error: Please enter an ID name!" },
 		{ true, -1, "Hourly", nullptr },			// an output grid's name is free for a schedule
 		{ false, -1, "Daily", "Input error: The ID name 'Daily' exists already. Please select a different ID name!" },
 		{ false, 1, "Daily", nullptr },

@@ -110,8 +110,10 @@ TEST_F(EditDialogTest, NameAndAngleChecks) {
 	const struct { const char * name; const char * text; } names[] = {
 		{ "", "Please enter an ID name!" },
 		{ "Wall", "The ID name 'Wall' exists already. Please select a different ID name!" },
-		{ "Wall ", nullptr },
-		{ "   ", nullptr },
+		{ "Wall ", "The ID name 'Wall' exists already. Please select a different ID name!" },
+		{ "\tWall", "The ID name 'Wall' exists already. Please select a different ID name!" },
+		{ " Facade ", nullptr },
+		{ "   ", "Please enter an ID name!" },
 		{ "a/b", "The ID name 'a/b' cannot be used as a file name. Please select a different ID name!" },
 		{ "..", "The ID name '..' cannot be used as a file name. Please select a different ID name!" },
 	};

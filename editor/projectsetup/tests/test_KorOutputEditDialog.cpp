@@ -167,7 +167,9 @@ TEST_F(KorOutputEditDialogTest, AcceptanceChecksInOrder) {
 		{ -1, "Rain", 1, "Temperature", "Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
 		{ 0, "Rain", 1, "Temperature", "Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
 		{ 1, "Rain", 1, "FluxRain", "" },	// its own name
-		{ -1, "Rain ", 1, "Temperature", "" },	// names compare untrimmed
+		{ -1, "Rain ", 1, "Temperature",		// names compare without the blanks around them
+			"Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
+		{ 1, "\tRain ", 1, "FluxRain", "" },	// its own name, stored without them
 		{ -1, "Fresh", 0, "Temperature", "Missing input: Please select an output grid!" },
 		{ -1, "Fresh", 2, "NoSuchQuantity",
 			"Input error: This combination of space and time integration method is not valid for this quantity." },
@@ -184,7 +186,7 @@ TEST_F(KorOutputEditDialogTest, AcceptanceChecksInOrder) {
 		const bool expectAccepted = QString(c.box).isEmpty();
 		EXPECT_EQ(accepted, expectAccepted);
 		EXPECT_EQ(m_boxes, expectAccepted ? QStringList() : QStringList({ c.box }));
-		EXPECT_EQ(of.m_name, expectAccepted ? std::string(c.name) : std::string("Old"));
+		EXPECT_EQ(QString::fromStdString(of.m_name), expectAccepted ? QString(c.name).trimmed() : QString("Old"));
 	}
 }
 
@@ -206,7 +208,7 @@ TEST_F(KorOutputEditDialogTest, WriteBackTakesTheFormAsShown) {
 		EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Create new..."));
 		ui.comboBoxGrid->setEditText("Weekly");
 	}));
-	EXPECT_EQ(of.m_name, "Wall ");
+	EXPECT_EQ(of.m_name, "Wall");		// without the blanks around it
 	EXPECT_EQ(of.m_quantity, "Temperature");
 	EXPECT_EQ(of.m_spaceType, OutputFile::OST_MEAN);
 	EXPECT_EQ(of.m_timeType, OutputFile::OTT_MAX);
