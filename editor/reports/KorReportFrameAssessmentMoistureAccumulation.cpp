@@ -156,7 +156,7 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 		return openAt(open.front());
 	// every reading of the open years: a verdict only where all of them give the same
 	bool anySteady = false, anyNot = false, sameNot = true;
-	int latestSteadyYear = -1, notSteadyYear = -1, notGainYear = -1;
+	int latestSteadyYear = -1, earliestSteadyYear = -1, notSteadyYear = -1, notGainYear = -1;
 	std::vector<Side> reading = sides;
 	for (std::size_t mask = 0; mask < (std::size_t(1) << open.size()); ++mask) {
 		for (std::size_t i = 0; i < open.size(); ++i)
@@ -166,6 +166,7 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 		if (steadyYear != -1 && steadyYear <= YEARS_OF_CRITERION && laterGainYear == -1) {
 			anySteady = true;
 			latestSteadyYear = std::max(latestSteadyYear, steadyYear);
+			earliestSteadyYear = earliestSteadyYear == -1 ? steadyYear : std::min(earliestSteadyYear, steadyYear);
 			continue;
 		}
 		if (!anyNot) {
@@ -181,6 +182,7 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 	if (anySteady) {
 		// reached at the latest in that year
 		result.m_steadyYear = latestSteadyYear;
+		result.m_steadyAtTheLatest = earliestSteadyYear != latestSteadyYear;
 		return result;
 	}
 	if (sameNot) {
@@ -405,7 +407,12 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 					.arg(judged.join(", "), deselected.join(", "));
 		}
 
-		if (e.m_steadyYear != -1)
+		if (e.m_steadyYear != -1 && e.m_steadyAtTheLatest)
+			span += (span.isEmpty() ? QString() : QString(" "))
+				+ tr("Within the rounding of the stored moisture masses the steady state is reached in year %1 or "
+					 "earlier; no later year gains %2.").arg(e.m_steadyYear)
+					  .arg(noGainAllowed ? tr("at all") : tr("%1 % or more").arg(thresholdText));
+		else if (e.m_steadyYear != -1)
 			span += (span.isEmpty() ? QString() : QString(" "))
 				+ (noGainAllowed
 					   ? tr("The verdict stops at year %1, the first in which the moisture mass does not grow; the later "

@@ -39,6 +39,8 @@ public:
 		/*! First year whose change lies within the rounding of its masses on both sides of the
 			threshold, where that decides the verdict: then no verdict is given; -1 when there is none. */
 		int		m_openYear = -1;
+		/*! The steady year is the latest one the rounding of the changes allows: it may be reached earlier. */
+		bool	m_steadyAtTheLatest = false;
 		/*! The least and the largest relative change of the open year in percent. */
 		double	m_openLowPercent = 0;
 		double	m_openHighPercent = 0;

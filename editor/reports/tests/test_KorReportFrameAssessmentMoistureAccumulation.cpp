@@ -966,6 +966,20 @@ TEST_F(MoistureAccumulationFrame, aVerdictOnlyWhereTheWholeRoundingOfAChangeLies
 			EXPECT_TRUE(st.first.startsWith(c.state)) << st.first.toStdString();
 			EXPECT_EQ(st.second, c.verdict);
 		}
+	// a steady year that the rounding leaves open is said to be the latest one, not the first
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	m_project = wallProject(m_dir.path(), 2);
+	writeRestartFile(m_dir.path(), { 2*YEAR });
+	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(3), { 10.1, 10.1, 10 }, 3, 0);
+	m_settings.m_moistureAccumulationCheckPercentage = 0;
+	m_settings.m_moistAccumulationFromTotal = true;
+	const std::unique_ptr<Frame1D> frame = layOut1D();
+	QString all;
+	for (std::size_t i = 0; i < frame->items().size(); ++i)
+		all += itemText(*frame, i) + "\n";
+	EXPECT_TRUE(all.contains("the steady state is reached in year 2 or earlier; no later year gains at all."))
+		<< all.toStdString();
+	EXPECT_FALSE(all.contains("the first")) << all.toStdString();
 }
 
 
