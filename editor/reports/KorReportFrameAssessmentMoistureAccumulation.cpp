@@ -36,69 +36,168 @@ QString percentText(double percent) {
 	return QString::number(percent == 0 ? 0.0 : percent, 'g', 6);
 }
 
-/*! A share in percent rounded up to two significant digits: "at least" that much holds. */
-QString percentAtLeastText(double percent) {
-	if (!(percent > 0) || !std::isfinite(percent))
+/*! A bound of a span in percent to three significant digits, rounded outwards: the span shown holds
+	the true one. */
+QString boundText(double percent, bool upper) {
+	if (percent == 0 || !std::isfinite(percent))
 		return percentText(percent);
-	const double scale = std::pow(10.0, std::floor(std::log10(percent)) - 1);
-	return QString::number(std::ceil(percent/scale*(1 - 1e-12))*scale, 'g', 15);
+	const double scale = std::pow(10.0, std::floor(std::log10(std::fabs(percent))) - 2);
+	const double q = percent/scale;
+	// a bound that is a round number already stays as it is
+	const double rounded = upper ? std::ceil(q - 1e-9*std::fabs(q)) : std::floor(q + 1e-9*std::fabs(q));
+	return QString::number(rounded*scale, 'g', 4);
 }
 
-/*! The last yearly change is a gain of the threshold or more whatever the rounding of its two masses
-	(each stored within half a unit of its last digit): then no steady state is reached, however the
-	earlier changes were rounded. */
-bool lastGainBeyondRounding(const std::vector<double> & m, const std::vector<double> & units, double thresholdPercent) {
-	const std::size_t n = m.size();
-	if (n < 2 || units.size() != n || !(m[n - 2] > 0) || !std::isfinite(m[n - 1]))
-		return false;
-	const double change = m[n - 1] - m[n - 2];
-	const double leastChange = change - 0.5*(units[n - 1] + units[n - 2]);
-	return change > 0 && leastChange >= 0 && leastChange/m[n - 2] >= thresholdPercent/100;
+/*! How the change of one year stands against the threshold, its masses each stored within half a unit
+	of its last digit. */
+enum class Side {
+	Below,		///< the whole span lies below the threshold (or is no gain at all)
+	Gain,		///< the whole span is a gain of the threshold or more
+	Open,		///< the span holds both
+	Undefined	///< no change can be told (no water in either year)
+};
+
+struct YearChange {
+	Side	m_side = Side::Undefined;
+	/*! Least and largest relative change the stored masses allow, and the change they show. */
+	double	m_low = 0;
+	double	m_high = 0;
+	double	m_shown = 0;
+};
+
+YearChange yearChange(double m1, double m2, double unit1, double unit2, double p) {
+	const double h1 = 0.5*unit1;
+	const double h2 = 0.5*unit2;
+	YearChange c;
+	// water where there was none is a gain without bound
+	c.m_shown = m1 == 0 && m2 > 0 ? std::numeric_limits<double>::infinity() : (m2 - m1)/m1;
+	c.m_low = m1 + h1 == 0 ? c.m_shown : ((m2 - h2) - (m1 + h1))/(m1 + h1);
+	c.m_high = m1 - h1 > 0 ? ((m2 + h2) - (m1 - h1))/(m1 - h1)
+						   : (m2 + h2 > 0 ? std::numeric_limits<double>::infinity() : c.m_shown);
+	// a bound that is 0 but for the rounding of the arithmetic is 0: one unit of change read against it
+	const double noise = 1e-9*(h1 + h2)/std::fabs(m1);
+	for (double * bound : { &c.m_low, &c.m_high })
+		if (std::fabs(*bound) < noise)
+			*bound = 0;
+	if (std::isnan(c.m_low) || std::isnan(c.m_high))
+		c.m_side = Side::Undefined;
+	// no change at all is below any threshold, 0 % too
+	else if (c.m_high < p || c.m_high <= 0)
+		c.m_side = Side::Below;
+	else if (c.m_low >= p && c.m_low > 0)
+		c.m_side = Side::Gain;
+	else
+		c.m_side = Side::Open;
+	return c;
 }
+
+/*! The first year below the threshold and the first gain after it, for changes each on one side. */
+void firstSteadyAndLaterGain(const std::vector<Side> & sides, int & steadyYear, int & laterGainYear) {
+	steadyYear = -1;
+	laterGainYear = -1;
+	for (std::size_t k = 0; k < sides.size() && steadyYear == -1; ++k)
+		if (sides[k] == Side::Below)
+			steadyYear = static_cast<int>(k) + 1;
+	// the search stops at the first small change; a later year that gains as much again is no steady state
+	if (steadyYear != -1)
+		for (std::size_t k = static_cast<std::size_t>(steadyYear); k < sides.size(); ++k)
+			if (sides[k] == Side::Gain) {
+				laterGainYear = static_cast<int>(k) + 1;
+				break;
+			}
+}
+
+/*! Open years read every way: more than this many give no verdict. */
+const std::size_t MOST_OPEN_YEARS = 12;
 
 } // namespace
 
 
 KorReportFrameAssessmentMoistureAccumulation::Evaluation
 KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double> & m, double thresholdPercent) {
-	const double p = thresholdPercent/100;
-	Evaluation result;
-	// drying means losing water in every year the series holds, not only up to the first small change
-	bool allNegative = true;
-	for (std::size_t k = 1; k < m.size(); ++k) {
-		const double r = (m[k] - m[k - 1])/m[k - 1];
-		if (!(r < 0))
-			allNegative = false;
-		// a previous mass of 0 makes the change infinite or undefined: it never ends the search
-		// no change at all is below any threshold, 0 % too
-		if (result.m_steadyYear == -1 && std::isfinite(r) && (r < p || r <= 0))
-			result.m_steadyYear = static_cast<int>(k);
-	}
-	result.m_drying = allNegative;
-	// the search stops at the first small change; a later year that gains as much again is no steady state
-	if (result.m_steadyYear != -1)
-		for (std::size_t k = static_cast<std::size_t>(result.m_steadyYear) + 1; k < m.size(); ++k) {
-			// water where there was none is a gain without bound
-			const double r = m[k - 1] == 0 && m[k] > 0 ? std::numeric_limits<double>::infinity()
-													   : (m[k] - m[k - 1])/m[k - 1];
-			if (!std::isnan(r) && r >= p && r > 0) {
-				result.m_laterGainYear = static_cast<int>(k);
-				result.m_laterGainPercent = 100*r;
-				break;
-			}
-		}
-	return result;
+	return evaluate(m, std::vector<double>(), thresholdPercent);
 }
 
 
-double KorReportFrameAssessmentMoistureAccumulation::storedResolution(const std::vector<double> & masses,
-																	  const std::vector<double> & units)
+KorReportFrameAssessmentMoistureAccumulation::Evaluation
+KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double> & m, const std::vector<double> & units,
+													   double thresholdPercent)
 {
-	double largest = 0;
-	for (std::size_t k = 0; k < masses.size() && k < units.size(); ++k)
-		if (masses[k] > 0 && std::isfinite(masses[k]) && std::isfinite(units[k]))
-			largest = std::max(largest, units[k]/masses[k]);
-	return largest;
+	const double p = thresholdPercent/100;
+	std::vector<YearChange> changes;
+	std::vector<Side> sides;
+	std::vector<std::size_t> open;
+	for (std::size_t k = 1; k < m.size(); ++k) {
+		changes.push_back(yearChange(m[k - 1], m[k], k - 1 < units.size() ? units[k - 1] : 0,
+									 k < units.size() ? units[k] : 0, p));
+		sides.push_back(changes.back().m_side);
+		if (sides.back() == Side::Open)
+			open.push_back(k - 1);
+	}
+	Evaluation result;
+	// drying means losing water in every year the series holds, whatever the rounding
+	result.m_drying = std::all_of(changes.begin(), changes.end(), [](const YearChange & c) { return c.m_high < 0; });
+	auto gainOf = [&](Evaluation & e) {
+		if (e.m_laterGainYear != -1)
+			e.m_laterGainPercent = 100*changes[static_cast<std::size_t>(e.m_laterGainYear) - 1].m_shown;
+	};
+	if (open.empty()) {
+		firstSteadyAndLaterGain(sides, result.m_steadyYear, result.m_laterGainYear);
+		gainOf(result);
+		return result;
+	}
+	auto openAt = [&](std::size_t k) {
+		result.m_openYear = static_cast<int>(k) + 1;
+		result.m_openLowPercent = 100*changes[k].m_low;
+		result.m_openHighPercent = 100*changes[k].m_high;
+		return result;
+	};
+	if (open.size() > MOST_OPEN_YEARS)
+		return openAt(open.front());
+	// every reading of the open years: a verdict only where all of them give the same
+	bool anySteady = false, anyNot = false, sameNot = true;
+	int latestSteadyYear = -1, earliestSteadyYear = -1, notSteadyYear = -1, notGainYear = -1;
+	std::vector<Side> reading = sides;
+	for (std::size_t mask = 0; mask < (std::size_t(1) << open.size()); ++mask) {
+		for (std::size_t i = 0; i < open.size(); ++i)
+			reading[open[i]] = (mask >> i) & 1 ? Side::Gain : Side::Below;
+		int steadyYear = -1, laterGainYear = -1;
+		firstSteadyAndLaterGain(reading, steadyYear, laterGainYear);
+		if (steadyYear != -1 && steadyYear <= YEARS_OF_CRITERION && laterGainYear == -1) {
+			anySteady = true;
+			latestSteadyYear = std::max(latestSteadyYear, steadyYear);
+			earliestSteadyYear = earliestSteadyYear == -1 ? steadyYear : std::min(earliestSteadyYear, steadyYear);
+			continue;
+		}
+		if (!anyNot) {
+			notSteadyYear = steadyYear;
+			notGainYear = laterGainYear;
+		}
+		else if (steadyYear != notSteadyYear || laterGainYear != notGainYear)
+			sameNot = false;
+		anyNot = true;
+	}
+	if (anySteady && anyNot)
+		return openAt(open.front());
+	if (anySteady) {
+		// reached at the latest in that year
+		result.m_steadyYear = latestSteadyYear;
+		result.m_steadyAtTheLatest = earliestSteadyYear != latestSteadyYear;
+		return result;
+	}
+	if (sameNot) {
+		result.m_steadyYear = notSteadyYear;
+		result.m_laterGainYear = notGainYear;
+	}
+	else {
+		// a year surely below and a later one surely gaining, with no open year before them, tell why
+		firstSteadyAndLaterGain(sides, result.m_steadyYear, result.m_laterGainYear);
+		if (result.m_steadyYear == -1 || result.m_laterGainYear == -1
+			|| static_cast<int>(open.front()) + 1 < result.m_steadyYear)
+			result.m_steadyYear = result.m_laterGainYear = -1;
+	}
+	gainOf(result);
+	return result;
 }
 
 
@@ -240,30 +339,30 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 												   : tr("Please start simulation (again).");
 		charts = true;
 	}
-	else if (const double resolution = storedResolution(yearly, units);
-			 percent/100 < resolution*(1 - 1e-9) && !lastGainBeyondRounding(yearly, units, percent)) {
-		// a change finer than the last stored digit is rounding, not the construction: no verdict from it
+	else if (Evaluation judged = evaluate(yearly, units, percent); judged.m_openYear != -1) {
+		// a change within the rounding of its masses on both sides of the threshold is no verdict
 		charts = true;
-		if (!data->m_massDigitsKnown) {
+		const QString whether = percent == 0
+			? tr("whether the moisture mass grows in that year")
+			: tr("whether it lies below the threshold of %1 %").arg(percentText(percent));
+		const QString low = boundText(judged.m_openLowPercent, false);
+		const QString high = boundText(judged.m_openHighPercent, true);
+		if (!data->m_massDigitsKnown)
 			// whole numbers such as "10" do not tell the digits they were written with: no resolution is claimed
 			state = tr("No steady-state verdict: the stored moisture masses are whole numbers only, which do not "
-					   "tell how many digits they were written with, so a change below the threshold of %1 % "
-					   "cannot be told from rounding.").arg(percentText(percent));
-			verdict = tr("Write the results with more digits (a higher output precision or binary output files) "
-						 "and start simulation again.");
-		}
-		else {
-			state = tr("No steady-state verdict: the threshold of %1 % is finer than the stored moisture masses show. "
-					   "One unit in their last stored digit is up to %2 % of the mass, so a change below the threshold "
-					   "cannot be told from rounding.").arg(percentText(percent), percentAtLeastText(100*resolution));
-			verdict = tr("Choose a threshold of at least %1 %, or write the results with more digits (a higher output "
-						 "precision or binary output files) and start simulation again.")
-						  .arg(percentAtLeastText(100*resolution));
-		}
+					   "tell how many digits they were written with. Read at the digits they show, the change of "
+					   "year %1 lies between %2 % and %3 %, so it cannot be told %4.")
+						.arg(judged.m_openYear).arg(low, high, whether);
+		else
+			state = tr("No steady-state verdict: within the rounding of the stored moisture masses (half a unit in "
+					   "their last stored digit) the change of year %1 lies between %2 % and %3 %, so it cannot be "
+					   "told %4.").arg(judged.m_openYear).arg(low, high, whether);
+		verdict = tr("Write the results with more digits (a higher output precision or binary output files) "
+					 "and start simulation again.");
 	}
 	else {
 		charts = true;
-		Evaluation e = evaluate(yearly, percent);
+		Evaluation e = judged;
 		// at 0 % the steady year is one without a gain: "a change below 0 %" would be a loss
 		const bool noGainAllowed = percent == 0;
 		const QString thresholdText = percentText(percent);
@@ -308,7 +407,12 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 					.arg(judged.join(", "), deselected.join(", "));
 		}
 
-		if (e.m_steadyYear != -1)
+		if (e.m_steadyYear != -1 && e.m_steadyAtTheLatest)
+			span += (span.isEmpty() ? QString() : QString(" "))
+				+ tr("Within the rounding of the stored moisture masses the steady state is reached in year %1 or "
+					 "earlier; no later year gains %2.").arg(e.m_steadyYear)
+					  .arg(noGainAllowed ? tr("at all") : tr("%1 % or more").arg(thresholdText));
+		else if (e.m_steadyYear != -1)
 			span += (span.isEmpty() ? QString() : QString(" "))
 				+ (noGainAllowed
 					   ? tr("The verdict stops at year %1, the first in which the moisture mass does not grow; the later "
@@ -561,8 +665,17 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		if (unreadable(data, KorOutputReportData::resultFile(data.m_resultsDirectory, "Internal_MoistMassIntegral")
 							   .filename().str()))
 			return enough(tr("the result file of the yearly moisture mass could not be read.")) && finite();
-		if (yearlySeries == nullptr && hourlySeries == nullptr)
+		if (yearlySeries == nullptr && hourlySeries == nullptr) {
+			// the hourly file there but unreadable is no missing file
+			const ZEK::Path hourlyFile = KorOutputReportData::resultFile(data.m_resultsDirectory,
+																		 "Internal_MoistMassIntegral_1h");
+			for (const KorOutputReportData::UnreadableFile & f : data.m_unreadableFiles)
+				if (!m_twoDimensional && f.m_file.filename().str() == hourlyFile.filename().str())
+					return enough(tr("the result file of the hourly moisture mass ('%1') could not be read: %2")
+						.arg(QString::fromStdString(f.m_file.filename().str()).toHtmlEscaped(),
+							 QString::fromStdString(f.m_reason).toHtmlEscaped().replace("\n", "<br>")));
 			return enough(tr("no moisture-mass result file."));
+		}
 		if (!missing.isEmpty()) {
 			reason = tr("the results hold no moisture mass at %1 from the start of the run (the results reach %2).")
 				.arg(missing.join(", "), KorOutputReportData::spanText(data.m_availableTime));

@@ -36,14 +36,27 @@ public:
 		int		m_laterGainYear = -1;
 		/*! The relative gain of that year in percent. */
 		double	m_laterGainPercent = 0;
+		/*! First year whose change lies within the rounding of its masses on both sides of the
+			threshold, where that decides the verdict: then no verdict is given; -1 when there is none. */
+		int		m_openYear = -1;
+		/*! The steady year is the latest one the rounding of the changes allows: it may be reached earlier. */
+		bool	m_steadyAtTheLatest = false;
+		/*! The least and the largest relative change of the open year in percent. */
+		double	m_openLowPercent = 0;
+		double	m_openHighPercent = 0;
 	};
 
 	/*! Compares the yearly masses m(k) with m(k-1) against the threshold in percent per year. */
 	static Evaluation evaluate(const std::vector<double> & yearlyMasses, double thresholdPercent);
 
-	/*! The largest part of its mass one unit in the last stored digit of a mass is (units and
-		masses in the same order); 0 when every mass is stored whole. Masses of 0 have no part. */
-	static double storedResolution(const std::vector<double> & masses, const std::vector<double> & units);
+	/*! As above for masses each stored within half of its unit in the last stored digit (units in the
+		order of the masses, 0 for a mass stored whole): the change of a year lies between
+		(m2 - h2)/(m1 + h1) - 1 and (m2 + h2)/(m1 - h1) - 1. A year counts as below or above the
+		threshold only when that whole span does; the verdict is the one every reading of the other
+		years gives, else m_openYear names the first of them. A steady state is looked for within
+		the criterion's years. */
+	static Evaluation evaluate(const std::vector<double> & yearlyMasses, const std::vector<double> & units,
+							   double thresholdPercent);
 
 	/*! "%1 a %2 d %3 h" for a time in s above 0, else "No output data". */
 	static QString availableTimeText(double seconds);

@@ -256,11 +256,17 @@ bool KorReportFrameAssessmentMouldRisk::hidesRows(const std::vector<double> & ti
 		const double step = ownStepAround(times, from, to);
 		return span > MISSING_SAMPLE_STEPS*step;
 	}
-	// the span belongs to the finer grid unless it is the one step of the coarser grid at a change
-	// of the output step; rows missing right after a change from hours to minutes show so
+	// the span belongs to the finer grid unless it is a step of the coarser grid: at a change of the
+	// output step the step next to it on one side is the coarse one; rows missing right after a change
+	// from hours to minutes show so, and a coarse span amid fine steps on both sides hides rows
 	const double shorter = std::min(before, after);
 	const double longer = std::max(before, after);
-	return span > MISSING_SAMPLE_STEPS*shorter && span != longer;
+	if (span > MISSING_SAMPLE_STEPS*shorter && span == longer) {
+		const double stepBefore = from > 0 ? std::round(times[from] - times[from - 1]) : 0;
+		const double stepAfter = to + 1 < n ? std::round(times[to + 1] - times[to]) : 0;
+		return stepBefore != longer && stepAfter != longer;
+	}
+	return span > MISSING_SAMPLE_STEPS*shorter;
 }
 
 
@@ -677,19 +683,21 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	const std::size_t nw = wt.size();
 	const bool firstUnbridged = pairGap.isEmpty() && nw > 1 && !validPair(bridged, 0) && validPair(bridged, 1);
 	const bool lastUnbridged = pairGap.isEmpty() && nw > 1 && !validPair(bridged, nw - 1) && validPair(bridged, nw - 2);
-	QString bridgedText = bridgedSamples > 0
+	const QString bridgedNote = bridgedSamples > 0
 		? tr("<br>The isopleth sums and the VTT index skip no step for them: each of the %n lone sample(s) left out is "
 			 "bridged linearly from the samples on either side.", nullptr, bridgedSamples)
 		: QString();
+	// each dynamic check names the step its verdict does not cover
+	QString edgeNote;
 	if (firstUnbridged && windowFirst == 0)
-		bridgedText += tr("<br>The first sample has no number and no sample with a number comes before it: the step after "
+		edgeNote += tr("<br>The first sample has no number and no sample with a number comes before it: the step after "
 						  "it is not judged, and the verdict does not cover it.");
 	else if (firstUnbridged)
-		bridgedText += tr("<br>The first judged sample has no number, and the sample before it (%1 earlier) is too far "
+		edgeNote += tr("<br>The first judged sample has no number, and the sample before it (%1 earlier) is too far "
 						  "from it to bridge it: the step after it is not judged, and the verdict does not cover it.")
 			.arg(KorReportFrameAssessmentTimes::exact(allTimes[windowFirst] - allTimes[windowFirst - 1]));
 	if (lastUnbridged)
-		bridgedText += tr("<br>The last sample has no number and no sample follows it: the step before it is not judged, "
+		edgeNote += tr("<br>The last sample has no number and no sample follows it: the step before it is not judged, "
 						  "and the verdict does not cover it.");
 	const std::vector<double> sums = isopleths.germinationSums(hours, bridged.m_temperatures, bridged.m_relativeHumidities);
 	bool isoplethRisk = false;
@@ -751,7 +759,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 							: QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth.")))
 			+ (samplesWithoutNumber > 0
 				   ? tr("<br>%n sample(s) of the surface temperature or humidity without a number were left out.", nullptr,
-						samplesWithoutNumber) + bridgedText : QString()),
+						samplesWithoutNumber) + bridgedNote + edgeNote : QString()),
 			device, width, true);
 
 	m_vttHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using VTT model according to WTA 6.3")));
@@ -805,9 +813,11 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		case 1: verdict = QString("<font color=\"#b59a00\">%1</font>").arg(tr("Medium risk for mould growth.")); break;
 		default: verdict = QString("<font color=\"red\">%1</font>").arg(tr("High risk for mould growth.")); break;
 	}
+	// the isopleth verdict above names the samples left out and bridged for both checks
 	if (samplesWithoutNumber > 0)
-		verdict += tr("<br>%n sample(s) of the surface temperature or humidity without a number were left out.", nullptr,
-					  samplesWithoutNumber) + bridgedText;
+		verdict += (isoplethJudged ? QString()
+								   : tr("<br>%n sample(s) of the surface temperature or humidity without a number were "
+										"left out.", nullptr, samplesWithoutNumber) + bridgedNote) + edgeNote;
 	addText(m_vttResult, tr("The VTT mould risk assessment shows the following result:<br>") + verdict, device, width, true);
 	Panelo::ReportFrameBase::update(device, width);
 }

@@ -67,7 +67,8 @@ public:
 	/*! The span from times[from] to times[to] (from < to) may hide rows: it is longer than 1.5 times
 		the own step of the grid it belongs to. Around a change of the output step that is the finer
 		of the two sides' steps (middle of the three steps before and after, whole seconds), except for
-		a span of just the coarser step, the one step between the two grids. */
+		a span of just the coarser step next to a coarse step on at least one side: a step of the coarser
+		grid or the one between the two grids. Between fine steps on both sides it hides rows. */
 	static bool hidesRows(const std::vector<double> & times, std::size_t from, std::size_t to);
 
 	/*! The step most neighbouring times have (whole seconds; the longer one on a tie); 0 for fewer

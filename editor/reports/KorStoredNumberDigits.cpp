@@ -46,6 +46,8 @@ KorStoredNumberDigits::Number KorStoredNumberDigits::firstNumber(const std::stri
 		exponent = std::strtol(begin, &end, 10);
 		if (end == begin)
 			exponent = 0;
+		else
+			result.m_scientific = true;
 	}
 	result.m_significantDigits = std::max(1, digits);
 	result.m_lastDigitUnit = std::pow(10.0, static_cast<double>(exponent - decimals));
@@ -61,6 +63,7 @@ void KorStoredNumberDigits::add(const Number & number) {
 		++m_numbers;
 	m_keepsTrailingZeros = m_keepsTrailingZeros || number.m_trailingZero;
 	m_showsFraction = m_showsFraction || number.m_showsFraction;
+	m_scientific = m_scientific || number.m_scientific;
 }
 
 

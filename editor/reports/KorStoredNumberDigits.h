@@ -19,6 +19,8 @@ public:
 		bool	m_trailingZero = false;
 		/*! The number shows a digit after the units ("10.5", "1.25e-01"; not "10" or "1.5e+03"). */
 		bool	m_showsFraction = false;
+		/*! The number is written with an exponent ("1.2e+01"): its mantissa shows the digits written. */
+		bool	m_scientific = false;
 	};
 
 	/*! Reads the first number of the text (leading blanks and tabs skipped). */
@@ -37,10 +39,12 @@ public:
 		longest number added shows or the writer was set to. */
 	double lastDigitUnit(const Number & number, double value) const;
 
-	/*! The numbers tell how many digits their writer kept: one shows a digit after the units or a
-		trailing zero, or the writer's digits were set. Numbers that are all whole ("10", "12") may
-		have been written with any precision. */
-	bool writerDigitsKnown() const { return m_writerDigits > 0 || m_keepsTrailingZeros || m_showsFraction; }
+	/*! The numbers tell how many digits their writer kept: one shows a digit after the units, a
+		trailing zero or an exponent, or the writer's digits were set. Numbers that are all whole ("10",
+		"12") may have been written with any precision. */
+	bool writerDigitsKnown() const {
+		return m_writerDigits > 0 || m_keepsTrailingZeros || m_showsFraction || m_scientific;
+	}
 
 private:
 	int		m_mostDigits = 0;
@@ -49,6 +53,7 @@ private:
 	int		m_numbers = 0;
 	bool	m_keepsTrailingZeros = false;
 	bool	m_showsFraction = false;
+	bool	m_scientific = false;
 };
 
 #endif // KorStoredNumberDigitsH

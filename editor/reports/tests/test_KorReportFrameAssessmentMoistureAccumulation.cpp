@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include <QFile>
@@ -110,7 +111,7 @@ TEST_F(MoistureAccumulationFrame, verdictsOfTheTotalConstruction) {
 	for (int k = 0; k <= 10; ++k)
 		a3.push_back(10*std::pow(1.02, k));
 	const Case cases[] = {
-		{ "A1", { 10.0, 10.5, 10.6 }, 2, 2, "Steady state reached after 2 years.", "No risk for moisture accumulation." },
+		{ "A1", { 10.0001, 10.5, 10.6 }, 2, 2, "Steady state reached after 2 years.", "No risk for moisture accumulation." },
 		{ "A2", { 10.0, 9.5 }, 1, 1, "Construction is constantly drying.", "No risk for moisture accumulation." },
 		{ "A3", a3, 10, 10, "Steady state not reached.",
 		  "Moisture increase over 10 years. Risk for moisture accumulation is given." },
@@ -132,7 +133,7 @@ TEST_F(MoistureAccumulationFrame, verdictsOfTheTotalConstruction) {
 
 TEST_F(MoistureAccumulationFrame, layerEvaluation) {
 	writeRestartFile(m_dir.path(), { 2*YEAR });
-	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 2.0, 2.2, 2.42 });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 2.00001, 2.2, 2.42 });
 	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", yearlyTimes(3), { 8.0, 8.3, 8.18 });
 	m_settings.m_moistAccumulationFromTotal = false;
 	std::unique_ptr<Frame1D> frame = layOut1D();
@@ -227,12 +228,12 @@ TEST_F(MoistureAccumulationFrame, twoDimensionalUsesOnlyTheYearlySeries) {
 	EXPECT_EQ(status(*frame1D).first, "No data for the moisture-accumulation check: the results hold the moisture "
 									  "mass of one year end only; the check compares whole years.");
 	// the hourly values at whole years stand in for the missing yearly rows
-	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h.k6o", yearlyTimes(3), { 10.0001, 10.5, 10.6 });
 	frame1D = layOut1D();
 	EXPECT_EQ(status(*frame1D).first, "Steady state reached after 2 years.");
 	writeHourlyTotal();
 
-	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0001, 10.5, 10.6 });
 	frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
 	EXPECT_EQ(status(*frame).first, "Steady state reached after 2 years.");
 	EXPECT_EQ(chartCount(*frame), 1);
@@ -336,6 +337,14 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 		  false, "No data for the moisture-accumulation check: the moisture-mass files of the layers cover different "
 				 "times: 'Internal_MoistMassIntegral_1h_0.k6o' holds 4 rows and 'Internal_MoistMassIntegral_1h_1.k6o' "
 				 "3 rows up to the same end." },
+		{ "only the hourly file, its rows not in time order",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h.k6o", { 0, YEAR, YEAR, 2*YEAR, 3*YEAR },
+								{ 10, 10.1, 10.1, 10.2, 10.3 });
+		  },
+		  true, "No data for the moisture-accumulation check: the result file of the hourly moisture mass "
+				"('Internal_MoistMassIntegral_1h.k6o') could not be read: The time 8760 h is repeated in row 3: the "
+				"rows are not in time order." },
 		{ "a row cut after its time stops only its own file",
 		  [&]() {
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
@@ -397,8 +406,8 @@ TEST_F(MoistureAccumulationFrame, aLaterGainIsNoSteadyState) {
 		  "Extend simulation time up to 10 years.", stopsAt1 },
 		{ "steady, then 0.99 %", { 10, 10.05, 10.1, 10.1999 }, {}, {},
 		  "Steady state reached after 1 year.", "No risk for moisture accumulation.", stopsAt1 },
-		{ "gains, steady in year 2, 1.1 % in year 3", { 10, 11, 11.01, 11.13 }, {}, {},
-		  "Steady state not reached: the change of year 2 lies below 1 %, but the moisture mass gains 1.1 % in year 3.",
+		{ "gains, steady in year 2, 1.2 % in year 3", { 10, 11, 11.01, 11.14 }, {}, {},
+		  "Steady state not reached: the change of year 2 lies below 1 %, but the moisture mass gains 1.2 % in year 3.",
 		  "Extend simulation time up to 10 years.",
 		  "The verdict stops at year 2, the first with a change below 1 %; the later years are checked for a gain of "
 		  "1 % or more." },
@@ -626,12 +635,18 @@ TEST(KorStoredNumberDigits, digitsOfTheTextAsWritten) {
 	EXPECT_NEAR(fixed.lastDigitUnit(KorStoredNumberDigits::firstNumber("9.1230"), 9.123), 1e-4, 1e-16);
 	// nothing added: the text's own digits
 	EXPECT_DOUBLE_EQ(KorStoredNumberDigits().lastDigitUnit(ten, 10), 1);
+	// whole numbers do not tell the digits written; a fraction, a trailing zero or an exponent does
+	for (const char * text : { "12", "10.5", "1.0", "1.2e+01", "1e+01" }) {
+		KorStoredNumberDigits one;
+		one.add(KorStoredNumberDigits::firstNumber(text));
+		EXPECT_EQ(one.writerDigitsKnown(), std::string(text) != "12") << text;
+	}
 }
 
 
 TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasses) {
-	// every threshold against every number of digits the solver may write: a verdict only where the
-	// threshold is at least one unit in the last stored digit relative to the mass
+	// every threshold against every number of digits the solver may write: a verdict only where every
+	// change, read anywhere within half a unit of the last stored digit of its two masses, gives it
 	const double thresholds[] = { 0, 1e-9, 1e-6, 1e-4, 1e-3, 0.01, 0.1, 1 };
 	struct Digits { int precision; int notation; };
 	// the solver writes text rows in general notation with the project's output precision
@@ -659,11 +674,11 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasse
 				m_settings.m_moistAccumulationFromTotal = true;
 				// the resolution the texts show: the stream's digits; a writer that drops trailing zeros wrote each
 				// number with as many significant digits as its longest one shows
-				double resolution = 0;
-				std::vector<double> units;
+				std::vector<double> units(masses.size(), 0.0);
+				std::vector<double> stored = masses;
 				bool anyFraction = false;
-				bool lastGainSure = false;
 				if (d.precision != -2) {
+					units.clear();
 					std::vector<std::string> texts;
 					std::size_t mostDigits = 0;
 					for (double m : masses) {
@@ -690,22 +705,29 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasse
 						if (d.notation == 0)
 							unit = std::min(unit, std::pow(10.0, std::floor(std::log10(std::stod(text)))
 															 - static_cast<double>(mostDigits) + 1));
-						resolution = std::max(resolution, unit/std::stod(text));
 						units.push_back(unit);
-						anyFraction = anyFraction || decimals > exponent;
+						stored[k] = std::stod(text);
+						// an exponent tells the digits of the mantissa
+						anyFraction = anyFraction || decimals > exponent || e != std::string::npos;
 					}
-					// a last gain larger than the rounding of its two masses is a gain whatever the digits
-					const double stored1 = std::stod(texts[1]), stored2 = std::stod(texts[2]);
-					const double least = stored2 - stored1 - 0.5*(units[1] + units[2]);
-					lastGainSure = stored2 > stored1 && least >= 0 && least/stored1 >= p/100;
 				}
+				// each change read at both ends of its rounding: below the threshold (-1), a gain of it (1)
+				// or either (0); steady when year 1 is below and year 2 no gain, or year 1 a gain and year 2 below
+				auto side = [&](std::size_t k) {
+					const double h1 = 0.5*units[k - 1], h2 = 0.5*units[k];
+					const double low = (stored[k] - h2)/(stored[k - 1] + h1) - 1;
+					const double high = (stored[k] + h2)/(stored[k - 1] - h1) - 1;
+					return high < p/100 || high <= 0 ? -1 : low >= p/100 && low > 0 ? 1 : 0;
+				};
+				std::set<bool> outcomes;
+				for (int a : { -1, 1 })
+					for (int b : { -1, 1 })
+						if ((side(1) == 0 || side(1) == a) && (side(2) == 0 || side(2) == b))
+							outcomes.insert(a == -1 ? b == -1 : b == -1);
+				const bool judged = outcomes.size() == 1;
 				const std::unique_ptr<Frame1D> frame = layOut1D();
 				const std::pair<QString, QString> st = status(*frame);
-				const bool judged = p/100 >= resolution*(1 - 1e-6);
-				if (!judged && lastGainSure) {
-					EXPECT_TRUE(st.first.startsWith("Steady state not")) << st.first.toStdString();
-				}
-				else if (!judged && !anyFraction) {
+				if (!judged && !anyFraction) {
 					// whole numbers claim no resolution
 					EXPECT_TRUE(st.first.startsWith("No steady-state verdict: the stored moisture masses are whole numbers"))
 						<< st.first.toStdString();
@@ -714,23 +736,27 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasse
 					EXPECT_EQ(chartCount(*frame), 0) << "no hourly series written";
 				}
 				else if (judged) {
-					EXPECT_TRUE(st.first.startsWith("Steady state reached after") || st.first.startsWith("Steady state not"))
+					EXPECT_TRUE(st.first.startsWith(*outcomes.begin() ? "Steady state reached after" : "Steady state not"))
 						<< st.first.toStdString();
 					// 3.2e-5 %/a is below each threshold but 0 and 1e-9 %, where only stored masses whole give a verdict
-					if (p >= 1e-4) {
+					if (p >= 1e-4 && side(1) == -1) {
 						EXPECT_EQ(st, std::make_pair(QString("Steady state reached after 1 year."),
 													 QString("No risk for moisture accumulation."))) << st.first.toStdString();
 					}
 				}
 				else {
-					EXPECT_TRUE(st.first.startsWith(QString("No steady-state verdict: the threshold of %1 % is finer than "
-															"the stored moisture masses show.").arg(p)))
+					EXPECT_TRUE(st.first.startsWith("No steady-state verdict: within the rounding of the stored moisture "
+													"masses")) << st.first.toStdString();
+					// the open year's span, rounded outwards, holds the threshold
+					const std::size_t open = side(1) == 0 ? 1 : 2;
+					EXPECT_TRUE(st.first.contains(QString("the change of year %1 lies between ").arg(open)))
 						<< st.first.toStdString();
-					// the threshold it takes, rounded up
-					const QString least = st.second.section(' ', 6, 6);
-					EXPECT_TRUE(st.second.startsWith("Choose a threshold of at least ")) << st.second.toStdString();
-					EXPECT_GE(least.toDouble(), 100*resolution*(1 - 1e-6)) << st.second.toStdString();
-					EXPECT_LE(least.toDouble(), 100*resolution*1.11) << st.second.toStdString();
+					const QStringList bounds = st.first.section("lies between ", 1).split(" %");
+					ASSERT_GE(bounds.size(), 2) << st.first.toStdString();
+					const double low = bounds[0].toDouble(), high = bounds[1].section(' ', -1).toDouble();
+					EXPECT_LE(low, p) << st.first.toStdString();
+					EXPECT_GE(high, p) << st.first.toStdString();
+					EXPECT_TRUE(st.second.startsWith("Write the results with more digits")) << st.second.toStdString();
 					EXPECT_EQ(chartCount(*frame), 0) << "no hourly series written";
 				}
 			}
@@ -751,16 +777,22 @@ TEST_F(MoistureAccumulationFrame, verdictOnlyWhereTheStoredDigitsHoldIt) {
 	const Case cases[] = {
 		// three digits cannot show a change of 0.1 %, whatever the project is set to after the run
 		{ "3 digits, precision raised after the run", { 10.12, 10.13, 10.13 }, 3, 12, 0.1,
-		  "No steady-state verdict: the threshold of 0.1 % is finer than the stored moisture masses show." },
+		  "No steady-state verdict: within the rounding of the stored moisture masses (half a unit in their last "
+		  "stored digit) the change of year 1 lies between -0.986 % and 0.996 %" },
 		{ "3 digits, same precision", { 10.12, 10.13, 10.13 }, 3, 3, 0.1,
-		  "No steady-state verdict: the threshold of 0.1 % is finer than the stored moisture masses show." },
+		  "No steady-state verdict: within the rounding of the stored moisture masses (half a unit in their last "
+		  "stored digit) the change of year 1 lies between -0.986 % and 0.996 %" },
 		// a gain far beyond the last digit is a gain at any threshold
 		{ "gain of 5 % at 0 %", { 10, 10, 10.5 }, 6, 6, 0, "Steady state not reached" },
-		{ "gain of one unit at 0 %", { 10, 10.001, 10.002 }, 6, 6, 0, "Steady state not reached" },
+		{ "gain of two units at 0 %", { 10, 10.002, 10.004 }, 6, 6, 0, "Steady state not reached" },
+		// one unit may be no change at all
+		{ "gain of one unit at 0 %", { 10, 10.001, 10.002 }, 6, 6, 0, "No steady-state verdict" },
 		{ "gain of 5 % at 1e-6 %", { 10, 10, 10.5 }, 6, 6, 1e-6, "Steady state not reached" },
 		// no change at all within the digits: rounding may hide a gain
 		{ "no change at 0 %", { 10.1, 10.1, 10.1 }, 3, 3, 0,
-		  "No steady-state verdict: the threshold of 0 % is finer than the stored moisture masses show." },
+		  "No steady-state verdict: within the rounding of the stored moisture masses (half a unit in their last "
+		  "stored digit) the change of year 1 lies between -0.986 % and 0.996 %, so it cannot be told whether the "
+		  "moisture mass grows in that year." },
 		// whole numbers do not tell the writer's digits: no resolution claimed, no verdict at 1 %
 		{ "21 round masses at 1 %", round10, 6, 6, 1,
 		  "No steady-state verdict: the stored moisture masses are whole numbers only" },
@@ -795,11 +827,12 @@ TEST_F(MoistureAccumulationFrame, storedResolutionOfLayersAnd2D) {
 	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h_1", yearlyTimes(3), { 8.76543, 8.76544, 8.76545 },
 						-1, 0, { 3, 4 });
 	m_settings.m_moistAccumulationFromTotal = false;
-	// (1e-5 + 1e-5)/11.1111 kg: 1.8e-4 %
-	m_settings.m_moistureAccumulationCheckPercentage = 1e-4;
-	EXPECT_TRUE(status(*layOut1D()).first.contains("One unit in their last stored digit is up to 0.00019 % of the mass"))
+	// a change of 2e-5 kg, each sum within 1e-5 kg: 0 to 4e-5/11.1111 kg = 3.6e-4 %; with the rounding of
+	// one layer only it would be below 2.7e-4 %
+	m_settings.m_moistureAccumulationCheckPercentage = 3e-4;
+	EXPECT_TRUE(status(*layOut1D()).first.contains("the change of year 1 lies between 0 % and 0.000361 %"))
 		<< status(*layOut1D()).first.toStdString();
-	m_settings.m_moistureAccumulationCheckPercentage = 2e-4;
+	m_settings.m_moistureAccumulationCheckPercentage = 4e-4;
 	EXPECT_EQ(status(*layOut1D()).first, "Steady state reached after 1 year.");
 
 	// results written with 3 digits, the project set to more since: many numbers show what was written
@@ -814,16 +847,19 @@ TEST_F(MoistureAccumulationFrame, storedResolutionOfLayersAnd2D) {
 		hourlyMasses.push_back(12.3 + 0.01*h);
 	}
 	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h", hourlyTimes, hourlyMasses, 3, 0);
-	EXPECT_EQ(status(*layOut1D()).second, "Choose a threshold of at least 0.82 %, or write the results with more digits "
-										  "(a higher output precision or binary output files) and start simulation again.");
+	EXPECT_TRUE(status(*layOut1D()).first.contains("the change of year 1 lies between -0.81 % and 0.817 %"))
+		<< status(*layOut1D()).first.toStdString();
+	EXPECT_EQ(status(*layOut1D()).second, "Write the results with more digits (a higher output precision or binary "
+										  "output files) and start simulation again.");
 
 	KorReportOutput2D report(&m_settings, 10);
 	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(3), { 123.456, 123.457, 123.458 }, 6, 0);
-	m_settings.m_moistureAccumulationCheckPercentage = 1e-4;
-	auto frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
-	EXPECT_TRUE(status(*frame).first.startsWith("No steady-state verdict: the threshold of 0.0001 %"))
-		<< status(*frame).first.toStdString();
+	// a change of 1e-3 kg within 1e-3 kg: 0 to 0.00162 %
 	m_settings.m_moistureAccumulationCheckPercentage = 0.001;
+	auto frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
+	EXPECT_TRUE(status(*frame).first.contains("the change of year 1 lies between 0 % and 0.00163 %"))
+		<< status(*frame).first.toStdString();
+	m_settings.m_moistureAccumulationCheckPercentage = 0.002;
 	frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
 	EXPECT_EQ(status(*frame).first, "Steady state reached after 1 year.");
 }
@@ -860,4 +896,117 @@ TEST_F(MoistureAccumulationFrame, wordingAtAThresholdOfZero) {
 			EXPECT_FALSE(all.contains("below 0 %")) << all.toStdString();
 			EXPECT_FALSE(all.contains("-0")) << all.toStdString();
 		}
+}
+
+
+TEST_F(MoistureAccumulationFrame, aVerdictOnlyWhereTheWholeRoundingOfAChangeLiesOnOneSide) {
+	// each stored mass is known within half a unit of its last digit: a year's change counts as below or
+	// above the threshold only when its whole span does, in the total, the layer and the 2D frame alike
+	struct Case {
+		const char * name;
+		std::vector<double> masses;
+		int precision;
+		double percent;
+		QString state;		// its start
+		QString verdict;
+	};
+	const QString more = "Write the results with more digits (a higher output precision or binary output files) and "
+						 "start simulation again.";
+	const QString noRisk = "No risk for moisture accumulation.";
+	const QString extend = "Extend simulation time up to 10 years.";
+	const QString open = "No steady-state verdict: within the rounding of the stored moisture masses (half a unit in "
+						 "their last stored digit) the change of year 2 lies between ";
+	const Case cases[] = {
+		// 0.998 % shown, truly up to 1.2 %: a 12-digit run of the same wall gains 1.07 %
+		{ "shown below, straddling", { 3.77, 5.01, 5.06 }, 3, 1,
+		  open + "0.797 % and 1.2 %, so it cannot be told whether it lies below the threshold of 1 %.", more },
+		// 0.2 % shown, truly down to 0.09995 %: the earlier mass is rounded too
+		{ "shown above, straddling", { 1, 100, 100.2 }, 4, 0.1, open + "0.0999 % and 0.301 %", more },
+		{ "a sure gain", { 3.77, 5.01, 5.09 }, 3, 1, "Steady state not reached.", extend },
+		{ "sure below", { 3.77, 5.01, 5.03 }, 3, 1, "Steady state reached after 2 years.", noRisk },
+		// year 1 lies within rounding of 0.5 %, year 2 gains beyond it: no steady state either way, and
+		// nothing is said of year 1
+		{ "a sure gain after an open year", { 10, 10, 10.2 }, 3, 0.5, "Steady state not reached.", extend },
+		// losses beyond rounding lie below every threshold
+		{ "a sure loss at 0 %", { 10.5, 10.2, 9.9 }, 3, 0, "Construction is constantly drying.", noRisk },
+		{ "a sure loss finer than the digits", { 10.5, 10.2, 9.9 }, 3, 0.1, "Construction is constantly drying.", noRisk },
+		// year 1 may be a gain, year 2 is none: steady after 2 years at the latest
+		{ "no gain after an open year at 0 %", { 10.1, 10.1, 10 }, 3, 0, "Steady state reached after 2 years.", noRisk },
+		{ "no change at 0 %", { 10.1, 10.1, 10.1 }, 3, 0,
+		  "No steady-state verdict: within the rounding of the stored moisture masses (half a unit in their last stored "
+		  "digit) the change of year 1 lies between -0.986 % and 0.996 %, so it cannot be told whether the moisture "
+		  "mass grows in that year.", more },
+		{ "a sure gain at 0 %", { 10, 10, 10.2 }, 3, 0, "Steady state not reached.", extend },
+	};
+	enum Kind { Total, Layers, TwoD };
+	for (const Kind kind : { Total, Layers, TwoD })
+		for (const Case & c : cases) {
+			SCOPED_TRACE(testing::Message() << c.name << " in frame kind " << kind);
+			QDir(m_dir.path() + "/wall").removeRecursively();
+			m_project = wallProject(m_dir.path(), 2);
+			writeRestartFile(m_dir.path(), { 2*YEAR });
+			if (kind == Layers) {
+				// layer 1 holds no water: the sum is as fine as layer 0
+				writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h_0", yearlyTimes(3), c.masses, c.precision,
+									0, { 0, 1, 2 });
+				writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h_1", yearlyTimes(3), { 0, 0, 0 },
+									c.precision, 0, { 3, 4 });
+			}
+			else
+				writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(3), c.masses, c.precision, 0);
+			m_settings.m_moistureAccumulationCheckPercentage = c.percent;
+			m_settings.m_moistAccumulationFromTotal = kind != Layers;
+			std::pair<QString, QString> st;
+			if (kind == TwoD) {
+				KorReportOutput2D report(&m_settings, 10);
+				st = status(*layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0));
+			}
+			else
+				st = status(*layOut1D());
+			EXPECT_TRUE(st.first.startsWith(c.state)) << st.first.toStdString();
+			EXPECT_EQ(st.second, c.verdict);
+		}
+	// a steady year that the rounding leaves open is said to be the latest one, not the first
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	m_project = wallProject(m_dir.path(), 2);
+	writeRestartFile(m_dir.path(), { 2*YEAR });
+	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(3), { 10.1, 10.1, 10 }, 3, 0);
+	m_settings.m_moistureAccumulationCheckPercentage = 0;
+	m_settings.m_moistAccumulationFromTotal = true;
+	const std::unique_ptr<Frame1D> frame = layOut1D();
+	QString all;
+	for (std::size_t i = 0; i < frame->items().size(); ++i)
+		all += itemText(*frame, i) + "\n";
+	EXPECT_TRUE(all.contains("the steady state is reached in year 2 or earlier; no later year gains at all."))
+		<< all.toStdString();
+	EXPECT_FALSE(all.contains("the first")) << all.toStdString();
+}
+
+
+TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, changesWithinTheirRounding) {
+	// masses with the unit of their last stored digit: the open year and its span
+	struct Case { std::vector<double> m, units; double p; int steady, laterGain, open; bool drying; };
+	const Case cases[] = {
+		{ { 3.77, 5.01, 5.06 }, { 0.01, 0.01, 0.01 }, 1, -1, -1, 2, false },
+		{ { 3.77, 5.01, 5.06 }, { 0, 0, 0 }, 1, 2, -1, -1, false },			// stored whole: 0.998 % is below
+		{ { 10.5, 10.2, 9.9 }, { 0.1, 0.1, 0.1 }, 0, 1, -1, -1, true },
+		{ { 10, 10, 10.2 }, { 0.1, 0.1, 0.1 }, 0.5, -1, -1, -1, false },
+		// below, open, then a sure gain: not steady whichever way the open year reads
+		{ { 10, 10, 10.1, 10.5 }, { 0.01, 0.01, 0.1, 0.1 }, 0.5, 1, 3, -1, false },
+		// two open years: one reading is steady, another not
+		{ { 10, 10, 10, 10 }, { 0.1, 0.1, 0.1, 0.1 }, 0.5, -1, -1, 1, false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(testing::Message() << c.m[1] << " " << c.m.back() << " at " << c.p);
+		const Frame1D::Evaluation e = Frame1D::evaluate(c.m, c.units, c.p);
+		EXPECT_EQ(e.m_openYear, c.open);
+		if (c.open == -1) {
+			EXPECT_EQ(e.m_steadyYear, c.steady);
+			EXPECT_EQ(e.m_laterGainYear, c.laterGain);
+			EXPECT_EQ(e.m_drying, c.drying);
+		}
+	}
+	const Frame1D::Evaluation e = Frame1D::evaluate({ 3.77, 5.01, 5.06 }, { 0.01, 0.01, 0.01 }, 1);
+	EXPECT_NEAR(e.m_openLowPercent, 100*(5.055/5.015 - 1), 1e-9);
+	EXPECT_NEAR(e.m_openHighPercent, 100*(5.065/5.005 - 1), 1e-9);
 }

@@ -576,8 +576,9 @@ TEST_F(MouldFrame, loneSamplesLeftOutThroughAWetSpellAreBridged) {
 		const int leftOut = (720 + c.every - 1)/c.every;
 		EXPECT_TRUE(all.contains(QString("%1 sample(s) of the surface temperature or humidity without a number were "
 										 "left out.").arg(leftOut))) << all.toStdString();
+		// named once for both checks
 		EXPECT_EQ(all.count(QString("each of the %1 lone sample(s) left out is bridged linearly from "
-									"the samples on either side").arg(leftOut)), 2) << all.toStdString();
+									"the samples on either side").arg(leftOut)), 1) << all.toStdString();
 	}
 }
 
@@ -740,9 +741,12 @@ TEST_F(MouldFrame, noVerdictWhenMoreThanOneSampleInTwentyIsLeftOut) {
 										"in 20 samples (5 %) left out or bridged.").arg(k).arg(n);
 		EXPECT_EQ(all.count(refused.arg("humidity")), judged ? 0 : 1) << all.toStdString();
 		EXPECT_EQ(all.count(refused.arg("temperature or humidity")), judged ? 0 : 2) << all.toStdString();
+		// named once for both checks
 		if (judged && k > 0) {
-			EXPECT_EQ(all.count(QString("each of the %1 lone sample(s) left out is bridged linearly").arg(k)), 2)
+			EXPECT_EQ(all.count(QString("each of the %1 lone sample(s) left out is bridged linearly").arg(k)), 1)
 				<< all.toStdString();
+			EXPECT_EQ(all.count(QString("%1 sample(s) of the surface temperature or humidity without a number were "
+										"left out.").arg(k)), 1) << all.toStdString();
 		}
 		EXPECT_FALSE(all.contains("Mould growth is very unlikely")) << all.toStdString();
 	}
@@ -788,6 +792,30 @@ TEST(KorReportFrameAssessmentMouldRiskData, aChangeOfTheOutputStepIsNoGap) {
 		const std::pair<double, double> gap = Mould::firstGap(t);
 		EXPECT_EQ(gap.first, missing > 0 ? change : 0);
 		EXPECT_EQ(gap.second, missing > 0 ? change + 900.0*(missing + 1) : 0);
+	}
+	// 1 h, 10 min from 10 h, 1 h again from 20 h: a span of 1 h amid 10 min steps on both sides hides rows;
+	// one next to an hourly step cannot be told from the grids changing a step earlier or later
+	const double fine = 36000, coarse = 72000;
+	std::vector<double> threeGrids{ 0 };
+	while (threeGrids.back() < 100000)
+		threeGrids.push_back(threeGrids.back() + (threeGrids.back() >= fine && threeGrids.back() < coarse ? 600 : 3600));
+	struct Span { const char * name; double firstMissing, lastMissing; std::pair<double, double> gap; };
+	const Span spans[] = {
+		{ "1 h missing soon after the change to 10 min", fine + 1200, fine + 3600, { fine + 600, fine + 4200 } },
+		{ "1 h missing just before the change to 1 h", coarse - 3600, coarse - 1200, { coarse - 4200, coarse - 600 } },
+		{ "1 h missing amid the 10 min", fine + 12000, fine + 14400, { fine + 11400, fine + 15000 } },
+		{ "the first 10 min missing: the change an hour later", fine + 600, fine + 3000, { 0, 0 } },
+		{ "the last 10 min missing: the change an hour earlier", coarse - 3000, coarse - 600, { 0, 0 } },
+	};
+	for (const Span & c : spans) {
+		SCOPED_TRACE(c.name);
+		std::vector<double> t;
+		for (double x : threeGrids)
+			if (x < c.firstMissing - 1 || x > c.lastMissing + 1)
+				t.push_back(x);
+		const std::pair<double, double> gap = Mould::firstGap(t);
+		EXPECT_EQ(gap.first, c.gap.first);
+		EXPECT_EQ(gap.second, c.gap.second);
 	}
 	// only the steps from the one given on are looked at
 	const std::vector<double> hourly = { 0, 3600, 10800, 14400, 18000, 21600 };
@@ -939,7 +967,7 @@ TEST_F(MouldFrame, theFirstJudgedSampleIsBridgedOnlyFromACloseSample) {
 		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
 		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
 		const QString all = layOut().join("\n");
-		EXPECT_EQ(all.count("bridged linearly from the samples on either side"), c.bridged ? 2 : 0) << all.toStdString();
+		EXPECT_EQ(all.count("bridged linearly from the samples on either side"), c.bridged ? 1 : 0) << all.toStdString();
 		EXPECT_FALSE(all.contains("no sample with a number comes before it")) << all.toStdString();
 		EXPECT_EQ(all.count("No verdict: the surface temperature or humidity has no usable sample from 0 a 35 d to "
 							"0 a 35 d of the run (1 sample(s) without a number or outside the physical range, "

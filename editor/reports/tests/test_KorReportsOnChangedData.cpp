@@ -903,14 +903,14 @@ TEST_F(ReportsOnChangedData, TriedMembersJudgeOnlyDataTheyHold) {
 								  "<ZEK:Parameter name=\"Duration\" unit=\"a\">2</ZEK:Parameter>";
 	const QString fromJuly2a = "<ZEK:Parameter name=\"Start\" unit=\"d\">182</ZEK:Parameter>"
 							   "<ZEK:Parameter name=\"Duration\" unit=\"a\">2</ZEK:Parameter>";
-	// 2 a from 1 January, growing by 33 % and 1.02 %: steady state not reached
-	const std::vector<std::pair<double, double> > january = { { 0, 3.77 }, { 8760, 5.005 }, { 17520, 5.056 } };
+	// 2 a from 1 January, growing by 33 % and 1.11 %: steady state not reached
+	const std::vector<std::pair<double, double> > january = { { 0, 3.77 }, { 8760, 5.005 }, { 17520, 5.0605 } };
 	const std::vector<std::pair<double, double> > januaryHourly = { { 0, 3.77 }, { 4380, 4.5 }, { 8760, 5.005 },
-																	 { 13140, 5.1 }, { 17520, 5.056 } };
+																	 { 13140, 5.1 }, { 17520, 5.0605 } };
 	// its layers: the third one replaced by the first sums to a steady state
 	const std::vector<std::pair<double, double> > layer0 = { { 0, 1 }, { 4380, 1 }, { 8760, 1.005 }, { 13140, 1 }, { 17520, 1.006 } };
 	const std::vector<std::pair<double, double> > layer1 = { { 0, 1 }, { 4380, 1.2 }, { 8760, 1.5 }, { 13140, 1.5 }, { 17520, 1.52 } };
-	const std::vector<std::pair<double, double> > layer2 = { { 0, 1.77 }, { 4380, 2.3 }, { 8760, 2.5 }, { 13140, 2.6 }, { 17520, 2.53 } };
+	const std::vector<std::pair<double, double> > layer2 = { { 0, 1.77 }, { 4380, 2.3 }, { 8760, 2.5 }, { 13140, 2.6 }, { 17520, 2.5345 } };
 	auto withRow = [](std::vector<std::pair<double, double> > rows, std::size_t at, std::pair<double, double> row) {
 		rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), row);
 		return rows;
