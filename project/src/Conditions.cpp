@@ -1,5 +1,8 @@
 #include <KORVINA/Conditions.h>
 
+#include <set>
+#include <string>
+
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
@@ -14,6 +17,9 @@ namespace KORVINA {
 
 void Conditions::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[Conditions::readXML]";
+	// a list may come more than once, its entries appended to those of the first: the names of
+	// all lists of a kind are one set
+	std::set<std::string> given[NUM_CL];
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();
 		int list;
@@ -27,7 +33,7 @@ void Conditions::readXML(const TiXmlElement * element) {
 			const TiXmlElement * first = c->FirstChildElement();
 			// the entries of every list are referenced by name (by the assignments, the interfaces and
 			// the other conditions)
-			SectionReading::refuseRepeatedNames(c);
+			SectionReading::refuseRepeatedNames(c, given[list]);
 			switch (list) {
 				case CL_Schedules :				read_range_XML(first, m_schedules); break;
 				case CL_ClimateConditions :		read_range_XML(first, m_climateConditions); break;

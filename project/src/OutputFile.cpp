@@ -59,7 +59,7 @@ void OutputFile::readXML(const TiXmlElement * element) {
 			else if (cName == "SpaceType")
 				m_spaceType = static_cast<space_type_t>(SectionReading::readKeyword(c, "OutputFile::space_type_t"));
 			else if (cName == "OutputGrid")
-				m_gridName = ZEK::trimmed(text, " \t\r\n");	// a reference to a grid's name
+				m_gridName = SectionReading::keptName(text, SectionReading::NR_Trimmed); // read as the grid's name
 			else
 				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in OutputFile.").arg(cName), FUNC_ID);
 		}

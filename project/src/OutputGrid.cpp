@@ -9,11 +9,12 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
-#include <ZEK/StringUtils.h>
 
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/OutputGridRules.h>
 #include <KORVINA/PhysicalRange.h>
+
+#include "SectionReading.h"
 
 namespace KORVINA {
 
@@ -43,7 +44,7 @@ void OutputGrid::readXML(const TiXmlElement * element) {
 	if (attrib == nullptr)
 		throw ZEK::Exception("Missing name attribute in OutputGrid definition.", FUNC_ID);
 	// the name is what output files refer to, read as they read it
-	m_name = ZEK::trimmed(attrib, " \t\r\n");
+	m_name = SectionReading::keptName(attrib, SectionReading::NR_Trimmed);
 	try {
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 			if (c->ValueStr() != "Interval")

@@ -1,5 +1,8 @@
 #include <KORVINA/Outputs.h>
 
+#include <set>
+#include <string>
+
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
@@ -84,12 +87,15 @@ void Outputs::relinkGrids(const Outputs & other) {
 void Outputs::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[Outputs::readXML]";
 	SectionReading::refuseRepeated(element, "Outputs::intpara_t");
+	// grid and file lists may come more than once and grow: the names of all lists of a kind are one set
+	std::set<std::string> gridNames, fileNames;
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();
 		try {
 			if (cName == "OutputGrids") {
 				try {
-					SectionReading::refuseRepeatedNames(c); // output files name their grid
+					// output files name their grid, trimmed as the grid's own name
+					SectionReading::refuseRepeatedNames(c, gridNames, SectionReading::NR_Trimmed);
 					read_range_XML(c->FirstChildElement(), m_grids);
 				}
 				catch (ZEK::Exception & ex) {
@@ -98,7 +104,8 @@ void Outputs::readXML(const TiXmlElement * element) {
 			}
 			else if (cName == "OutputFiles") {
 				try {
-					SectionReading::refuseRepeatedNames(c); // each is a result file of its name
+					// each is a result file of its name
+					SectionReading::refuseRepeatedNames(c, fileNames);
 					read_range_XML(c->FirstChildElement(), m_outputFiles);
 				}
 				catch (ZEK::Exception & ex) {

@@ -163,15 +163,28 @@ void refuseRepeated(const TiXmlElement * element, const char * intParaEnumType,
 }
 
 
-void refuseRepeatedNames(const TiXmlElement * list) {
-	std::set<std::string> seen;
+std::string keptName(const std::string & name, NameRule rule) {
+	return rule == NR_Trimmed ? ZEK::trimmed(name, " \t\r\n") : name;
+}
+
+
+void refuseRepeatedNames(const TiXmlElement * list, std::set<std::string> & given, NameRule rule) {
 	for (const TiXmlElement * c = list->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
-		const char * name = c->Attribute("name");
-		if (name == nullptr || seen.insert(name).second)
+		const char * attrib = c->Attribute("name");
+		if (attrib == nullptr)
 			continue; // a missing name is named by the entry's reader
+		const std::string name = keptName(attrib, rule);
+		if (given.insert(name).second)
+			continue;
 		throw ZEK::Exception(ZEK::MessageFormatter("'%1' is given twice in %2.").arg(name).arg(list->ValueStr()),
 							 "[SectionReading::refuseRepeatedNames]");
 	}
+}
+
+
+void refuseRepeatedNames(const TiXmlElement * list, NameRule rule) {
+	std::set<std::string> given;
+	refuseRepeatedNames(list, given, rule);
 }
 
 } // namespace SectionReading

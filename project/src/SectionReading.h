@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 #include <tinyxml.h>
@@ -101,12 +102,29 @@ void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags);
 void refuseRepeated(const TiXmlElement * element, const char * intParaEnumType = nullptr,
 					std::initializer_list<const char *> singleTags = {});
 
-/*! Throws "'RoomTemperature' is given twice in ClimateConditions." when two children of the named
-	list element carry the same name attribute: a reference by name could not tell them apart.
-	Every list of named entries calls it before its entries are read (the condition lists,
-	materials, output grids and files, directory placeholders).
+/*! How the reader of a list keeps the names of its entries: as given, or without the blanks, tabs and
+	line ends around them. The references to the entries are read the same way.
 */
-void refuseRepeatedNames(const TiXmlElement * list);
+enum NameRule {
+	NR_AsGiven,		// the conditions, materials, output files and directory placeholders
+	NR_Trimmed		// the output grids
+};
+
+/*! The name as the reader of a list with the given rule keeps it. */
+std::string keptName(const std::string & name, NameRule rule);
+
+/*! Throws "'RoomTemperature' is given twice in ClimateConditions." when a child of the named list
+	element carries a name attribute that another child of it, or of a list of the same kind read
+	before, carries already: a reference by name could not tell them apart. Names are compared as
+	the list's reader keeps them (rule), so that " Hourly" and "Hourly" are one output grid; given
+	collects the names of the lists of one kind and is updated. Every list of named entries calls it
+	before its entries are read (the condition lists, materials, output grids and files, directory
+	placeholders).
+*/
+void refuseRepeatedNames(const TiXmlElement * list, std::set<std::string> & given, NameRule rule = NR_AsGiven);
+
+/*! As above, for a list that is the only one of its kind. */
+void refuseRepeatedNames(const TiXmlElement * list, NameRule rule = NR_AsGiven);
 
 } // namespace SectionReading
 

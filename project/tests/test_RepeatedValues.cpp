@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -234,4 +237,178 @@ TEST(RepeatedValues, NameGivenTwiceInMaterialsAndOutputFilesRefused) {
 	Materials materials;
 	materials.readXML(f.root());
 	EXPECT_EQ(materials.m_materials.size(), 2u);
+}
+
+
+namespace {
+
+/*! A named list of the project file: the section element it sits in, the list element (the
+	section itself for the materials), a readable entry whose name attribute is "%", and the names
+	the section's reader keeps for that list.
+*/
+struct NamedList {
+	std::string section;
+	std::string list;
+	std::string entry;
+	std::function<std::vector<std::string>(const TiXmlElement *)> keptNames;
+};
+
+template <typename T>
+std::vector<std::string> namesOf(const std::vector<T> & records) {
+	std::vector<std::string> names;
+	for (const T & r : records)
+		names.push_back(r.m_name);
+	return names;
+}
+
+std::vector<std::string> conditionNames(const TiXmlElement * e, int list) {
+	Conditions c;
+	c.readXML(e);
+	switch (list) {
+		case Conditions::CL_Schedules :				return namesOf(c.m_schedules);
+		case Conditions::CL_Interfaces :			return namesOf(c.m_interfaces);
+		case Conditions::CL_ClimateConditions :		return namesOf(c.m_climateConditions);
+		case Conditions::CL_BoundaryConditions :	return namesOf(c.m_boundaryConditions);
+		case Conditions::CL_InitialConditions :		return namesOf(c.m_initialConditions);
+		case Conditions::CL_FieldConditions :		return namesOf(c.m_fieldConditions);
+		case Conditions::CL_ContactConditions :		return namesOf(c.m_contactConditions);
+		default : return {};
+	}
+}
+
+/*! Every named list whose entries are read: the condition lists from the section's own keywords
+	(SolutionDefinitions are not read), then the materials, output grids and output files. A
+	condition list without a sample entry here fails the test, so that a list added later is swept.
+*/
+std::vector<NamedList> namedLists() {
+	const std::string END = "<ZEK:Parameter name=\"End\" unit=\"d\">1</ZEK:Parameter>";
+	const std::map<std::string, std::string> conditionEntries = {
+		{ "Schedules", "<Schedule name=\"%\" enabled=\"true\"><Interval>" + END + "</Interval></Schedule>" },
+		{ "Interfaces", "<Interface name=\"%\" type=\"Detailed\"><BCReference>A</BCReference></Interface>" },
+		{ "ClimateConditions", "<ClimateCondition name=\"%\" type=\"Temperature\" kind=\"Constant\">"
+			"<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">20</ZEK:Parameter></ClimateCondition>" },
+		{ "BoundaryConditions", "<BoundaryCondition name=\"%\" type=\"HeatConduction\" kind=\"Exchange\"/>" },
+		{ "InitialConditions", "<InitialCondition name=\"%\" type=\"Temperature\">"
+			"<ZEK:Parameter name=\"Value\" unit=\"C\">20</ZEK:Parameter></InitialCondition>" },
+		{ "FieldConditions", "<FieldCondition name=\"%\" type=\"EnergySource\"/>" },
+		{ "ContactConditions", "<ContactCondition name=\"%\" type=\"AdditionalResistance\"/>" },
+	};
+	std::vector<NamedList> lists;
+	const char * const LISTS = "Conditions::conditionList_t";
+	for (int i = 0; i <= KeywordList::MaxIndex(LISTS); ++i) {
+		if (i == Conditions::CL_SolutionDefinitions)
+			continue;
+		const std::string list = KeywordList::Keyword(LISTS, i);
+		const auto it = conditionEntries.find(list);
+		if (it == conditionEntries.end()) {
+			ADD_FAILURE() << "no sample entry for the condition list " << list;
+			continue;
+		}
+		lists.push_back({ "Conditions", list, it->second,
+						  [i](const TiXmlElement * e) { return conditionNames(e, i); } });
+	}
+	lists.push_back({ "", "Materials", "<MaterialReference name=\"%\">a.m6</MaterialReference>",
+					  [](const TiXmlElement * e) { Materials m; m.readXML(e); std::vector<std::string> n;
+						  for (const MaterialReference & r : m.m_materials) n.push_back(r.m_displayName);
+						  return n; } });
+	lists.push_back({ "Outputs", "OutputGrids", "<OutputGrid name=\"%\"><Interval>"
+						  "<ZEK:Parameter name=\"StepSize\" unit=\"h\">1</ZEK:Parameter></Interval></OutputGrid>",
+					  [](const TiXmlElement * e) { Outputs o; o.readXML(e); return namesOf(o.m_grids); } });
+	lists.push_back({ "Outputs", "OutputFiles", "<OutputFile name=\"%\"><Quantity>Temperature</Quantity>"
+						  "<TimeType>None</TimeType><SpaceType>Mean</SpaceType><OutputGrid>G</OutputGrid></OutputFile>",
+					  [](const TiXmlElement * e) { Outputs o; o.readXML(e); return namesOf(o.m_outputFiles); } });
+	return lists;
+}
+
+std::string entryNamed(const NamedList & l, const std::string & name) {
+	std::string e = l.entry;
+	return e.replace(e.find('%'), 1, name);
+}
+
+/*! The section with one list element per group of names (the materials take one group only). */
+std::string sectionXml(const NamedList & l, const std::vector<std::vector<std::string> > & groups) {
+	std::string xml;
+	for (const auto & group : groups) {
+		xml += "<" + l.list + ">";
+		for (const std::string & name : group)
+			xml += entryNamed(l, name);
+		xml += "</" + l.list + ">";
+	}
+	return l.section.empty() ? xml : "<" + l.section + ">" + xml + "</" + l.section + ">";
+}
+
+/*! The names kept from reading the given section, or the first message of the error. */
+std::vector<std::string> readNames(const NamedList & l, const std::vector<std::vector<std::string> > & groups,
+								   std::string & error)
+{
+	XmlFixture f(sectionXml(l, groups));
+	try {
+		return l.keptNames(f.root());
+	}
+	catch (ZEK::Exception & ex) {
+		error = KorvinaTest::messages(ex).front();
+	}
+	return {};
+}
+
+} // namespace
+
+
+// the check of a list compares its names as the list's reader keeps them: the output grid reader
+// trims " Hourly " to "Hourly", which the check let pass next to "Hourly", and an output file meant
+// for the one grid was linked to the other; a reader that keeps the blanks keeps both
+TEST(RepeatedValues, NamesComparedAsTheReaderKeepsThem) {
+	const std::string PADDED = " Wall  ";
+	for (const NamedList & l : namedLists()) {
+		SCOPED_TRACE(l.list);
+		std::string error;
+		const std::vector<std::string> alone = readNames(l, { { PADDED } }, error);
+		ASSERT_EQ(error, "");
+		ASSERT_EQ(alone.size(), 1u);
+		const bool sameName = alone.front() == "Wall";
+		std::vector<std::vector<std::vector<std::string> > > layouts = { { { "Wall", PADDED } },
+																		{ { PADDED, "Other", "Wall" } } };
+		if (l.list != "Materials") // the only list of its section
+			layouts.push_back({ { "Wall" }, { PADDED } });
+		for (const auto & groups : layouts) {
+			error.clear();
+			const std::vector<std::string> names = readNames(l, groups, error);
+			if (sameName)
+				EXPECT_EQ(error, "'Wall' is given twice in " + l.list + ".");
+			else {
+				EXPECT_EQ(error, "");
+				EXPECT_EQ(std::count(names.begin(), names.end(), "Wall"), 1);
+			}
+		}
+	}
+}
+
+
+// a list may come more than once in its section, its entries appended to the first one's; a name
+// of the first list given again in the second was kept twice without a word (two 'RoomTemperature'
+// of 20 C and -10 C, the first taken), and the editor's save then merged them into a file it
+// refused to open
+TEST(RepeatedValues, NameGivenInTwoListsOfOneKindRefused) {
+	for (const NamedList & l : namedLists()) {
+		if (l.list == "Materials")
+			continue;
+		SCOPED_TRACE(l.list);
+		std::string error;
+		readNames(l, { { "Wall", "Other" }, { "Third", "Wall" } }, error);
+		EXPECT_EQ(error, "'Wall' is given twice in " + l.list + ".");
+		// distinct names in two lists are one list in file order
+		error.clear();
+		const std::vector<std::string> names = readNames(l, { { "Wall", "Other" }, { "Third" } }, error);
+		EXPECT_EQ(error, "");
+		EXPECT_EQ(names, (std::vector<std::string>{ "Wall", "Other", "Third" }));
+	}
+	// the lists that are not read are checked alike, and a second list is no error by itself
+	std::string error;
+	const NamedList definitions = { "Conditions", "SolutionDefinitions", "<SolutionDefinition name=\"%\"/>",
+									[](const TiXmlElement * e) { return conditionNames(e, Conditions::CL_SolutionDefinitions); } };
+	readNames(definitions, { { "Wall" }, { "Wall" } }, error);
+	EXPECT_EQ(error, "'Wall' is given twice in SolutionDefinitions.");
+	error.clear();
+	readNames(definitions, { { "Wall" }, { "Other" } }, error);
+	EXPECT_EQ(error, "");
 }

@@ -35,8 +35,9 @@ public:
 	};
 
 	/*! Appends the records of every list element of a Conditions element to its list.
-		SolutionDefinitions elements are accepted and not read. A name given twice in one list is
-		refused ("'Wall' is given twice in Interfaces."). Throws a ZEK::Exception.
+		SolutionDefinitions elements are accepted and not read. A name given twice in one list, or
+		in two lists of one kind, is refused ("'Wall' is given twice in Interfaces."). Throws a
+		ZEK::Exception.
 	*/
 	void readXML(const TiXmlElement * element);
 
