@@ -1062,8 +1062,9 @@ TEST_F(KorRemoteSolverResultDownload, nothingIsWrittenIntoTheOutputRootOfARunnin
 		expected.sort();
 		const QStringList now = tree(m_projectDir).filter(QRegularExpression("^(?!.*solver\\.lock=)"));
 		EXPECT_EQ(lines(now), lines(expected));
-		if (c.custom && c.whileUnpacking)
+		if (c.custom && c.whileUnpacking) {
 			ASSERT_TRUE(QFile::rename(results + "/job17.7z", archive));
+		}
 		EXPECT_TRUE(QFileInfo::exists(archive));
 	}
 
