@@ -355,10 +355,11 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		}
 	}
 	if (!moveResultsDirectory(resultsDir, outputRoot)) {
+		QString text = tr("Cannot rename temporary results directory into current directory.");
+		// the user learns where the previous results are when they cannot go back
 		if (!oldResults.isEmpty() && !QDir().rename(oldResults, outputRoot))
-			ZEK::postFormattedMessage(ZEK::MessageFormatter("Previous results were kept in '%1'.")
-				.arg(oldResults.toStdString()), ZEK::MessageType::Error, FUNC_ID, -1);
-		reportError(tr("Cannot rename temporary results directory into current directory."));
+			text += "\n" + tr("The previous results are kept in '%1'.").arg(oldResults);
+		reportError(text);
 		return;
 	}
 	QString text = tr("Extracted results of project '%1' into project result directory '%2'.").arg(projectInfo.fileName(), outputRoot);

@@ -354,6 +354,27 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 	EXPECT_TRUE(oldResultsUntouched());
 	EXPECT_EQ(QDir(m_projectDir).entryList(QStringList() << "Wall1D.previous*", QDir::AllEntries | QDir::Hidden), QStringList());
 
+	// the move fails after another program made the output root anew: the previous results
+	// cannot go back, and the box says where they are
+	class FailingMoveRootMade : public KorRemoteSolverResultDownloadDialog {
+	protected:
+		bool moveResultsDirectory(const QString &, const QString & target) override {
+			writeFile(target + "/log/screenlog.txt", "another program's");
+			return false;
+		}
+	};
+	m_boxes.clear();
+	{
+		FailingMoveRootMade dlg;
+		dlg.processDownloadedFile(archive);
+	}
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Cannot rename temporary results directory into current directory.\n"
+		"The previous results are kept in '" + m_outputRoot + ".previous'.");
+	EXPECT_EQ(readFile(m_outputRoot + ".previous/log/old.txt"), "old results");
+	EXPECT_EQ(readFile(m_outputRoot + "/log/screenlog.txt"), "another program's");
+	ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+	ASSERT_TRUE(QDir().rename(m_outputRoot + ".previous", m_outputRoot));
+
 	// a 7z that cannot be started
 	m_boxes.clear();
 	m_objects.m_settings->m_7zExecutable = QString::fromStdString(m_dir.path("bin/7z-missing"));
