@@ -1,12 +1,18 @@
 #include "KorRemoteSolverResultDownloadDialog.h"
 #include "ui_KorRemoteSolverResultDownloadDialog.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -19,9 +25,11 @@
 
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
 #include "KorProjectHandler.h"
+#include "KorProjectPackage.h"
 #include "KorRemoteSolverArchive.h"
 #include "KorSettings.h"
 
@@ -159,6 +167,48 @@ void removeStaleStagingFolders(const QString & dir) {
 	}
 }
 
+/*! The command name of the running process, or empty. */
+QString processName(long pid) {
+	QFile comm(QString("/proc/%1/comm").arg(pid));
+	if (!comm.open(QIODevice::ReadOnly))
+		return QString();
+	return KorProjectPackage::withControlsVisible(QString::fromLocal8Bit(comm.readAll()).trimmed());
+}
+
+/*! Why nothing is written into the folder: the folder, a folder above it or (withFoldersBelow)
+	one of the folders within it (not through links) is the output root of a running solver or
+	co-simulation instance, whose lock a live process holds; its files are the run's. The text
+	the package and example roads give. Empty when none is. */
+QString runningSolverText(const QString & folder, bool withFoldersBelow) {
+	QStringList folders;
+	for (QString d = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); ; ) {
+		folders << d;
+		const QString up = QFileInfo(d).path();
+		if (up == d || up.isEmpty() || up == ".")
+			break;
+		d = up;
+	}
+	if (withFoldersBelow) {
+		QDirIterator it(folder, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+			QDirIterator::Subdirectories);
+		while (it.hasNext())
+			folders << it.next();
+	}
+	for (const QString & f : folders) {
+		const QByteArray bytes = QFile::encodeName(f);
+		const long pid = ZEK::OutputRootLock::holder(std::string(bytes.constData(), std::size_t(bytes.size())));
+		if (pid <= 0)
+			continue;
+		const QString name = processName(pid);
+		const QString holder = name.isEmpty() ? KorRemoteSolverResultDownloadDialog::tr("process %1").arg(pid)
+			: KorRemoteSolverResultDownloadDialog::tr("%1, process %2").arg(name).arg(pid);
+		return KorRemoteSolverResultDownloadDialog::tr("The folder '%1' is the output folder of a running solver (%2): "
+			"nothing is written into it while the run holds it. Try again once the run has ended.")
+			.arg(KorProjectPackage::withControlsVisible(f), holder);
+	}
+	return QString();
+}
+
 } // namespace
 
 
@@ -223,6 +273,15 @@ void KorRemoteSolverResultDownloadDialog::reportError(const QString & text) {
 
 
 void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QString & archivePath, const QString & projectFile) {
+	// the results of a running solver (or of its set-up test) are the run's: nothing is unpacked for them
+	const QFileInfo projectInfo(projectFile);
+	const QString outputRoot = projectInfo.absoluteDir().filePath(projectInfo.completeBaseName());
+	QString running = projectFile.isEmpty() ? QString() : runningSolverText(outputRoot, true);
+	if (!running.isEmpty()) {
+		reportError(running);
+		return;
+	}
+
 	// 1. a fresh directory in the private temporary directory
 	const QString tmpDir = Panelo::Directories::generateTempFileName();
 	if (tmpDir.isEmpty() || !QDir().mkpath(tmpDir)) {
@@ -270,14 +329,18 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		reportError(tr("Archive does not contain project file with correct results directory."));
 		return;
 	}
-	const QFileInfo projectInfo(projectFile);
 	if (chosenProject != projectInfo.fileName()) {
 		reportError(tr("Downloaded results are not for the current project (project file mismatch)."));
 		return;
 	}
 
-	// 4. the old output root is kept aside until the new one is in place
-	const QString outputRoot = projectInfo.absoluteDir().filePath(projectInfo.completeBaseName());
+	// 4. the old output root is kept aside until the new one is in place; a run started while the
+	// archive was unpacked holds it now
+	running = runningSolverText(outputRoot, true);
+	if (!running.isEmpty()) {
+		reportError(running);
+		return;
+	}
 	QString oldResults;
 	// a link (results kept on another disk) is set aside as a link: what it leads to stays untouched
 	const QString linkTarget = QFileInfo(outputRoot).isSymLink() ? QFileInfo(outputRoot).symLinkTarget() : QString();
@@ -292,10 +355,11 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		}
 	}
 	if (!moveResultsDirectory(resultsDir, outputRoot)) {
+		QString text = tr("Cannot rename temporary results directory into current directory.");
+		// the user learns where the previous results are when they cannot go back
 		if (!oldResults.isEmpty() && !QDir().rename(oldResults, outputRoot))
-			ZEK::postFormattedMessage(ZEK::MessageFormatter("Previous results were kept in '%1'.")
-				.arg(oldResults.toStdString()), ZEK::MessageType::Error, FUNC_ID, -1);
-		reportError(tr("Cannot rename temporary results directory into current directory."));
+			text += "\n" + tr("The previous results are kept in '%1'.").arg(oldResults);
+		reportError(text);
 		return;
 	}
 	QString text = tr("Extracted results of project '%1' into project result directory '%2'.").arg(projectInfo.fileName(), outputRoot);
@@ -327,6 +391,12 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 	// the field names a directory, or (as at the start) a file whose directory is meant
 	const QFileInfo field(m_ui->lineEditExtractDir->filename());
 	const QString targetDir = field.isDir() ? field.absoluteFilePath() : field.absolutePath();
+	// a folder of a running solver's output root is the run's, nothing goes there (the archive neither)
+	const QString running = runningSolverText(targetDir, false);
+	if (!running.isEmpty()) {
+		reportError(running);
+		return;
+	}
 	if (!QDir().mkpath(targetDir)) {
 		reportError(tr("Cannot create target directory '%1'.").arg(targetDir));
 		return;
@@ -374,11 +444,62 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 			reportError(tr("Archive '%1' was not unpacked: '%2' exists already.").arg(movedArchive, QDir(targetDir).filePath(e)));
 			return;
 		}
-	for (const QString & e : entries)
-		if (!QDir().rename(QDir(staging.path()).filePath(e), QDir(targetDir).filePath(e))) {
-			reportError(extractError);
-			return;
+	// a run may have taken the folder while the archive was unpacked
+	const QString runningNow = runningSolverText(targetDir, false);
+	if (!runningNow.isEmpty()) {
+		reportError(runningNow);
+		return;
+	}
+	// all or none: should one entry not go in, those moved before go back into the staging folder,
+	// which stays until everything is in or back
+	QStringList moved;
+	for (const QString & e : entries) {
+		QString error;
+		if (moveEntry(QDir(staging.path()).filePath(e), QDir(targetDir).filePath(e), error)) {
+			moved << e;
+			continue;
 		}
+		QString text = tr("Archive '%1' was unpacked, but '%2' could not be moved into the folder '%3': %4.")
+			.arg(movedArchive, QDir(targetDir).filePath(e), targetDir, error);
+		QStringList stay;
+		for (int i = moved.size() - 1; i >= 0; --i) {
+			QString backError;
+			if (!moveEntry(QDir(targetDir).filePath(moved[i]), QDir(staging.path()).filePath(moved[i]), backError))
+				stay.prepend(tr("'%1' (%2)").arg(QDir(targetDir).filePath(moved[i]), backError));
+		}
+		text += "\n" + (stay.isEmpty() ? tr("Nothing of it was left in the folder.")
+			: tr("These entries could not be taken back and stay in the folder: %1.").arg(stay.join(", ")));
+		reportError(text);
+		return;
+	}
+}
+
+
+bool KorRemoteSolverResultDownloadDialog::moveEntry(const QString & source, const QString & target, QString & error) {
+	const QByteArray from = QFile::encodeName(source);
+	const QByteArray to = QFile::encodeName(target);
+#ifdef Q_OS_LINUX
+	// never over an entry another program has put there meanwhile
+	if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+		return true;
+	int err = errno;
+	if (err == EINVAL || err == ENOSYS) {
+		// a file system without that flag
+		if (pathExists(target))
+			err = EEXIST;
+		else if (std::rename(from.constData(), to.constData()) == 0)
+			return true;
+		else
+			err = errno;
+	}
+	error = QString::fromLocal8Bit(std::strerror(err));
+	return false;
+#else
+	if (!pathExists(target) && std::rename(from.constData(), to.constData()) == 0)
+		return true;
+	error = pathExists(target) ? QString::fromLocal8Bit(std::strerror(EEXIST)) : QString::fromLocal8Bit(std::strerror(errno));
+	return false;
+#endif
 }
 
 

@@ -30,14 +30,22 @@ protected:
 	/*! Moves the extracted results directory to the target (renaming, else copying); false
 		when neither works (a copy begun is removed again). */
 	virtual bool moveResultsDirectory(const QString & source, const QString & target);
+	/*! Moves an unpacked entry (a file or a whole folder) to target, which must not exist, within
+		one file system; false otherwise, error then holds the system's reason. */
+	virtual bool moveEntry(const QString & source, const QString & target, QString & error);
 
 private slots:
 	void on_radioButtonSelectDir_toggled(bool checked);
 
 private:
-	/*! Replaces the project's output root by the results in the archive. */
+	/*! Replaces the project's output root by the results in the archive; refused, touching
+		nothing, while a running solver holds the root or a folder of it (asked before the archive
+		is unpacked and again just before the root is set aside). */
 	void extractIntoProjectDirectory(const QString & archivePath, const QString & projectFile);
-	/*! Moves the archive into the directory of the field and unpacks it there unless kept. */
+	/*! Moves the archive into the directory of the field and unpacks it there unless kept: the
+		entries go in all or none (those moved in before a failing one are taken back). Refused
+		while the directory lies in the output root of a running solver (asked before the archive
+		is moved and again before the entries are). */
 	void storeInCustomDirectory(const QString & archivePath);
 	/*! Shows the failure in a box titled "Download error" and logs it; when the archive goes once
 		the installation ends, the box says so. */

@@ -9,11 +9,16 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <memory>
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -25,6 +30,8 @@
 #include <Panelo/BrowseFilenameWidget.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
+
+#include <ZEK/OutputRootLock.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -346,6 +353,27 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 	EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 	EXPECT_TRUE(oldResultsUntouched());
 	EXPECT_EQ(QDir(m_projectDir).entryList(QStringList() << "Wall1D.previous*", QDir::AllEntries | QDir::Hidden), QStringList());
+
+	// the move fails after another program made the output root anew: the previous results
+	// cannot go back, and the box says where they are
+	class FailingMoveRootMade : public KorRemoteSolverResultDownloadDialog {
+	protected:
+		bool moveResultsDirectory(const QString &, const QString & target) override {
+			writeFile(target + "/log/screenlog.txt", "another program's");
+			return false;
+		}
+	};
+	m_boxes.clear();
+	{
+		FailingMoveRootMade dlg;
+		dlg.processDownloadedFile(archive);
+	}
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Cannot rename temporary results directory into current directory.\n"
+		"The previous results are kept in '" + m_outputRoot + ".previous'.");
+	EXPECT_EQ(readFile(m_outputRoot + ".previous/log/old.txt"), "old results");
+	EXPECT_EQ(readFile(m_outputRoot + "/log/screenlog.txt"), "another program's");
+	ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+	ASSERT_TRUE(QDir().rename(m_outputRoot + ".previous", m_outputRoot));
 
 	// a 7z that cannot be started
 	m_boxes.clear();
@@ -921,4 +949,219 @@ TEST_F(KorRemoteSolverResultDownload, aFolderToUnpackIntoThatCannotBeMadeIsNamed
 		"The folder to unpack into cannot be made in '" + target + "': " + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))
 		+ ".", m_boxes.front());
 	EXPECT_EQ(entries(target), QStringList() << "d.7z");
+}
+
+
+namespace {
+
+/*! A process of its own holding the run lock of a folder, as a running solver holds the lock of
+	its output root, until the object goes. */
+class RunningSolver {
+public:
+	explicit RunningSolver(const QString & outputRoot) {
+		QDir().mkpath(outputRoot);
+		const QByteArray root = QFile::encodeName(outputRoot);
+		int ready[2];
+		if (::pipe(ready) != 0)
+			return;
+		m_pid = ::fork();
+		if (m_pid == 0) {
+			::close(ready[0]);
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string errmsg;
+			const char held = lock.acquire(root.toStdString(), holder, errmsg) ? 'y' : 'n';
+			if (::write(ready[1], &held, 1) != 1)
+				::_exit(1);
+			for (;;)
+				::pause();
+		}
+		::close(ready[1]);
+		char held = 'n';
+		m_held = m_pid > 0 && ::read(ready[0], &held, 1) == 1 && held == 'y';
+		::close(ready[0]);
+	}
+	~RunningSolver() { end(); }
+	void end() {
+		if (m_pid <= 0)
+			return;
+		::kill(m_pid, SIGKILL);
+		int status = 0;
+		::waitpid(m_pid, &status, 0);
+		m_pid = -1;
+	}
+	bool held() const { return m_held; }
+	long pid() const { return m_pid; }
+
+private:
+	pid_t	m_pid = -1;
+	bool	m_held = false;
+};
+
+/*! Every file and folder below the directory, hidden ones included, in byte order: a folder's
+	name ends in '/', a file's is followed by its contents (a checksum for a long one). */
+QStringList tree(const QString & dir) {
+	QStringList items;
+	QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+	while (it.hasNext()) {
+		const QString path = it.next();
+		const QByteArray content = readFile(path);
+		items << QDir(dir).relativeFilePath(path) + (it.fileInfo().isDir() ? QString("/") : "=" + (content.size() <= 40
+			? QString::fromUtf8(content) : QString::number(crc32(content), 16)));
+	}
+	items.sort();
+	return items;
+}
+
+std::string lines(const QStringList & items) {
+	return items.join("\n").toStdString();
+}
+
+} // namespace
+
+
+// While a solver runs in the project's output root (a live process holds its lock), results
+// downloaded into the project directory or into a folder of the root are refused, whether the
+// run held the root before the download or took it while the archive was unpacked: the box
+// names the folder and the process, and the run's files stay as they are. Once the run has ended
+// the same archive goes in.
+TEST_F(KorRemoteSolverResultDownload, nothingIsWrittenIntoTheOutputRootOfARunningSolver) {
+	stageResults("Wall1D.k6p");
+	const QString archive = pack("job17.7z", QStringList() << "X");
+	writeFile(m_outputRoot + "/results/T.d6o", "the run's results");
+	writeFile(m_outputRoot + "/var/restart.bin", "the run's check point");
+	writeFile(m_outputRoot + "/test-init/log/screenlog.txt", "the test's log");
+	// a 7z that leaves a mark when it starts to unpack, and takes its time
+	const QString slow = QString::fromStdString(m_dir.path("bin/7z-slow"));
+	const QString mark = QString::fromStdString(m_dir.path("unpacking"));
+	writeFile(slow, "#!/bin/sh\nif [ \"$1\" = x ]; then : > \"" + QFile::encodeName(mark) + "\"; sleep 1; fi\nexec 7z \"$@\"\n");
+	ASSERT_TRUE(QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+	const QString results = m_outputRoot + "/results";
+	const struct { const char * what; bool custom; QString field; QString locked; bool whileUnpacking; } cases[] = {
+		{ "project directory, the root held", false, QString(), m_outputRoot, false },
+		{ "project directory, the set-up test's root held", false, QString(), m_outputRoot + "/test-init", false },
+		{ "project directory, the root taken while unpacking", false, QString(), m_outputRoot, true },
+		{ "custom folder: the root", true, m_outputRoot, m_outputRoot, false },
+		{ "custom folder: a folder of the root", true, results, m_outputRoot, false },
+		{ "custom folder: a folder of the root, the root taken while unpacking", true, results, m_outputRoot, true },
+	};
+	const QStringList projectTree = tree(m_projectDir);
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		m_boxes.clear();
+		QFile::remove(mark);
+		m_objects.m_settings->m_7zExecutable = c.whileUnpacking ? slow : QString("7z");
+		std::unique_ptr<RunningSolver> run;
+		if (!c.whileUnpacking) {
+			run.reset(new RunningSolver(c.locked));
+			ASSERT_TRUE(run->held());
+		}
+		QTimer watch;
+		QObject::connect(&watch, &QTimer::timeout, [&]() {
+			if (run == nullptr && QFileInfo::exists(mark)) {
+				run.reset(new RunningSolver(c.locked));
+			}
+		});
+		watch.start(5);
+		KorvinaTest::MessageRecorder log;
+		answerWith(true, c.custom, c.field, false);
+		process(archive);
+		watch.stop();
+		ASSERT_NE(run, nullptr);
+		ASSERT_TRUE(run->held());
+		ASSERT_EQ(m_boxes.size(), 1);
+		const QString start = "Download error|The folder '" + c.locked + "' is the output folder of a running solver (";
+		EXPECT_TRUE(m_boxes.front().startsWith(start)) << m_boxes.front().toStdString();
+		EXPECT_TRUE(m_boxes.front().contains(QString("process %1): nothing is written into it while the run holds it. "
+			"Try again once the run has ended.").arg(run->pid()))) << m_boxes.front().toStdString();
+		EXPECT_GE(log.count(ZEK::MessageType::Error, "is the output folder of a running solver"), 1);
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+		// the run's files as they were; an archive moved in before the run began is all there is more
+		QStringList expected = projectTree;
+		if (c.custom && c.whileUnpacking)
+			expected << "Wall1D/results/job17.7z=" + QString::number(crc32(readFile(results + "/job17.7z")), 16);
+		expected.sort();
+		const QStringList now = tree(m_projectDir).filter(QRegularExpression("^(?!.*solver\\.lock=)"));
+		EXPECT_EQ(lines(now), lines(expected));
+		if (c.custom && c.whileUnpacking) {
+			ASSERT_TRUE(QFile::rename(results + "/job17.7z", archive));
+		}
+		EXPECT_TRUE(QFileInfo::exists(archive));
+	}
+
+	// the run has ended (its lock file stays): the results go in
+	m_boxes.clear();
+	m_objects.m_settings->m_7zExecutable = "7z";
+	answerWith(true, false, QString(), false);
+	process(archive);
+	ASSERT_EQ(m_boxes.size(), 1);
+	EXPECT_TRUE(m_boxes.front().startsWith("Download successful|")) << m_boxes.front().toStdString();
+	EXPECT_EQ(readFile(m_outputRoot + "/results/T.d6o"), "new results");
+}
+
+
+// Unpacked into a custom folder, the archive's entries are moved in all or none: when the move of
+// one fails, those moved before are taken back, and the box names the entry and the system's
+// reason (and what could not be taken back). The user's own files there stay untouched.
+TEST_F(KorRemoteSolverResultDownload, entriesAreMovedIntoACustomFolderAllOrNone) {
+	writeFile(m_stage + "/a/x.txt", "x");
+	writeFile(m_stage + "/b.txt", "b");
+	writeFile(m_stage + "/c.txt", "c");
+	const QString target = QString::fromStdString(m_dir.path("custom"));
+
+	class FailingMove : public KorRemoteSolverResultDownloadDialog {
+	public:
+		QString	m_target;
+		QString	m_failing;		// the entry whose move in fails
+		QString	m_failingBack;	// the entry whose move back fails
+		bool	m_putInPlace = false;	// another program puts a file of the failing name in its place first
+	protected:
+		bool moveEntry(const QString & source, const QString & to, QString & error) override {
+			const bool back = QFileInfo(source).absolutePath() == m_target;
+			const QString name = QFileInfo(source).fileName();
+			if (!back && name == m_failing && m_putInPlace)
+				writeFile(to, "another program's");
+			else if ((!back && name == m_failing) || (back && name == m_failingBack)) {
+				error = "Operation not permitted";
+				return false;
+			}
+			return KorRemoteSolverResultDownloadDialog::moveEntry(source, to, error);
+		}
+	};
+	const QString notTakenBack = "\nThese entries could not be taken back and stay in the folder: '%1' (Operation not permitted).";
+	const struct { const char * what; const char * failing; const char * failingBack; bool putInPlace; const char * reason;
+		QStringList left; QString tail; } cases[] = {
+		{ "the first entry", "a", "", false, "Operation not permitted", QStringList(), QString() },
+		{ "the second entry", "b.txt", "", false, "Operation not permitted", QStringList(), QString() },
+		{ "the last entry", "c.txt", "", false, "Operation not permitted", QStringList(), QString() },
+		{ "a file put in its place meanwhile", "b.txt", "", true, std::strerror(EEXIST),
+		  QStringList() << "b.txt=another program's", QString() },
+		{ "the second entry, the first not taken back", "b.txt", "a", false, "Operation not permitted",
+		  QStringList() << "a/" << "a/x.txt=x", notTakenBack.arg(target + "/a") },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		QDir(target).removeRecursively();
+		writeFile(target + "/notes.txt", "user notes");
+		const QString name = QString("r%1.7z").arg(++n);
+		const QString archive = pack(name, QStringList() << "a" << "b.txt" << "c.txt");
+		m_boxes.clear();
+		answerWith(true, true, target, false);
+		{
+			FailingMove dlg;
+			dlg.m_target = target;
+			dlg.m_failing = c.failing;
+			dlg.m_failingBack = c.failingBack;
+			dlg.m_putInPlace = c.putInPlace;
+			dlg.processDownloadedFile(archive);
+		}
+		EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|Archive '" + target + "/" + name + "' was unpacked, but '" + target
+			+ "/" + c.failing + "' could not be moved into the folder '" + target + "': " + QString::fromLocal8Bit(c.reason) + "."
+			+ (c.tail.isEmpty() ? "\nNothing of it was left in the folder." : c.tail)));
+		QStringList expected = QStringList() << "notes.txt=user notes" << name + "=" + QString::number(crc32(readFile(target + "/" + name)), 16)
+			<< c.left;
+		expected.sort();
+		EXPECT_EQ(lines(tree(target)), lines(expected));
+	}
 }
