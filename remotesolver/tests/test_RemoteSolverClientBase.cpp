@@ -40,7 +40,9 @@ protected:
 		JobcTest::recordBoxes();
 		m_login.setClientBase(&m_client);
 		m_login.readSettings(ORGANIZATION, APPLICATION);
-		m_client.m_replyTimer->setInterval(200);
+		// short enough for the test of a server that never answers, long enough for a loaded
+		// machine to answer a login on the loopback (at 200 ms a busy sanitised run timed out)
+		m_client.m_replyTimer->setInterval(1500);
 		emit m_client.connectionStateChanged(false);
 		combo()->setEditText("127.0.0.1");
 		edit("lineEditServerPort")->setText(QString::number(m_server.port()));
