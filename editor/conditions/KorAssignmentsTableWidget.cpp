@@ -1,12 +1,12 @@
 #include "KorAssignmentsTableWidget.h"
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 
 #include <QAction>
 #include <QFont>
 #include <QHeaderView>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -48,16 +48,26 @@ void highlight(const std::vector<Assignment> & assignments) {
 		KorAppInterface::instance()->highlightAssignments(assignments);
 }
 
-/*! True when the range is ordered and inside the grid (back and front only when set). */
-bool rangeFitsGrid(const KORVINA::Range & r, const KORVINA::Disc & disc) {
-	const size_t columns = disc.XSteps.m_data.size();
-	const size_t rows = disc.YSteps.m_data.size();
-	const size_t stacks = std::max<size_t>(1, disc.ZSteps.m_data.size());
-	if (r.m_left > r.m_right || r.m_bottom > r.m_top || r.m_right >= columns || r.m_top >= rows)
-		return false;
-	if (r.m_back == KORVINA::Range::NOT_SET && r.m_front == KORVINA::Range::NOT_SET)
-		return true;
-	return r.m_back <= r.m_front && r.m_front < stacks;
+QString countText(std::size_t count, const char * one, const char * many) {
+	return QString("%1 %2").arg(count).arg(QString(count == 1 ? one : many));
+}
+
+/*! Why the range (ordered, back and front only checked when set) does not lie in the grid, or
+	an empty text. */
+QString rangeGridProblem(const KORVINA::Range & r, const KORVINA::Disc & disc) {
+	const std::size_t columns = disc.XSteps.m_data.size();
+	const std::size_t rows = disc.YSteps.m_data.size();
+	const std::size_t stacks = std::max<std::size_t>(1, disc.ZSteps.m_data.size());
+	QString extent;
+	if (r.m_left > r.m_right || r.m_right >= columns)
+		extent = countText(columns, "column", "columns");
+	else if (r.m_bottom > r.m_top || r.m_top >= rows)
+		extent = countText(rows, "row", "rows");
+	else if (r.m_back != KORVINA::Range::NOT_SET && (r.m_back > r.m_front || r.m_front >= stacks))
+		extent = countText(stacks, "stack", "stacks");
+	if (extent.isEmpty())
+		return QString();
+	return KorAssignmentsTableWidget::tr("The range lies beyond the grid (%1).").arg(extent);
 }
 
 } // namespace
@@ -196,25 +206,20 @@ Assignment KorAssignmentsTableWidget::stringToRange(const QString & text, Assign
 		a.m_z = tokens.size() == 3 ? values[2] : 0;
 		return a;
 	}
-	const QStringList parts = text.split(QRegularExpression("\\s"), Qt::SkipEmptyParts);
-	if (parts.size() != 4 && parts.size() != 6)
-		throw ZEK::Exception("Invalid format.", FUNC_STRING_TO_RANGE);
-	unsigned int n[6];
-	for (int i = 0; i < parts.size(); ++i) {
-		bool ok = false;
-		n[i] = QLocale().toUInt(parts[i], &ok);
-		if (!ok)
-			throw ZEK::Exception("Invalid format.", FUNC_STRING_TO_RANGE);
+	// the reader's rule, whatever the user's locale: no group separators, each pair ordered
+	const std::string rangeText = text.toStdString();
+	try {
+		a.m_range = KORVINA::Range::fromString(rangeText);
 	}
-	KORVINA::Range & r = a.m_range;
-	if (parts.size() == 4) {
-		r.m_left = n[0];
-		r.m_bottom = n[1];
-		r.m_right = n[2];
-		r.m_top = n[3];
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Invalid format.", FUNC_STRING_TO_RANGE);
 	}
-	else
-		r.set(n[0], n[1], n[2], n[3], n[4], n[5]);
+	// four numbers leave the stacks unset, for the caller to keep them
+	std::istringstream words(rangeText);
+	if (std::distance(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()) == 4) {
+		a.m_range.m_back = KORVINA::Range::NOT_SET;
+		a.m_range.m_front = KORVINA::Range::NOT_SET;
+	}
 	return a;
 }
 
@@ -292,14 +297,16 @@ void KorAssignmentsTableWidget::on_tableWidgetAssignments_cellChanged(int row, i
 	try {
 		parsed = stringToRange(m_table->item(row, column)->text(), old.m_location);
 	}
-	catch (ZEK::Exception &) {
-		markInvalid(row, column);
+	catch (ZEK::Exception & ex) {
+		// the reader's reason comes first; a point has only the format
+		const auto & stack = ex.messageStack();
+		markInvalid(row, column, stack.size() > 1 ? QString::fromStdString(stack.front().m_message) : QString());
 		return;
 	}
 	const bool threeD = isThreeDimensional();
-	// in two dimensions the stack indices and z stay; four numbers in 3D keep them as well,
-	// since an unset back or front would break the project
-	if (!threeD || parsed.m_range.m_back == KORVINA::Range::NOT_SET) {
+	// four numbers keep the stack indices, since an unset back or front would break the project;
+	// six numbers in two dimensions must lie in the one stack
+	if (parsed.m_range.m_back == KORVINA::Range::NOT_SET) {
 		parsed.m_range.m_back = old.m_range.m_back;
 		parsed.m_range.m_front = old.m_range.m_front;
 	}
@@ -319,8 +326,9 @@ void KorAssignmentsTableWidget::on_tableWidgetAssignments_cellChanged(int row, i
 		}
 	}
 	else {
-		if (!rangeFitsGrid(parsed.m_range, p.m_disc)) {
-			markInvalid(row, column);
+		const QString outside = rangeGridProblem(parsed.m_range, p.m_disc);
+		if (!outside.isEmpty()) {
+			markInvalid(row, column, outside);
 			return;
 		}
 		target.m_range = parsed.m_range;

@@ -24,8 +24,10 @@ public:
 	/*! Rebuilds the rows from the project. */
 	void updateTable();
 
-	/*! Reads a range ("l b r t" or "l b back r t front") or, for Coordinate, a point
-		("(x;y)" or "(x;y;z)"). Throws ZEK::Exception "Invalid format." on any error. */
+	/*! Reads a range ("l b r t" or "l b back r t front") by the project reader's rule, each pair
+		ordered (four numbers leave back and front unset), or, for Coordinate, a point ("(x;y)" or
+		"(x;y;z)"). Throws ZEK::Exception "Invalid format." on any error, for a range on top of the
+		reader's reason. */
 	static KORVINA::Assignment stringToRange(const QString & text, KORVINA::Assignment::location_t location);
 	/*! The range (four or six indices) or the point of the assignment as text. */
 	static QString rangeToString(const KORVINA::Assignment & assignment, bool threeDimensional);

@@ -1,13 +1,22 @@
 #include "KorProjectHandler.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QVBoxLayout>
 
 #include <KORVINA/SideAssignments.h>
 #include <KORVINA/Project.h>
@@ -16,8 +25,10 @@
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/SafeFileReplacement.h>
+#include <ZEK/StringUtils.h>
 
 #include "KorGuiUtils.h"
 #include "KorLogFileDialog.h"
@@ -42,6 +53,32 @@ void postError(const QString & msg, const char * funcId) {
 bool isUndefinedColor(const ZEK::Color & c) {
 	return c.m_red == 1 && c.m_green == 1 && c.m_blue == 1 && c.m_alpha == 1;
 }
+
+/*! While it lives, passes every message of this thread on to the handler in use and keeps the
+	first error: for a file the reader refuses, the reader's own reason. */
+class FirstErrorRecorder : public ZEK::MessageHandler {
+public:
+	FirstErrorRecorder() :
+		m_next(ZEK::MessageRouter::instance().handlerForThisThread()),
+		m_scope(this)
+	{}
+
+	void writeMessage(const std::string & msg, ZEK::MessageType type, const std::string & functionID,
+					  int verbose) override
+	{
+		if (type == ZEK::MessageType::Error && m_firstError.empty())
+			m_firstError = ZEK::trimmed(msg, " \t\r\n");
+		if (m_next != nullptr)
+			m_next->writeMessage(msg, type, functionID, verbose);
+	}
+
+	const std::string & firstError() const { return m_firstError; }
+
+private:
+	std::string						m_firstError;
+	ZEK::MessageHandler *			m_next;
+	ZEK::ScopedThreadMessageHandler	m_scope;
+};
 
 /*! Forgets the report sketch settings of the previous project. */
 void clearSketchSettings() {
@@ -154,18 +191,32 @@ void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, 
 		m_projectFileName.clear();
 		m_modified = false;
 
-		try {
-			if (!read(fileName))
-				throw ZEK::Exception(ZEK::MessageFormatter("Error reading project '%1'").arg(fileName.toStdString()),
-					"[KorProjectHandler::loadProject]");
-			m_project->GUISanityChecks();
+		// the reader's own reason, the first error it gives (as the solver prints it)
+		std::string reasonText;
+		bool failed = false;
+		{
+			FirstErrorRecorder recorder;
+			try {
+				if (!read(fileName))
+					throw ZEK::Exception(ZEK::MessageFormatter("Error reading project '%1'").arg(fileName.toStdString()),
+						"[KorProjectHandler::loadProject]");
+				m_project->GUISanityChecks();
+			}
+			catch (ZEK::Exception & ex) {
+				ex.writeMessageStack();
+				failed = true;
+			}
+			reasonText = recorder.firstError();
 		}
-		catch (ZEK::Exception & ex) {
-			ex.writeMessageStack();
+		if (failed) {
 			clearProject();
-			if (!silent)
-				showLoadError(parent, tr("Error loading project file '%1', see error log file '%2' for details.")
-					.arg(fileName, logFile), fileName);
+			if (!silent) {
+				const QString reason = QString::fromStdString(reasonText);
+				showLoadError(parent, reason.isEmpty()
+					? tr("Error loading project file '%1', see error log file '%2' for details.").arg(fileName, logFile)
+					: tr("Error loading project file '%1':\n%2\n\nSee error log file '%3' for details.")
+						.arg(fileName, reason, logFile), fileName);
+			}
 			if (m_reloadRequested)
 				continue;
 			return;
@@ -349,13 +400,36 @@ void KorProjectHandler::reportSetupProblems(QWidget * parent, bool silent) const
 	for (std::size_t i = 0; i < problems.size(); ++i) {
 		ZEK::postMessage(problems[i], ZEK::MessageType::Warning, FUNC_ID, -1);
 		if (i < SHOWN)
-			list += "\n" + QString::fromStdString(problems[i]);
+			list += "\n\n" + QString::fromStdString(problems[i]);
 	}
 	if (problems.size() > SHOWN)
-		list += "\n" + tr("... and %1 more, see the log.").arg(problems.size() - SHOWN);
-	if (!silent)
-		Panelo::Dialogs::information(parent, tr("Project cannot be run"),
-			tr("The solver refuses this project until these assignments are mended:\n%1").arg(list));
+		list += "\n\n" + tr("... and %1 more, see the log.").arg(problems.size() - SHOWN);
+	if (silent)
+		return;
+	// names may be hundreds of characters long: the list wraps and scrolls inside a box that
+	// keeps to the screen, its OK button in view
+	QDialog dlg(parent);
+	dlg.setObjectName("SetupProblemsDialog");
+	dlg.setWindowTitle(tr("Project cannot be run"));
+	QVBoxLayout * layout = new QVBoxLayout(&dlg);
+	QLabel * label = new QLabel(tr("The solver refuses this project until these assignments are mended:"), &dlg);
+	label->setObjectName("labelSetupProblems");
+	label->setWordWrap(true);
+	layout->addWidget(label);
+	QPlainTextEdit * listView = new QPlainTextEdit(list.trimmed(), &dlg);
+	listView->setObjectName("plainTextEditSetupProblems");
+	listView->setReadOnly(true);
+	listView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+	listView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+	layout->addWidget(listView, 1);
+	QDialogButtonBox * buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+	connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+	layout->addWidget(buttons);
+	QScreen * screen = parent != nullptr && parent->screen() != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+	const QSize available = screen != nullptr ? screen->availableGeometry().size() : QSize(800, 600);
+	dlg.setMaximumSize(available);
+	dlg.resize(std::min(640, available.width() * 9 / 10), std::min(360, available.height() * 7 / 10));
+	Panelo::Dialogs::exec(dlg);
 }
 
 

@@ -296,7 +296,8 @@ TEST(Discretization, InterfaceErrors) {
 		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_ContactCondition, "Foil", A::AL_Right, 0, 0));
 		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_ContactCondition, "Foil", A::AL_Left, 1, 1));
 		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
-				  "Duplicate assignment of contact condition, assigned to [1, 0, 0] - [1, 0, 0]  Left\n");
+				  "Duplicate assignment of contact condition 'Foil' to the left sides of [1, 0, 0] - [1, 0, 0]: a side "
+				  "between two materials takes one contact condition.");
 	}
 }
 

@@ -1,5 +1,6 @@
 #include <KORVINA/SideAssignments.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <ZEK/MessageFormatter.h>
@@ -106,24 +107,65 @@ const char * const SideAssignments::ROTATION_AXIS_TEXT = "You must not assign in
 std::string SideAssignments::twoInterfacesText(int direction, unsigned int i, unsigned int j, unsigned int k,
 											  bool lowerIsCell, const std::string & first, const std::string & second)
 {
-	static const char * const SIDES[3][2] = { { "left", "right" }, { "bottom", "top" }, { "back", "front" } };
 	unsigned int cell[3] = { i, j, k };
 	if (lowerIsCell)
 		--cell[direction];
-	return ZEK::MessageFormatter("The %1 side of cell [%2, %3, %4] has two interfaces: '%5' and '%6'.")
-		.arg(SIDES[direction][lowerIsCell ? 1 : 0]).arg(cell[0]).arg(cell[1]).arg(cell[2]).arg(first).arg(second).str();
+	return twoInterfacesText(direction, cell, cell, lowerIsCell, first, second);
+}
+
+
+std::string SideAssignments::twoInterfacesText(int direction, const unsigned int (&firstCell)[3],
+											  const unsigned int (&lastCell)[3], bool lowerIsCell,
+											  const std::string & first, const std::string & second)
+{
+	static const char * const SIDES[3][2] = { { "left", "right" }, { "bottom", "top" }, { "back", "front" } };
+	const char * const side = SIDES[direction][lowerIsCell ? 1 : 0];
+	if (firstCell[0] == lastCell[0] && firstCell[1] == lastCell[1] && firstCell[2] == lastCell[2])
+		return ZEK::MessageFormatter("The %1 side of cell [%2, %3, %4] has two interfaces: '%5' and '%6'.")
+			.arg(side).arg(firstCell[0]).arg(firstCell[1]).arg(firstCell[2]).arg(first).arg(second).str();
+	std::string cells;
+	for (int d = 0; d < 3; ++d) {
+		cells += d == 0 ? "" : ", ";
+		cells += std::to_string(firstCell[d]);
+		if (lastCell[d] != firstCell[d])
+			cells += ".." + std::to_string(lastCell[d]);
+	}
+	return ZEK::MessageFormatter("The %1 sides of cells [%2] have two interfaces: '%3' and '%4'.")
+		.arg(side).arg(cells).arg(first).arg(second).str();
 }
 
 
 std::string SideAssignments::twoContactConditionsText(const Assignment & a) {
-	const std::string locationText = KeywordList::Description("Assignment::location_t", a.m_location);
-	return ZEK::MessageFormatter("Duplicate assignment of contact condition, assigned to %2  %1\n")
-		.arg(locationText).arg(a.m_range.formattedString()).str();
+	const char * side = "front";
+	switch (a.m_location) {
+		case Assignment::AL_Left :		side = "left"; break;
+		case Assignment::AL_Right :		side = "right"; break;
+		case Assignment::AL_Bottom :	side = "bottom"; break;
+		case Assignment::AL_Top :		side = "top"; break;
+		case Assignment::AL_Back :		side = "back"; break;
+		default :						break;
+	}
+	return ZEK::MessageFormatter("Duplicate assignment of contact condition '%1' to the %2 sides of %3: a side "
+								 "between two materials takes one contact condition.")
+		.arg(a.m_reference).arg(side).arg(a.m_range.formattedString()).str();
 }
 
 
 std::vector<std::string> SideAssignments::problems(const Project & project) {
 	std::vector<std::string> found;
+	// the run's clean-up refuses these before it looks at a single side
+	for (const Assignment::type_t type : { Assignment::AT_Interface, Assignment::AT_ContactCondition })
+		for (const Assignment & a : project.m_assignments.m_assignments) {
+			if (a.m_type != type)
+				continue;
+			if (type == Assignment::AT_Interface ? !namesOne(project.m_conditions.m_interfaces, a.m_reference)
+												 : !namesOne(project.m_conditions.m_contactConditions, a.m_reference))
+			{
+				found.push_back(ZEK::MessageFormatter("Invalid assignment '%1' with type '%2'. Check the ID names of "
+													  "your assignments!")
+					.arg(a.m_reference).arg(KeywordList::Description("Assignment::type_t", type)).str());
+			}
+		}
 	const MaterialCells cells(project);
 	const bool rsym = project.m_disc.geometry() == Disc::GT_RSym;
 	bool axisNamed = false;
@@ -148,6 +190,9 @@ std::vector<std::string> SideAssignments::problems(const Project & project) {
 				std::size_t lo[3], hi[3];
 				sidesOf(a, lo, hi);
 				bool contactNamed = false;
+				// the sides this assignment shares with an earlier one of another name: one text per pair
+				struct Overlap { const std::string * first; bool lowerIsCell; unsigned int lo[3], hi[3]; };
+				std::vector<Overlap> overlaps;
 				for (std::size_t k = lo[2]; k <= hi[2]; ++k)
 					for (std::size_t j = lo[1]; j <= hi[1]; ++j)
 						for (std::size_t i = lo[0]; i <= hi[0]; ++i) {
@@ -176,13 +221,28 @@ std::vector<std::string> SideAssignments::problems(const Project & project) {
 								continue;
 							}
 							const std::string *& side = held[key];
-							if (side != nullptr && *side != a.m_reference)
-								found.push_back(twoInterfacesText(direction, static_cast<unsigned int>(i),
-									static_cast<unsigned int>(j), static_cast<unsigned int>(k), lower, *side,
-									a.m_reference));
-							else
+							if (side == nullptr || *side == a.m_reference) {
 								side = &a.m_reference;
+								continue;
+							}
+							unsigned int cell[3] = { static_cast<unsigned int>(i), static_cast<unsigned int>(j),
+													 static_cast<unsigned int>(k) };
+							if (lower)
+								--cell[direction];
+							auto o = std::find_if(overlaps.begin(), overlaps.end(), [&](const Overlap & x) {
+								return x.first == side && x.lowerIsCell == lower; });
+							if (o == overlaps.end()) {
+								overlaps.push_back({ side, lower, { cell[0], cell[1], cell[2] },
+													 { cell[0], cell[1], cell[2] } });
+								continue;
+							}
+							for (int c = 0; c < 3; ++c) {
+								o->lo[c] = std::min(o->lo[c], cell[c]);
+								o->hi[c] = std::max(o->hi[c], cell[c]);
+							}
 						}
+				for (const Overlap & o : overlaps)
+					found.push_back(twoInterfacesText(direction, o.lo, o.hi, o.lowerIsCell, *o.first, a.m_reference));
 			}
 		}
 	}

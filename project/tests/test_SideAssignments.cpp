@@ -76,10 +76,15 @@ TEST(SideAssignments, NamesWhatTheSetUpRefuses) {
 		{ "two on a bottom side", false, false,
 		  { side("Facade", A::AL_Bottom, 0, 0, 2, 1), side("Room", A::AL_Bottom, 1, 0, 1, 0) },
 		  { "The bottom side of cell [1, 0, 0] has two interfaces: 'Facade' and 'Room'." } },
-		{ "each side named", false, false,
+		{ "two on the left sides", false, false,
 		  { side("Room", A::AL_Left, 0, 0, 0, 1), side("Facade", A::AL_Left, 0, 0, 0, 1) },
-		  { "The left side of cell [0, 0, 0] has two interfaces: 'Room' and 'Facade'.",
-			"The left side of cell [0, 1, 0] has two interfaces: 'Room' and 'Facade'." } },
+		  { "The left sides of cells [0, 0..1, 0] have two interfaces: 'Room' and 'Facade'." } },
+		// one text per pair of assignments, with the cells of the sides they share
+		{ "three interfaces on the right sides", false, false,
+		  { side("Room", A::AL_Right, 2, 0, 2, 1), side("Facade", A::AL_Right, 0, 0, 2, 1),
+			side("Room", A::AL_Right, 2, 1, 2, 1), side("Facade", A::AL_Right, 2, 1, 2, 1) },
+		  { "The right sides of cells [2, 0..1, 0] have two interfaces: 'Room' and 'Facade'.",
+			"The right side of cell [2, 1, 0] has two interfaces: 'Room' and 'Facade'." } },
 		// between two material cells the run ignores an interface with a warning
 		{ "inner side", false, false,
 		  { side("Room", A::AL_Right, 0, 0, 0, 1), side("Facade", A::AL_Left, 1, 0, 1, 1) }, {} },
@@ -96,14 +101,21 @@ TEST(SideAssignments, NamesWhatTheSetUpRefuses) {
 		{ "two contact conditions on a side", false, false,
 		  { side("Joint", A::AL_Right, 0, 0, 0, 1), side("Joint", A::AL_Left, 1, 1, 1, 1),
 			side("Joint", A::AL_Right, 1, 0, 1, 1) },
-		  { SideAssignments::twoContactConditionsText(side("Joint", A::AL_Left, 1, 1, 1, 1)) } },
+		  { "Duplicate assignment of contact condition 'Joint' to the left sides of [1, 1, 0] - [1, 1, 0]: a side "
+			"between two materials takes one contact condition." } },
 		{ "contact conditions at the boundary and towards the void", true, false,
 		  { side("Joint", A::AL_Left, 0, 0, 0, 1), side("Joint", A::AL_Left, 0, 0, 0, 1),
 			side("Joint", A::AL_Right, 1, 0, 1, 0), side("Joint", A::AL_Left, 2, 0, 2, 0) }, {} },
 		// left to the checks that name them
-		{ "beyond the grid or unknown", false, false,
-		  { side("Room", A::AL_Right, 2, 0, 5, 1), side("Facade", A::AL_Right, 2, 0, 5, 1),
-			side("Nobody", A::AL_Left, 0, 0, 0, 1), side("Room", A::AL_Left, 0, 0, 0, 1) }, {} },
+		{ "beyond the grid", false, false,
+		  { side("Room", A::AL_Right, 2, 0, 5, 1), side("Facade", A::AL_Right, 2, 0, 5, 1) }, {} },
+		// refused by the run's clean-up before any side is looked at, interfaces first
+		{ "naming nothing", false, false,
+		  { side("Joint", A::AL_Left, 1, 0, 1, 1), side("Room", A::AL_Left, 0, 0, 0, 1),
+			side("Nobody", A::AL_Left, 0, 0, 0, 1), side("Facade", A::AL_Left, 0, 1, 0, 1) },
+		  { "Invalid assignment 'Nobody' with type 'Construction Interface/Surface'. Check the ID names of your "
+			"assignments!",
+			"The left side of cell [0, 1, 0] has two interfaces: 'Room' and 'Facade'." } },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);

@@ -194,21 +194,25 @@ TEST_F(KorAssignmentsTableWidgetTest, RemovingTakesTheFirstEqualAssignment) {
 
 TEST_F(KorAssignmentsTableWidgetTest, EditedRangesAreCheckedAgainstTheGrid) {
 	show(Assignment::AT_Material);
-	struct Case { const char * what; int row; const char * text; bool taken; };
+	// an empty reason: the range is taken
+	struct Case { const char * what; int row; const char * text; const char * reason; };
 	const Case cases[] = {
-		{ "new range", 0, "1 0 2 1", true },
-		// six numbers in 2D: the stacks stay as they were
-		{ "six numbers in 2D", 1, "2 1 7 3 1 7", true },
-		{ "too few numbers", 0, "1 0 2", false },
-		{ "beyond the last column", 0, "0 0 4 1", false },
-		{ "reversed", 1, "3 0 2 1", false },
+		{ "new range", 0, "1 0 2 1", "" },
+		{ "six numbers in 2D in the one stack", 1, "2 1 0 3 1 0", "" },
+		{ "six numbers in 2D beyond the one stack", 1, "2 1 7 3 1 7", "The range lies beyond the grid (1 stack)." },
+		{ "too few numbers", 0, "1 0 2", "Error reading range '1 0 2': a range is 4 cell indexes (left bottom right "
+		  "top) or 6 (left bottom back right top front), not 3." },
+		{ "beyond the last column", 0, "0 0 4 1", "The range lies beyond the grid (4 columns)." },
+		{ "beyond the last row", 0, "0 0 1 2", "The range lies beyond the grid (2 rows)." },
+		// as the reader orders it
+		{ "reversed", 1, "3 0 2 1", "" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
 		const std::vector<Assignment> before = assignments();
 		const int commands = m_app.m_undoStack.count();
 		table()->item(c.row, 0)->setText(c.text);
-		if (c.taken) {
+		if (*c.reason == '\0') {
 			EXPECT_EQ(m_app.m_undoStack.count(), commands + 1);
 			EXPECT_EQ(m_app.m_undoStack.undoText(), "Assignment range edited");
 		}
@@ -217,16 +221,61 @@ TEST_F(KorAssignmentsTableWidgetTest, EditedRangesAreCheckedAgainstTheGrid) {
 			EXPECT_TRUE(assignments() == before);
 			QTableWidgetItem * item = table()->item(c.row, 0);
 			EXPECT_EQ(item->background().color(), QColor(c.row % 2 == 0 ? "#ff7777" : "#ff7087"));
-			EXPECT_EQ(item->toolTip(), "Invalid range format.");
+			EXPECT_EQ(item->toolTip().toStdString(), c.reason);
 			EXPECT_EQ(item->text(), c.text);
 			m_table.updateTable();
 		}
 	}
 	EXPECT_EQ(assignments()[0].m_range.m_right, 2u);
 	EXPECT_EQ(assignments()[2].m_range.m_left, 2u);
+	EXPECT_EQ(assignments()[2].m_range.m_right, 3u);
 	EXPECT_EQ(assignments()[2].m_range.m_top, 1u);
 	EXPECT_EQ(assignments()[2].m_range.m_back, 0u);
 	EXPECT_EQ(assignments()[2].m_range.m_front, 0u);
+}
+
+
+/*! A typed range is read by the project reader's rule in every locale: group separators of the
+	user's locale are no digits, and a range beyond the grid is named as such. */
+TEST_F(KorAssignmentsTableWidgetTest, RangesReadAsTheProjectReaderReadsThemInEveryLocale) {
+	m_handler.project().m_disc.XSteps.m_data.assign(1200, 0.001);
+	const std::string wholeNumbers = "': the cell indexes are whole numbers from 0.";
+	// an empty reason: stored as the range
+	struct Case { const char * text; const char * range; std::string reason; };
+	const Case cases[] = {
+		{ "0 0 1000 1", "0 0 1000 1", "" },
+		{ "0 0 +5 1", "0 0 5 1", "" },
+		{ "5 1 0 0", "0 0 5 1", "" },
+		{ "0 0 1,000 1", "", "Error reading range '0 0 1,000 1" + wholeNumbers },
+		{ "0 0 1.000 1", "", "Error reading range '0 0 1.000 1" + wholeNumbers },
+		{ "0 0 1 000 1", "", "Error reading range '0 0 1 000 1': a range is 4 cell indexes (left bottom right top) "
+		  "or 6 (left bottom back right top front), not 5." },
+		{ "0 0 4294967296 1", "", "Error reading range '0 0 4294967296 1" + wholeNumbers },
+		{ "0 0 0x10 1", "", "Error reading range '0 0 0x10 1" + wholeNumbers },
+		{ "0 0 5000 1", "", "The range lies beyond the grid (1200 columns)." },
+		{ "0 0 0 0 0 3", "", "The range lies beyond the grid (1 stack)." },
+	};
+	const QLocale before;
+	for (const QLocale & locale : { QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+									QLocale(QLocale::German, QLocale::Germany) })
+	{
+		QLocale::setDefault(locale);
+		for (const Case & c : cases) {
+			SCOPED_TRACE(locale.name().toStdString() + " '" + c.text + "'");
+			show(Assignment::AT_Material);
+			const std::vector<Assignment> unchanged = assignments();
+			table()->item(0, 0)->setText(QString::fromUtf8(c.text));
+			if (c.reason.empty()) {
+				EXPECT_EQ(assignments()[0].m_range.toString(), c.range);
+				m_app.m_undoStack.undo();
+			}
+			else {
+				EXPECT_TRUE(assignments() == unchanged);
+				EXPECT_EQ(table()->item(0, 0)->toolTip().toStdString(), c.reason);
+			}
+		}
+	}
+	QLocale::setDefault(before);
 }
 
 

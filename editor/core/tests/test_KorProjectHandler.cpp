@@ -6,17 +6,25 @@
 #include <functional>
 #include <sstream>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 #include <Panelo/FileReplacement.h>
+#include <Panelo/ScreenFit.h>
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
 
@@ -84,6 +92,13 @@ protected:
 			m_boxes.information << title + "|" + text;
 		};
 		h.exec = [this](QDialog & dlg) {
+			if (dlg.objectName() == "SetupProblemsDialog") {
+				m_boxes.information << dlg.windowTitle() + "|" + dlg.findChild<QLabel *>("labelSetupProblems")->text()
+					+ "\n\n" + dlg.findChild<QPlainTextEdit *>("plainTextEditSetupProblems")->toPlainText();
+				if (m_onSetupProblems)
+					m_onSetupProblems(dlg);
+				return 0;
+			}
 			KorLogFileDialog * logDlg = dynamic_cast<KorLogFileDialog *>(&dlg);
 			EXPECT_NE(nullptr, logDlg);
 			if (logDlg != nullptr) {
@@ -113,6 +128,7 @@ protected:
 	KorvinaTest::ScratchDir			m_dir;
 	Boxes							m_boxes;
 	std::function<void(QDialog &)>	m_onLogDialog;
+	std::function<void(QDialog &)>	m_onSetupProblems;
 };
 
 } // namespace
@@ -162,16 +178,20 @@ TEST_F(KorProjectHandlerTest, FailedReadLeavesNoProjectAndTouchesNothing) {
 		std::string		projectBytes;	// empty: no project file
 		std::string		sketchBytes;	// empty: no sketch file
 		const char *	logged;
+		const char *	reason;			// the reader's own, named in the box (%1: the file)
 	};
 	const Case cases[] = {
-		{ "missing file", std::string(), std::string(), "does not exist or permissions are missing" },
-		{ "truncated XML", good.substr(0, good.size() / 2), std::string(), "" },
-		{ "another root", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<OtherRoot/>\n", std::string(), "" },
+		{ "missing file", std::string(), std::string(), "does not exist or permissions are missing",
+		  "File '%1' does not exist or permissions are missing for accessing the file." },
+		{ "truncated XML", good.substr(0, good.size() / 2), std::string(), "",
+		  "Error in line 70 of project file:\nError parsing Element." },
+		{ "another root", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<OtherRoot/>\n", std::string(), "",
+		  "Expected KorvinaProject as root node in XML file." },
 		// a reference by name could not tell the two apart: the solver's reader refuses the file
 		{ "interface name given twice", withInterfaceNamedTwice(good), std::string(),
-		  "'Outside' is given twice in Interfaces." },
+		  "'Outside' is given twice in Interfaces.", "'Outside' is given twice in Interfaces." },
 		{ "malformed sketch file", good, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n<Sketch",
-		  "report sketch file" },
+		  "report sketch file", "Error in line 3 of report sketch file:\nFailed to read Element name" },
 	};
 	settings().m_recentProjects = QStringList() << "/somewhere/else.k6p";
 	const std::string logFile = Panelo::Directories::globalLogFile().toStdString();
@@ -192,8 +212,9 @@ TEST_F(KorProjectHandlerTest, FailedReadLeavesNoProjectAndTouchesNothing) {
 
 		EXPECT_FALSE(handler().isValid());
 		EXPECT_TRUE(handler().projectFile().isEmpty());
-		EXPECT_EQ(QStringList() << "Error loading project|Error loading project file '" + q(file)
-			+ "', see error log file '" + q(logFile) + "' for details.", m_boxes.critical);
+		const std::string reason = q(c.reason).arg(q(file)).toStdString();
+		EXPECT_EQ("Error loading project|Error loading project file '" + file + "':\n" + reason
+			+ "\n\nSee error log file '" + logFile + "' for details.", m_boxes.critical.join("/").toStdString());
 		EXPECT_EQ(QStringList() << "Error opening file '" + q(file) + "'.", m_boxes.logDialogs);
 		EXPECT_GE(recorder.count(ZEK::MessageType::Error), 2);
 		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, c.logged));
@@ -239,6 +260,62 @@ TEST_F(KorProjectHandlerTest, WhatTheSolverRefusesAtSetUpIsNamedAtOpening) {
 	ASSERT_TRUE(handler().isValid());
 	EXPECT_TRUE(m_boxes.information.isEmpty());
 	EXPECT_EQ(0, recorder.count(ZEK::MessageType::Warning, "has two interfaces"));
+}
+
+
+/*! The box of what the solver refuses stays on the screen with names of hundreds of characters,
+	with or without blanks: the list wraps and scrolls, OK stays in view (the picture is saved to
+	be looked at). */
+TEST_F(KorProjectHandlerTest, SetUpProblemsWithLongNamesStayOnTheScreen) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const std::string good = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
+	const struct { const char * picture; std::string name; unsigned int rows; } cases[] = {
+		{ "SetUpProblems_one306", std::string(306, 'W'), 1 },
+		{ "SetUpProblems_blanks260", [] { std::string n = "Outer"; while (n.size() < 260) n += " wall"; return n; }(), 10 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.picture);
+		std::string project = good;
+		for (const std::string from : { "name=\"Outside\"", "<Reference>Outside</Reference>" }) {
+			const std::size_t at = project.find(from);
+			ASSERT_NE(at, std::string::npos);
+			project.replace(at + from.find("Outside"), 7, c.name);
+		}
+		// the inside interface on the left sides of as many cells as asked
+		for (unsigned int i = 0; i < c.rows; ++i)
+			project.insert(project.find("<Assignment type=\"InitialCondition\""),
+				"<Assignment type=\"Interface\" location=\"Left\">\n\t\t\t<Reference>Inside</Reference>\n"
+				"\t\t\t<Range>0 0 0 0</Range>\n\t\t</Assignment>\n\t\t");
+		KorvinaTest::ScratchDir dir;
+		dir.write("wall.k6p", project);
+		m_boxes = Boxes();
+		bool shown = false;
+		m_onSetupProblems = [&](QDialog & dlg) {
+			shown = true;
+			dlg.show();
+			QCoreApplication::processEvents();
+			const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+			EXPECT_LE(dlg.frameGeometry().width(), screen.width());
+			EXPECT_LE(dlg.frameGeometry().height(), screen.height());
+			// readable: not a strip
+			EXPECT_GE(dlg.width(), 400);
+			EXPECT_GE(dlg.height(), 200);
+			QAbstractButton * ok = dlg.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+			ASSERT_NE(ok, nullptr);
+			EXPECT_TRUE(ok->isVisible());
+			EXPECT_TRUE(dlg.rect().contains(QRect(ok->mapTo(&dlg, QPoint(0, 0)), ok->size())));
+			// the whole name is there, wrapped within the width of the list
+			QPlainTextEdit * list = dlg.findChild<QPlainTextEdit *>("plainTextEditSetupProblems");
+			EXPECT_NE(list->toPlainText().indexOf(QString::fromStdString(c.name)), -1);
+			EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			EXPECT_TRUE(dlg.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + c.picture + ".png"));
+		};
+		handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+		m_onSetupProblems = nullptr;
+		EXPECT_TRUE(shown);
+		EXPECT_TRUE(handler().isValid());
+	}
 }
 
 

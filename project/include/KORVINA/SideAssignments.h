@@ -25,18 +25,28 @@ public:
 	static std::string twoInterfacesText(int direction, unsigned int i, unsigned int j, unsigned int k,
 										 bool lowerIsCell, const std::string & first, const std::string & second);
 
-	/*! "Duplicate assignment of contact condition, assigned to [1, 0, 0] - [1, 1, 0]  Right\n" for the
-		assignment that puts a contact condition on a side that holds one already. */
+	/*! "The left sides of cells [0, 3..9, 0] have two interfaces: 'Room' and 'Facade'." for the cells
+		from firstCell to lastCell whose sides of direction (0 x, 1 y, 2 z) hold two interfaces, on
+		their upper side (lowerIsCell) or their lower one; for a single cell the text above. */
+	static std::string twoInterfacesText(int direction, const unsigned int (&firstCell)[3],
+										 const unsigned int (&lastCell)[3], bool lowerIsCell,
+										 const std::string & first, const std::string & second);
+
+	/*! "Duplicate assignment of contact condition 'Joint' to the right sides of [1, 0, 0] - [1, 1, 0]: a
+		side between two materials takes one contact condition." for the assignment that puts a contact
+		condition on a side that holds one already. */
 	static std::string twoContactConditionsText(const Assignment & a);
 
 	/*! The text the run refuses an interface on the rotation axis with. */
 	static const char * const ROTATION_AXIS_TEXT;
 
 	/*! What the set-up of a run would refuse in the project's side assignments, in the order the run
-		meets them: one text per side that holds a second interface (the first one assigned stays),
+		meets them: one text per pair of assignments that put two interfaces on the same sides, with
+		the cells these sides belong to (the first interface assigned stays),
 		one for an interface on the rotation axis and one per contact condition assignment that
-		overlaps another; empty when there is nothing. Assignments that name no interface or contact
-		condition, or lie outside the grid, are left to the checks that name them.
+		overlaps another; empty when there is nothing. An assignment that names no interface or contact
+		condition comes first, with the text the run's clean-up refuses it with. Assignments that lie
+		outside the grid are left to the checks that name them.
 	*/
 	static std::vector<std::string> problems(const Project & project);
 };
