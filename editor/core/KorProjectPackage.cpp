@@ -2728,6 +2728,7 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	}
 	// the package is put together in a fresh hidden folder of its own beside it, removed afterwards
 	// whatever happens: a folder of the user's is never taken for it, whatever its name
+	QDir().mkpath(packageInfo.absolutePath());
 	QTemporaryDir staging(packageInfo.absolutePath() + "/" + EXPORT_STAGING_PREFIX + "XXXXXX");
 	if (!staging.isValid()) {
 		Panelo::Dialogs::critical(parent, tr("Export error"),

@@ -1938,11 +1938,9 @@ void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 		return;
 	}
 	const QString packageFile = templateDir + "/" + templateName;
-	// the template, its picture (".png" added) and the folder it is made in must be names the file
-	// system takes (a temporary file of a long name gets a short name of its own)
-	if (QFile::encodeName(templateName + ".png").size() > 255
-		|| QFile::encodeName(QFileInfo(templateName).baseName() + "_folder2zip").size() > 255)
-	{
+	// the template and its picture (".png" added) must be names the file system takes (a temporary
+	// file or folder of a long name gets a short name of its own)
+	if (QFile::encodeName(templateName + ".png").size() > 255) {
 		Panelo::Dialogs::critical(this, tr("Invalid file name"),
 			tr("The template name '%1' is too long for a file name: choose a shorter one.").arg(entered));
 		return;

@@ -898,12 +898,17 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyThatFailsLeavesTheEarlierCopy) {
 	openChangedCopy(example, folder);
 	if (HasFatalFailure())
 		return;
-	// the earlier copy differs from the example in every file
+	// the earlier copy differs from the example in every file (the project as the editor reads it
+	// again: changed after that by another program, it would not be opened again)
 	for (const auto & e : PackageTest::treeOf(folder))
 		if (e.second != "<dir>") {
 			std::ofstream f(folder + "/" + e.first, std::ios::binary | std::ios::app);
 			f << "\n";
 		}
+	KorProjectHandler & handler = window().projectHandler();
+	handler.loadProject(&window(), q(folder + "/Wall1D.k6p"), false);
+	ASSERT_TRUE(handler.isValid());
+	window().addUndoCommand(new MainWindowTest::TouchCommand(handler));
 	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
 	h.questionWithButtons = [&](QWidget *, const QString & title, const QString &, QMessageBox::StandardButtons,
 		QMessageBox::StandardButton)
@@ -920,7 +925,6 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyThatFailsLeavesTheEarlierCopy) {
 		emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
 	}
 	EXPECT_EQ(before, PackageTest::treeOf(folder));
-	KorProjectHandler & handler = window().projectHandler();
 	ASSERT_TRUE(handler.isValid());
 	EXPECT_EQ(q(folder + "/Wall1D.k6p"), handler.projectFile());
 	ASSERT_EQ(2, m_boxes.size()) << m_boxes.join("\n").toStdString();
@@ -1080,7 +1084,7 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateRefusesNamesItCannotWrite) {
 	m_dir.write("elsewhere/keep.txt", "the user's file");
 	std::filesystem::create_directory_symlink(m_dir.path("elsewhere"), m_dir.path("templates/linked.k6pp"));
 	const auto before = PackageTest::treeOf(m_dir.path(""));
-	const QString tooLong(245, QChar('w'));		// 245 + "_folder2zip" > 255
+	const QString tooLong(247, QChar('w'));		// 247 + ".k6pp.png" > 255
 	const struct { QString name; QString box; } cases[] = {
 		{ "two\nlines", "Invalid file name|The template name 'two\uFFFDlines' cannot be used" },
 		{ "tab\tname", "Invalid file name|The template name 'tab\uFFFDname' cannot be used" },
@@ -1105,7 +1109,7 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateRefusesNamesItCannotWrite) {
 	}
 	EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
 	// the longest name is written (its temporary file gets a short name of its own)
-	entered = QString(244, QChar('w'));
+	entered = QString(246, QChar('w'));
 	m_boxes.clear();
 	a->trigger();
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
