@@ -393,6 +393,8 @@ const int MAX_NAME_BYTES = 255;
 
 /*! Name prefix of the hidden staging folders inside the target directory. */
 const char * const STAGING_PREFIX = ".k6pp-extract-";
+/*! The name of the hidden folder an export puts its package together in, before six random characters. */
+const char * const EXPORT_STAGING_PREFIX = ".k6pp-export-";
 /*! The folders of a staging folder holding the old contents of the files replaced and removed,
 	each below its path relative to the target. */
 const char * const REPLACED_FOLDER = "replaced";
@@ -2713,9 +2715,7 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	bool topFolder)
 {
 	const QFileInfo packageInfo(packageFile);
-	const QString folder = packageInfo.absolutePath() + "/" + packageInfo.baseName() + "_folder2zip";
-	// a name too long for the folder the package is made in would fail on the first file copied
-	if (QFile::encodeName(QFileInfo(folder).fileName()).size() > 255 || QFile::encodeName(packageInfo.fileName()).size() > 255) {
+	if (QFile::encodeName(packageInfo.fileName()).size() > 255) {
 		Panelo::Dialogs::critical(parent, tr("Export error"),
 			tr("The package name '%1' is too long for a file name: choose a shorter one.").arg(packageInfo.fileName()));
 		return false;
@@ -2726,22 +2726,17 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 			"control character.").arg(withControlsVisible(packageInfo.fileName())));
 		return false;
 	}
-	if (QFileInfo::exists(folder)) {
-		if (!Panelo::Dialogs::question(parent, tr("Export error"),
-			tr("Export directory '%1' exists already. Overwrite?").arg(folder)))
-		{
-			return false;
-		}
-		Panelo::Directories::removeDirRecursively(folder);
-		if (QFileInfo::exists(folder)) {
-			Panelo::Dialogs::critical(parent, tr("Export error"),
-				tr("Export directory cannot be removed (are files within directory still being used?). "
-				   "Please remove directory manually and try again!"));
-			return false;
-		}
+	// the package is put together in a fresh hidden folder of its own beside it, removed afterwards
+	// whatever happens: a folder of the user's is never taken for it, whatever its name
+	QDir().mkpath(packageInfo.absolutePath());
+	QTemporaryDir staging(packageInfo.absolutePath() + "/" + EXPORT_STAGING_PREFIX + "XXXXXX");
+	if (!staging.isValid()) {
+		Panelo::Dialogs::critical(parent, tr("Export error"),
+			tr("Cannot create a temporary folder in '%1': %2").arg(QDir::toNativeSeparators(packageInfo.absolutePath()),
+				staging.errorString()));
+		return false;
 	}
-
-	QDir().mkpath(folder);
+	const QString folder = staging.path();
 	QString collectionDir = folder;
 	if (topFolder) {
 		collectionDir = folder + "/" + QFileInfo(handler.projectFile()).baseName() + "_package";
@@ -2753,7 +2748,6 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	QString problem;
 	const QString refused = nameThePackageCannotHold(folder, problem);
 	if (!refused.isEmpty()) {
-		Panelo::Directories::removeDirRecursively(folder);
 		Panelo::Dialogs::critical(parent, tr("Export error"),
 			tr("The project package cannot hold the name '%1': %2. Please rename the file and export again.")
 				.arg(refused, problem));
@@ -2776,7 +2770,6 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 			}
 		}
 	}
-	Panelo::Directories::removeDirRecursively(folder);
 	if (!written) {
 		Panelo::Dialogs::critical(parent, tr("Export error"), tr("Cannot create project package '%1'.").arg(packageFile));
 		return false;

@@ -175,6 +175,9 @@ KorMainWindow::KorMainWindow() :
 	connect(&m_projectHandler, &KorProjectHandler::updateActions, this, &KorMainWindow::onUpdateActions);
 	connect(&m_projectHandler, &KorProjectHandler::updateRecentProjects, this, &KorMainWindow::onUpdateRecentProjects);
 	connect(&m_projectHandler, &KorProjectHandler::fixProjectAfterRead, this, &KorMainWindow::onFixProjectAfterRead);
+	// the project's file is held as the editor last read or wrote it: the roads that close the
+	// project tell from it an edit another program made at any time since
+	connect(&m_projectHandler, &KorProjectHandler::projectFileNameChanged, this, [this]() { holdOpenProject(); });
 	m_projectHandler.setNewProjectWizard([](QWidget * parent, KORVINA::Project & project, const KorWizardSeed * seed) {
 		KorNewProjectWizardDialog wizard(parent);
 		return seed != nullptr ? wizard.createProjectFromSeed(project, *seed) : wizard.createProject(project);
@@ -1240,7 +1243,6 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	// is closed (and saved, if the user wants) before either writes anything
 	QString closedFile;
 	bool closed = false;
-	holdOpenProject();
 	auto closeFirst = [&]() { return closed = closeProjectBeforeWriting(closedFile); };
 	// the package's extraction is taken back (the files it replaced get their old contents) when
 	// the conversion is not made
@@ -1549,7 +1551,6 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 		Panelo::Dialogs::critical(this, tr("Open example"), refused);
 		return;
 	}
-	holdOpenProject();
 	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
 	if (QFileInfo::exists(target)
 		&& Panelo::Dialogs::questionWithButtons(this, tr("Open example"),
@@ -1688,21 +1689,26 @@ bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 		return false;
 	const QString file = m_projectHandler.projectFile();
 	const bool modified = m_projectHandler.isValid() && m_projectHandler.isModified();
-	// the project's folder and file (identity and bytes) are taken before the first question (here
-	// when the road has not taken them): whatever is put in their place while one is open is told from them
+	// the project's folder and file (identity and bytes) are held as the editor last read or wrote
+	// them (here, should they not be held): whatever is put in their place since is told from them
 	if (m_heldProjectFile != file || m_heldProjectFolder == nullptr)
 		holdOpenProject();
 	const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 	const std::shared_ptr<KorFollowedFolder> held = m_heldProjectFolder;
 	const QByteArray identityBefore = m_heldProjectIdentity;
 	const QByteArray digestBefore = m_heldProjectDigest;
-	// the file the save at the question wrote, as it wrote it
+	// the file the save at the question wrote (a project never saved: the file it was saved as), as
+	// it wrote it
 	bool saved = false;
+	QString savedFile;
+	std::shared_ptr<KorFollowedFolder> savedFolder;
 	QByteArray savedIdentity;
 	QByteArray savedDigest;
 	const QMetaObject::Connection onSave = connect(&m_projectHandler, &KorProjectHandler::projectFileNameChanged,
 		this, [&](const QString & name) {
 			saved = true;
+			savedFile = name;
+			savedFolder = std::make_shared<KorFollowedFolder>(QFileInfo(name).absolutePath());
 			savedIdentity = fileIdentity(name);
 			savedDigest = fileDigest(name);
 		});
@@ -1716,9 +1722,9 @@ bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 			return true;
 		}
 		Panelo::Dialogs::critical(this, tr("Project not saved"),
-			tr("The project '%1' was not saved: its file was changed by another program while a question was open "
-			   "(or replaced, moved or removed), and is not written over. Nothing was written; the project stays open "
-			   "with its changes.").arg(QDir::toNativeSeparators(file)));
+			tr("The project '%1' was not saved: its file was changed by another program since the project was last "
+			   "opened or saved (or replaced, moved or removed), and is not written over. Nothing was written; the "
+			   "project stays open with its changes.").arg(QDir::toNativeSeparators(file)));
 		return false;
 	};
 	const bool closedNow = m_projectHandler.closeProject(this, fileAsHeld);
@@ -1729,15 +1735,21 @@ bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 	m_heldProjectFolder.reset();
 	m_heldProjectIdentity.clear();
 	m_heldProjectDigest.clear();
-	closedFile = file;
-	m_closedFolder = held;
+	// a project never saved before is closed from the file it was saved as at the question, and is
+	// opened again from there when the road does not go ahead
+	const bool savedAs = saved && savedFile != file;
+	const QString closedName = savedAs ? savedFile : file;
+	const std::shared_ptr<KorFollowedFolder> closedFolder = savedAs ? savedFolder : held;
+	closedFile = closedName;
+	m_closedFolder = closedFolder;
 	// changes not saved at the question (Discard) are gone once the project is closed
 	m_closedWithLostChanges = modified && !saved;
 	// the file saved at the question, or the very file the project was read from with the bytes it
-	// had before the first question: anything else at its path is not the project as it was saved
-	const QByteArray identityAfter = fileIdentity(file);
-	const QByteArray digestAfter = fileDigest(file);
-	const bool folderHeld = held != nullptr && held->isAtAsTaken(folder);
+	// had as the editor last read or wrote it: anything else at its path is not the project as it was saved
+	const QByteArray identityAfter = fileIdentity(closedName);
+	const QByteArray digestAfter = fileDigest(closedName);
+	const bool folderHeld = closedFolder != nullptr
+		&& closedFolder->isAtAsTaken(savedAs ? QFileInfo(closedName).absolutePath() : folder);
 	const bool sameFile = !identityAfter.isEmpty()
 		&& (saved ? identityAfter == savedIdentity : identityAfter == identityBefore);
 	const bool sameBytes = !digestAfter.isEmpty() && digestAfter == (saved ? savedDigest : digestBefore);
@@ -1771,7 +1783,7 @@ void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 	if (changed) {
 		Panelo::Dialogs::critical(this, tr("Project not reopened"),
 			tr("The project '%1' was not opened again: its file is no longer as it was last saved (another program "
-			   "changed it while a question was open).%2").arg(QDir::toNativeSeparators(closedFile), lost));
+			   "changed it before the project was closed).%2").arg(QDir::toNativeSeparators(closedFile), lost));
 		return;
 	}
 	// only the very file the project was closed from is opened again: its folder swapped for
@@ -1819,7 +1831,6 @@ bool KorMainWindow::openProjectOrPackage(QString & fileName, bool askForProjectF
 	// saved, if the user wants) once the package has been checked, before it writes anything
 	QString closedFile;
 	bool closed = false;
-	holdOpenProject();
 	if (!extractIfProjectPackage(fileName, askForProjectFile,
 		[&]() { return closed = closeProjectBeforeWriting(closedFile); }))
 	{
@@ -1927,11 +1938,9 @@ void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 		return;
 	}
 	const QString packageFile = templateDir + "/" + templateName;
-	// the template, its picture (".png" added) and the folder it is made in must be names the file
-	// system takes (a temporary file of a long name gets a short name of its own)
-	if (QFile::encodeName(templateName + ".png").size() > 255
-		|| QFile::encodeName(QFileInfo(templateName).baseName() + "_folder2zip").size() > 255)
-	{
+	// the template and its picture (".png" added) must be names the file system takes (a temporary
+	// file or folder of a long name gets a short name of its own)
+	if (QFile::encodeName(templateName + ".png").size() > 255) {
 		Panelo::Dialogs::critical(this, tr("Invalid file name"),
 			tr("The template name '%1' is too long for a file name: choose a shorter one.").arg(entered));
 		return;

@@ -123,7 +123,8 @@ public:
 	/*! That file is the one the project was read from (or saved as at the close) but another
 		program changed its bytes while a question was open. */
 	bool								m_closedFileChanged = false;
-	/*! The open project's file, its folder, its identity and its digest as taken by holdOpenProject(). */
+	/*! The open project's file, its folder, its identity and its digest as taken by holdOpenProject()
+		whenever the editor read or wrote the file. */
 	QString								m_heldProjectFile;
 	std::shared_ptr<KorFollowedFolder>	m_heldProjectFolder;
 	QByteArray							m_heldProjectIdentity;
@@ -198,11 +199,13 @@ private:
 		be its own (a later Save would write the old project over them): the question to save it
 		comes first; a Save there writes nothing when another program changed the project's file
 		since it was held. False when the user cancelled or the project was not saved; closedFile is
-		then unchanged, else the file the closed project was read from (empty for one never saved). */
+		then unchanged, else the file the closed project was read from or saved as at the question
+		(empty for one never saved). */
 	bool closeProjectBeforeWriting(QString & closedFile);
-	/*! Takes the open project's folder (by identity) and file before a road that may close it asks
-		its first question, so that closeProjectBeforeWriting() and reopenClosedProject() tell a
-		folder or file put in their place meanwhile from them. */
+	/*! Takes the open project's folder (by identity) and file (identity and bytes) as the editor
+		has just read or written them, so that closeProjectBeforeWriting() and reopenClosedProject()
+		tell an edit another program made since (before a road, while its chooser or a question is
+		open), or a folder or file put in their place, from them. */
 	void holdOpenProject();
 	/*! Opens the project closed by closeProjectBeforeWriting() again when the project that was to
 		replace it is not opened after all, and only when its file is the one it was closed from

@@ -260,8 +260,7 @@ TEST_F(KorProjectPackageTest, PackageCarriesProjectWithRewrittenReferencesAndIts
 }
 
 
-TEST_F(KorProjectPackageTest, TopFolderLayoutAndTemporaryFolderName) {
-	// the temporary folder takes the text before the first "." of the package name
+TEST_F(KorProjectPackageTest, TopFolderLayoutAndTheUsersFoldersBesideThePackage) {
 	const QString package = path("a.b.k6pp");
 	ASSERT_TRUE(createPackage(package, true));
 	const QStringList entries = entriesOf(package);
@@ -270,23 +269,40 @@ TEST_F(KorProjectPackageTest, TopFolderLayoutAndTemporaryFolderName) {
 	EXPECT_TRUE(entries.contains("wall_package/climate/x.csv"));
 	for (const QString & e : entries)
 		EXPECT_TRUE(e.startsWith("wall_package/")) << e.toStdString();
-	EXPECT_FALSE(QFileInfo::exists(path("a_folder2zip")));
 
-	// an existing temporary folder is named in the question; No keeps it and writes nothing
-	m_dir.write("a_folder2zip/keep.txt", "mine");
-	m_answerYes = false;
-	const QString second = path("a.c.k6pp");
-	EXPECT_FALSE(createPackage(second, true));
-	EXPECT_EQ(QStringList("Export error|Export directory '" + path("a_folder2zip") + "' exists already. Overwrite?"),
-		m_questions);
-	EXPECT_EQ("mine", fileContents(m_dir.path("a_folder2zip/keep.txt")));
-	EXPECT_FALSE(QFileInfo::exists(second));
-
-	m_answerYes = true;
-	EXPECT_TRUE(createPackage(second, true));
-	EXPECT_FALSE(QFileInfo::exists(path("a_folder2zip")));
-	EXPECT_FALSE(entriesOf(second).contains("keep.txt"));
-	EXPECT_TRUE(m_critical.isEmpty());
+	// the package is put together in a hidden folder of its own, removed afterwards: the user's
+	// folders beside it (of any name, those the package is made from, too) get no question and
+	// keep their files
+	for (const bool topFolder : { false, true }) {
+		SCOPED_TRACE(topFolder ? "top folder" : "plain");
+		const std::string out = topFolder ? "top" : "plain";
+		m_dir.write(out + "/a_folder2zip/keep.txt", "mine");
+		m_dir.write(out + "/wall_package/keep.txt", "mine too");
+		m_dir.write(out + "/a.c_folder2zip/keep.txt", "and mine");
+		const std::vector<std::string> before = namesIn(m_dir.path(out));
+		m_questions.clear();
+		m_critical.clear();
+		const QString second = path(out + "/a.c.k6pp");
+		EXPECT_TRUE(createPackage(second, topFolder));
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+		EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+		std::vector<std::string> expected = before;
+		expected.push_back("a.c.k6pp");
+		std::sort(expected.begin(), expected.end());
+		EXPECT_EQ(expected, namesIn(m_dir.path(out)));
+		EXPECT_EQ("mine", fileContents(m_dir.path(out + "/a_folder2zip/keep.txt")));
+		EXPECT_EQ("mine too", fileContents(m_dir.path(out + "/wall_package/keep.txt")));
+		EXPECT_EQ("and mine", fileContents(m_dir.path(out + "/a.c_folder2zip/keep.txt")));
+		const QStringList packed = entriesOf(second);
+		// nothing of the user's folders is carried along
+		if (topFolder) {
+			EXPECT_EQ(entries, packed);
+		}
+		else {
+			EXPECT_EQ(QStringList({ "climate/x.csv", "materials/brick.m6", "materials/spare.m6", "wall.k6p" }),
+				packed.filter(QRegExp("[^/]$")));
+		}
+	}
 }
 
 
@@ -373,13 +389,17 @@ TEST_F(KorProjectPackageTest, CollectionFailuresShowOneMessageAndRemoveTheTarget
 		m_dir.write("project/wall.k6p", saved);
 	}
 
-	// the package is not written either, and its temporary folder is gone
+	// the package is not written either, and its temporary folder is gone; the user's folder of
+	// a name like it keeps its files
 	project().m_materials.m_materials[2].m_filename = ZEK::Path(otherBrick);
 	m_critical.clear();
-	EXPECT_FALSE(createPackage(path("wall.k6pp")));
+	m_dir.write("out/wall_folder2zip/keep.txt", "mine");
+	const std::vector<std::string> before = namesIn(m_dir.path("out"));
+	EXPECT_FALSE(createPackage(path("out/wall.k6pp")));
 	EXPECT_EQ(1, m_critical.size());
-	EXPECT_FALSE(QFileInfo::exists(path("wall.k6pp")));
-	EXPECT_FALSE(QFileInfo::exists(path("wall_folder2zip")));
+	EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+	EXPECT_EQ(before, namesIn(m_dir.path("out")));
+	EXPECT_EQ("mine", fileContents(m_dir.path("out/wall_folder2zip/keep.txt")));
 }
 
 

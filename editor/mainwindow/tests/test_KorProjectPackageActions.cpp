@@ -898,12 +898,17 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyThatFailsLeavesTheEarlierCopy) {
 	openChangedCopy(example, folder);
 	if (HasFatalFailure())
 		return;
-	// the earlier copy differs from the example in every file
+	// the earlier copy differs from the example in every file (the project as the editor reads it
+	// again: changed after that by another program, it would not be opened again)
 	for (const auto & e : PackageTest::treeOf(folder))
 		if (e.second != "<dir>") {
 			std::ofstream f(folder + "/" + e.first, std::ios::binary | std::ios::app);
 			f << "\n";
 		}
+	KorProjectHandler & handler = window().projectHandler();
+	handler.loadProject(&window(), q(folder + "/Wall1D.k6p"), false);
+	ASSERT_TRUE(handler.isValid());
+	window().addUndoCommand(new MainWindowTest::TouchCommand(handler));
 	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
 	h.questionWithButtons = [&](QWidget *, const QString & title, const QString &, QMessageBox::StandardButtons,
 		QMessageBox::StandardButton)
@@ -920,7 +925,6 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyThatFailsLeavesTheEarlierCopy) {
 		emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
 	}
 	EXPECT_EQ(before, PackageTest::treeOf(folder));
-	KorProjectHandler & handler = window().projectHandler();
 	ASSERT_TRUE(handler.isValid());
 	EXPECT_EQ(q(folder + "/Wall1D.k6p"), handler.projectFile());
 	ASSERT_EQ(2, m_boxes.size()) << m_boxes.join("\n").toStdString();
@@ -1080,7 +1084,7 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateRefusesNamesItCannotWrite) {
 	m_dir.write("elsewhere/keep.txt", "the user's file");
 	std::filesystem::create_directory_symlink(m_dir.path("elsewhere"), m_dir.path("templates/linked.k6pp"));
 	const auto before = PackageTest::treeOf(m_dir.path(""));
-	const QString tooLong(245, QChar('w'));		// 245 + "_folder2zip" > 255
+	const QString tooLong(247, QChar('w'));		// 247 + ".k6pp.png" > 255
 	const struct { QString name; QString box; } cases[] = {
 		{ "two\nlines", "Invalid file name|The template name 'two\uFFFDlines' cannot be used" },
 		{ "tab\tname", "Invalid file name|The template name 'tab\uFFFDname' cannot be used" },
@@ -1105,7 +1109,7 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateRefusesNamesItCannotWrite) {
 	}
 	EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
 	// the longest name is written (its temporary file gets a short name of its own)
-	entered = QString(244, QChar('w'));
+	entered = QString(246, QChar('w'));
 	m_boxes.clear();
 	a->trigger();
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
@@ -1390,7 +1394,7 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyReopensTheClosedProjectOnlyAsItW
 		{ "edited at the replace question, Discard", "Open example", false, QMessageBox::Discard,
 			"Project not reopened|", { "is no longer as it was last saved", "The changes not saved are lost." } },
 		{ "edited at the replace question, Save", "Open example", false, QMessageBox::Save,
-			"Project not saved|", { "changed by another program while a question was open" } },
+			"Project not saved|", { "changed by another program since the project was last opened or saved" } },
 		{ "replaced at the close question, Discard", "Save project before closing", true, QMessageBox::Discard,
 			"Project not reopened|", { "is not the file it was closed from", "The changes not saved are lost." } },
 		{ "untouched, Discard", nullptr, false, QMessageBox::Discard,
@@ -1470,7 +1474,9 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyReopensTheClosedProjectOnlyAsItW
 // opens the project again only when its file is still as it was last saved: a file another
 // program edited or replaced, at the close question or after the close, is not opened again and
 // the window is left without a project. A Save at the close question after another program
-// edited the file writes nothing over that edit and stops the road.
+// edited the file (at any time since the editor last read or wrote it: before the road, while
+// its first chooser is open) writes nothing over that edit and stops the road. A project never
+// saved and saved as at the close question is opened again from the file it was saved as.
 TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld) {
 	openWall();
 	const QString package = q(m_dir.path("pkg/Wall1D.k6pp"));
@@ -1497,7 +1503,7 @@ TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld)
 		{ "package into a folder, moved away", "was moved or renamed while a question was open: nothing was written" },
 		{ "version-5 import, conversion not made", nullptr },
 	};
-	enum When { Never, AtCloseQuestion, AfterClose };
+	enum When { Never, BeforeTheRoad, AtFirstChooser, AtCloseQuestion, AfterClose };
 	enum Change { EditedInPlace, ReplacedByAnother, SameBytesMovedIn };
 	struct Case {
 		const char *				what;
@@ -1506,12 +1512,25 @@ TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld)
 		QMessageBox::StandardButton	close;		// the answer to the save question
 		const char *				box;		// the start of the box about the project; empty: none
 		const char *				says;
+		bool						neverSaved = false;	// a new project, saved as the file at the question
 	};
+	const char * const notSaved = "changed by another program since the project was last opened or saved";
 	const std::vector<Case> cases = {
 		{ "edited at the close question, Discard", AtCloseQuestion, EditedInPlace, QMessageBox::Discard,
 			"Project not reopened|", "is no longer as it was last saved" },
 		{ "edited at the close question, Save", AtCloseQuestion, EditedInPlace, QMessageBox::Save,
-			"Project not saved|", "changed by another program while a question was open" },
+			"Project not saved|", notSaved },
+		{ "edited while the first chooser is open, Save", AtFirstChooser, EditedInPlace, QMessageBox::Save,
+			"Project not saved|", notSaved },
+		{ "replaced while the first chooser is open, Save", AtFirstChooser, ReplacedByAnother, QMessageBox::Save,
+			"Project not saved|", notSaved },
+		{ "edited while the first chooser is open, Discard", AtFirstChooser, EditedInPlace, QMessageBox::Discard,
+			"Project not reopened|", "is no longer as it was last saved" },
+		{ "edited before the road, Save", BeforeTheRoad, EditedInPlace, QMessageBox::Save,
+			"Project not saved|", notSaved },
+		{ "never saved, saved as at the close question", Never, EditedInPlace, QMessageBox::Save, "", "", true },
+		{ "never saved, saved as at the close question, edited after the close", AfterClose, EditedInPlace,
+			QMessageBox::Save, "Project not reopened|", "is no longer as it was last saved", true },
 		{ "edited after the close, Discard", AfterClose, EditedInPlace, QMessageBox::Discard,
 			"Project not reopened|", "is no longer as it was last saved" },
 		{ "edited after the close, Save", AfterClose, EditedInPlace, QMessageBox::Save,
@@ -1547,6 +1566,17 @@ TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld)
 		openChangedCopy(example, root + "/mine/Wall1D");
 		if (HasFatalFailure())
 			return;
+		if (c.neverSaved) {
+			const KORVINA::Project made = handler.project();
+			handler.setNewProjectWizard([made](QWidget *, KORVINA::Project & p, const KorWizardSeed *) { p = made; return true; });
+			ASSERT_TRUE(handler.newProject(&window()));
+			ASSERT_TRUE(handler.projectFile().isEmpty());
+		}
+		QStringList savedAs;
+		h.getSaveFileName = [&](QWidget *, const QString & caption, const QString &, const QString &, QFileDialog::Options) {
+			savedAs << caption;
+			return q(project);
+		};
 		auto change = [&]() {
 			if (c.change == EditedInPlace)
 				std::ofstream(project, std::ios::binary | std::ios::app) << edit;
@@ -1570,8 +1600,22 @@ TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld)
 			if (!handler.isValid() && m_boxes.size() == 1)
 				meanwhile();
 		};
+		// another program changes the project's file while the road's first chooser is open
+		int choosers = 0;
+		bool changedAtChooser = false;
+		auto chooserOpen = [&]() {
+			if (c.when == AtFirstChooser && ++choosers == 1) {
+				changedAtChooser = true;
+				change();
+			}
+		};
 		h.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+			chooserOpen();
 			return road == Version5Import ? kpj : package;
+		};
+		h.getExistingDirectory = [&](QWidget *, const QString &, const QString &, QFileDialog::Options) {
+			chooserOpen();
+			return m_chosen;
 		};
 		h.question = [&](QWidget *, const QString &, const QString &) { return true; };
 		QStringList asked;
@@ -1596,6 +1640,8 @@ TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld)
 		m_boxes.clear();
 		conversions = 0;
 		window().statusBar()->showMessage("The example 'Wall1D' was copied into an earlier folder.");
+		if (c.when == BeforeTheRoad)
+			change();
 		switch (road) {
 			case Example :
 				emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
@@ -1626,6 +1672,8 @@ TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld)
 		if (*c.box != '\0')
 			expected << QString(c.box) + "The project '" + q(project) + "'";
 		EXPECT_TRUE(changedAfterClose || c.when != AfterClose);
+		EXPECT_TRUE(changedAtChooser || c.when != AtFirstChooser);
+		EXPECT_EQ(c.neverSaved ? 1 : 0, savedAs.size()) << savedAs.join("\n").toStdString();
 		EXPECT_EQ(expected.size(), m_boxes.size()) << m_boxes.join("\n").toStdString();
 		if (!saveRefused && roads[road].refusal != nullptr && !m_boxes.isEmpty()) {
 			EXPECT_TRUE(m_boxes[0].contains(roads[road].refusal)) << m_boxes[0].toStdString();
@@ -1659,4 +1707,11 @@ TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld)
 		EXPECT_TRUE(handler.closeProject(&window()));
 	}
 	h.critical = [this](QWidget *, const QString & title, const QString & text) { m_boxes << title + "|" + text; };
+	h.getExistingDirectory = [this](QWidget *, const QString & caption, const QString &, QFileDialog::Options) {
+		m_choosers << caption;
+		return m_chosen;
+	};
+	h.getSaveFileName = [this](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+		return m_chosen;
+	};
 }
