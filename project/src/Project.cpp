@@ -44,7 +44,13 @@ void Project::readXML(const ZEK::Path & fileName, bool headerOnly) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of project file:\n%2")
 							 .arg(0).arg("Failed to open file"), FUNC_ID);
 	const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	// names and references are read as written, whichever program reads: condensed blanks would turn a
+	// reference "Out  side" into "Out side" while the name attribute keeps both blanks, and a project
+	// that runs would no longer run once the editor saved it
+	const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+	TiXmlBase::SetCondenseWhiteSpace(false);
 	doc.Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+	TiXmlBase::SetCondenseWhiteSpace(condensed);
 	if (doc.Error())
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of project file:\n%2")
 							 .arg(doc.ErrorRow()).arg(doc.ErrorDesc()), FUNC_ID);

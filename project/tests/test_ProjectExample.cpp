@@ -6,6 +6,8 @@
 #include <KORVINA/InterfaceModelBase.h>
 #include <KORVINA/Project.h>
 
+#include <tinyxml.h>
+
 #include "TestHelpers.h"
 
 using namespace KORVINA;
@@ -134,4 +136,45 @@ TEST(ProjectExample, BundledExamplesAndTheFixtureFindTheirMaterials) {
 		for (const MaterialReference & m : p.m_materials.m_materials)
 			EXPECT_TRUE(m.m_filename.withReplacedPlaceholders(placeholders).isFile()) << file << ": " << m.m_filename.str();
 	}
+}
+
+
+// every program reads names and references alike: the editor and the co-simulation library kept
+// TinyXML's default of condensing blanks, so a reference "Out  side" (or "Outside " of an older
+// file) no longer matched its interface after the editor had opened and saved the project
+TEST(ProjectExample, NamesAndReferencesReadAsWrittenWhateverTheParsersSetting) {
+	const std::string examplesDir = std::string(KORVINA_TEST_DATA_DIR) + "/../../../examples";
+	std::ifstream in(examplesDir + "/Wall1D/Wall1D.k6p", std::ios::binary);
+	const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	const std::string names[] = { "Out  side", "Outside ", " Outside", "Out\tside" };
+	const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+	for (bool condense : { true, false }) {
+		for (const std::string & name : names) {
+			SCOPED_TRACE(name + (condense ? ", condensing" : ", not condensing"));
+			std::string text = original;
+			for (const char * written : { "<Interface name=\"Outside\"", "<Reference>Outside</Reference>" }) {
+				const std::string from(written);
+				const std::size_t at = text.find(from);
+				ASSERT_NE(at, std::string::npos);
+				std::string to = from;
+				to.replace(to.find("Outside"), 7, name);
+				text.replace(at, from.size(), to);
+			}
+			const std::string file = ::testing::TempDir() + "/names_as_written.k6p";
+			std::ofstream(file, std::ios::binary) << text;
+			TiXmlBase::SetCondenseWhiteSpace(condense);
+			Project p;
+			p.readXML(ZEK::Path(file));
+			EXPECT_EQ(TiXmlBase::IsWhiteSpaceCondensed(), condense);	// the caller's setting is left as it was
+			bool found = false;
+			for (const Interface & i : p.m_conditions.m_interfaces)
+				found = found || i.m_name == name;
+			EXPECT_TRUE(found);
+			found = false;
+			for (const Assignment & a : p.m_assignments.m_assignments)
+				found = found || (a.m_type == Assignment::AT_Interface && a.m_reference == name);
+			EXPECT_TRUE(found);
+		}
+	}
+	TiXmlBase::SetCondenseWhiteSpace(condensed);
 }
