@@ -6,9 +6,10 @@
 
 #include <QString>
 
-/*! The ID names by which the project's records are told apart. The project file is read with the
-	blanks around a name removed, so the editor takes a typed name the same way: names that differ
-	only by blanks, tabs or line ends around them are one name.
+/*! The ID names by which the project's records are told apart. A typed name is taken without the
+	white space around it, and names that differ only by white space around them count as one: the
+	readers keep most names as written (output grid names they read trimmed), so two such names would
+	be two records the user cannot tell apart, or one grid given twice.
 */
 namespace KorIDName {
 
