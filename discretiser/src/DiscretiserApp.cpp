@@ -383,12 +383,15 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 	if (!repeated.empty())
 		fail(repeated, DiscretiserApp::EC_Error);
 	// "--stretchX=" with nothing after it would run with the default as if the option were not there
-	const std::vector<std::string> withoutValue = args.optionsGivenWithoutValue();
+	const std::string withoutValue = args.missingValueText();
 	if (!withoutValue.empty())
-		fail(ZEK::MessageFormatter("Missing value of option %1: a value is needed after '--%2='.")
-			.arg(withoutValue.front()).arg(withoutValue.front()).str(), DiscretiserApp::EC_Error);
+		fail(withoutValue, DiscretiserApp::EC_Error);
 	if (args.m_args.size() < 2)
 		fail("Missing project file specification.", DiscretiserApp::EC_Error);
+	// a second name ("input output") would leave the first project overwritten with its new grid
+	const std::string surplus = args.surplusArgumentsText("project file");
+	if (!surplus.empty())
+		fail(surplus, DiscretiserApp::EC_Error);
 
 	DiscretiserSettings s;
 	s.m_projectFile = ZEK::WstringToUTF8(ZEK::ANSIToWstring(args.m_args[1]));

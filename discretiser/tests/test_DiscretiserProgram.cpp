@@ -135,6 +135,67 @@ TEST(DiscretiserProgram, OptionsGivenTwiceAreRefused) {
 }
 
 
+// Every value option of the vocabulary named without its text - empty after '=', the value as the
+// next word or glued to the short name - is refused by name with the form that works, and nothing
+// is written (the next word would otherwise be taken for a second project file).
+TEST(DiscretiserProgram, ValueOptionsWithoutTheirValueAreRefused) {
+	std::vector<std::pair<std::vector<std::string>, std::string> > lines;
+	for (int i = 0; i < CMD::Keywords::NUM_O; ++i) {
+		const std::string name = CMD::KeywordList::Keyword("Keywords::options_t", i);
+		const std::string letter = CMD::KeywordList::Unit("Keywords::options_t", i);
+		lines.push_back({ { "--" + name + "=", "wall.k6p" }, name });
+		lines.push_back({ { "--" + name, "2", "wall.k6p" }, name });
+		if (letter != " ") {
+			lines.push_back({ { "-" + letter + "=", "wall.k6p" }, name });
+			lines.push_back({ { "-" + letter, "2", "wall.k6p" }, name });
+			lines.push_back({ { "-" + letter + "2", "wall.k6p" }, name });
+		}
+	}
+	ASSERT_GT(lines.size(), static_cast<std::size_t>(2 * CMD::Keywords::NUM_O));
+	for (const auto & l : lines) {
+		KorvinaTest::ScratchDir dir;
+		const std::string wall = copyFixture(dir, "wall.k6p");
+		const std::string before = readFile(wall);
+		const RunResult r = runDiscretiser(l.first, dir);
+		EXPECT_EQ(r.exitCode, 1) << l.first[0] << "\n" << r.output;
+		EXPECT_NE(r.output.find("Missing value of option " + l.second + ": a value is needed after '--" + l.second
+			+ "='."), std::string::npos) << l.first[0] << "\n" << r.output;
+		EXPECT_EQ(readFile(wall), before) << l.first[0];
+	}
+}
+
+
+// A second project file ("input output") is refused with the names given, and neither file is
+// written: the first would otherwise be overwritten with the new grid and the second ignored.
+TEST(DiscretiserProgram, MoreThanOneProjectFileIsRefused) {
+	struct Case { std::vector<std::string> args; std::string message; };
+	const Case cases[] = {
+		{ { "wall.k6p", "other.k6p" }, "Only one project file may be given: 'wall.k6p', 'other.k6p'." },
+		{ { "wall.k6p", "wall.k6p" }, "Only one project file may be given: 'wall.k6p', 'wall.k6p'." },
+		{ { "--output-file=out.k6p", "wall.k6p", "other.k6p" },
+		  "Only one project file may be given: 'wall.k6p', 'other.k6p'." },
+		{ { "wall.k6p", "-q", "other.k6p", "missing.k6p" },
+		  "Only one project file may be given: 'wall.k6p', 'other.k6p', 'missing.k6p'." },
+	};
+	for (const Case & c : cases) {
+		KorvinaTest::ScratchDir dir;
+		const std::string wall = copyFixture(dir, "wall.k6p");
+		const std::string before = readFile(wall);
+		const std::string other = dir.path("other.k6p");
+		{
+			std::ofstream out(other, std::ios::binary);
+			out << before;
+		}
+		const RunResult r = runDiscretiser(c.args, dir);
+		EXPECT_EQ(r.exitCode, 1) << c.args.back() << "\n" << r.output;
+		EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args.back() << "\n" << r.output;
+		EXPECT_EQ(readFile(wall), before) << c.args.back();
+		EXPECT_EQ(readFile(other), before) << c.args.back();
+		EXPECT_FALSE(std::ifstream(dir.path("out.k6p")).good()) << c.args.back();
+	}
+}
+
+
 // Every number of the command line is read in the C notation, as a whole; a text that is no
 // finite number, a width no cell may have and a maximum below the minimum are refused naming the
 // option and the text as typed, and nothing is written. So is a refined grid the solver would
