@@ -423,4 +423,24 @@ std::string ArgParser::repeatedOptionsText() const {
 	return std::string();
 }
 
+
+std::string ArgParser::missingValueText() const {
+	for (const OptionRecord & rec : m_options) {
+		if (rec.givenWithoutValue)
+			return MessageFormatter("Missing value of option %1: a value is needed after '--%2='.")
+					.arg(rec.longName).arg(rec.longName).str();
+	}
+	return std::string();
+}
+
+
+std::string ArgParser::surplusArgumentsText(const std::string & what) const {
+	if (m_args.size() <= 2)
+		return std::string();
+	std::string names;
+	for (std::size_t i = 1; i < m_args.size(); ++i)
+		names += (names.empty() ? "'" : ", '") + m_args[i] + "'";
+	return MessageFormatter("Only one %1 may be given: %2.").arg(what).arg(names).str();
+}
+
 } // namespace ZEK

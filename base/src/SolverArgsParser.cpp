@@ -296,8 +296,16 @@ bool SolverArgsParser::handleErrors(std::ostream & errStream) const {
 		const std::string repeated = repeatedOptionsText();
 		if (!repeated.empty())
 			throw Exception(repeated, HANDLE_ERRORS_LOCATION);
+		// "--output-dir=" or "-o dir" would run with the default output directory, and the
+		// separate word would be taken as the project file
+		const std::string withoutValue = missingValueText();
+		if (!withoutValue.empty())
+			throw Exception(withoutValue, HANDLE_ERRORS_LOCATION);
 		if (!m_projectFile.isValid())
 			throw Exception("Missing or invalid project file argument.", HANDLE_ERRORS_LOCATION);
+		const std::string surplus = surplusArgumentsText("project file");
+		if (!surplus.empty())
+			throw Exception(surplus, HANDLE_ERRORS_LOCATION);
 
 		if (m_restartFromRequested) {
 			if (flagEnabled(DO_RESTART))

@@ -388,8 +388,8 @@ TEST(SolverArgsParser, HandleErrors) {
 		{ { "solver", "p.k6p", "--restart=true", "-q" }, { "Unknown option '-q'.", help } },
 		{ { "solver", "-z", "--no-such-option=1" }, { "Unknown options '-z', '--no-such-option=1'.", help } },
 		{ { "solver", "p.k6p", "-", "-r" }, { "Unknown option '-'.", help } },
-		// a negative number is an argument, not an option
-		{ { "solver", "p.k6p", "-3" }, {} },
+		// a negative number is an argument, not an option (here a second project file)
+		{ { "solver", "p.k6p", "-3" }, { "Only one project file may be given: 'p.k6p', '-3'.", help } },
 	};
 	for (const Case & c : cases) {
 		SolverArgsParser parser;
@@ -452,6 +452,78 @@ TEST(SolverArgsParser, OptionsGivenTwiceAreRefused) {
 	std::ostringstream err;
 	CapturingHandler capture;
 	EXPECT_FALSE(parser.handleErrors(err));
+}
+
+
+// every value option of the table named without its text - empty after "=", the value as the next
+// word or glued to the short name - is refused with the form that works: it would otherwise run with
+// the default (output to the default folder) or take the value for the project file
+TEST(SolverArgsParser, ValueOptionsWithoutTheirValueAreRefused) {
+	const std::string help = "Use 'KorvinaSolver --help' for help.";
+	const SolverArgsParser table;
+	std::size_t swept = 0;
+	for (const ZEK::ArgParser::OptionRecord & rec : table.m_options) {
+		if (rec.isFlag)
+			continue;
+		const std::string longName = "--" + rec.longName;
+		std::vector<std::vector<std::string> > lines = {
+			{ "solver", longName + "=", "p.k6p" },
+			{ "solver", longName + "= ", "p.k6p" },
+			{ "solver", "p.k6p", longName },
+			{ "solver", longName, "d1", "p.k6p" },
+		};
+		if (rec.shortName != 0) {
+			const std::string shortName = std::string("-") + rec.shortName;
+			lines.push_back({ "solver", shortName + "=", "p.k6p" });
+			lines.push_back({ "solver", shortName, "d1", "p.k6p" });
+			lines.push_back({ "solver", shortName + "d1", "p.k6p" });
+		}
+		for (const std::vector<std::string> & line : lines) {
+			SCOPED_TRACE(line[1] + " " + line[2]);
+			SolverArgsParser parser;
+			parser.m_applicationName = "KorvinaSolver";
+			parse(parser, line);
+			std::ostringstream err;
+			CapturingHandler capture;
+			EXPECT_TRUE(parser.handleErrors(err));
+			EXPECT_EQ(capture.texts(), std::vector<std::string>({ "Missing value of option " + rec.longName +
+				": a value is needed after '" + longName + "='.", help }));
+			++swept;
+		}
+	}
+	EXPECT_GE(swept, 8u * 4u);
+	// with "=" the same options are taken, and the project file is the word after them
+	SolverArgsParser parser;
+	parse(parser, { "solver", "-o=d1", "--verbosity-level=2", "p.k6p" });
+	std::ostringstream err;
+	CapturingHandler capture;
+	EXPECT_FALSE(parser.handleErrors(err));
+	EXPECT_EQ(parser.option(SolverArgsParser::DO_OUTPUT_DIR), "d1");
+	EXPECT_EQ(parser.m_projectFile.str(), "p.k6p");
+}
+
+
+// only the first project file would be run: a second (or a third) one is refused with the names
+TEST(SolverArgsParser, MoreThanOneProjectFileIsRefused) {
+	const std::string help = "Use 'KorvinaSolver --help' for help.";
+	struct Case { std::vector<std::string> args; std::string message; };
+	const Case cases[] = {
+		{ { "solver", "a.k6p", "missing.k6p" }, "Only one project file may be given: 'a.k6p', 'missing.k6p'." },
+		{ { "solver", "-t", "a.k6p", "a.k6p" }, "Only one project file may be given: 'a.k6p', 'a.k6p'." },
+		{ { "solver", "a.k6p", "-o=d", "b.k6p", "c.k6p" },
+		  "Only one project file may be given: 'a.k6p', 'b.k6p', 'c.k6p'." },
+		{ { "solver", "a.k6p", "" }, "Only one project file may be given: 'a.k6p', ''." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.args.back());
+		SolverArgsParser parser;
+		parser.m_applicationName = "KorvinaSolver";
+		parse(parser, c.args);
+		std::ostringstream err;
+		CapturingHandler capture;
+		EXPECT_TRUE(parser.handleErrors(err));
+		EXPECT_EQ(capture.texts(), std::vector<std::string>({ c.message, help }));
+	}
 }
 
 

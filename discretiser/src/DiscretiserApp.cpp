@@ -295,24 +295,44 @@ void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s
 			FUNC_ID);
 }
 
-/*! The selection "[(l,b,k);(r,t,f)]" into the settings; refuses indices outside the grid and a
-	second coordinate before the first. */
+/*! The text inside the pair of brackets open/close around it (blanks around them ignored), or the
+	text itself when it has neither. False when only one of the pair is there or another bracket of
+	the kind is left inside: "[(0,0,0);(3,0,0)" is as much a typing error as "((0,0,0)". */
+bool insideBrackets(const std::string & text, char open, char close, std::string & inner) {
+	inner = trimmed(text);
+	const bool opened = !inner.empty() && inner.front() == open;
+	const bool closed = !inner.empty() && inner.back() == close;
+	if (opened != closed)
+		return false;
+	if (opened)
+		inner = inner.substr(1, inner.size() - 2);
+	return inner.find(open) == std::string::npos && inner.find(close) == std::string::npos;
+}
+
+/*! The selection "[(l,b,k);(r,t,f)]" into the settings; refuses unpaired brackets, indices outside
+	the grid and a second coordinate before the first. */
 void readSelection(const std::string & value, DiscretiserSettings & s) {
-	const std::vector<std::string> coords = split(value, ';');
+	std::string inner;
+	if (!insideBrackets(value, '[', ']', inner))
+		fail("Invalid selection given on commandline! Unpaired square brackets: please use pattern [(x,y,z);(x,y,z)].",
+			DiscretiserApp::EC_Error);
+	const std::vector<std::string> coords = split(inner, ';');
 	if (coords.size() != 2)
 		fail("Invalid selection given on commandline! Please add two coordinates separated by semi-colon.", DiscretiserApp::EC_Error);
-	std::vector<std::string> first = split(coords[0], ',');
+	std::string firstText;
+	std::vector<std::string> first;
+	if (insideBrackets(coords[0], '(', ')', firstText))
+		first = split(firstText, ',');
 	if (first.size() != 3)
 		fail("Invalid selection given on commandline! Please add a valid first coordinate using pattern: (x,y,z).",
 			DiscretiserApp::EC_FirstCoordinate);
-	std::vector<std::string> second = split(coords[1], ',');
+	std::string secondText;
+	std::vector<std::string> second;
+	if (insideBrackets(coords[1], '(', ')', secondText))
+		second = split(secondText, ',');
 	if (second.size() != 3)
 		fail("Invalid selection given on commandline! Please add a valid second coordinate using pattern: (x,y,z).",
 			DiscretiserApp::EC_SecondCoordinate);
-	for (std::vector<std::string> * c : { &first, &second }) {
-		ZEK::trim((*c)[0], "[(");
-		ZEK::trim((*c)[2], ")]");
-	}
 	const char * const outOfGrid = "Invalid selection given on commandline! Index out of range of the discretisation grid.";
 	int idx[6];
 	for (int i = 0; i < 6; ++i) {
@@ -383,12 +403,15 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 	if (!repeated.empty())
 		fail(repeated, DiscretiserApp::EC_Error);
 	// "--stretchX=" with nothing after it would run with the default as if the option were not there
-	const std::vector<std::string> withoutValue = args.optionsGivenWithoutValue();
+	const std::string withoutValue = args.missingValueText();
 	if (!withoutValue.empty())
-		fail(ZEK::MessageFormatter("Missing value of option %1: a value is needed after '--%2='.")
-			.arg(withoutValue.front()).arg(withoutValue.front()).str(), DiscretiserApp::EC_Error);
+		fail(withoutValue, DiscretiserApp::EC_Error);
 	if (args.m_args.size() < 2)
 		fail("Missing project file specification.", DiscretiserApp::EC_Error);
+	// a second name ("input output") would leave the first project overwritten with its new grid
+	const std::string surplus = args.surplusArgumentsText("project file");
+	if (!surplus.empty())
+		fail(surplus, DiscretiserApp::EC_Error);
 
 	DiscretiserSettings s;
 	s.m_projectFile = ZEK::WstringToUTF8(ZEK::ANSIToWstring(args.m_args[1]));

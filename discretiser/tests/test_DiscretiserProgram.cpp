@@ -37,6 +37,20 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 			"Invalid selection given on commandline! Please check selection string." },
 		{ { "-q", "--selection=(0,0,0)", "wall.k6p" }, 1,
 			"Invalid selection given on commandline! Please add two coordinates separated by semi-colon." },
+		// brackets come in pairs, once around the selection and once around each coordinate
+		{ { "-q", "--selection=[(0,0,0);(0,0,0)", "wall.k6p" }, 1,
+			"Invalid selection given on commandline! Unpaired square brackets: please use pattern [(x,y,z);(x,y,z)]." },
+		{ { "-q", "--selection=(0,0,0);(0,0,0)]", "wall.k6p" }, 1, "Unpaired square brackets" },
+		{ { "-q", "--selection=[[(0,0,0);(0,0,0)]]", "wall.k6p" }, 1, "Unpaired square brackets" },
+		{ { "-q", "--selection=((0,0,0);(0,0,0))", "wall.k6p" }, 2,
+			"Invalid selection given on commandline! Please add a valid first coordinate using pattern: (x,y,z)." },
+		{ { "-q", "--selection=[(0,0,0;(0,0,0)]", "wall.k6p" }, 2, "a valid first coordinate" },
+		{ { "-q", "--selection=[(0,0,0);0,0,0)]", "wall.k6p" }, 3,
+			"Invalid selection given on commandline! Please add a valid second coordinate using pattern: (x,y,z)." },
+		{ { "-q", "--selection=[(0,(0,0);(0,0,0)]", "wall.k6p" }, 2, "a valid first coordinate" },
+		// without brackets as before; blanks around a bracket count as around a number
+		{ { "-q", "--selection=0,0,0;0,0,0", "--output-file=out.k6p", "wall.k6p" }, 0, "Writing project to" },
+		{ { "-q", "--selection= [ (0,0,0) ; (0,0,0) ] ", "--output-file=out.k6p", "wall.k6p" }, 0, "Writing project to" },
 		{ { "-q", "--selection=[(0,0,0);(1,0,0)]", "wall.k6p" }, 9,
 			"Invalid selection given on commandline! Index out of range of the discretisation grid." },
 		{ { "-q", "--selection=[(-1,0,0);(0,0,0)]", "wall.k6p" }, 9,
@@ -131,6 +145,67 @@ TEST(DiscretiserProgram, OptionsGivenTwiceAreRefused) {
 		EXPECT_EQ(r.exitCode, 1) << l.args[0] << "\n" << r.output;
 		EXPECT_NE(r.output.find("Option '" + l.name + "' is given twice."), std::string::npos) << l.args[0] << "\n" << r.output;
 		EXPECT_EQ(readFile(wall), before) << l.args[0];
+	}
+}
+
+
+// Every value option of the vocabulary named without its text - empty after '=', the value as the
+// next word or glued to the short name - is refused by name with the form that works, and nothing
+// is written (the next word would otherwise be taken for a second project file).
+TEST(DiscretiserProgram, ValueOptionsWithoutTheirValueAreRefused) {
+	std::vector<std::pair<std::vector<std::string>, std::string> > lines;
+	for (int i = 0; i < CMD::Keywords::NUM_O; ++i) {
+		const std::string name = CMD::KeywordList::Keyword("Keywords::options_t", i);
+		const std::string letter = CMD::KeywordList::Unit("Keywords::options_t", i);
+		lines.push_back({ { "--" + name + "=", "wall.k6p" }, name });
+		lines.push_back({ { "--" + name, "2", "wall.k6p" }, name });
+		if (letter != " ") {
+			lines.push_back({ { "-" + letter + "=", "wall.k6p" }, name });
+			lines.push_back({ { "-" + letter, "2", "wall.k6p" }, name });
+			lines.push_back({ { "-" + letter + "2", "wall.k6p" }, name });
+		}
+	}
+	ASSERT_GT(lines.size(), static_cast<std::size_t>(2 * CMD::Keywords::NUM_O));
+	for (const auto & l : lines) {
+		KorvinaTest::ScratchDir dir;
+		const std::string wall = copyFixture(dir, "wall.k6p");
+		const std::string before = readFile(wall);
+		const RunResult r = runDiscretiser(l.first, dir);
+		EXPECT_EQ(r.exitCode, 1) << l.first[0] << "\n" << r.output;
+		EXPECT_NE(r.output.find("Missing value of option " + l.second + ": a value is needed after '--" + l.second
+			+ "='."), std::string::npos) << l.first[0] << "\n" << r.output;
+		EXPECT_EQ(readFile(wall), before) << l.first[0];
+	}
+}
+
+
+// A second project file ("input output") is refused with the names given, and neither file is
+// written: the first would otherwise be overwritten with the new grid and the second ignored.
+TEST(DiscretiserProgram, MoreThanOneProjectFileIsRefused) {
+	struct Case { std::vector<std::string> args; std::string message; };
+	const Case cases[] = {
+		{ { "wall.k6p", "other.k6p" }, "Only one project file may be given: 'wall.k6p', 'other.k6p'." },
+		{ { "wall.k6p", "wall.k6p" }, "Only one project file may be given: 'wall.k6p', 'wall.k6p'." },
+		{ { "--output-file=out.k6p", "wall.k6p", "other.k6p" },
+		  "Only one project file may be given: 'wall.k6p', 'other.k6p'." },
+		{ { "wall.k6p", "-q", "other.k6p", "missing.k6p" },
+		  "Only one project file may be given: 'wall.k6p', 'other.k6p', 'missing.k6p'." },
+	};
+	for (const Case & c : cases) {
+		KorvinaTest::ScratchDir dir;
+		const std::string wall = copyFixture(dir, "wall.k6p");
+		const std::string before = readFile(wall);
+		const std::string other = dir.path("other.k6p");
+		{
+			std::ofstream out(other, std::ios::binary);
+			out << before;
+		}
+		const RunResult r = runDiscretiser(c.args, dir);
+		EXPECT_EQ(r.exitCode, 1) << c.args.back() << "\n" << r.output;
+		EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args.back() << "\n" << r.output;
+		EXPECT_EQ(readFile(wall), before) << c.args.back();
+		EXPECT_EQ(readFile(other), before) << c.args.back();
+		EXPECT_FALSE(std::ifstream(dir.path("out.k6p")).good()) << c.args.back();
 	}
 }
 

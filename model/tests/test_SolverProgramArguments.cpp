@@ -111,6 +111,46 @@ TEST(SolverProgramArguments, HelpNamesOnlyAcceptedValues) {
 }
 
 
+// the program's own option list (with its replaced records): a value option named without its text,
+// the value as the next word or glued to the short name, and a second project file are refused
+TEST(SolverProgramArguments, ValuesOnlyAfterTheirEqualsSignAndOneProjectFile) {
+	const KORVINA::ArgParser table;
+	std::size_t refused = 0;
+	for (const ZEK::ArgParser::OptionRecord & o : table.m_options) {
+		if (o.isFlag)
+			continue;
+		std::vector<std::vector<std::string> > lines = { { "--" + o.longName + "=", "p.k6p" },
+			{ "--" + o.longName, "od1", "p.k6p" } };
+		if (o.shortName != 0) {
+			lines.push_back({ std::string("-") + o.shortName + "=", "p.k6p" });
+			lines.push_back({ std::string("-") + o.shortName, "od1", "p.k6p" });
+			lines.push_back({ std::string("-") + o.shortName + "od1", "p.k6p" });
+		}
+		for (const std::vector<std::string> & line : lines) {
+			KorvinaTest::MessageRecorder rec;
+			std::stringstream err;
+			EXPECT_TRUE(parsed(line)->handleErrors(err)) << line[0];
+			EXPECT_NE(rec.find(ZEK::MessageType::Error, "Missing value of option " + o.longName
+				+ ": a value is needed after '--" + o.longName + "='."), nullptr) << line[0];
+			++refused;
+		}
+	}
+	EXPECT_GE(refused, 8u * 2u);
+	for (const std::vector<std::string> & line : std::vector<std::vector<std::string> >{
+			{ "-t", "a.k6p", "missing.k6p" }, { "a.k6p", "b.k6p", "c.k6p" } })
+	{
+		KorvinaTest::MessageRecorder rec;
+		std::stringstream err;
+		EXPECT_TRUE(parsed(line)->handleErrors(err)) << line.back();
+		EXPECT_NE(rec.find(ZEK::MessageType::Error, "Only one project file may be given: 'a.k6p', '"), nullptr)
+			<< line.back();
+	}
+	KorvinaTest::MessageRecorder rec;
+	std::stringstream err;
+	EXPECT_FALSE(parsed({ "-o=od1", "p.k6p" })->handleErrors(err));
+}
+
+
 TEST(SolverProgramArguments, SolverParameterRanges) {
 	struct Case { SS::para_t para; double value; const char * message; };
 	const Case cases[] = {

@@ -93,7 +93,8 @@ int main(int argc, char * argv[]) {
 			return 0;
 		}
 
-		if (args.flagEnabled(ZEK::SolverArgsParser::DO_VERSION)) {
+		// "-v -v" is refused below as every repeated option is
+		if (args.flagEnabled(ZEK::SolverArgsParser::DO_VERSION) && args.repeatedOptionsText().empty()) {
 			std::cout << KORVINA_MODEL::solverBanner() << std::endl;
 			KORVINA_MODEL::ModelImpl::printVersionStrings();
 			ODEKIT::SolverControlFramework::printVersionInfo();

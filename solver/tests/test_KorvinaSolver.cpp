@@ -151,6 +151,30 @@ TEST(KorvinaSolver, HelpAndVersionNeedNoProject) {
 }
 
 
+// the value of "-o od1" taken for the project file, a second project file and "-v -v" end the
+// program with the reason on standard error, and nothing is written below either name
+TEST(KorvinaSolver, ValuesAfterTheirEqualsSignOneProjectFileAndNoRepeatedVersion) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExample(dir, "p", "wall.k6p");
+	const std::string od1 = dir.path("od1");
+	const struct { std::vector<std::string> args; std::string message; } cases[] = {
+		{ { "-t", "-o", od1, project }, "Missing value of option output-dir: a value is needed after '--output-dir='.\n" },
+		{ { "-t", "-o" + od1, project }, "Missing value of option output-dir: a value is needed after '--output-dir='.\n" },
+		{ { "-t", project, od1 }, "Only one project file may be given: '" + project + "', '" + od1 + "'.\n" },
+		{ { "-v", "-v" }, "Option 'version' is given twice.\n" },
+	};
+	for (const auto & c : cases) {
+		RunResult res = runSolver(dir, c.args);
+		ASSERT_FALSE(res.timedOut);
+		EXPECT_EQ(res.exitCode, 1) << c.message;
+		EXPECT_TRUE(contains(res.err, c.message)) << res.err;
+		EXPECT_FALSE(contains(res.out, "KORVINA 6 Solver")) << res.out;
+		EXPECT_FALSE(std::filesystem::exists(od1)) << c.message;
+		EXPECT_FALSE(std::filesystem::exists(dir.path("p/wall"))) << c.message;
+	}
+}
+
+
 TEST(KorvinaSolver, ArgumentErrorsGoToStandardError) {
 	KorvinaTest::ScratchDir dir;
 	const std::string project = copyExample(dir, "p", "wall.k6p");

@@ -82,7 +82,8 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 		return 0;
 	}
 
-	if (args.flagEnabled(ZEK::SolverArgsParser::DO_VERSION)) {
+	// "-v -v" is refused below as every repeated option is
+	if (args.flagEnabled(ZEK::SolverArgsParser::DO_VERSION) && args.repeatedOptionsText().empty()) {
 		ZEK::postMessage(KORVINA_MODEL::solverBanner() + "\n", ZEK::MessageType::Progress, FUNC_ID, 1);
 		KORVINA_MODEL::ModelImpl::printVersionStrings();
 		ODEKIT::SolverControlFramework::printVersionInfo();

@@ -80,6 +80,35 @@ TEST(SolverUIProgram, HelpVersionAndArgumentErrors) {
 }
 
 
+// a value option without its value after "=" would run into the default output folder or take the
+// value for the project file; a second project file would be ignored; "-v -v" is a repeat as any other
+TEST(SolverUIProgram, ValuesAfterTheirEqualsSignOneProjectFileAndNoRepeatedVersion) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = dir.path("wall.k6p");
+	const std::string missingDir = "Missing value of option output-dir: a value is needed after '--output-dir='.";
+	const struct { std::vector<std::string> args; std::string message; } cases[] = {
+		{ { "--output-dir", dir.path("od1"), project }, missingDir },
+		{ { "-o", dir.path("od1"), project }, missingDir },
+		{ { "-o=", project }, missingDir },
+		{ { "--output-dir=", project }, missingDir },
+		{ { "-o" + dir.path("od1"), project }, missingDir },
+		{ { project, dir.path("other.k6p") },
+		  "Only one project file may be given: '" + project + "', '" + dir.path("other.k6p") + "'." },
+		{ { "-v", "-v" }, "Option 'version' is given twice." },
+		{ { "-v", "--version", project }, "Option 'version' is given twice." },
+	};
+	for (const auto & c : cases) {
+		EntryRun run = runEntry(c.args);
+		EXPECT_EQ(run.code, 1) << c.message;
+		ASSERT_EQ(run.dialogTexts.size(), 1u) << c.message;
+		EXPECT_TRUE(run.dialogTexts[0].contains(QString::fromStdString(c.message))) << run.dialogTexts[0].toStdString();
+		EXPECT_FALSE(run.dialogTexts[0].contains("KORVINA 6 Solver")) << run.dialogTexts[0].toStdString();
+		EXPECT_FALSE(std::filesystem::exists(dir.path("wall"))) << c.message << ": nothing is written";
+		EXPECT_FALSE(std::filesystem::exists(dir.path("od1"))) << c.message << ": nothing is written";
+	}
+}
+
+
 // an option the program does not know would otherwise be dropped and a fresh run would begin
 // every result file and the restart data anew
 TEST(SolverUIProgram, UnknownOptionsAreRefusedByName) {

@@ -101,6 +101,16 @@ public:
 		one the user meant is not known. */
 	std::string repeatedOptionsText() const;
 
+	/*! "Missing value of option x: a value is needed after '--x='." for the first value option named
+		without a text ("--x=", "--x" with the value as the next word, or a glued short form "-xvalue"),
+		empty when there is none: the option would otherwise read as its default without a word. */
+	std::string missingValueText() const;
+
+	/*! "Only one <what> may be given: 'a', 'b'." when more than one positional argument follows the
+		program path, empty otherwise: the program reads only the first, and the others would be
+		lost without a word. */
+	std::string surplusArgumentsText(const std::string & what) const;
+
 	/*! Writes the help page (syntax line, flags and options). */
 	virtual void printHelp(std::ostream & out) const;
 

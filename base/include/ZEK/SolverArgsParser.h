@@ -82,8 +82,9 @@ public:
 	std::string option(unsigned int index) const;
 	bool flagEnabled(unsigned int index) const;
 
-	/*! Reports unusable arguments (an unknown option, missing project file, conflicting restart
-		options, missing restart time unit, bad verbosity level). Returns true when the program must stop.
+	/*! Reports unusable arguments (an unknown or repeated option, a value option without its value
+		after "=", a missing or second project file, conflicting restart options, missing restart
+		time unit, bad verbosity level). Returns true when the program must stop.
 		ZEK::Exception errors go through the message handler; other errors to errStream.
 	*/
 	bool handleErrors(std::ostream & errStream) const;
