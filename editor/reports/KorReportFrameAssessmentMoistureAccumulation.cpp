@@ -79,12 +79,15 @@ YearChange yearChange(double m1, double m2, double unit1, double unit2, double p
 	for (double * bound : { &c.m_low, &c.m_high })
 		if (std::fabs(*bound) < noise)
 			*bound = 0;
+	// a bound on the threshold but for the rounding of the arithmetic (a few units in the last place of
+	// the masses it is made of) touches it: the year stays open
+	const double touch = p > 0 ? 16*std::numeric_limits<double>::epsilon()*(1 + p) : 0;
 	if (std::isnan(c.m_low) || std::isnan(c.m_high))
 		c.m_side = Side::Undefined;
 	// no change at all is below any threshold, 0 % too
-	else if (c.m_high < p || c.m_high <= 0)
+	else if (c.m_high < p - touch || c.m_high <= 0)
 		c.m_side = Side::Below;
-	else if (c.m_low >= p && c.m_low > 0)
+	else if (c.m_low > p + touch && c.m_low > 0)
 		c.m_side = Side::Gain;
 	else
 		c.m_side = Side::Open;
@@ -106,9 +109,6 @@ void firstSteadyAndLaterGain(const std::vector<Side> & sides, int & steadyYear, 
 				break;
 			}
 }
-
-/*! Open years read every way: more than this many give no verdict. */
-const std::size_t MOST_OPEN_YEARS = 12;
 
 } // namespace
 
@@ -152,23 +152,12 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 		result.m_openHighPercent = 100*changes[k].m_high;
 		return result;
 	};
-	if (open.size() > MOST_OPEN_YEARS)
-		return openAt(open.front());
-	// every reading of the open years: a verdict only where all of them give the same
+	// every reading of the open years, without reading each: the first year below the threshold is one
+	// of the open years before the first surely below, or that one; the years after it alone tell whether
+	// a later gain follows, and which one comes first. A verdict only where all readings give the same.
 	bool anySteady = false, anyNot = false, sameNot = true;
 	int latestSteadyYear = -1, earliestSteadyYear = -1, notSteadyYear = -1, notGainYear = -1;
-	std::vector<Side> reading = sides;
-	for (std::size_t mask = 0; mask < (std::size_t(1) << open.size()); ++mask) {
-		for (std::size_t i = 0; i < open.size(); ++i)
-			reading[open[i]] = (mask >> i) & 1 ? Side::Gain : Side::Below;
-		int steadyYear = -1, laterGainYear = -1;
-		firstSteadyAndLaterGain(reading, steadyYear, laterGainYear);
-		if (steadyYear != -1 && steadyYear <= YEARS_OF_CRITERION && laterGainYear == -1) {
-			anySteady = true;
-			latestSteadyYear = std::max(latestSteadyYear, steadyYear);
-			earliestSteadyYear = earliestSteadyYear == -1 ? steadyYear : std::min(earliestSteadyYear, steadyYear);
-			continue;
-		}
+	auto notSteady = [&](int steadyYear, int laterGainYear) {
 		if (!anyNot) {
 			notSteadyYear = steadyYear;
 			notGainYear = laterGainYear;
@@ -176,7 +165,34 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 		else if (steadyYear != notSteadyYear || laterGainYear != notGainYear)
 			sameNot = false;
 		anyNot = true;
+	};
+	bool sureBelow = false;
+	for (std::size_t k = 0; k < sides.size() && !sureBelow; ++k) {
+		if (sides[k] != Side::Below && sides[k] != Side::Open)
+			continue;
+		sureBelow = sides[k] == Side::Below;
+		const int steadyYear = static_cast<int>(k) + 1;
+		// each open year up to the first sure gain may be the first gain after it
+		bool laterSureGain = false;
+		for (std::size_t j = k + 1; j < sides.size() && !laterSureGain; ++j)
+			if (sides[j] == Side::Open || sides[j] == Side::Gain) {
+				notSteady(steadyYear, static_cast<int>(j) + 1);
+				laterSureGain = sides[j] == Side::Gain;
+			}
+		if (laterSureGain)
+			continue;
+		// every later open year read as below
+		if (steadyYear <= YEARS_OF_CRITERION) {
+			anySteady = true;
+			latestSteadyYear = std::max(latestSteadyYear, steadyYear);
+			earliestSteadyYear = earliestSteadyYear == -1 ? steadyYear : std::min(earliestSteadyYear, steadyYear);
+		}
+		else
+			notSteady(steadyYear, -1);
 	}
+	// every open year read as a gain, no year surely below: never steady
+	if (!sureBelow)
+		notSteady(-1, -1);
 	if (anySteady && anyNot)
 		return openAt(open.front());
 	if (anySteady) {
