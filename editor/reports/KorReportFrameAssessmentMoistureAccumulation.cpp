@@ -75,7 +75,8 @@ YearChange yearChange(double m1, double m2, double unit1, double unit2, double p
 	c.m_high = m1 - h1 > 0 ? ((m2 + h2) - (m1 - h1))/(m1 - h1)
 						   : (m2 + h2 > 0 ? std::numeric_limits<double>::infinity() : c.m_shown);
 	// a bound that is 0 but for the rounding of the arithmetic is 0: one unit of change read against it
-	const double noise = 1e-9*(h1 + h2)/std::fabs(m1);
+	// (an earlier mass of 0 within its rounding has no such scale: its bounds stay as they are)
+	const double noise = m1 != 0 ? 1e-9*(h1 + h2)/std::fabs(m1) : 0;
 	for (double * bound : { &c.m_low, &c.m_high })
 		if (std::fabs(*bound) < noise)
 			*bound = 0;
@@ -362,17 +363,21 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 			? tr("whether the moisture mass grows in that year")
 			: tr("whether it lies below the threshold of %1 %").arg(percentText(percent));
 		const QString low = boundText(judged.m_openLowPercent, false);
-		const QString high = boundText(judged.m_openHighPercent, true);
+		// a mass of 0 within its rounding before the year bounds no gain
+		const QString between = std::isinf(judged.m_openHighPercent)
+			? tr("lies at %1 % or above, with no upper bound (the mass of year %2 may be 0)")
+				  .arg(low).arg(judged.m_openYear - 1)
+			: tr("lies between %1 % and %2 %").arg(low, boundText(judged.m_openHighPercent, true));
 		if (!data->m_massDigitsKnown)
 			// whole numbers such as "10" do not tell the digits they were written with: no resolution is claimed
 			state = tr("No steady-state verdict: the stored moisture masses are whole numbers only, which do not "
 					   "tell how many digits they were written with. Read at the digits they show, the change of "
-					   "year %1 lies between %2 % and %3 %, so it cannot be told %4.")
-						.arg(judged.m_openYear).arg(low, high, whether);
+					   "year %1 %2, so it cannot be told %3.")
+						.arg(judged.m_openYear).arg(between, whether);
 		else
 			state = tr("No steady-state verdict: within the rounding of the stored moisture masses (half a unit in "
-					   "their last stored digit) the change of year %1 lies between %2 % and %3 %, so it cannot be "
-					   "told %4.").arg(judged.m_openYear).arg(low, high, whether);
+					   "their last stored digit) the change of year %1 %2, so it cannot be told %3.")
+						.arg(judged.m_openYear).arg(between, whether);
 		verdict = tr("Write the results with more digits (a higher output precision or binary output files) "
 					 "and start simulation again.");
 	}
@@ -687,9 +692,9 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 																		 "Internal_MoistMassIntegral_1h");
 			for (const KorOutputReportData::UnreadableFile & f : data.m_unreadableFiles)
 				if (!m_twoDimensional && f.m_file.filename().str() == hourlyFile.filename().str())
-					return enough(tr("the result file of the hourly moisture mass ('%1') could not be read: %2")
-						.arg(QString::fromStdString(f.m_file.filename().str()).toHtmlEscaped(),
-							 QString::fromStdString(f.m_reason).toHtmlEscaped().replace("\n", "<br>")));
+					// why it could not be read is said once, below the table
+					return enough(tr("the result file of the hourly moisture mass ('%1') could not be read.")
+						.arg(QString::fromStdString(f.m_file.filename().str()).toHtmlEscaped()));
 			return enough(tr("no moisture-mass result file."));
 		}
 		if (!missing.isEmpty()) {

@@ -344,8 +344,7 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 								{ 10, 10.1, 10.1, 10.2, 10.3 });
 		  },
 		  true, "No data for the moisture-accumulation check: the result file of the hourly moisture mass "
-				"('Internal_MoistMassIntegral_1h.k6o') could not be read: The time 8760 h is repeated in row 3: the "
-				"rows are not in time order." },
+				"('Internal_MoistMassIntegral_1h.k6o') could not be read." },
 		{ "a row cut after its time stops only its own file",
 		  [&]() {
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
@@ -371,6 +370,15 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 		const std::unique_ptr<Frame1D> frame = layOut1D();
 		EXPECT_EQ(status(*frame).first, c.state);
 		EXPECT_NE(status(*frame).second, "No risk for moisture accumulation.");
+		// why a file could not be read is said once, with the file
+		QString all = status(*frame).first + "\n";
+		for (std::size_t i = 0; i < frame->items().size(); ++i)
+			all += itemText(*frame, i) + "\n";
+		for (const char * reason : { "is repeated in row 3", "Not enough values" })
+			EXPECT_LE(all.count(reason), 1) << all.toStdString();
+		if (c.state.endsWith("could not be read.")) {
+			EXPECT_TRUE(all.contains("' could not be read: ")) << all.toStdString();
+		}
 	}
 	// the cut row is named beside the table
 	QDir(m_dir.path() + "/wall").removeRecursively();
@@ -1165,6 +1173,11 @@ TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, aBoundOnTheThreshol
 		SCOPED_TRACE(c.name);
 		EXPECT_EQ(Frame1D::evaluate(c.m, c.units, c.p).m_openYear, c.open);
 	}
+	// an earlier mass of 0 within its rounding: the change may be a loss or a gain without bound
+	const Frame1D::Evaluation fromZero = Frame1D::evaluate({ 1.0, 0.0, 0.0 }, { 0.1, 0.1, 0.1 }, 0);
+	EXPECT_EQ(fromZero.m_openYear, 2);
+	EXPECT_LT(fromZero.m_openLowPercent, -99);
+	EXPECT_TRUE(std::isinf(fromZero.m_openHighPercent));
 }
 
 
