@@ -75,16 +75,20 @@ YearChange yearChange(double m1, double m2, double unit1, double unit2, double p
 	c.m_high = m1 - h1 > 0 ? ((m2 + h2) - (m1 - h1))/(m1 - h1)
 						   : (m2 + h2 > 0 ? std::numeric_limits<double>::infinity() : c.m_shown);
 	// a bound that is 0 but for the rounding of the arithmetic is 0: one unit of change read against it
-	const double noise = 1e-9*(h1 + h2)/std::fabs(m1);
+	// (an earlier mass of 0 within its rounding has no such scale: its bounds stay as they are)
+	const double noise = m1 != 0 ? 1e-9*(h1 + h2)/std::fabs(m1) : 0;
 	for (double * bound : { &c.m_low, &c.m_high })
 		if (std::fabs(*bound) < noise)
 			*bound = 0;
+	// a bound on the threshold but for the rounding of the arithmetic (a few units in the last place of
+	// the masses it is made of) touches it: the year stays open
+	const double touch = p > 0 ? 16*std::numeric_limits<double>::epsilon()*(1 + p) : 0;
 	if (std::isnan(c.m_low) || std::isnan(c.m_high))
 		c.m_side = Side::Undefined;
 	// no change at all is below any threshold, 0 % too
-	else if (c.m_high < p || c.m_high <= 0)
+	else if (c.m_high < p - touch || c.m_high <= 0)
 		c.m_side = Side::Below;
-	else if (c.m_low >= p && c.m_low > 0)
+	else if (c.m_low > p + touch && c.m_low > 0)
 		c.m_side = Side::Gain;
 	else
 		c.m_side = Side::Open;
@@ -106,9 +110,6 @@ void firstSteadyAndLaterGain(const std::vector<Side> & sides, int & steadyYear, 
 				break;
 			}
 }
-
-/*! Open years read every way: more than this many give no verdict. */
-const std::size_t MOST_OPEN_YEARS = 12;
 
 } // namespace
 
@@ -152,23 +153,12 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 		result.m_openHighPercent = 100*changes[k].m_high;
 		return result;
 	};
-	if (open.size() > MOST_OPEN_YEARS)
-		return openAt(open.front());
-	// every reading of the open years: a verdict only where all of them give the same
+	// every reading of the open years, without reading each: the first year below the threshold is one
+	// of the open years before the first surely below, or that one; the years after it alone tell whether
+	// a later gain follows, and which one comes first. A verdict only where all readings give the same.
 	bool anySteady = false, anyNot = false, sameNot = true;
 	int latestSteadyYear = -1, earliestSteadyYear = -1, notSteadyYear = -1, notGainYear = -1;
-	std::vector<Side> reading = sides;
-	for (std::size_t mask = 0; mask < (std::size_t(1) << open.size()); ++mask) {
-		for (std::size_t i = 0; i < open.size(); ++i)
-			reading[open[i]] = (mask >> i) & 1 ? Side::Gain : Side::Below;
-		int steadyYear = -1, laterGainYear = -1;
-		firstSteadyAndLaterGain(reading, steadyYear, laterGainYear);
-		if (steadyYear != -1 && steadyYear <= YEARS_OF_CRITERION && laterGainYear == -1) {
-			anySteady = true;
-			latestSteadyYear = std::max(latestSteadyYear, steadyYear);
-			earliestSteadyYear = earliestSteadyYear == -1 ? steadyYear : std::min(earliestSteadyYear, steadyYear);
-			continue;
-		}
+	auto notSteady = [&](int steadyYear, int laterGainYear) {
 		if (!anyNot) {
 			notSteadyYear = steadyYear;
 			notGainYear = laterGainYear;
@@ -176,7 +166,34 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 		else if (steadyYear != notSteadyYear || laterGainYear != notGainYear)
 			sameNot = false;
 		anyNot = true;
+	};
+	bool sureBelow = false;
+	for (std::size_t k = 0; k < sides.size() && !sureBelow; ++k) {
+		if (sides[k] != Side::Below && sides[k] != Side::Open)
+			continue;
+		sureBelow = sides[k] == Side::Below;
+		const int steadyYear = static_cast<int>(k) + 1;
+		// each open year up to the first sure gain may be the first gain after it
+		bool laterSureGain = false;
+		for (std::size_t j = k + 1; j < sides.size() && !laterSureGain; ++j)
+			if (sides[j] == Side::Open || sides[j] == Side::Gain) {
+				notSteady(steadyYear, static_cast<int>(j) + 1);
+				laterSureGain = sides[j] == Side::Gain;
+			}
+		if (laterSureGain)
+			continue;
+		// every later open year read as below
+		if (steadyYear <= YEARS_OF_CRITERION) {
+			anySteady = true;
+			latestSteadyYear = std::max(latestSteadyYear, steadyYear);
+			earliestSteadyYear = earliestSteadyYear == -1 ? steadyYear : std::min(earliestSteadyYear, steadyYear);
+		}
+		else
+			notSteady(steadyYear, -1);
 	}
+	// every open year read as a gain, no year surely below: never steady
+	if (!sureBelow)
+		notSteady(-1, -1);
 	if (anySteady && anyNot)
 		return openAt(open.front());
 	if (anySteady) {
@@ -346,17 +363,21 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 			? tr("whether the moisture mass grows in that year")
 			: tr("whether it lies below the threshold of %1 %").arg(percentText(percent));
 		const QString low = boundText(judged.m_openLowPercent, false);
-		const QString high = boundText(judged.m_openHighPercent, true);
+		// a mass of 0 within its rounding before the year bounds no gain
+		const QString between = std::isinf(judged.m_openHighPercent)
+			? tr("lies at %1 % or above, with no upper bound (the mass of year %2 may be 0)")
+				  .arg(low).arg(judged.m_openYear - 1)
+			: tr("lies between %1 % and %2 %").arg(low, boundText(judged.m_openHighPercent, true));
 		if (!data->m_massDigitsKnown)
 			// whole numbers such as "10" do not tell the digits they were written with: no resolution is claimed
 			state = tr("No steady-state verdict: the stored moisture masses are whole numbers only, which do not "
 					   "tell how many digits they were written with. Read at the digits they show, the change of "
-					   "year %1 lies between %2 % and %3 %, so it cannot be told %4.")
-						.arg(judged.m_openYear).arg(low, high, whether);
+					   "year %1 %2, so it cannot be told %3.")
+						.arg(judged.m_openYear).arg(between, whether);
 		else
 			state = tr("No steady-state verdict: within the rounding of the stored moisture masses (half a unit in "
-					   "their last stored digit) the change of year %1 lies between %2 % and %3 %, so it cannot be "
-					   "told %4.").arg(judged.m_openYear).arg(low, high, whether);
+					   "their last stored digit) the change of year %1 %2, so it cannot be told %3.")
+						.arg(judged.m_openYear).arg(between, whether);
 		verdict = tr("Write the results with more digits (a higher output precision or binary output files) "
 					 "and start simulation again.");
 	}
@@ -671,9 +692,9 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 																		 "Internal_MoistMassIntegral_1h");
 			for (const KorOutputReportData::UnreadableFile & f : data.m_unreadableFiles)
 				if (!m_twoDimensional && f.m_file.filename().str() == hourlyFile.filename().str())
-					return enough(tr("the result file of the hourly moisture mass ('%1') could not be read: %2")
-						.arg(QString::fromStdString(f.m_file.filename().str()).toHtmlEscaped(),
-							 QString::fromStdString(f.m_reason).toHtmlEscaped().replace("\n", "<br>")));
+					// why it could not be read is said once, below the table
+					return enough(tr("the result file of the hourly moisture mass ('%1') could not be read.")
+						.arg(QString::fromStdString(f.m_file.filename().str()).toHtmlEscaped()));
 			return enough(tr("no moisture-mass result file."));
 		}
 		if (!missing.isEmpty()) {

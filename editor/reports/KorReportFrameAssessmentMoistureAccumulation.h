@@ -52,8 +52,9 @@ public:
 	/*! As above for masses each stored within half of its unit in the last stored digit (units in the
 		order of the masses, 0 for a mass stored whole): the change of a year lies between
 		(m2 - h2)/(m1 + h1) - 1 and (m2 + h2)/(m1 - h1) - 1. A year counts as below or above the
-		threshold only when that whole span does; the verdict is the one every reading of the other
-		years gives, else m_openYear names the first of them. A steady state is looked for within
+		threshold only when that whole span does (a bound on it keeps the year open); the verdict is the
+		one every reading of the other years gives, however many they are, else m_openYear names the
+		first of them. A steady state is looked for within
 		the criterion's years. */
 	static Evaluation evaluate(const std::vector<double> & yearlyMasses, const std::vector<double> & units,
 							   double thresholdPercent);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -343,8 +344,7 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 								{ 10, 10.1, 10.1, 10.2, 10.3 });
 		  },
 		  true, "No data for the moisture-accumulation check: the result file of the hourly moisture mass "
-				"('Internal_MoistMassIntegral_1h.k6o') could not be read: The time 8760 h is repeated in row 3: the "
-				"rows are not in time order." },
+				"('Internal_MoistMassIntegral_1h.k6o') could not be read." },
 		{ "a row cut after its time stops only its own file",
 		  [&]() {
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
@@ -370,6 +370,15 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 		const std::unique_ptr<Frame1D> frame = layOut1D();
 		EXPECT_EQ(status(*frame).first, c.state);
 		EXPECT_NE(status(*frame).second, "No risk for moisture accumulation.");
+		// why a file could not be read is said once, with the file
+		QString all = status(*frame).first + "\n";
+		for (std::size_t i = 0; i < frame->items().size(); ++i)
+			all += itemText(*frame, i) + "\n";
+		for (const char * reason : { "is repeated in row 3", "Not enough values" })
+			EXPECT_LE(all.count(reason), 1) << all.toStdString();
+		if (c.state.endsWith("could not be read.")) {
+			EXPECT_TRUE(all.contains("' could not be read: ")) << all.toStdString();
+		}
 	}
 	// the cut row is named beside the table
 	QDir(m_dir.path() + "/wall").removeRecursively();
@@ -1009,4 +1018,216 @@ TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, changesWithinTheirR
 	const Frame1D::Evaluation e = Frame1D::evaluate({ 3.77, 5.01, 5.06 }, { 0.01, 0.01, 0.01 }, 1);
 	EXPECT_NEAR(e.m_openLowPercent, 100*(5.055/5.015 - 1), 1e-9);
 	EXPECT_NEAR(e.m_openHighPercent, 100*(5.065/5.005 - 1), 1e-9);
+}
+
+
+namespace {
+
+/*! How a test year changes against a threshold of 1 %: surely below (flat or a loss), surely a gain, or
+	within the rounding of its masses on both sides. */
+enum class TestYear { Flat, Loss, Gain, Open };
+
+/*! The verdict of every reading of the open years, read one by one: the open ones each as below or as a
+	gain. Gives what all readings agree on, else the first open year. */
+Frame1D::Evaluation everyReading(const std::vector<TestYear> & years) {
+	enum Read { Below, Gain, Open };
+	std::vector<Read> sides;
+	std::vector<std::size_t> open;
+	for (std::size_t k = 0; k < years.size(); ++k) {
+		sides.push_back(years[k] == TestYear::Gain ? Gain : years[k] == TestYear::Open ? Open : Below);
+		if (sides.back() == Open)
+			open.push_back(k);
+	}
+	auto firstSteady = [](const std::vector<Read> & r, int & steady, int & gain) {
+		steady = gain = -1;
+		for (std::size_t k = 0; k < r.size() && steady == -1; ++k)
+			if (r[k] == Below)
+				steady = static_cast<int>(k) + 1;
+		for (std::size_t k = steady == -1 ? r.size() : static_cast<std::size_t>(steady); k < r.size() && gain == -1; ++k)
+			if (r[k] == Gain)
+				gain = static_cast<int>(k) + 1;
+	};
+	Frame1D::Evaluation e;
+	e.m_drying = std::all_of(years.begin(), years.end(), [](TestYear y) { return y == TestYear::Loss; });
+	std::set<int> steadyYears;
+	std::set<std::pair<int, int> > notSteady;
+	std::vector<Read> reading = sides;
+	for (std::size_t mask = 0; mask < (std::size_t(1) << open.size()); ++mask) {
+		for (std::size_t i = 0; i < open.size(); ++i)
+			reading[open[i]] = (mask >> i) & 1 ? Gain : Below;
+		int steady = -1, gain = -1;
+		firstSteady(reading, steady, gain);
+		if (steady != -1 && steady <= 10 && gain == -1)
+			steadyYears.insert(steady);
+		else
+			notSteady.insert({ steady, gain });
+	}
+	if (!steadyYears.empty() && !notSteady.empty())
+		e.m_openYear = static_cast<int>(open.front()) + 1;
+	else if (!steadyYears.empty()) {
+		e.m_steadyYear = *steadyYears.rbegin();
+		e.m_steadyAtTheLatest = steadyYears.size() > 1;
+	}
+	else if (notSteady.size() == 1) {
+		e.m_steadyYear = notSteady.begin()->first;
+		e.m_laterGainYear = notSteady.begin()->second;
+	}
+	else {
+		// the sure years tell why, when no open year comes before them
+		firstSteady(sides, e.m_steadyYear, e.m_laterGainYear);
+		if (e.m_steadyYear == -1 || e.m_laterGainYear == -1 || static_cast<int>(open.front()) + 1 < e.m_steadyYear)
+			e.m_steadyYear = e.m_laterGainYear = -1;
+	}
+	return e;
+}
+
+/*! Masses of about 100 kg, each within 0.05 kg, that change as the years say (at 1 %). */
+std::vector<double> massesOf(const std::vector<TestYear> & years) {
+	std::vector<double> m = { 100 };
+	for (TestYear y : years)
+		m.push_back(m.back()*(y == TestYear::Gain ? 1.05 : y == TestYear::Open ? 1.01 : y == TestYear::Loss ? 0.97 : 1));
+	return m;
+}
+
+} // namespace
+
+
+TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, openYearsGiveTheVerdictOfEveryReading) {
+	// the verdict against every reading of the open years, read one by one, on seeded year patterns
+	std::mt19937 random(8517);
+	int patterns = 0, judged = 0;
+	while (patterns < 3000) {
+		std::vector<TestYear> years(1 + random() % 24);
+		std::size_t openYears = 0;
+		// patterns rich in open years, in sure ones, or in both
+		const unsigned int openShare = 1 + random() % 8;
+		for (TestYear & y : years) {
+			y = random() % 10 < openShare ? TestYear::Open : static_cast<TestYear>(random() % 3);
+			openYears += y == TestYear::Open;
+		}
+		if (openYears > 12)
+			continue;
+		++patterns;
+		const std::vector<double> m = massesOf(years);
+		const Frame1D::Evaluation e = Frame1D::evaluate(m, std::vector<double>(m.size(), 0.1), 1);
+		const Frame1D::Evaluation truth = everyReading(years);
+		std::string pattern;
+		for (TestYear y : years)
+			pattern += "flgo"[static_cast<int>(y)];
+		SCOPED_TRACE(pattern);
+		ASSERT_EQ(e.m_openYear, truth.m_openYear);
+		ASSERT_EQ(e.m_steadyYear, truth.m_steadyYear);
+		ASSERT_EQ(e.m_laterGainYear, truth.m_laterGainYear);
+		ASSERT_EQ(e.m_steadyAtTheLatest, truth.m_steadyAtTheLatest);
+		ASSERT_EQ(e.m_drying, truth.m_drying);
+		judged += truth.m_openYear == -1 && openYears > 0;
+	}
+	// the patterns hold open years that decide nothing as well as deciding ones
+	EXPECT_GT(judged, 300);
+	EXPECT_LT(judged, 2700);
+
+	// more open years than can be read one by one: the sure years decide alone, or the first open one is named
+	struct Case { const char * pattern; int steady, laterGain, open; };
+	const Case many[] = {
+		// ten sure gains: no steady state within 10 years whatever follows
+		{ "ggggggggggooooooooooooo", -1, -1, -1 },
+		{ "ggggggggggoooooooooooooooooooo", -1, -1, -1 },
+		// surely below, then a sure gain: the later gain right after it, or one that may come earlier
+		{ "lgooooooooooooo", 1, 2, -1 },
+		{ "looooooooooooog", 1, 15, -1 },
+		// whatever year is the first below, a gain follows it
+		{ "ooooooooooooogg", -1, -1, -1 },
+		// a steady reading and one with a later gain: the first open year is named
+		{ "goooooooooooooo", -1, -1, 2 },
+		{ "ffooooooooooooo", -1, -1, 3 },
+	};
+	for (const Case & c : many) {
+		SCOPED_TRACE(c.pattern);
+		std::vector<TestYear> years;
+		for (const char * y = c.pattern; *y != '\0'; ++y)
+			years.push_back(static_cast<TestYear>(std::string("flgo").find(*y)));
+		const std::vector<double> m = massesOf(years);
+		const Frame1D::Evaluation e = Frame1D::evaluate(m, std::vector<double>(m.size(), 0.1), 1);
+		EXPECT_EQ(e.m_openYear, c.open);
+		if (c.open == -1) {
+			EXPECT_EQ(e.m_steadyYear, c.steady);
+			EXPECT_EQ(e.m_laterGainYear, c.laterGain);
+		}
+	}
+}
+
+
+TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, aBoundOnTheThresholdKeepsTheYearOpen) {
+	// bounds that equal the threshold but for the rounding of the arithmetic: the change may lie on it
+	struct Case { const char * name; std::vector<double> m, units; double p; int open; };
+	const Case cases[] = {
+		// (100.9495 - 99.95)/99.95 is 1 %, computed as 0.00999999999999998
+		{ "upper bound on 1 %", { 100.0, 100.0, 100.949 }, { 0.1, 0.1, 0.001 }, 1, 2 },
+		{ "upper bound on 16 %", { 13, 14 }, { 1, 1 }, 16, 1 },
+		{ "lower bound on 1 %", { 100, 100, 101.05 }, { 0, 0, 0.1 }, 1, 2 },
+		// just inside the threshold on either side
+		{ "upper bound below 1 %", { 100.0, 100.0, 100.948 }, { 0.1, 0.1, 0.001 }, 1, -1 },
+		{ "lower bound above 1 %", { 100, 100, 101.06 }, { 0, 0, 0.1 }, 1, -1 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(Frame1D::evaluate(c.m, c.units, c.p).m_openYear, c.open);
+	}
+	// an earlier mass of 0 within its rounding: the change may be a loss or a gain without bound
+	const Frame1D::Evaluation fromZero = Frame1D::evaluate({ 1.0, 0.0, 0.0 }, { 0.1, 0.1, 0.1 }, 0);
+	EXPECT_EQ(fromZero.m_openYear, 2);
+	EXPECT_LT(fromZero.m_openLowPercent, -99);
+	EXPECT_TRUE(std::isinf(fromZero.m_openHighPercent));
+}
+
+
+TEST_F(MoistureAccumulationFrame, manyOpenYearsAfterSureOnesInEveryFrame) {
+	// results written with 3 digits over 15 to 24 years: open years after those that decide alone
+	struct Case { const char * name; std::vector<double> masses; double percent; QString state; };
+	auto then = [](std::vector<double> m, double mass, std::size_t years) {
+		m.insert(m.end(), years, mass);
+		return m;
+	};
+	const std::vector<double> gains = { 0.800, 0.818, 0.837, 0.856, 0.875, 0.895, 0.915, 0.936, 0.957, 0.979, 1.00 };
+	const Case cases[] = {
+		{ "10 sure gains, 12 flat years", then(gains, 1.00, 12), 1, "Steady state not reached." },
+		{ "10 sure gains, 13 flat years", then(gains, 1.00, 13), 1, "Steady state not reached." },
+		{ "a sure loss, a sure gain, 13 flat years", then({ 105, 100, 110 }, 110, 13), 0.1,
+		  "Steady state not reached: the change of year 1 lies below 0.1 %, but the moisture mass gains 10.0 % in "
+		  "year 2." },
+		// every year may be steady or a gain: the first is named
+		{ "14 flat years", then({ 1.23 }, 1.23, 14), 0.1, "No steady-state verdict: within the rounding of the stored "
+		  "moisture masses (half a unit in their last stored digit) the change of year 1 lies between" },
+	};
+	enum Kind { Total, Layers, TwoD };
+	for (const Kind kind : { Total, Layers, TwoD })
+		for (const Case & c : cases) {
+			SCOPED_TRACE(testing::Message() << c.name << " in frame kind " << kind);
+			QDir(m_dir.path() + "/wall").removeRecursively();
+			const double years = static_cast<double>(c.masses.size() - 1);
+			m_project = wallProject(m_dir.path(), years);
+			writeRestartFile(m_dir.path(), { years*YEAR });
+			if (kind == Layers) {
+				writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h_0", yearlyTimes(c.masses.size()),
+									c.masses, 3, 0, { 0, 1, 2 });
+				writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h_1", yearlyTimes(c.masses.size()),
+									std::vector<double>(c.masses.size(), 0.0), 3, 0, { 3, 4 });
+			}
+			else
+				writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(c.masses.size()), c.masses,
+									3, 0);
+			m_settings.m_moistureAccumulationCheckPercentage = c.percent;
+			m_settings.m_moistAccumulationFromTotal = kind != Layers;
+			std::pair<QString, QString> st;
+			if (kind == TwoD) {
+				KorReportOutput2D report(&m_settings, 10);
+				st = status(*layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0));
+			}
+			else
+				st = status(*layOut1D());
+			EXPECT_TRUE(st.first.startsWith(c.state)) << st.first.toStdString();
+			if (!c.state.startsWith("No steady-state verdict")) {
+				EXPECT_EQ(st.second, "Moisture increase over 10 years. Risk for moisture accumulation is given.");
+			}
+		}
 }
