@@ -26,7 +26,6 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/OutputRootLock.h>
-#include <ZEK/Path.h>
 
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
@@ -165,6 +164,33 @@ void removeStaleStagingFolders(const QString & dir) {
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the staging folder '%1' of an earlier extraction.")
 				.arg(f.absoluteFilePath().toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
 	}
+}
+
+/*! Renames the entry, never over one that exists (another program may put one there at any
+	time); false otherwise, err then holds the system's reason. */
+bool renameNoReplace(const QString & source, const QString & target, int & err) {
+	const QByteArray from = QFile::encodeName(source);
+	const QByteArray to = QFile::encodeName(target);
+#ifdef Q_OS_LINUX
+	if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+		return true;
+	err = errno;
+	if (err != EINVAL && err != ENOSYS)
+		return false;
+	// a file system without that flag
+#endif
+	if (pathExists(target)) {
+		err = EEXIST;
+		return false;
+	}
+	if (std::rename(from.constData(), to.constData()) == 0)
+		return true;
+	err = errno;
+	return false;
+}
+
+QString systemReason(int err) {
+	return QString::fromLocal8Bit(std::strerror(err));
 }
 
 /*! The command name of the running process, or empty. */
@@ -348,14 +374,16 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		oldResults = outputRoot + ".previous";
 		for (int n = 2; pathExists(oldResults); ++n)
 			oldResults = outputRoot + ".previous" + QString::number(n);
-		if (!QDir().rename(outputRoot, oldResults)) {
-			reportError(tr("Cannot delete results directory of current project. Maybe a local solver is still running "
-				"or post-processing is running?"));
+		int err = 0;
+		if (!renameNoReplace(outputRoot, oldResults, err)) {
+			reportError(tr("Cannot move the previous results directory '%1' aside: %2.").arg(outputRoot, systemReason(err)));
 			return;
 		}
 	}
+	m_moveError.clear();
 	if (!moveResultsDirectory(resultsDir, outputRoot)) {
-		QString text = tr("Cannot rename temporary results directory into current directory.");
+		QString text = m_moveError.isEmpty() ? tr("Cannot rename temporary results directory into current directory.")
+			: tr("Cannot rename temporary results directory into current directory: %1.").arg(m_moveError);
 		// the user learns where the previous results are when they cannot go back
 		if (!oldResults.isEmpty() && !QDir().rename(oldResults, outputRoot))
 			text += "\n" + tr("The previous results are kept in '%1'.").arg(oldResults);
@@ -377,12 +405,35 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 
 
 bool KorRemoteSolverResultDownloadDialog::moveResultsDirectory(const QString & source, const QString & target) {
-	if (QDir().rename(source, target))
+	namespace fs = std::filesystem;
+	int err = 0;
+	if (renameNoReplace(source, target, err))
 		return true;
-	// another file system: copy
-	if (ZEK::Path(source.toStdString()).copy(ZEK::Path(target.toStdString())))
+	if (err != EXDEV) {
+		// the target exists (made meanwhile by a run or another program): nothing goes into it
+		m_moveError = systemReason(err);
+		return false;
+	}
+	// another file system: copied into a fresh hidden folder beside the target, then renamed in
+	// whole, so that nothing is ever merged into a folder someone made meanwhile
+	QTemporaryDir copyDir(QDir(QFileInfo(target).absolutePath()).filePath(".download-XXXXXX"));
+	if (!copyDir.isValid()) {
+		m_moveError = copyDir.errorString();
+		return false;
+	}
+	copyDir.setAutoRemove(false);
+	const ExtractionDirRemover copyRemover(copyDir.path());
+	const QString copy = QDir(copyDir.path()).filePath(QFileInfo(target).fileName());
+	std::error_code ec;
+	fs::copy(fs::path(QFile::encodeName(source).toStdString()), fs::path(QFile::encodeName(copy).toStdString()),
+		fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+	if (ec) {
+		m_moveError = QString::fromLocal8Bit(ec.message().c_str());
+		return false;
+	}
+	if (renameNoReplace(copy, target, err))
 		return true;
-	removeTreeInSteps(target);
+	m_moveError = systemReason(err);
 	return false;
 }
 
@@ -476,30 +527,11 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 
 
 bool KorRemoteSolverResultDownloadDialog::moveEntry(const QString & source, const QString & target, QString & error) {
-	const QByteArray from = QFile::encodeName(source);
-	const QByteArray to = QFile::encodeName(target);
-#ifdef Q_OS_LINUX
-	// never over an entry another program has put there meanwhile
-	if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+	int err = 0;
+	if (renameNoReplace(source, target, err))
 		return true;
-	int err = errno;
-	if (err == EINVAL || err == ENOSYS) {
-		// a file system without that flag
-		if (pathExists(target))
-			err = EEXIST;
-		else if (std::rename(from.constData(), to.constData()) == 0)
-			return true;
-		else
-			err = errno;
-	}
-	error = QString::fromLocal8Bit(std::strerror(err));
+	error = systemReason(err);
 	return false;
-#else
-	if (!pathExists(target) && std::rename(from.constData(), to.constData()) == 0)
-		return true;
-	error = pathExists(target) ? QString::fromLocal8Bit(std::strerror(EEXIST)) : QString::fromLocal8Bit(std::strerror(errno));
-	return false;
-#endif
 }
 
 

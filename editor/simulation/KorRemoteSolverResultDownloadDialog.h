@@ -27,8 +27,10 @@ public slots:
 	void accept() override;
 
 protected:
-	/*! Moves the extracted results directory to the target (renaming, else copying); false
-		when neither works (a copy begun is removed again). */
+	/*! Moves the extracted results directory to the target, which must not exist (renaming; on
+		another file system copying into a hidden folder beside the target and renaming that copy
+		in); false otherwise (a copy begun is removed again), the system's reason then in
+		m_moveError. */
 	virtual bool moveResultsDirectory(const QString & source, const QString & target);
 	/*! Moves an unpacked entry (a file or a whole folder) to target, which must not exist, within
 		one file system; false otherwise, error then holds the system's reason. */
@@ -57,6 +59,9 @@ private:
 	int											m_extractionTimeLimit = 0;
 	/*! The archive is removed from the private temporary directory when the installation ends. */
 	bool										m_archiveGoes = false;
+protected:
+	/*! Why the last moveResultsDirectory failed, when known. */
+	QString										m_moveError;
 };
 
 #endif // KorRemoteSolverResultDownloadDialogH

@@ -133,6 +133,25 @@ bool patchEntryNames(const QString & archive, const QString & from, const QStrin
 	return f.write(d) == d.size();
 }
 
+/*! Every file and folder below the directory, hidden ones included, in byte order: a folder's
+	name ends in '/', a file's is followed by its contents (a checksum for a long one). */
+QStringList tree(const QString & dir) {
+	QStringList items;
+	QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+	while (it.hasNext()) {
+		const QString path = it.next();
+		const QByteArray content = readFile(path);
+		items << QDir(dir).relativeFilePath(path) + (it.fileInfo().isDir() ? QString("/") : "=" + (content.size() <= 40
+			? QString::fromUtf8(content) : QString::number(crc32(content), 16)));
+	}
+	items.sort();
+	return items;
+}
+
+std::string lines(const QStringList & items) {
+	return items.join("\n").toStdString();
+}
+
 const QString UNSAFE_TEXT("' contains absolute paths, '..', links or names with control characters and was not extracted.");
 
 /*! A project in its own folder with an output root, and the archives for it. */
@@ -374,6 +393,41 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 	EXPECT_EQ(readFile(m_outputRoot + "/log/screenlog.txt"), "another program's");
 	ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
 	ASSERT_TRUE(QDir().rename(m_outputRoot + ".previous", m_outputRoot));
+
+	// a run or another program makes the output root anew just before the results go in: nothing
+	// goes into it or over it, whatever it is, and the box says why and where the previous results are
+	class RootMadeMeanwhile : public KorRemoteSolverResultDownloadDialog {
+	public:
+		std::function<void(const QString &)>	m_make;
+	protected:
+		bool moveResultsDirectory(const QString & source, const QString & target) override {
+			m_make(target);
+			return KorRemoteSolverResultDownloadDialog::moveResultsDirectory(source, target);
+		}
+	};
+	const struct { const char * what; std::function<void(const QString &)> make; QStringList made; } madeMeanwhile[] = {
+		{ "a folder holding a run's log", [](const QString & t) { writeFile(t + "/log/screenlog.txt", "the run's log"); },
+		  QStringList() << "log/" << "log/screenlog.txt=the run's log" },
+		{ "an empty folder", [](const QString & t) { QDir().mkpath(t); }, QStringList() },
+	};
+	for (const auto & c : madeMeanwhile) {
+		SCOPED_TRACE(c.what);
+		m_boxes.clear();
+		{
+			RootMadeMeanwhile dlg;
+			dlg.m_make = c.make;
+			dlg.processDownloadedFile(archive);
+		}
+		EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|Cannot rename temporary results directory into current "
+			"directory: " + QString::fromLocal8Bit(std::strerror(EEXIST)) + ".\nThe previous results are kept in '" + m_outputRoot
+			+ ".previous'."));
+		EXPECT_EQ(lines(tree(m_outputRoot)), lines(c.made));
+		EXPECT_EQ(readFile(m_outputRoot + ".previous/log/old.txt"), "old results");
+		EXPECT_EQ(entries(m_projectDir).filter(QRegularExpression("^\\.")), QStringList());
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+		ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+		ASSERT_TRUE(QDir().rename(m_outputRoot + ".previous", m_outputRoot));
+	}
 
 	// a 7z that cannot be started
 	m_boxes.clear();
@@ -997,25 +1051,6 @@ private:
 	pid_t	m_pid = -1;
 	bool	m_held = false;
 };
-
-/*! Every file and folder below the directory, hidden ones included, in byte order: a folder's
-	name ends in '/', a file's is followed by its contents (a checksum for a long one). */
-QStringList tree(const QString & dir) {
-	QStringList items;
-	QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-	while (it.hasNext()) {
-		const QString path = it.next();
-		const QByteArray content = readFile(path);
-		items << QDir(dir).relativeFilePath(path) + (it.fileInfo().isDir() ? QString("/") : "=" + (content.size() <= 40
-			? QString::fromUtf8(content) : QString::number(crc32(content), 16)));
-	}
-	items.sort();
-	return items;
-}
-
-std::string lines(const QStringList & items) {
-	return items.join("\n").toStdString();
-}
 
 } // namespace
 
