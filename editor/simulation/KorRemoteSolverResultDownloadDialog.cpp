@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -149,16 +150,51 @@ private:
 	QString		m_archive;
 };
 
-/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
-	hidden folders of the staging name that nobody has changed for longer than any extraction may
-	run. A folder of another running extraction is younger and stays. */
-void removeStaleStagingFolders(const QString & dir) {
+/*! The file the editor writes into each staging folder it makes, and what it holds: only a
+	folder with it is taken for one (the user may have hidden folders of any name). */
+const char * const STAGING_MARK = ".korvina-staging";
+const char * const STAGING_MARK_TEXT = "Staging folder of a result download of the Korvina editor; removed when the download ends.\n";
+/*! The folder within a staging folder that the archive is unpacked into. */
+const char * const STAGING_ENTRIES = "entries";
+
+/*! Writes the mark into the staging folder and makes the folder to unpack into; false (the
+	system's reason in error) otherwise. */
+bool prepareStagingFolder(const QString & staging, QString & error) {
+	QFile mark(QDir(staging).filePath(STAGING_MARK));
+	if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly) || mark.write(STAGING_MARK_TEXT) != qint64(qstrlen(STAGING_MARK_TEXT))) {
+		error = mark.errorString();
+		return false;
+	}
+	mark.close();
+	if (::mkdir(QFile::encodeName(QDir(staging).filePath(STAGING_ENTRIES)).constData(), 0777) != 0) {
+		error = QString::fromLocal8Bit(std::strerror(errno));
+		return false;
+	}
+	return true;
+}
+
+/*! True for a folder this editor made for staging: the staging name, and its mark in it. */
+bool isStagingFolder(const QFileInfo & folder) {
 	static const QRegularExpression stagingName("^\\.extract-[A-Za-z0-9]{6}$");
+	if (folder.isSymLink() || !folder.isDir() || !stagingName.match(folder.fileName()).hasMatch())
+		return false;
+	const QFileInfo markInfo(QDir(folder.absoluteFilePath()).filePath(STAGING_MARK));
+	if (markInfo.isSymLink() || !markInfo.isFile() || markInfo.size() != qint64(qstrlen(STAGING_MARK_TEXT)))
+		return false;
+	QFile mark(markInfo.absoluteFilePath());
+	return mark.open(QIODevice::ReadOnly) && mark.readAll() == STAGING_MARK_TEXT;
+}
+
+/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
+	folders with the editor's staging mark that nobody has changed for longer than any extraction
+	may run. A folder of another running extraction is younger and stays, and so does any folder
+	without the mark. */
+void removeStaleStagingFolders(const QString & dir) {
 	const qint64 staleAfterSeconds = 2 * qint64(KorRemoteSolverArchive::DEFAULT_TIME_LIMIT) / 1000;
 	const QDateTime now = QDateTime::currentDateTimeUtc();
 	const QFileInfoList folders = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 	for (const QFileInfo & f : folders) {
-		if (f.isSymLink() || !stagingName.match(f.fileName()).hasMatch())
+		if (!isStagingFolder(f))
 			continue;
 		if (f.lastModified().toUTC().secsTo(now) > staleAfterSeconds && !removeTreeInSteps(f.absoluteFilePath()))
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the staging folder '%1' of an earlier extraction.")
@@ -487,9 +523,15 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 	// removed in steps, whatever it holds when the installation ends
 	staging.setAutoRemove(false);
 	const ExtractionDirRemover stagingRemover(staging.path());
-	if (!extract(movedArchive, staging.path(), extractError))
+	QString stagingError;
+	if (!prepareStagingFolder(staging.path(), stagingError)) {
+		reportError(extractError + "\n" + tr("The folder to unpack into cannot be made in '%1': %2.").arg(targetDir, stagingError));
 		return;
-	const QStringList entries = QDir(staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+	}
+	const QString unpacked = QDir(staging.path()).filePath(STAGING_ENTRIES);
+	if (!extract(movedArchive, unpacked, extractError))
+		return;
+	const QStringList entries = QDir(unpacked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 	for (const QString & e : entries)
 		if (pathExists(QDir(targetDir).filePath(e))) {
 			reportError(tr("Archive '%1' was not unpacked: '%2' exists already.").arg(movedArchive, QDir(targetDir).filePath(e)));
@@ -506,7 +548,7 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 	QStringList moved;
 	for (const QString & e : entries) {
 		QString error;
-		if (moveEntry(QDir(staging.path()).filePath(e), QDir(targetDir).filePath(e), error)) {
+		if (moveEntry(QDir(unpacked).filePath(e), QDir(targetDir).filePath(e), error)) {
 			moved << e;
 			continue;
 		}
@@ -515,7 +557,7 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		QStringList stay;
 		for (int i = moved.size() - 1; i >= 0; --i) {
 			QString backError;
-			if (!moveEntry(QDir(targetDir).filePath(moved[i]), QDir(staging.path()).filePath(moved[i]), backError))
+			if (!moveEntry(QDir(targetDir).filePath(moved[i]), QDir(unpacked).filePath(moved[i]), backError))
 				stay.prepend(tr("'%1' (%2)").arg(QDir(targetDir).filePath(moved[i]), backError));
 		}
 		text += "\n" + (stay.isEmpty() ? tr("Nothing of it was left in the folder.")

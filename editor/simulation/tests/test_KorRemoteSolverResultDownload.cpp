@@ -470,30 +470,51 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_TRUE(QFileInfo::exists(target + "/keep.7z"));
 	EXPECT_EQ(entries(target), QStringList() << "keep.7z");
 
-	// unpacked into the chosen directory, never into the working directory
+	// unpacked into the chosen directory, never into the working directory; a 7z that copies the
+	// staging folder it is given as it starts keeps two of them, as a crash would leave them
+	const QString copying7z = QString::fromStdString(m_dir.path("bin/7z-copying"));
+	const QString left = QString::fromStdString(m_dir.path("left"));
+	writeFile(copying7z, "#!/bin/sh\nfor a; do case \"$a\" in -o*) d=\"${a#-o}\";; esac; done\n"
+		"s=$(printf %s \"$d\" | sed 's#\\(.*/\\.extract-[^/]*\\).*#\\1#')\n"
+		"[ -n \"$d\" ] && cp -a \"$s\" \"" + QFile::encodeName(left) + "1\" && cp -a \"$s\" \"" + QFile::encodeName(left) + "2\"\n"
+		"exec 7z \"$@\"\n");
+	ASSERT_TRUE(QFile::setPermissions(copying7z, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+	m_objects.m_settings->m_7zExecutable = copying7z;
 	archive = pack("unpack.7z", QStringList() << "X");
 	answerWith(true, true, target, false);
 	process(archive);
+	m_objects.m_settings->m_7zExecutable = "7z";
 	EXPECT_TRUE(m_boxes.isEmpty());
 	EXPECT_EQ(readFile(target + "/X/Wall1D/results/T.d6o"), "new results");
 	EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/X/Wall1D.k6p"));
 	EXPECT_EQ(entries(target), QStringList() << "X" << "keep.7z" << "unpack.7z");
 
 	// a staging folder an interrupted extraction left there goes with the next extraction; a
-	// recent one (another extraction may be running) and other hidden folders stay
+	// recent one (another extraction may be running) stays, and so do the user's own hidden
+	// folders, whatever their names and age
+	ASSERT_TRUE(QDir().rename(left + "1", target + "/.extract-Ab12Cd"));
+	ASSERT_TRUE(QDir().rename(left + "2", target + "/.extract-Zz99yy"));
 	writeFile(target + "/.extract-Ab12Cd/X/Wall1D.k6p", "left over");
 	writeFile(target + "/.extract-Zz99yy/X/Wall1D.k6p", "running");
-	writeFile(target + "/.extract-mine/notes.txt", "mine");
-	const struct timespec times[2] = { { time(nullptr) - 3 * 3600, 0 }, { time(nullptr) - 3 * 3600, 0 } };
+	const QStringList usersOwn = QStringList() << ".extract-mine/notes.txt=mine" << ".extract-photos/img1.jpg=photo"
+		<< ".extract-Backup/db.sql=data";
+	const struct timespec times[2] = { { time(nullptr) - 24 * 3600, 0 }, { time(nullptr) - 24 * 3600, 0 } };
+	for (const QString & f : usersOwn) {
+		writeFile(target + "/" + f.section('=', 0, 0), f.section('=', 1).toUtf8());
+		ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/" + f.section('/', 0, 0)).constData(), times, 0), 0);
+	}
 	ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/.extract-Ab12Cd").constData(), times, 0), 0);
-	ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/.extract-mine").constData(), times, 0), 0);
 	archive = pack("tidy.7z", QStringList() << "X");
 	ASSERT_TRUE(QDir(target + "/X").removeRecursively());
 	process(archive);
 	EXPECT_TRUE(m_boxes.isEmpty());
-	EXPECT_EQ(entries(target), QStringList() << ".extract-Zz99yy" << ".extract-mine" << "X" << "keep.7z" << "tidy.7z" << "unpack.7z");
+	EXPECT_EQ(lines(entries(target)), lines(QStringList() << ".extract-Backup" << ".extract-Zz99yy" << ".extract-mine"
+		<< ".extract-photos" << "X" << "keep.7z" << "tidy.7z" << "unpack.7z"));
+	for (const QString & f : usersOwn) {
+		EXPECT_EQ(readFile(target + "/" + f.section('=', 0, 0)), f.section('=', 1).toUtf8());
+		ASSERT_TRUE(QDir(target + "/" + f.section('/', 0, 0)).removeRecursively());
+	}
 	ASSERT_TRUE(QDir(target + "/.extract-Zz99yy").removeRecursively());
-	ASSERT_TRUE(QDir(target + "/.extract-mine").removeRecursively());
 	ASSERT_TRUE(QFile::remove(target + "/tidy.7z"));
 
 	// what is there already is not replaced
