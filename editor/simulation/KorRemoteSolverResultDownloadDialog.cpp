@@ -243,13 +243,26 @@ QString processName(long pid) {
 	the package and example roads give. Empty when none is. */
 QString runningSolverText(const QString & folder, bool withFoldersBelow) {
 	QStringList folders;
-	for (QString d = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); ; ) {
-		folders << d;
-		const QString up = QFileInfo(d).path();
-		if (up == d || up.isEmpty() || up == ".")
-			break;
-		d = up;
-	}
+	auto withFoldersAbove = [&folders](QString d) {
+		for (;;) {
+			if (!folders.contains(d))
+				folders << d;
+			const QString up = QFileInfo(d).path();
+			if (up == d || up.isEmpty() || up == ".")
+				break;
+			d = up;
+		}
+	};
+	const QString lexical = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+	withFoldersAbove(lexical);
+	// reached through a link: the folders it really lies in too (of a folder still to be made, those
+	// of the deepest one that exists)
+	QString existing = lexical;
+	while (!pathExists(existing) && QFileInfo(existing).path() != existing)
+		existing = QFileInfo(existing).path();
+	const QString canonical = QFileInfo(existing).canonicalFilePath();
+	if (!canonical.isEmpty())
+		withFoldersAbove(canonical);
 	if (withFoldersBelow) {
 		QDirIterator it(folder, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
 			QDirIterator::Subdirectories);

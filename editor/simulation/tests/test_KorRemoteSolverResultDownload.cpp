@@ -1093,12 +1093,17 @@ TEST_F(KorRemoteSolverResultDownload, nothingIsWrittenIntoTheOutputRootOfARunnin
 	writeFile(slow, "#!/bin/sh\nif [ \"$1\" = x ]; then : > \"" + QFile::encodeName(mark) + "\"; sleep 1; fi\nexec 7z \"$@\"\n");
 	ASSERT_TRUE(QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 	const QString results = m_outputRoot + "/results";
+	const QString linkToResults = QString::fromStdString(m_dir.path("links")) + "/results";
+	ASSERT_TRUE(QDir().mkpath(QFileInfo(linkToResults).absolutePath()));
+	ASSERT_TRUE(QFile::link(results, linkToResults));
 	const struct { const char * what; bool custom; QString field; QString locked; bool whileUnpacking; } cases[] = {
 		{ "project directory, the root held", false, QString(), m_outputRoot, false },
 		{ "project directory, the set-up test's root held", false, QString(), m_outputRoot + "/test-init", false },
 		{ "project directory, the root taken while unpacking", false, QString(), m_outputRoot, true },
 		{ "custom folder: the root", true, m_outputRoot, m_outputRoot, false },
 		{ "custom folder: a folder of the root", true, results, m_outputRoot, false },
+		{ "custom folder: a link to a folder of the root", true, linkToResults, m_outputRoot, false },
+		{ "custom folder: a folder to be made below a link to a folder of the root", true, linkToResults + "/new", m_outputRoot, false },
 		{ "custom folder: a folder of the root, the root taken while unpacking", true, results, m_outputRoot, true },
 	};
 	const QStringList projectTree = tree(m_projectDir);
