@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
@@ -227,6 +229,91 @@ bool renameNoReplace(const QString & source, const QString & target, int & err) 
 
 QString systemReason(int err) {
 	return QString::fromLocal8Bit(std::strerror(err));
+}
+
+/*! Copies the file's bytes into the existing file target; false otherwise, err then holds the
+	system's reason (a full disk, say). */
+bool copyFile(const QString & source, const QString & target, int & err) {
+	const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+	if (in < 0) {
+		err = errno;
+		return false;
+	}
+	const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+	if (out < 0) {
+		err = errno;
+		::close(in);
+		return false;
+	}
+	std::vector<char> buffer(1 << 16);
+	bool ok = true;
+	for (;;) {
+		const ssize_t n = ::read(in, buffer.data(), buffer.size());
+		if (n == 0)
+			break;
+		if (n < 0) {
+			if (errno == EINTR)
+				continue;
+			err = errno;
+			ok = false;
+			break;
+		}
+		for (ssize_t done = 0; ok && done < n; ) {
+			const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
+			if (w < 0 && errno == EINTR)
+				continue;
+			if (w <= 0) {
+				err = w < 0 ? errno : EIO;
+				ok = false;
+			}
+			else
+				done += w;
+		}
+		if (!ok)
+			break;
+	}
+	::close(in);
+	if (ok && ::fsync(out) != 0) {
+		err = errno;
+		ok = false;
+	}
+	if (::close(out) != 0 && ok) {
+		err = errno;
+		ok = false;
+	}
+	return ok;
+}
+
+/*! Moves the archive to target, which must not exist; on another file system it is copied
+	under a hidden name beside the target first and renamed in once whole, so that a copy cut short
+	(a full disk) never stays. False otherwise, error then holds the system's reason. */
+bool moveArchive(const QString & source, const QString & target, QString & error) {
+	int err = 0;
+	if (renameNoReplace(source, target, err))
+		return true;
+	if (err != EXDEV) {
+		error = systemReason(err);
+		return false;
+	}
+	QTemporaryFile part(QDir(QFileInfo(target).absolutePath()).filePath(".download-XXXXXX"));
+	if (!part.open()) {
+		error = part.errorString();
+		return false;
+	}
+	part.close();
+	if (!copyFile(source, part.fileName(), err)) {
+		error = systemReason(err);
+		return false;
+	}
+	if (!renameNoReplace(part.fileName(), target, err)) {
+		error = systemReason(err);
+		return false;
+	}
+	part.setAutoRemove(false);
+	if (!QFile::remove(source))
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the downloaded archive '%1' after copying it to '%2'.")
+			.arg(source.toStdString()).arg(target.toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
+	return true;
 }
 
 /*! The command name of the running process, or empty. */
@@ -511,10 +598,10 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		movedArchive = QDir(targetDir).filePath(QFileInfo(archivePath).fileName());
 		for (int n = 1; pathExists(movedArchive); ++n)
 			movedArchive = QDir(targetDir).filePath(baseName + "." + QString::number(n) + (suffix.isEmpty() ? QString() : "." + suffix));
-		QFile archive(archivePath);
-		if (!archive.rename(movedArchive)) {
+		QString error;
+		if (!moveArchive(archivePath, movedArchive, error)) {
 			reportError(tr("Couldn't move downloaded archive '%1' into target directory '%2': %3")
-				.arg(archivePath, targetDir, archive.errorString()));
+				.arg(archivePath, targetDir, error));
 			return;
 		}
 		if (QFileInfo(movedArchive).fileName() != QFileInfo(archivePath).fileName())

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -888,6 +889,34 @@ TEST_F(KorRemoteSolverResultDownload, customDirectoryHoldingTheArchiveNameOrBein
 	EXPECT_GT(m_boxes.front().size(), start.size() + 3) << m_boxes.front().toStdString();
 	EXPECT_TRUE(QFileInfo::exists(m_downloads + "/job17.7z"));
 	EXPECT_TRUE(oldResultsUntouched());
+
+	// an archive on another file system that does not fit into the folder (a file size limit
+	// stands in for a full disk): no cut copy stays, the box gives the system's reason
+	char shmDir[] = "/dev/shm/korvina-download-XXXXXX";
+	if (::mkdtemp(shmDir) == nullptr)
+		GTEST_SKIP() << "no second file system at /dev/shm";
+	const QString elsewhere = QString::fromLocal8Bit(shmDir) + "/big.7z";
+	QByteArray noise(256 * 1024, '\0');
+	for (int i = 0; i < noise.size(); ++i)
+		noise[i] = char((i * 2654435761u) >> 13);
+	writeFile(elsewhere, noise);
+	const QString full = QString::fromStdString(m_dir.path("full"));
+	writeFile(full + "/notes.txt", "user notes");
+	answerWith(true, true, full, true);
+	m_boxes.clear();
+	struct rlimit limit;
+	ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+	const struct rlimit small = { 64 * 1024, limit.rlim_max };
+	const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+	process(elsewhere);
+	::setrlimit(RLIMIT_FSIZE, &limit);
+	::signal(SIGXFSZ, oldHandler);
+	EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|Couldn't move downloaded archive '" + elsewhere
+		+ "' into target directory '" + full + "': " + QString::fromLocal8Bit(std::strerror(EFBIG))));
+	EXPECT_EQ(lines(tree(full)), lines(QStringList() << "notes.txt=user notes"));
+	EXPECT_EQ(readFile(elsewhere), noise);
+	QDir(QString::fromLocal8Bit(shmDir)).removeRecursively();
 }
 
 
