@@ -404,7 +404,8 @@ void KorRemoteSolverResultDownloadDialog::on_radioButtonSelectDir_toggled(bool c
 
 void KorRemoteSolverResultDownloadDialog::processDownloadedFile(const QString & archivePath) {
 	const QString projectFile = KorProjectHandler::instance() != nullptr ? KorProjectHandler::instance()->projectFile() : QString();
-	m_ui->lineEditExtractDir->setFilename(QDir(QFileInfo(projectFile).absolutePath()).filePath(QFileInfo(archivePath).fileName()));
+	m_initialField = QDir(QFileInfo(projectFile).absolutePath()).filePath(QFileInfo(archivePath).fileName());
+	m_ui->lineEditExtractDir->setFilename(m_initialField);
 	// extracted, refused or cancelled: the archive does not stay in the private temporary
 	// directory (nothing offers it again), unless the user has chosen a directory for it
 	TempArchiveRemover archiveRemover(archivePath);
@@ -575,9 +576,14 @@ bool KorRemoteSolverResultDownloadDialog::moveResultsDirectory(const QString & s
 
 
 void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString & archivePath) {
-	// the field names a directory, or (as at the start) a file whose directory is meant
-	const QFileInfo field(m_ui->lineEditExtractDir->filename());
-	const QString targetDir = field.isDir() ? field.absoluteFilePath() : field.absolutePath();
+	// the field names a directory, a folder still to be made, or (as at the start, or when a file
+	// is chosen) a file whose directory is meant
+	const QString fieldText = m_ui->lineEditExtractDir->filename();
+	const QFileInfo field(fieldText);
+	const QString fieldPath = QDir::cleanPath(field.absoluteFilePath());
+	const bool meansItsFolder = fieldText.isEmpty() || pathExists(fieldText)
+		|| fieldPath == QDir::cleanPath(QFileInfo(m_initialField).absoluteFilePath());
+	const QString targetDir = field.isDir() ? fieldPath : meansItsFolder ? field.absolutePath() : fieldPath;
 	// a folder of a running solver's output root is the run's, nothing goes there (the archive neither)
 	const QString running = runningSolverText(targetDir, false);
 	if (!running.isEmpty()) {

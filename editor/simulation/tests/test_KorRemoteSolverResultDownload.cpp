@@ -890,6 +890,30 @@ TEST_F(KorRemoteSolverResultDownload, customDirectoryHoldingTheArchiveNameOrBein
 	EXPECT_TRUE(QFileInfo::exists(m_downloads + "/job17.7z"));
 	EXPECT_TRUE(oldResultsUntouched());
 
+	// a folder that does not exist yet is the folder to make (with or without a trailing slash);
+	// only the initial value, the project folder and the archive's name, means its folder
+	const QString fresh = QString::fromStdString(m_dir.path("fresh"));
+	ASSERT_TRUE(QDir().mkpath(fresh));
+	const struct { const char * what; QString field; QString folder; } newFolders[] = {
+		{ "a new folder", fresh + "/new", fresh + "/new" },
+		{ "a new folder with a trailing slash", fresh + "/new2/", fresh + "/new2" },
+		{ "two new levels", fresh + "/a/b", fresh + "/a/b" },
+		{ "the initial value", QString(), m_projectDir },
+	};
+	for (const auto & c : newFolders) {
+		SCOPED_TRACE(c.what);
+		m_boxes.clear();
+		archive = pack("job17.7z", QStringList() << "X");
+		answerWith(true, true, c.field, false);
+		process(archive);
+		EXPECT_TRUE(m_boxes.isEmpty()) << lines(m_boxes);
+		EXPECT_EQ(readFile(c.folder + "/X/Wall1D/results/T.d6o"), "new results");
+		EXPECT_TRUE(QFileInfo(c.folder + "/job17.7z").isFile());
+		EXPECT_FALSE(QFileInfo::exists(fresh + "/X"));
+		EXPECT_FALSE(QFileInfo::exists(fresh + "/job17.7z"));
+	}
+	EXPECT_TRUE(oldResultsUntouched());
+
 	// an archive on another file system that does not fit into the folder (a file size limit
 	// stands in for a full disk): no cut copy stays, the box gives the system's reason
 	char shmDir[] = "/dev/shm/korvina-download-XXXXXX";
