@@ -458,6 +458,42 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 }
 
 
+// Results unpacked on another file system are copied beside the output root and renamed in
+// whole: an output root someone made meanwhile is never merged into, and no copy stays behind.
+TEST_F(KorRemoteSolverResultDownload, resultsFromAnotherFileSystemGoInWholeOrNotAtAll) {
+	char shmDir[] = "/dev/shm/korvina-results-XXXXXX";
+	if (::mkdtemp(shmDir) == nullptr)
+		GTEST_SKIP() << "no second file system at /dev/shm";
+	class Mover : public KorRemoteSolverResultDownloadDialog {
+	public:
+		using KorRemoteSolverResultDownloadDialog::moveResultsDirectory;
+		QString error() const { return m_moveError; }
+	};
+	const QString source = QString::fromLocal8Bit(shmDir) + "/Wall1D";
+	const QStringList copied = QStringList() << "log/" << "log/screenlog.txt=log" << "results/" << "results/T.d6o=new results";
+	const QStringList runs = QStringList() << "log/" << "log/screenlog.txt=the run's log";
+	const struct { const char * what; bool madeMeanwhile; } cases[] = {
+		{ "no output root", false },
+		{ "an output root made meanwhile", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+		writeFile(source + "/results/T.d6o", "new results");
+		writeFile(source + "/log/screenlog.txt", "log");
+		if (c.madeMeanwhile)
+			writeFile(m_outputRoot + "/log/screenlog.txt", "the run's log");
+		Mover mover;
+		EXPECT_EQ(mover.moveResultsDirectory(source, m_outputRoot), !c.madeMeanwhile);
+		EXPECT_EQ(lines(tree(m_outputRoot)), lines(c.madeMeanwhile ? runs : copied));
+		EXPECT_EQ(mover.error(), c.madeMeanwhile ? QString::fromLocal8Bit(std::strerror(EEXIST)) : QString());
+		EXPECT_EQ(entries(m_projectDir).filter(QRegularExpression("^\\.")), QStringList());
+		QDir(source).removeRecursively();
+	}
+	QDir(QString::fromLocal8Bit(shmDir)).removeRecursively();
+}
+
+
 TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	stageResults("Wall1D.k6p");
 	const QString target = QString::fromStdString(m_dir.path("custom"));
