@@ -430,6 +430,18 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 		ASSERT_TRUE(QDir().rename(m_outputRoot + ".previous", m_outputRoot));
 	}
 
+	// the old output root cannot be set aside (the project folder is immutable, where the system
+	// lets the test make it so): the box gives the system's reason and guesses nothing
+	if (QProcess::execute("chattr", QStringList() << "+i" << m_projectDir) == 0) {
+		m_boxes.clear();
+		process(archive);
+		QProcess::execute("chattr", QStringList() << "-i" << m_projectDir);
+		EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|Cannot move the previous results directory '" + m_outputRoot
+			+ "' aside: " + QString::fromLocal8Bit(std::strerror(EPERM)) + "."));
+		EXPECT_TRUE(oldResultsUntouched());
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+	}
+
 	// a 7z that cannot be started
 	m_boxes.clear();
 	m_objects.m_settings->m_7zExecutable = QString::fromStdString(m_dir.path("bin/7z-missing"));
