@@ -305,6 +305,8 @@ bool moveArchive(const QString & source, const QString & target, QString & error
 		error = systemReason(err);
 		return false;
 	}
+	// the archive's own permissions, not those of a temporary file
+	QFile::setPermissions(part.fileName(), QFile::permissions(source));
 	if (!renameNoReplace(part.fileName(), target, err)) {
 		error = systemReason(err);
 		return false;
