@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
@@ -26,7 +29,6 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/OutputRootLock.h>
-#include <ZEK/Path.h>
 
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
@@ -150,21 +152,170 @@ private:
 	QString		m_archive;
 };
 
-/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
-	hidden folders of the staging name that nobody has changed for longer than any extraction may
-	run. A folder of another running extraction is younger and stays. */
-void removeStaleStagingFolders(const QString & dir) {
+/*! The file the editor writes into each staging folder it makes, and what it holds: only a
+	folder with it is taken for one (the user may have hidden folders of any name). */
+const char * const STAGING_MARK = ".korvina-staging";
+const char * const STAGING_MARK_TEXT = "Staging folder of a result download of the Korvina editor; removed when the download ends.\n";
+/*! The folder within a staging folder that the archive is unpacked into. */
+const char * const STAGING_ENTRIES = "entries";
+
+/*! Writes the mark into the staging folder and makes the folder to unpack into; false (the
+	system's reason in error) otherwise. */
+bool prepareStagingFolder(const QString & staging, QString & error) {
+	QFile mark(QDir(staging).filePath(STAGING_MARK));
+	if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly) || mark.write(STAGING_MARK_TEXT) != qint64(qstrlen(STAGING_MARK_TEXT))) {
+		error = mark.errorString();
+		return false;
+	}
+	mark.close();
+	if (::mkdir(QFile::encodeName(QDir(staging).filePath(STAGING_ENTRIES)).constData(), 0777) != 0) {
+		error = QString::fromLocal8Bit(std::strerror(errno));
+		return false;
+	}
+	return true;
+}
+
+/*! True for a folder this editor made for staging: the staging name, and its mark in it. */
+bool isStagingFolder(const QFileInfo & folder) {
 	static const QRegularExpression stagingName("^\\.extract-[A-Za-z0-9]{6}$");
+	if (folder.isSymLink() || !folder.isDir() || !stagingName.match(folder.fileName()).hasMatch())
+		return false;
+	const QFileInfo markInfo(QDir(folder.absoluteFilePath()).filePath(STAGING_MARK));
+	if (markInfo.isSymLink() || !markInfo.isFile() || markInfo.size() != qint64(qstrlen(STAGING_MARK_TEXT)))
+		return false;
+	QFile mark(markInfo.absoluteFilePath());
+	return mark.open(QIODevice::ReadOnly) && mark.readAll() == STAGING_MARK_TEXT;
+}
+
+/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
+	folders with the editor's staging mark that nobody has changed for longer than any extraction
+	may run. A folder of another running extraction is younger and stays, and so does any folder
+	without the mark. */
+void removeStaleStagingFolders(const QString & dir) {
 	const qint64 staleAfterSeconds = 2 * qint64(KorRemoteSolverArchive::DEFAULT_TIME_LIMIT) / 1000;
 	const QDateTime now = QDateTime::currentDateTimeUtc();
 	const QFileInfoList folders = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 	for (const QFileInfo & f : folders) {
-		if (f.isSymLink() || !stagingName.match(f.fileName()).hasMatch())
+		if (!isStagingFolder(f))
 			continue;
 		if (f.lastModified().toUTC().secsTo(now) > staleAfterSeconds && !removeTreeInSteps(f.absoluteFilePath()))
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the staging folder '%1' of an earlier extraction.")
 				.arg(f.absoluteFilePath().toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
 	}
+}
+
+/*! Renames the entry, never over one that exists (another program may put one there at any
+	time); false otherwise, err then holds the system's reason. */
+bool renameNoReplace(const QString & source, const QString & target, int & err) {
+	const QByteArray from = QFile::encodeName(source);
+	const QByteArray to = QFile::encodeName(target);
+#ifdef Q_OS_LINUX
+	if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+		return true;
+	err = errno;
+	if (err != EINVAL && err != ENOSYS)
+		return false;
+	// a file system without that flag
+#endif
+	if (pathExists(target)) {
+		err = EEXIST;
+		return false;
+	}
+	if (std::rename(from.constData(), to.constData()) == 0)
+		return true;
+	err = errno;
+	return false;
+}
+
+QString systemReason(int err) {
+	return QString::fromLocal8Bit(std::strerror(err));
+}
+
+/*! Copies the file's bytes into the existing file target; false otherwise, err then holds the
+	system's reason (a full disk, say). */
+bool copyFile(const QString & source, const QString & target, int & err) {
+	const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+	if (in < 0) {
+		err = errno;
+		return false;
+	}
+	const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+	if (out < 0) {
+		err = errno;
+		::close(in);
+		return false;
+	}
+	std::vector<char> buffer(1 << 16);
+	bool ok = true;
+	for (;;) {
+		const ssize_t n = ::read(in, buffer.data(), buffer.size());
+		if (n == 0)
+			break;
+		if (n < 0) {
+			if (errno == EINTR)
+				continue;
+			err = errno;
+			ok = false;
+			break;
+		}
+		for (ssize_t done = 0; ok && done < n; ) {
+			const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
+			if (w < 0 && errno == EINTR)
+				continue;
+			if (w <= 0) {
+				err = w < 0 ? errno : EIO;
+				ok = false;
+			}
+			else
+				done += w;
+		}
+		if (!ok)
+			break;
+	}
+	::close(in);
+	if (ok && ::fsync(out) != 0) {
+		err = errno;
+		ok = false;
+	}
+	if (::close(out) != 0 && ok) {
+		err = errno;
+		ok = false;
+	}
+	return ok;
+}
+
+/*! Moves the archive to target, which must not exist; on another file system it is copied
+	under a hidden name beside the target first and renamed in once whole, so that a copy cut short
+	(a full disk) never stays. False otherwise, error then holds the system's reason. */
+bool moveArchive(const QString & source, const QString & target, QString & error) {
+	int err = 0;
+	if (renameNoReplace(source, target, err))
+		return true;
+	if (err != EXDEV) {
+		error = systemReason(err);
+		return false;
+	}
+	QTemporaryFile part(QDir(QFileInfo(target).absolutePath()).filePath(".download-XXXXXX"));
+	if (!part.open()) {
+		error = part.errorString();
+		return false;
+	}
+	part.close();
+	if (!copyFile(source, part.fileName(), err)) {
+		error = systemReason(err);
+		return false;
+	}
+	// the archive's own permissions, not those of a temporary file
+	QFile::setPermissions(part.fileName(), QFile::permissions(source));
+	if (!renameNoReplace(part.fileName(), target, err)) {
+		error = systemReason(err);
+		return false;
+	}
+	part.setAutoRemove(false);
+	if (!QFile::remove(source))
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the downloaded archive '%1' after copying it to '%2'.")
+			.arg(source.toStdString()).arg(target.toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
+	return true;
 }
 
 /*! The command name of the running process, or empty. */
@@ -181,13 +332,26 @@ QString processName(long pid) {
 	the package and example roads give. Empty when none is. */
 QString runningSolverText(const QString & folder, bool withFoldersBelow) {
 	QStringList folders;
-	for (QString d = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); ; ) {
-		folders << d;
-		const QString up = QFileInfo(d).path();
-		if (up == d || up.isEmpty() || up == ".")
-			break;
-		d = up;
-	}
+	auto withFoldersAbove = [&folders](QString d) {
+		for (;;) {
+			if (!folders.contains(d))
+				folders << d;
+			const QString up = QFileInfo(d).path();
+			if (up == d || up.isEmpty() || up == ".")
+				break;
+			d = up;
+		}
+	};
+	const QString lexical = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+	withFoldersAbove(lexical);
+	// reached through a link: the folders it really lies in too (of a folder still to be made, those
+	// of the deepest one that exists)
+	QString existing = lexical;
+	while (!pathExists(existing) && QFileInfo(existing).path() != existing)
+		existing = QFileInfo(existing).path();
+	const QString canonical = QFileInfo(existing).canonicalFilePath();
+	if (!canonical.isEmpty())
+		withFoldersAbove(canonical);
 	if (withFoldersBelow) {
 		QDirIterator it(folder, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
 			QDirIterator::Subdirectories);
@@ -242,7 +406,8 @@ void KorRemoteSolverResultDownloadDialog::on_radioButtonSelectDir_toggled(bool c
 
 void KorRemoteSolverResultDownloadDialog::processDownloadedFile(const QString & archivePath) {
 	const QString projectFile = KorProjectHandler::instance() != nullptr ? KorProjectHandler::instance()->projectFile() : QString();
-	m_ui->lineEditExtractDir->setFilename(QDir(QFileInfo(projectFile).absolutePath()).filePath(QFileInfo(archivePath).fileName()));
+	m_initialField = QDir(QFileInfo(projectFile).absolutePath()).filePath(QFileInfo(archivePath).fileName());
+	m_ui->lineEditExtractDir->setFilename(m_initialField);
 	// extracted, refused or cancelled: the archive does not stay in the private temporary
 	// directory (nothing offers it again), unless the user has chosen a directory for it
 	TempArchiveRemover archiveRemover(archivePath);
@@ -348,14 +513,16 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		oldResults = outputRoot + ".previous";
 		for (int n = 2; pathExists(oldResults); ++n)
 			oldResults = outputRoot + ".previous" + QString::number(n);
-		if (!QDir().rename(outputRoot, oldResults)) {
-			reportError(tr("Cannot delete results directory of current project. Maybe a local solver is still running "
-				"or post-processing is running?"));
+		int err = 0;
+		if (!renameNoReplace(outputRoot, oldResults, err)) {
+			reportError(tr("Cannot move the previous results directory '%1' aside: %2.").arg(outputRoot, systemReason(err)));
 			return;
 		}
 	}
+	m_moveError.clear();
 	if (!moveResultsDirectory(resultsDir, outputRoot)) {
-		QString text = tr("Cannot rename temporary results directory into current directory.");
+		QString text = m_moveError.isEmpty() ? tr("Cannot rename temporary results directory into current directory.")
+			: tr("Cannot rename temporary results directory into current directory: %1.").arg(m_moveError);
 		// the user learns where the previous results are when they cannot go back
 		if (!oldResults.isEmpty() && !QDir().rename(oldResults, outputRoot))
 			text += "\n" + tr("The previous results are kept in '%1'.").arg(oldResults);
@@ -377,20 +544,48 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 
 
 bool KorRemoteSolverResultDownloadDialog::moveResultsDirectory(const QString & source, const QString & target) {
-	if (QDir().rename(source, target))
+	namespace fs = std::filesystem;
+	int err = 0;
+	if (renameNoReplace(source, target, err))
 		return true;
-	// another file system: copy
-	if (ZEK::Path(source.toStdString()).copy(ZEK::Path(target.toStdString())))
+	if (err != EXDEV) {
+		// the target exists (made meanwhile by a run or another program): nothing goes into it
+		m_moveError = systemReason(err);
+		return false;
+	}
+	// another file system: copied into a fresh hidden folder beside the target, then renamed in
+	// whole, so that nothing is ever merged into a folder someone made meanwhile
+	QTemporaryDir copyDir(QDir(QFileInfo(target).absolutePath()).filePath(".download-XXXXXX"));
+	if (!copyDir.isValid()) {
+		m_moveError = copyDir.errorString();
+		return false;
+	}
+	copyDir.setAutoRemove(false);
+	const ExtractionDirRemover copyRemover(copyDir.path());
+	const QString copy = QDir(copyDir.path()).filePath(QFileInfo(target).fileName());
+	std::error_code ec;
+	fs::copy(fs::path(QFile::encodeName(source).toStdString()), fs::path(QFile::encodeName(copy).toStdString()),
+		fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+	if (ec) {
+		m_moveError = QString::fromLocal8Bit(ec.message().c_str());
+		return false;
+	}
+	if (renameNoReplace(copy, target, err))
 		return true;
-	removeTreeInSteps(target);
+	m_moveError = systemReason(err);
 	return false;
 }
 
 
 void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString & archivePath) {
-	// the field names a directory, or (as at the start) a file whose directory is meant
-	const QFileInfo field(m_ui->lineEditExtractDir->filename());
-	const QString targetDir = field.isDir() ? field.absoluteFilePath() : field.absolutePath();
+	// the field names a directory, a folder still to be made, or (as at the start, or when a file
+	// is chosen) a file whose directory is meant
+	const QString fieldText = m_ui->lineEditExtractDir->filename();
+	const QFileInfo field(fieldText);
+	const QString fieldPath = QDir::cleanPath(field.absoluteFilePath());
+	const bool meansItsFolder = fieldText.isEmpty() || pathExists(fieldText)
+		|| fieldPath == QDir::cleanPath(QFileInfo(m_initialField).absoluteFilePath());
+	const QString targetDir = field.isDir() ? fieldPath : meansItsFolder ? field.absolutePath() : fieldPath;
 	// a folder of a running solver's output root is the run's, nothing goes there (the archive neither)
 	const QString running = runningSolverText(targetDir, false);
 	if (!running.isEmpty()) {
@@ -411,10 +606,10 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		movedArchive = QDir(targetDir).filePath(QFileInfo(archivePath).fileName());
 		for (int n = 1; pathExists(movedArchive); ++n)
 			movedArchive = QDir(targetDir).filePath(baseName + "." + QString::number(n) + (suffix.isEmpty() ? QString() : "." + suffix));
-		QFile archive(archivePath);
-		if (!archive.rename(movedArchive)) {
+		QString error;
+		if (!moveArchive(archivePath, movedArchive, error)) {
 			reportError(tr("Couldn't move downloaded archive '%1' into target directory '%2': %3")
-				.arg(archivePath, targetDir, archive.errorString()));
+				.arg(archivePath, targetDir, error));
 			return;
 		}
 		if (QFileInfo(movedArchive).fileName() != QFileInfo(archivePath).fileName())
@@ -436,9 +631,15 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 	// removed in steps, whatever it holds when the installation ends
 	staging.setAutoRemove(false);
 	const ExtractionDirRemover stagingRemover(staging.path());
-	if (!extract(movedArchive, staging.path(), extractError))
+	QString stagingError;
+	if (!prepareStagingFolder(staging.path(), stagingError)) {
+		reportError(extractError + "\n" + tr("The folder to unpack into cannot be made in '%1': %2.").arg(targetDir, stagingError));
 		return;
-	const QStringList entries = QDir(staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+	}
+	const QString unpacked = QDir(staging.path()).filePath(STAGING_ENTRIES);
+	if (!extract(movedArchive, unpacked, extractError))
+		return;
+	const QStringList entries = QDir(unpacked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 	for (const QString & e : entries)
 		if (pathExists(QDir(targetDir).filePath(e))) {
 			reportError(tr("Archive '%1' was not unpacked: '%2' exists already.").arg(movedArchive, QDir(targetDir).filePath(e)));
@@ -455,7 +656,7 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 	QStringList moved;
 	for (const QString & e : entries) {
 		QString error;
-		if (moveEntry(QDir(staging.path()).filePath(e), QDir(targetDir).filePath(e), error)) {
+		if (moveEntry(QDir(unpacked).filePath(e), QDir(targetDir).filePath(e), error)) {
 			moved << e;
 			continue;
 		}
@@ -464,7 +665,7 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		QStringList stay;
 		for (int i = moved.size() - 1; i >= 0; --i) {
 			QString backError;
-			if (!moveEntry(QDir(targetDir).filePath(moved[i]), QDir(staging.path()).filePath(moved[i]), backError))
+			if (!moveEntry(QDir(targetDir).filePath(moved[i]), QDir(unpacked).filePath(moved[i]), backError))
 				stay.prepend(tr("'%1' (%2)").arg(QDir(targetDir).filePath(moved[i]), backError));
 		}
 		text += "\n" + (stay.isEmpty() ? tr("Nothing of it was left in the folder.")
@@ -476,30 +677,11 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 
 
 bool KorRemoteSolverResultDownloadDialog::moveEntry(const QString & source, const QString & target, QString & error) {
-	const QByteArray from = QFile::encodeName(source);
-	const QByteArray to = QFile::encodeName(target);
-#ifdef Q_OS_LINUX
-	// never over an entry another program has put there meanwhile
-	if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+	int err = 0;
+	if (renameNoReplace(source, target, err))
 		return true;
-	int err = errno;
-	if (err == EINVAL || err == ENOSYS) {
-		// a file system without that flag
-		if (pathExists(target))
-			err = EEXIST;
-		else if (std::rename(from.constData(), to.constData()) == 0)
-			return true;
-		else
-			err = errno;
-	}
-	error = QString::fromLocal8Bit(std::strerror(err));
+	error = systemReason(err);
 	return false;
-#else
-	if (!pathExists(target) && std::rename(from.constData(), to.constData()) == 0)
-		return true;
-	error = pathExists(target) ? QString::fromLocal8Bit(std::strerror(EEXIST)) : QString::fromLocal8Bit(std::strerror(errno));
-	return false;
-#endif
 }
 
 

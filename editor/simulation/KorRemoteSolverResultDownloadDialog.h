@@ -27,8 +27,10 @@ public slots:
 	void accept() override;
 
 protected:
-	/*! Moves the extracted results directory to the target (renaming, else copying); false
-		when neither works (a copy begun is removed again). */
+	/*! Moves the extracted results directory to the target, which must not exist (renaming; on
+		another file system copying into a hidden folder beside the target and renaming that copy
+		in); false otherwise (a copy begun is removed again), the system's reason then in
+		m_moveError. */
 	virtual bool moveResultsDirectory(const QString & source, const QString & target);
 	/*! Moves an unpacked entry (a file or a whole folder) to target, which must not exist, within
 		one file system; false otherwise, error then holds the system's reason. */
@@ -42,7 +44,8 @@ private:
 		nothing, while a running solver holds the root or a folder of it (asked before the archive
 		is unpacked and again just before the root is set aside). */
 	void extractIntoProjectDirectory(const QString & archivePath, const QString & projectFile);
-	/*! Moves the archive into the directory of the field and unpacks it there unless kept: the
+	/*! Moves the archive into the directory of the field (a path that does not exist is the
+		folder to make) and unpacks it there unless kept: the
 		entries go in all or none (those moved in before a failing one are taken back). Refused
 		while the directory lies in the output root of a running solver (asked before the archive
 		is moved and again before the entries are). */
@@ -57,6 +60,11 @@ private:
 	int											m_extractionTimeLimit = 0;
 	/*! The archive is removed from the private temporary directory when the installation ends. */
 	bool										m_archiveGoes = false;
+	/*! The field's value at the start (the project folder and the archive's name): it means that folder. */
+	QString										m_initialField;
+protected:
+	/*! Why the last moveResultsDirectory failed, when known. */
+	QString										m_moveError;
 };
 
 #endif // KorRemoteSolverResultDownloadDialogH

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +132,25 @@ bool patchEntryNames(const QString & archive, const QString & from, const QStrin
 	if (!f.open(QIODevice::WriteOnly))
 		return false;
 	return f.write(d) == d.size();
+}
+
+/*! Every file and folder below the directory, hidden ones included, in byte order: a folder's
+	name ends in '/', a file's is followed by its contents (a checksum for a long one). */
+QStringList tree(const QString & dir) {
+	QStringList items;
+	QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+	while (it.hasNext()) {
+		const QString path = it.next();
+		const QByteArray content = readFile(path);
+		items << QDir(dir).relativeFilePath(path) + (it.fileInfo().isDir() ? QString("/") : "=" + (content.size() <= 40
+			? QString::fromUtf8(content) : QString::number(crc32(content), 16)));
+	}
+	items.sort();
+	return items;
+}
+
+std::string lines(const QStringList & items) {
+	return items.join("\n").toStdString();
 }
 
 const QString UNSAFE_TEXT("' contains absolute paths, '..', links or names with control characters and was not extracted.");
@@ -375,6 +395,53 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 	ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
 	ASSERT_TRUE(QDir().rename(m_outputRoot + ".previous", m_outputRoot));
 
+	// a run or another program makes the output root anew just before the results go in: nothing
+	// goes into it or over it, whatever it is, and the box says why and where the previous results are
+	class RootMadeMeanwhile : public KorRemoteSolverResultDownloadDialog {
+	public:
+		std::function<void(const QString &)>	m_make;
+	protected:
+		bool moveResultsDirectory(const QString & source, const QString & target) override {
+			m_make(target);
+			return KorRemoteSolverResultDownloadDialog::moveResultsDirectory(source, target);
+		}
+	};
+	const struct { const char * what; std::function<void(const QString &)> make; QStringList made; } madeMeanwhile[] = {
+		{ "a folder holding a run's log", [](const QString & t) { writeFile(t + "/log/screenlog.txt", "the run's log"); },
+		  QStringList() << "log/" << "log/screenlog.txt=the run's log" },
+		{ "an empty folder", [](const QString & t) { QDir().mkpath(t); }, QStringList() },
+	};
+	for (const auto & c : madeMeanwhile) {
+		SCOPED_TRACE(c.what);
+		m_boxes.clear();
+		{
+			RootMadeMeanwhile dlg;
+			dlg.m_make = c.make;
+			dlg.processDownloadedFile(archive);
+		}
+		EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|Cannot rename temporary results directory into current "
+			"directory: " + QString::fromLocal8Bit(std::strerror(EEXIST)) + ".\nThe previous results are kept in '" + m_outputRoot
+			+ ".previous'."));
+		EXPECT_EQ(lines(tree(m_outputRoot)), lines(c.made));
+		EXPECT_EQ(readFile(m_outputRoot + ".previous/log/old.txt"), "old results");
+		EXPECT_EQ(entries(m_projectDir).filter(QRegularExpression("^\\.")), QStringList());
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+		ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+		ASSERT_TRUE(QDir().rename(m_outputRoot + ".previous", m_outputRoot));
+	}
+
+	// the old output root cannot be set aside (the project folder is immutable, where the system
+	// lets the test make it so): the box gives the system's reason and guesses nothing
+	if (QProcess::execute("chattr", QStringList() << "+i" << m_projectDir) == 0) {
+		m_boxes.clear();
+		process(archive);
+		QProcess::execute("chattr", QStringList() << "-i" << m_projectDir);
+		EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|Cannot move the previous results directory '" + m_outputRoot
+			+ "' aside: " + QString::fromLocal8Bit(std::strerror(EPERM)) + "."));
+		EXPECT_TRUE(oldResultsUntouched());
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+	}
+
 	// a 7z that cannot be started
 	m_boxes.clear();
 	m_objects.m_settings->m_7zExecutable = QString::fromStdString(m_dir.path("bin/7z-missing"));
@@ -403,6 +470,42 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 }
 
 
+// Results unpacked on another file system are copied beside the output root and renamed in
+// whole: an output root someone made meanwhile is never merged into, and no copy stays behind.
+TEST_F(KorRemoteSolverResultDownload, resultsFromAnotherFileSystemGoInWholeOrNotAtAll) {
+	char shmDir[] = "/dev/shm/korvina-results-XXXXXX";
+	if (::mkdtemp(shmDir) == nullptr)
+		GTEST_SKIP() << "no second file system at /dev/shm";
+	class Mover : public KorRemoteSolverResultDownloadDialog {
+	public:
+		using KorRemoteSolverResultDownloadDialog::moveResultsDirectory;
+		QString error() const { return m_moveError; }
+	};
+	const QString source = QString::fromLocal8Bit(shmDir) + "/Wall1D";
+	const QStringList copied = QStringList() << "log/" << "log/screenlog.txt=log" << "results/" << "results/T.d6o=new results";
+	const QStringList runs = QStringList() << "log/" << "log/screenlog.txt=the run's log";
+	const struct { const char * what; bool madeMeanwhile; } cases[] = {
+		{ "no output root", false },
+		{ "an output root made meanwhile", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+		writeFile(source + "/results/T.d6o", "new results");
+		writeFile(source + "/log/screenlog.txt", "log");
+		if (c.madeMeanwhile)
+			writeFile(m_outputRoot + "/log/screenlog.txt", "the run's log");
+		Mover mover;
+		EXPECT_EQ(mover.moveResultsDirectory(source, m_outputRoot), !c.madeMeanwhile);
+		EXPECT_EQ(lines(tree(m_outputRoot)), lines(c.madeMeanwhile ? runs : copied));
+		EXPECT_EQ(mover.error(), c.madeMeanwhile ? QString::fromLocal8Bit(std::strerror(EEXIST)) : QString());
+		EXPECT_EQ(entries(m_projectDir).filter(QRegularExpression("^\\.")), QStringList());
+		QDir(source).removeRecursively();
+	}
+	QDir(QString::fromLocal8Bit(shmDir)).removeRecursively();
+}
+
+
 TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	stageResults("Wall1D.k6p");
 	const QString target = QString::fromStdString(m_dir.path("custom"));
@@ -416,30 +519,51 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_TRUE(QFileInfo::exists(target + "/keep.7z"));
 	EXPECT_EQ(entries(target), QStringList() << "keep.7z");
 
-	// unpacked into the chosen directory, never into the working directory
+	// unpacked into the chosen directory, never into the working directory; a 7z that copies the
+	// staging folder it is given as it starts keeps two of them, as a crash would leave them
+	const QString copying7z = QString::fromStdString(m_dir.path("bin/7z-copying"));
+	const QString left = QString::fromStdString(m_dir.path("left"));
+	writeFile(copying7z, "#!/bin/sh\nfor a; do case \"$a\" in -o*) d=\"${a#-o}\";; esac; done\n"
+		"s=$(printf %s \"$d\" | sed 's#\\(.*/\\.extract-[^/]*\\).*#\\1#')\n"
+		"[ -n \"$d\" ] && cp -a \"$s\" \"" + QFile::encodeName(left) + "1\" && cp -a \"$s\" \"" + QFile::encodeName(left) + "2\"\n"
+		"exec 7z \"$@\"\n");
+	ASSERT_TRUE(QFile::setPermissions(copying7z, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+	m_objects.m_settings->m_7zExecutable = copying7z;
 	archive = pack("unpack.7z", QStringList() << "X");
 	answerWith(true, true, target, false);
 	process(archive);
+	m_objects.m_settings->m_7zExecutable = "7z";
 	EXPECT_TRUE(m_boxes.isEmpty());
 	EXPECT_EQ(readFile(target + "/X/Wall1D/results/T.d6o"), "new results");
 	EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/X/Wall1D.k6p"));
 	EXPECT_EQ(entries(target), QStringList() << "X" << "keep.7z" << "unpack.7z");
 
 	// a staging folder an interrupted extraction left there goes with the next extraction; a
-	// recent one (another extraction may be running) and other hidden folders stay
+	// recent one (another extraction may be running) stays, and so do the user's own hidden
+	// folders, whatever their names and age
+	ASSERT_TRUE(QDir().rename(left + "1", target + "/.extract-Ab12Cd"));
+	ASSERT_TRUE(QDir().rename(left + "2", target + "/.extract-Zz99yy"));
 	writeFile(target + "/.extract-Ab12Cd/X/Wall1D.k6p", "left over");
 	writeFile(target + "/.extract-Zz99yy/X/Wall1D.k6p", "running");
-	writeFile(target + "/.extract-mine/notes.txt", "mine");
-	const struct timespec times[2] = { { time(nullptr) - 3 * 3600, 0 }, { time(nullptr) - 3 * 3600, 0 } };
+	const QStringList usersOwn = QStringList() << ".extract-mine/notes.txt=mine" << ".extract-photos/img1.jpg=photo"
+		<< ".extract-Backup/db.sql=data";
+	const struct timespec times[2] = { { time(nullptr) - 24 * 3600, 0 }, { time(nullptr) - 24 * 3600, 0 } };
+	for (const QString & f : usersOwn) {
+		writeFile(target + "/" + f.section('=', 0, 0), f.section('=', 1).toUtf8());
+		ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/" + f.section('/', 0, 0)).constData(), times, 0), 0);
+	}
 	ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/.extract-Ab12Cd").constData(), times, 0), 0);
-	ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/.extract-mine").constData(), times, 0), 0);
 	archive = pack("tidy.7z", QStringList() << "X");
 	ASSERT_TRUE(QDir(target + "/X").removeRecursively());
 	process(archive);
 	EXPECT_TRUE(m_boxes.isEmpty());
-	EXPECT_EQ(entries(target), QStringList() << ".extract-Zz99yy" << ".extract-mine" << "X" << "keep.7z" << "tidy.7z" << "unpack.7z");
+	EXPECT_EQ(lines(entries(target)), lines(QStringList() << ".extract-Backup" << ".extract-Zz99yy" << ".extract-mine"
+		<< ".extract-photos" << "X" << "keep.7z" << "tidy.7z" << "unpack.7z"));
+	for (const QString & f : usersOwn) {
+		EXPECT_EQ(readFile(target + "/" + f.section('=', 0, 0)), f.section('=', 1).toUtf8());
+		ASSERT_TRUE(QDir(target + "/" + f.section('/', 0, 0)).removeRecursively());
+	}
 	ASSERT_TRUE(QDir(target + "/.extract-Zz99yy").removeRecursively());
-	ASSERT_TRUE(QDir(target + "/.extract-mine").removeRecursively());
 	ASSERT_TRUE(QFile::remove(target + "/tidy.7z"));
 
 	// what is there already is not replaced
@@ -813,6 +937,58 @@ TEST_F(KorRemoteSolverResultDownload, customDirectoryHoldingTheArchiveNameOrBein
 	EXPECT_GT(m_boxes.front().size(), start.size() + 3) << m_boxes.front().toStdString();
 	EXPECT_TRUE(QFileInfo::exists(m_downloads + "/job17.7z"));
 	EXPECT_TRUE(oldResultsUntouched());
+
+	// a folder that does not exist yet is the folder to make (with or without a trailing slash);
+	// only the initial value, the project folder and the archive's name, means its folder
+	const QString fresh = QString::fromStdString(m_dir.path("fresh"));
+	ASSERT_TRUE(QDir().mkpath(fresh));
+	const struct { const char * what; QString field; QString folder; } newFolders[] = {
+		{ "a new folder", fresh + "/new", fresh + "/new" },
+		{ "a new folder with a trailing slash", fresh + "/new2/", fresh + "/new2" },
+		{ "two new levels", fresh + "/a/b", fresh + "/a/b" },
+		{ "the initial value", QString(), m_projectDir },
+	};
+	for (const auto & c : newFolders) {
+		SCOPED_TRACE(c.what);
+		m_boxes.clear();
+		archive = pack("job17.7z", QStringList() << "X");
+		answerWith(true, true, c.field, false);
+		process(archive);
+		EXPECT_TRUE(m_boxes.isEmpty()) << lines(m_boxes);
+		EXPECT_EQ(readFile(c.folder + "/X/Wall1D/results/T.d6o"), "new results");
+		EXPECT_TRUE(QFileInfo(c.folder + "/job17.7z").isFile());
+		EXPECT_FALSE(QFileInfo::exists(fresh + "/X"));
+		EXPECT_FALSE(QFileInfo::exists(fresh + "/job17.7z"));
+	}
+	EXPECT_TRUE(oldResultsUntouched());
+
+	// an archive on another file system that does not fit into the folder (a file size limit
+	// stands in for a full disk): no cut copy stays, the box gives the system's reason
+	char shmDir[] = "/dev/shm/korvina-download-XXXXXX";
+	if (::mkdtemp(shmDir) == nullptr)
+		GTEST_SKIP() << "no second file system at /dev/shm";
+	const QString elsewhere = QString::fromLocal8Bit(shmDir) + "/big.7z";
+	QByteArray noise(256 * 1024, '\0');
+	for (int i = 0; i < noise.size(); ++i)
+		noise[i] = char((i * 2654435761u) >> 13);
+	writeFile(elsewhere, noise);
+	const QString full = QString::fromStdString(m_dir.path("full"));
+	writeFile(full + "/notes.txt", "user notes");
+	answerWith(true, true, full, true);
+	m_boxes.clear();
+	struct rlimit limit;
+	ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+	const struct rlimit small = { 64 * 1024, limit.rlim_max };
+	const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+	process(elsewhere);
+	::setrlimit(RLIMIT_FSIZE, &limit);
+	::signal(SIGXFSZ, oldHandler);
+	EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|Couldn't move downloaded archive '" + elsewhere
+		+ "' into target directory '" + full + "': " + QString::fromLocal8Bit(std::strerror(EFBIG))));
+	EXPECT_EQ(lines(tree(full)), lines(QStringList() << "notes.txt=user notes"));
+	EXPECT_EQ(readFile(elsewhere), noise);
+	QDir(QString::fromLocal8Bit(shmDir)).removeRecursively();
 }
 
 
@@ -998,25 +1174,6 @@ private:
 	bool	m_held = false;
 };
 
-/*! Every file and folder below the directory, hidden ones included, in byte order: a folder's
-	name ends in '/', a file's is followed by its contents (a checksum for a long one). */
-QStringList tree(const QString & dir) {
-	QStringList items;
-	QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-	while (it.hasNext()) {
-		const QString path = it.next();
-		const QByteArray content = readFile(path);
-		items << QDir(dir).relativeFilePath(path) + (it.fileInfo().isDir() ? QString("/") : "=" + (content.size() <= 40
-			? QString::fromUtf8(content) : QString::number(crc32(content), 16)));
-	}
-	items.sort();
-	return items;
-}
-
-std::string lines(const QStringList & items) {
-	return items.join("\n").toStdString();
-}
-
 } // namespace
 
 
@@ -1037,12 +1194,17 @@ TEST_F(KorRemoteSolverResultDownload, nothingIsWrittenIntoTheOutputRootOfARunnin
 	writeFile(slow, "#!/bin/sh\nif [ \"$1\" = x ]; then : > \"" + QFile::encodeName(mark) + "\"; sleep 1; fi\nexec 7z \"$@\"\n");
 	ASSERT_TRUE(QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 	const QString results = m_outputRoot + "/results";
+	const QString linkToResults = QString::fromStdString(m_dir.path("links")) + "/results";
+	ASSERT_TRUE(QDir().mkpath(QFileInfo(linkToResults).absolutePath()));
+	ASSERT_TRUE(QFile::link(results, linkToResults));
 	const struct { const char * what; bool custom; QString field; QString locked; bool whileUnpacking; } cases[] = {
 		{ "project directory, the root held", false, QString(), m_outputRoot, false },
 		{ "project directory, the set-up test's root held", false, QString(), m_outputRoot + "/test-init", false },
 		{ "project directory, the root taken while unpacking", false, QString(), m_outputRoot, true },
 		{ "custom folder: the root", true, m_outputRoot, m_outputRoot, false },
 		{ "custom folder: a folder of the root", true, results, m_outputRoot, false },
+		{ "custom folder: a link to a folder of the root", true, linkToResults, m_outputRoot, false },
+		{ "custom folder: a folder to be made below a link to a folder of the root", true, linkToResults + "/new", m_outputRoot, false },
 		{ "custom folder: a folder of the root, the root taken while unpacking", true, results, m_outputRoot, true },
 	};
 	const QStringList projectTree = tree(m_projectDir);
