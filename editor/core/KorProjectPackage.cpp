@@ -1074,14 +1074,6 @@ QString anotherExtractionText(const QString & targetDir, const QString & otherSt
 		"in this or another editor): try again once it has ended.").arg(targetDir, otherStaging);
 }
 
-/*! The name of the running process (its command name), or empty. */
-QString processName(long pid) {
-	QFile comm(QString("/proc/%1/comm").arg(pid));
-	if (!comm.open(QIODevice::ReadOnly))
-		return QString();
-	return withControlsVisible(QString::fromLocal8Bit(comm.readAll()).trimmed());
-}
-
 /*! Why nothing is written into the folder (or copied into it) along the relative names: the
 	folder, a folder above it or a folder on the way of one of the names (or named by one) is the
 	output root of a running solver or co-simulation instance, whose lock a live process holds;
@@ -1106,17 +1098,7 @@ QString runningSolverText(const QString & targetDir, const QStringList & names) 
 	below.sort();
 	for (const QString & b : below)
 		folders << QDir::cleanPath(targetDir) + "/" + b;
-	for (const QString & folder : folders) {
-		const QByteArray bytes = QFile::encodeName(folder);
-		const long pid = ZEK::OutputRootLock::holder(std::string(bytes.constData(), std::size_t(bytes.size())));
-		if (pid <= 0)
-			continue;
-		const QString name = processName(pid);
-		const QString holder = name.isEmpty() ? tr("process %1").arg(pid) : tr("%1, process %2").arg(name).arg(pid);
-		return tr("The folder '%1' is the output folder of a running solver (%2): nothing is written into it "
-			"while the run holds it. Try again once the run has ended.").arg(withControlsVisible(folder), holder);
-	}
-	return QString();
+	return runningSolverHolding(folders);
 }
 
 /*! Why an extraction (or copy) into the folder does not go ahead while another one into a folder
@@ -3347,6 +3329,24 @@ QString withControlsVisible(const QString & text) {
 		if (isControlCharacter(c))
 			c = 0xFFFD;
 	return QString::fromUcs4(characters.constData(), characters.size());
+}
+
+
+QString runningSolverHolding(const QStringList & folders) {
+	for (const QString & folder : folders) {
+		const QByteArray bytes = QFile::encodeName(folder);
+		const long pid = ZEK::OutputRootLock::holder(std::string(bytes.constData(), std::size_t(bytes.size())));
+		if (pid <= 0)
+			continue;
+		// the command name of the holding process, when it can be read
+		QFile comm(QString("/proc/%1/comm").arg(pid));
+		const QString name = comm.open(QIODevice::ReadOnly)
+			? withControlsVisible(QString::fromLocal8Bit(comm.readAll()).trimmed()) : QString();
+		const QString holder = name.isEmpty() ? tr("process %1").arg(pid) : tr("%1, process %2").arg(name).arg(pid);
+		return tr("The folder '%1' is the output folder of a running solver (%2): nothing is written into it "
+			"while the run holds it. Try again once the run has ended.").arg(withControlsVisible(folder), holder);
+	}
+	return QString();
 }
 
 

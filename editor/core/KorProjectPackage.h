@@ -230,6 +230,10 @@ bool isControlCharacter(uint c);
 bool holdsControlCharacter(const QString & text);
 /*! The text with every character of isControlCharacter() shown as U+FFFD. */
 QString withControlsVisible(const QString & text);
+/*! Why nothing is written into these folders: the first of them that is the output root of a
+	running solver or co-simulation instance (a live process holds its lock), named with the
+	process. Empty when none is. */
+QString runningSolverHolding(const QStringList & folders);
 
 } // namespace KorProjectPackage
 

@@ -28,7 +28,6 @@
 
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
-#include <ZEK/OutputRootLock.h>
 
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
@@ -318,18 +317,10 @@ bool moveArchive(const QString & source, const QString & target, QString & error
 	return true;
 }
 
-/*! The command name of the running process, or empty. */
-QString processName(long pid) {
-	QFile comm(QString("/proc/%1/comm").arg(pid));
-	if (!comm.open(QIODevice::ReadOnly))
-		return QString();
-	return KorProjectPackage::withControlsVisible(QString::fromLocal8Bit(comm.readAll()).trimmed());
-}
-
 /*! Why nothing is written into the folder: the folder, a folder above it or (withFoldersBelow)
 	one of the folders within it (not through links) is the output root of a running solver or
 	co-simulation instance, whose lock a live process holds; its files are the run's. The text
-	the package and example roads give. Empty when none is. */
+	of the package and example roads. Empty when none is. */
 QString runningSolverText(const QString & folder, bool withFoldersBelow) {
 	QStringList folders;
 	auto withFoldersAbove = [&folders](QString d) {
@@ -358,19 +349,7 @@ QString runningSolverText(const QString & folder, bool withFoldersBelow) {
 		while (it.hasNext())
 			folders << it.next();
 	}
-	for (const QString & f : folders) {
-		const QByteArray bytes = QFile::encodeName(f);
-		const long pid = ZEK::OutputRootLock::holder(std::string(bytes.constData(), std::size_t(bytes.size())));
-		if (pid <= 0)
-			continue;
-		const QString name = processName(pid);
-		const QString holder = name.isEmpty() ? KorRemoteSolverResultDownloadDialog::tr("process %1").arg(pid)
-			: KorRemoteSolverResultDownloadDialog::tr("%1, process %2").arg(name).arg(pid);
-		return KorRemoteSolverResultDownloadDialog::tr("The folder '%1' is the output folder of a running solver (%2): "
-			"nothing is written into it while the run holds it. Try again once the run has ended.")
-			.arg(KorProjectPackage::withControlsVisible(f), holder);
-	}
-	return QString();
+	return KorProjectPackage::runningSolverHolding(folders);
 }
 
 } // namespace
