@@ -42,6 +42,7 @@
 #include <Panelo/Dialogs.h>
 #include <ZEK/OutputRootLock.h>
 
+#include <KorvinaTest/RunningSolver.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
@@ -61,6 +62,8 @@ using PackageTest::RawEntry;
 using PackageTest::treeOf;
 using PackageTest::unsafeEntryNames;
 using PackageTest::writeRawArchive;
+
+using KorvinaTest::RunningSolver;
 
 namespace {
 
@@ -2702,48 +2705,6 @@ TEST_F(KorProjectPackageTest, TakingBackShowsRecordedNamesWithTheirMarksMadeVisi
 }
 
 
-/*! A process of its own holding the run lock of an output root, as a running solver does, until
-	the object goes. */
-class RunningSolver {
-public:
-	explicit RunningSolver(const std::string & outputRoot) {
-		fs::create_directories(outputRoot);
-		int ready[2];
-		if (::pipe(ready) != 0)
-			return;
-		m_pid = ::fork();
-		if (m_pid == 0) {
-			::close(ready[0]);
-			ZEK::OutputRootLock lock;
-			long holder = 0;
-			std::string errmsg;
-			const char held = lock.acquire(outputRoot, holder, errmsg) ? 'y' : 'n';
-			if (::write(ready[1], &held, 1) != 1)
-				::_exit(1);
-			for (;;)
-				::pause();
-		}
-		::close(ready[1]);
-		char held = 'n';
-		m_held = m_pid > 0 && ::read(ready[0], &held, 1) == 1 && held == 'y';
-		::close(ready[0]);
-	}
-	~RunningSolver() { end(); }
-	void end() {
-		if (m_pid <= 0)
-			return;
-		::kill(m_pid, SIGKILL);
-		int status = 0;
-		::waitpid(m_pid, &status, 0);
-		m_pid = -1;
-	}
-	bool held() const { return m_held; }
-	long pid() const { return m_pid; }
-
-private:
-	pid_t	m_pid = -1;
-	bool	m_held = false;
-};
 
 
 // While a solver runs in its output root (it holds the root's lock), no package and no copied

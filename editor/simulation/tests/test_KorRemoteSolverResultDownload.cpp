@@ -34,6 +34,7 @@
 
 #include <ZEK/OutputRootLock.h>
 
+#include <KorvinaTest/RunningSolver.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
@@ -41,6 +42,8 @@
 #include "KorRemoteSolverResultDownloadDialog.h"
 #include "KorSettings.h"
 #include "SimulationTestEnvironment.h"
+
+using KorvinaTest::RunningSolver;
 
 namespace {
 
@@ -1128,54 +1131,6 @@ TEST_F(KorRemoteSolverResultDownload, aFolderToUnpackIntoThatCannotBeMadeIsNamed
 }
 
 
-namespace {
-
-/*! A process of its own holding the run lock of a folder, as a running solver holds the lock of
-	its output root, until the object goes. */
-class RunningSolver {
-public:
-	explicit RunningSolver(const QString & outputRoot) {
-		QDir().mkpath(outputRoot);
-		const QByteArray root = QFile::encodeName(outputRoot);
-		int ready[2];
-		if (::pipe(ready) != 0)
-			return;
-		m_pid = ::fork();
-		if (m_pid == 0) {
-			::close(ready[0]);
-			ZEK::OutputRootLock lock;
-			long holder = 0;
-			std::string errmsg;
-			const char held = lock.acquire(root.toStdString(), holder, errmsg) ? 'y' : 'n';
-			if (::write(ready[1], &held, 1) != 1)
-				::_exit(1);
-			for (;;)
-				::pause();
-		}
-		::close(ready[1]);
-		char held = 'n';
-		m_held = m_pid > 0 && ::read(ready[0], &held, 1) == 1 && held == 'y';
-		::close(ready[0]);
-	}
-	~RunningSolver() { end(); }
-	void end() {
-		if (m_pid <= 0)
-			return;
-		::kill(m_pid, SIGKILL);
-		int status = 0;
-		::waitpid(m_pid, &status, 0);
-		m_pid = -1;
-	}
-	bool held() const { return m_held; }
-	long pid() const { return m_pid; }
-
-private:
-	pid_t	m_pid = -1;
-	bool	m_held = false;
-};
-
-} // namespace
-
 
 // While a solver runs in the project's output root (a live process holds its lock), results
 // downloaded into the project directory or into a folder of the root are refused, whether the
@@ -1215,13 +1170,13 @@ TEST_F(KorRemoteSolverResultDownload, nothingIsWrittenIntoTheOutputRootOfARunnin
 		m_objects.m_settings->m_7zExecutable = c.whileUnpacking ? slow : QString("7z");
 		std::unique_ptr<RunningSolver> run;
 		if (!c.whileUnpacking) {
-			run.reset(new RunningSolver(c.locked));
+			run.reset(new RunningSolver(QFile::encodeName(c.locked).toStdString()));
 			ASSERT_TRUE(run->held());
 		}
 		QTimer watch;
 		QObject::connect(&watch, &QTimer::timeout, [&]() {
 			if (run == nullptr && QFileInfo::exists(mark)) {
-				run.reset(new RunningSolver(c.locked));
+				run.reset(new RunningSolver(QFile::encodeName(c.locked).toStdString()));
 			}
 		});
 		watch.start(5);
