@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -832,7 +833,9 @@ TEST(SafeFileReplacement, TemporariesOfLongNamesLeftByAKilledWriterAreRemoved) {
 	// a short name beside a short target is none of its temporaries: the target's own name fits
 	dir.write("var/.bin.tmp" + dead + "-0", "a user's file");
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(dir.path("var/restart.bin")));
-	EXPECT_EQ((std::vector<std::string>{ ".bin.tmp" + dead + "-0", "other.bin.tmp" + dead }), namesIn(dir.path("var")));
+	std::vector<std::string> stays = namesIn(dir.path("var"));
+	std::sort(stays.begin(), stays.end());
+	EXPECT_EQ((std::vector<std::string>{ ".bin.tmp" + dead + "-0", "other.bin.tmp" + dead }), stays);
 }
 
 
