@@ -750,6 +750,35 @@ TEST(KorvinaSolver, RunLeavesAUsersFilesNamedLikeItsTemporaries) {
 }
 
 
+/*! A fresh run whose set-up fails before its first step (here at the geometry file, as a full disk
+	would) gives back the earlier run's progress file, not one of its bare header, and leaves no
+	kept earlier file behind. */
+TEST(KorvinaSolver, RunFailingInItsSetUpGivesBackTheEarlierProgressFile) {
+	KorvinaTest::ScratchDir dir;
+	// a year: the progress file holds rows besides its header
+	const std::string project = copyExampleFolder(dir, "g", {});
+	ASSERT_FALSE(project.empty());
+	ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+	const std::string progress = dir.path("g/Wall1D/log/progress.tsv");
+	const std::string earlier = readFile(progress);
+	ASSERT_GT(std::count(earlier.begin(), earlier.end(), '\n'), 1);
+	// the geometry file cannot be written: a folder stands at its name
+	std::string geometry;
+	for (const auto & e : std::filesystem::directory_iterator(dir.path("g/Wall1D/results")))
+		if (e.path().extension() == ".g6a" || e.path().extension() == ".g6b")
+			geometry = e.path().string();
+	ASSERT_FALSE(geometry.empty());
+	std::filesystem::remove(geometry);
+	std::filesystem::create_directory(geometry);
+
+	const RunResult res = runSolver(dir, { "--close-on-exit", project });
+	EXPECT_NE(res.exitCode, 0) << res.out << res.err;
+	EXPECT_EQ(readFile(progress), earlier);
+	for (const auto & e : std::filesystem::directory_iterator(dir.path("g/Wall1D/log")))
+		EXPECT_EQ(std::string::npos, e.path().filename().string().find(".kept")) << e.path();
+}
+
+
 /*! A fresh run stopped after its set-up, before its first check point (as a kill there would),
 	leaves no restart data of the earlier run: a continuation says that no check point was written
 	yet instead of starting from the earlier run's state or blaming the result rows. */

@@ -79,7 +79,7 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 	};
 	auto refuse = [&](const char * text) {
 		if (!logFolder.empty())
-			keepEarlierLogFiles(logFolder);
+			ODEKIT::keepEarlierLogFiles(logFolder);
 		// (the reason is given above)
 		throw ZEK::Exception(text, m_location);
 	};
@@ -98,7 +98,7 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 		// a run that has reached its end leaves nothing to continue: no step is taken
 		if (!testInit && lastRead && tLast >= framework.model()->tEnd()) {
 			if (!logFolder.empty())
-				keepEarlierLogFiles(logFolder);
+				ODEKIT::keepEarlierLogFiles(logFolder);
 			progress(ALREADY_COMPLETE_MESSAGE);
 			const bool complete = framework.checkLogFiles();
 			noteNamedCutLogs(framework);
@@ -126,6 +126,12 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 		return Outcome::CheckPointMissing;
 	}
 	return complete ? Outcome::Completed : Outcome::LogFilesCut;
+}
+
+
+void SolverSession::keepEarlierLogFiles() const {
+	if (!m_logFolder.empty())
+		ODEKIT::keepEarlierLogFiles(m_logFolder);
 }
 
 
