@@ -44,14 +44,6 @@ std::filesystem::path finalTarget(const std::filesystem::path & name) {
 /*! Marks a temporary file in its name: "<name>.tmp<pid>", or ".<kind>.tmp<pid>-<n>". */
 const char * const TEMPORARY_MARK = ".tmp";
 
-/*! The kinds of file a run writes: their stale temporaries are the run's own. */
-const char * const OWN_KINDS[] = { "k6o", "k6b", "g6a", "g6b", "txt", "tsv", "bin", "id" };
-
-bool isOwnKind(const std::string & kind) {
-	return std::find_if(std::begin(OWN_KINDS), std::end(OWN_KINDS),
-						[&kind](const char * own) { return kind == own; }) != std::end(OWN_KINDS);
-}
-
 bool allDigits(const std::string & text, std::size_t from, std::size_t to) {
 	if (from >= to)
 		return false;
@@ -471,30 +463,49 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	return true;
 }
 
-void SafeFileReplacement::removeStaleTemporaries(const ZEK::Path & folder) {
-	settleKeptEarlierFiles(std::filesystem::u8path(folder.str()), [](const std::string & keptFor) {
-		return isOwnKind(kindOf(keptFor));
-	});
-	// only the run's own kinds of file: a user's "thesis.tmp2026" is no temporary of ours
-	removeStale(std::filesystem::u8path(folder.str()), [](const TemporaryName & temporary) {
-		if (temporary.m_short)
-			return isOwnKind(temporary.m_kind);
-		const std::string kind = kindOf(temporary.m_written);
-		return temporary.m_written.size() > kind.size() + 1 && isOwnKind(kind);
+bool SafeFileReplacement::OwnFileNames::owns(const std::string & name) const {
+	if (std::find(m_names.begin(), m_names.end(), name) != m_names.end())
+		return true;
+	return std::find_if(m_endings.begin(), m_endings.end(), [&name](const std::string & ending) {
+		return !ending.empty() && name.size() > ending.size()
+			&& name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+	}) != m_endings.end();
+}
+
+
+void SafeFileReplacement::removeStaleTemporaries(const ZEK::Path & folder, const OwnFileNames & own) {
+	const std::filesystem::path path = std::filesystem::u8path(folder.str());
+	// only the earlier files of the folder's own logs: a user's ".thesis.txt.kept2026-1" is none
+	if (own.m_earlierFilesKept)
+		settleKeptEarlierFiles(path, [&own](const std::string & keptFor) { return own.owns(keptFor); });
+	// only the temporaries of names the program writes there: a user's "thesis.txt.tmp2026" is none
+	removeStale(path, [&own](const TemporaryName & temporary) {
+		if (!temporary.m_short)
+			return own.owns(temporary.m_written);
+		if (temporary.m_kind.empty())
+			return false;
+		const std::string ending = "." + temporary.m_kind;
+		return std::find(own.m_endings.begin(), own.m_endings.end(), ending) != own.m_endings.end();
 	});
 }
 
 
-void SafeFileReplacement::removeStaleTemporariesOf(const ZEK::Path & target) {
+void SafeFileReplacement::removeStaleTemporariesOf(const ZEK::Path & target, bool earlierFileKept) {
 	const std::filesystem::path path = std::filesystem::u8path(target.str());
+	const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
 	const std::string name = path.filename().u8string();
 	const std::string kind = kindOf(name);
-	settleKeptEarlierFiles(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
-						   [&](const std::string & keptFor) { return keptFor == name; });
-	removeStale(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
-				[&](const TemporaryName & temporary) {
-					return temporary.m_short ? temporary.m_kind == kind : temporary.m_written == name;
-				});
+	const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+	const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : 255u;
+	if (earlierFileKept)
+		settleKeptEarlierFiles(folder, [&](const std::string & keptFor) { return keptFor == name; });
+	removeStale(folder, [&](const TemporaryName & temporary) {
+		if (!temporary.m_short)
+			return temporary.m_written == name;
+		// a short name is made only for a target whose own temporary name the folder does not take
+		const std::size_t ownLength = name.size() + std::strlen(TEMPORARY_MARK) + std::to_string(temporary.m_pid).size();
+		return !kind.empty() && temporary.m_kind == kind && ownLength > limit;
+	});
 }
 
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -434,8 +435,9 @@ TEST(SafeFileReplacement, CutToAFileOfItsOwn) {
 }
 
 
-/*! The temporary files of writers that were killed before their commit are removed; those of live
-	processes (this one included) and every other entry stay. */
+/*! The temporary files that writers killed before their commit left for the names the program
+	writes in the folder are removed; those of live processes (this one included) and every other
+	entry stay, also a user's files named like temporaries of other names. */
 TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 	const pid_t child = ::fork();
 	ASSERT_GE(child, 0);
@@ -445,6 +447,9 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 	const std::string dead = std::to_string(static_cast<long>(child));
 	const std::string own = std::to_string(static_cast<long>(::getpid()));
 	KorvinaTest::ScratchDir dir;
+	ZEK::SafeFileReplacement::OwnFileNames names;
+	names.m_names = { "screenlog.txt", "restart.bin", "results.id", "progress.tsv" };
+	names.m_endings = { ".k6o", "_stats.tsv" };
 	const struct {
 		std::string	m_name;
 		bool		m_stays;
@@ -454,19 +459,26 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 		{ "restart.bin.tmp" + dead, false },
 		{ "results.id.tmp" + dead, false },
 		{ "progress.tsv.tmp" + dead, false },
+		{ "LES_direct_stats.tsv.tmp" + dead, false },
 		{ "Temperature.k6o.tmp" + own, true },
 		{ "Temperature.k6o.tmp1", true },	// process 1 runs
 		{ "Temperature.k6o", true },
 		{ "notes.tmp", true },
 		{ "Temperature.k6o.tmp" + dead + "x", true },
-		// a user's files of other kinds that only look like temporaries
+		// a user's files that only look like temporaries: of names the program does not write there
 		{ "thesis.tmp" + dead, true },
 		{ "draft.docx.tmp" + dead, true },
 		{ ".k6o.tmp" + dead, true },
-		// the short names of temporaries for names near the longest the folder takes
+		{ "thesis.txt.tmp" + dead, true },
+		{ "data.bin.tmp" + dead, true },
+		{ "summary.txt.tmp" + dead, true },
+		{ "_stats.tsv.tmp" + dead, true },
+		// the short names of temporaries for names near the longest the folder takes: only of the
+		// extensions whose every file is the program's own there
 		{ ".k6o.tmp" + dead + "-0", false },
-		{ ".txt.tmp" + dead + "-17", false },
-		{ ".bin.tmp" + dead + "-3", false },
+		{ ".txt.tmp" + dead + "-17", true },
+		{ ".bin.tmp" + dead + "-3", true },
+		{ ".tsv.tmp" + dead + "-3", true },
 		{ ".k6o.tmp" + own + "-0", true },
 		{ ".k6o.tmp1-0", true },
 		{ ".tmp" + dead + "-0", true },			// no kind: not known to be the run's own
@@ -479,11 +491,18 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 		dir.write(f.m_name, "rows");
 	fs::create_directory(dir.path("folder.k6o.tmp" + dead));
 	fs::create_symlink("Temperature.k6o", dir.path("link.k6o.tmp" + dead));
-	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("")));
+	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("")), names);
 	for (const auto & f : files)
 		EXPECT_EQ(f.m_stays, fs::exists(dir.path(f.m_name))) << f.m_name;
 	EXPECT_TRUE(fs::is_directory(dir.path("folder.k6o.tmp" + dead)));
 	EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path("link.k6o.tmp" + dead))));
+
+	// a folder the program writes no file of its own into: nothing goes
+	KorvinaTest::ScratchDir other;
+	other.write("Temperature.k6o.tmp" + dead, "a user's rows");
+	other.write(".k6o.tmp" + dead + "-0", "a user's rows");
+	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(other.path("")), ZEK::SafeFileReplacement::OwnFileNames());
+	EXPECT_EQ(2u, other.entries().size());
 }
 
 
@@ -514,15 +533,40 @@ TEST(SafeFileReplacement, EarlierFileOfAKilledWriterComesBackOnlyOverNoWholeLine
 		{ "notes.doc", "", ".notes.doc.kept" + dead + "-0", "", true },
 		{ "progress.tsv", "", ".progress.tsv.kept" + dead, "", true },
 	};
+	ZEK::SafeFileReplacement::OwnFileNames logs;
+	logs.m_names = { "progress.tsv", "summary.txt" };
+	logs.m_earlierFilesKept = true;
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.m_kept + " beside " + (c.m_atName == nullptr ? "nothing" : "'" + std::string(c.m_atName) + "'"));
 		KorvinaTest::ScratchDir dir;
 		if (c.m_atName != nullptr)
 			dir.write(c.m_target, c.m_atName);
 		dir.write(c.m_kept, earlier);
-		ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.str()));
+		ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.str()), logs);
 		EXPECT_EQ(contents(dir.path(c.m_target)), c.m_afterwards);
 		EXPECT_EQ(std::filesystem::exists(dir.path(c.m_kept)), c.m_keptStays);
+	}
+	// a user's files named like kept earlier files, of names the folder's logs do not have, and any
+	// in a folder whose files keep no earlier files, stay where and as they are
+	{
+		KorvinaTest::ScratchDir dir;
+		dir.write("notes.txt", "a user's line\n");
+		const std::string userFiles[] = { ".thesis.txt.kept" + dead + "-1", ".notes.txt.kept" + dead + "-0",
+										  ".README.md.kept" + dead + "-0" };
+		for (const std::string & name : userFiles)
+			dir.write(name, "a user's file\n");
+		ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.str()), logs);
+		for (const std::string & name : userFiles)
+			EXPECT_EQ(contents(dir.path(name)), "a user's file\n") << name;
+		EXPECT_FALSE(std::filesystem::exists(dir.path("thesis.txt")));
+		EXPECT_EQ(contents(dir.path("notes.txt")), "a user's line\n");
+
+		ZEK::SafeFileReplacement::OwnFileNames noEarlierFiles = logs;
+		noEarlierFiles.m_earlierFilesKept = false;
+		dir.write(".progress.tsv.kept" + dead + "-0", earlier);
+		ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.str()), noEarlierFiles);
+		EXPECT_EQ(contents(dir.path(".progress.tsv.kept" + dead + "-0")), earlier);
+		EXPECT_FALSE(std::filesystem::exists(dir.path("progress.tsv")));
 	}
 	// the clean-up for one file settles its own kept file only
 	KorvinaTest::ScratchDir dir;
@@ -530,7 +574,7 @@ TEST(SafeFileReplacement, EarlierFileOfAKilledWriterComesBackOnlyOverNoWholeLine
 	dir.write("b.tsv", "");
 	dir.write(".a.tsv.kept" + dead + "-0", earlier);
 	dir.write(".b.tsv.kept" + dead + "-0", earlier);
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(dir.path("a.tsv")));
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(dir.path("a.tsv")), true);
 	EXPECT_EQ(contents(dir.path("a.tsv")), earlier);
 	EXPECT_EQ(contents(dir.path("b.tsv")), "");
 	EXPECT_TRUE(std::filesystem::exists(dir.path(".b.tsv.kept" + dead + "-0")));
@@ -768,7 +812,9 @@ TEST(SafeFileReplacement, TemporariesOfLongNamesLeftByAKilledWriterAreRemoved) {
 	EXPECT_EQ(4u, namesIn(dir.path("results")).size());
 	ASSERT_EQ(2u, namesIn(dir.path("var")).size());
 
-	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("results")));
+	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
+	resultFiles.m_endings = { ".k6o", ".tsv", ".g6a" };
+	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("results")), resultFiles);
 	EXPECT_EQ(std::vector<std::string>{ ".docx.tmp" + dead + "-0" }, namesIn(dir.path("results")));
 
 	// one file's: the restart data's, not the other file's beside it
@@ -776,14 +822,20 @@ TEST(SafeFileReplacement, TemporariesOfLongNamesLeftByAKilledWriterAreRemoved) {
 	const std::vector<std::string> left = namesIn(dir.path("var"));
 	ASSERT_EQ(1u, left.size());
 	EXPECT_NE(std::string::npos, left[0].find(".txt.tmp" + dead + "-")) << left[0];
-	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("var")));
+	ZEK::SafeFileReplacement::OwnFileNames varFiles;
+	varFiles.m_endings = { ".txt" };
+	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("var")), varFiles);
 	EXPECT_TRUE(namesIn(dir.path("var")).empty());
 
 	// the usual names of one file: its own, not another's
 	dir.write("var/restart.bin.tmp" + dead, "cut");
 	dir.write("var/other.bin.tmp" + dead, "cut");
+	// a short name beside a short target is none of its temporaries: the target's own name fits
+	dir.write("var/.bin.tmp" + dead + "-0", "a user's file");
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(dir.path("var/restart.bin")));
-	EXPECT_EQ(std::vector<std::string>{ "other.bin.tmp" + dead }, namesIn(dir.path("var")));
+	std::vector<std::string> stays = namesIn(dir.path("var"));
+	std::sort(stays.begin(), stays.end());
+	EXPECT_EQ((std::vector<std::string>{ ".bin.tmp" + dead + "-0", "other.bin.tmp" + dead }), stays);
 }
 
 

@@ -131,7 +131,14 @@ int main(int argc, char * argv[]) {
 		ODEKIT::SolverControlFramework::printVersionInfo();
 		ZEK::postMessage("\n", ZEK::MessageType::Progress, FUNC_ID, 1);
 
-		model.init(args);
+		try {
+			model.init(args);
+		}
+		catch (...) {
+			// no step was taken: the logs set up anew give back the earlier run's
+			session.keepEarlierLogFiles();
+			throw;
+		}
 
 		ZEK::postMessage("Model initialization complete.\n\n", ZEK::MessageType::Progress, FUNC_ID, 1);
 		ZEK::postMessage("Creating solver framework\n", ZEK::MessageType::Progress, FUNC_ID, 1);

@@ -717,6 +717,92 @@ TEST(KorvinaSolver, RunsAfterAHardLinkBackupLeaveTheBackup) {
 }
 
 
+/*! The clean-up of what killed runs left settles only the names a run writes in each folder: a
+	user's files named like temporaries or kept earlier files (of a process no longer running) stay
+	where and as they are, in the output root and in each of its folders; a real leftover goes. */
+TEST(KorvinaSolver, RunLeavesAUsersFilesNamedLikeItsTemporaries) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "u", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">2<" } });
+	ASSERT_FALSE(project.empty());
+	ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+		::_exit(0);
+	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const std::string dead = std::to_string(static_cast<long>(child));
+	const std::string userNames[] = { "thesis.txt.tmp" + dead, ".thesis.txt.kept" + dead + "-1",
+		".notes.txt.kept" + dead + "-0", ".txt.tmp" + dead + "-7", "data.bin.tmp" + dead, ".README.md.kept" + dead + "-0",
+		".summary.txt.kept" + dead + "-0", ".progress.tsv.kept" + dead + "-0", ".restart.bin.kept" + dead + "-0" };
+	for (const char * folder : { "", "log/", "var/", "results/" }) {
+		for (const std::string & name : userNames)
+			dir.write(std::string("u/Wall1D/") + folder + name, "a user's file\n");
+		dir.write(std::string("u/Wall1D/") + folder + "notes.txt", "a user's notes\n");
+	}
+	// in log/ (only there) these two are the very names under which a run keeps its earlier logs
+	const auto isOwnInLog = [&dead](const std::string & folder, const std::string & name) {
+		return folder == "log/" && (name == ".summary.txt.kept" + dead + "-0" || name == ".progress.tsv.kept" + dead + "-0");
+	};
+	// what a killed run left: these go
+	const std::string leftovers[] = { "u/Wall1D/results/HeatFluxOutside.k6o.tmp" + dead, "u/Wall1D/log/progress.tsv.tmp" + dead,
+									  "u/Wall1D/var/inputs.txt.tmp" + dead };
+	for (const std::string & leftover : leftovers)
+		dir.write(leftover, "cut rows");
+
+	for (const char * mode : { "fresh", "-r" }) {
+		SCOPED_TRACE(mode);
+		const RunResult res = runSolver(dir, std::string(mode) == "-r"
+			? std::vector<std::string>{ "--close-on-exit", "-r", project } : std::vector<std::string>{ "--close-on-exit", project });
+		EXPECT_EQ(res.exitCode, 0) << res.out << res.err;
+		for (const char * folder : { "", "log/", "var/", "results/" }) {
+			const std::string at = std::string("u/Wall1D/") + folder;
+			for (const std::string & name : userNames)
+				if (!isOwnInLog(folder, name)) {
+					EXPECT_EQ(readFile(dir.path(at + name)), "a user's file\n") << at + name;
+				}
+			EXPECT_EQ(readFile(dir.path(at + "notes.txt")), "a user's notes\n") << at;
+			EXPECT_FALSE(std::filesystem::exists(dir.path(at + "thesis.txt"))) << at;
+			EXPECT_FALSE(std::filesystem::exists(dir.path(at + "README.md"))) << at;
+		}
+		for (const char * folder : { "", "var/", "results/" })
+			for (const char * name : { "summary.txt", "progress.tsv" })
+				EXPECT_FALSE(std::filesystem::exists(dir.path(std::string("u/Wall1D/") + folder + name))) << folder << name;
+		for (const std::string & leftover : leftovers)
+			EXPECT_FALSE(std::filesystem::exists(dir.path(leftover))) << leftover;
+	}
+}
+
+
+/*! A fresh run whose set-up fails before its first step (here at the geometry file, as a full disk
+	would) gives back the earlier run's progress file, not one of its bare header, and leaves no
+	kept earlier file behind. */
+TEST(KorvinaSolver, RunFailingInItsSetUpGivesBackTheEarlierProgressFile) {
+	KorvinaTest::ScratchDir dir;
+	// a year: the progress file holds rows besides its header
+	const std::string project = copyExampleFolder(dir, "g", {});
+	ASSERT_FALSE(project.empty());
+	ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+	const std::string progress = dir.path("g/Wall1D/log/progress.tsv");
+	const std::string earlier = readFile(progress);
+	ASSERT_GT(std::count(earlier.begin(), earlier.end(), '\n'), 1);
+	// the geometry file cannot be written: a folder stands at its name
+	std::string geometry;
+	for (const auto & e : std::filesystem::directory_iterator(dir.path("g/Wall1D/results")))
+		if (e.path().extension() == ".g6a" || e.path().extension() == ".g6b")
+			geometry = e.path().string();
+	ASSERT_FALSE(geometry.empty());
+	std::filesystem::remove(geometry);
+	std::filesystem::create_directory(geometry);
+
+	const RunResult res = runSolver(dir, { "--close-on-exit", project });
+	EXPECT_NE(res.exitCode, 0) << res.out << res.err;
+	EXPECT_EQ(readFile(progress), earlier);
+	for (const auto & e : std::filesystem::directory_iterator(dir.path("g/Wall1D/log")))
+		EXPECT_EQ(std::string::npos, e.path().filename().string().find(".kept")) << e.path();
+}
+
+
 /*! A fresh run stopped after its set-up, before its first check point (as a kill there would),
 	leaves no restart data of the earlier run: a continuation says that no check point was written
 	yet instead of starting from the earlier run's state or blaming the result rows. */

@@ -648,9 +648,8 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
 	const std::int64_t wholeBlocks = count > 0 && fileSize >= 0 ? fileSize/blockLength : 0;
 	std::vector<double> times;
-	// the first block that does not match its checksum (-1: none), and their number
-	std::int64_t damaged = -1;
-	std::int64_t damagedBlocks = 0;
+	// the numbers of the blocks that do not match their checksum
+	std::vector<std::int64_t> damaged;
 	if (wholeBlocks > 0) {
 		std::vector<double> block(count);
 		for (std::int64_t b = 0; b < wholeBlocks; ++b) {
@@ -663,9 +662,7 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 				in.read(reinterpret_cast<char *>(block.data()), 8*static_cast<std::streamsize>(count));
 			if (!in || countB != count || !checksumMatches(tb, count, block)) {
 				in.clear();
-				if (damaged < 0)
-					damaged = b;
-				++damagedBlocks;
+				damaged.push_back(b + 1);
 				continue;
 			}
 			times.push_back(tb);
@@ -673,9 +670,9 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 	}
 	const std::int64_t cutBytes = wholeBlocks > 0 ? fileSize - wholeBlocks*blockLength : fileSize;
 	if (times.empty()) {
-		std::string msg = damaged >= 0
+		std::string msg = !damaged.empty()
 			? ZEK::MessageFormatter("Restart file '%1': none of its %2 block(s) matches its checksum: the file is "
-				"damaged and holds no check point.").arg(restartFile).arg(std::to_string(static_cast<long long>(damagedBlocks))).str()
+				"damaged and holds no check point.").arg(restartFile).arg(std::to_string(static_cast<long long>(damaged.size()))).str()
 			: ZEK::MessageFormatter("The restart file '%1' holds no check point: its %2 bytes are a first block cut "
 				"short (the run stopped while writing it).").arg(restartFile).arg(std::to_string(static_cast<long long>(fileSize))).str();
 		if (!failureNote.empty())
@@ -687,10 +684,20 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 	for (double tb : times)
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1\n").arg(restartTimeText(tb), 10),
 								  ZEK::MessageType::Progress, nullptr, -1);
-	if (damaged >= 0)
-		ZEK::postMessage(ZEK::MessageFormatter("Restart file '%1': %2 block(s) from block #%3 on do not match their "
-			"checksum: they are damaged and not listed.").arg(restartFile).arg(std::to_string(static_cast<long long>(damagedBlocks)))
-			.arg(static_cast<int>(damaged + 1)).str(), ZEK::MessageType::Warning, FUNC_ID, -1);
+	if (!damaged.empty()) {
+		std::string numbers;
+		for (std::int64_t b : damaged)
+			numbers += (numbers.empty() ? "#" : ", #") + std::to_string(static_cast<long long>(b));
+		ZEK::postMessage(ZEK::MessageFormatter(damaged.size() == 1
+			? "Restart file '%1': block %2 does not match its checksum: it is damaged and not listed."
+			: "Restart file '%1': blocks %2 do not match their checksums: they are damaged and not listed.")
+			.arg(restartFile).arg(numbers).str(), ZEK::MessageType::Warning, FUNC_ID, -1);
+		// a continued run starts from the last whole block only: it refuses a damaged one
+		if (damaged.back() == wholeBlocks)
+			ZEK::postMessage(ZEK::MessageFormatter("Restart file '%1': its last block is damaged, so a run continued "
+				"with -r is refused: the time points listed cannot be continued from with -r. Start the run again "
+				"without -r.").arg(restartFile).str(), ZEK::MessageType::Warning, FUNC_ID, -1);
+	}
 	if (cutBytes > 0)
 		ZEK::postMessage(ZEK::MessageFormatter("The restart file '%1' ends in a block cut short (its last %2 bytes; the "
 			"run stopped while writing it): it is no check point and not listed.").arg(restartFile)

@@ -34,9 +34,21 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	long holderPid = 0;
 	if (!m_rootLock.acquire(folders.m_root.str(), holderPid, errmsg))
 		return false;
-	// what writers of a run killed before their commit left (no run can be using them now)
-	for (const ZEK::Path & folder : { folders.m_root, folders.m_log, folders.m_var, folders.m_results })
-		ZEK::SafeFileReplacement::removeStaleTemporaries(folder);
+	// what writers of a run killed before their commit left (no run can be using them now): only
+	// the names a run writes in each folder (it writes none in the root besides its lock); every
+	// other file there, also one named like a temporary, is a user's
+	ZEK::SafeFileReplacement::OwnFileNames logFiles;
+	logFiles.m_names = { "screenlog.txt", "summary.txt", "progress.tsv" };
+	logFiles.m_endings = { "_stats.tsv" };
+	logFiles.m_earlierFilesKept = true;
+	ZEK::SafeFileReplacement::OwnFileNames varFiles;
+	varFiles.m_names = { "restart.bin", "inputs.txt" };
+	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
+	resultFiles.m_names = { "GeometryInfo.txt" };
+	resultFiles.m_endings = { ".k6o", ".k6b", ".g6a", ".g6b" };
+	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_log, logFiles);
+	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_var, varFiles);
+	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_results, resultFiles);
 
 	m_handler = &handler;
 	m_logFolder = folders.m_log.str() + "/";
@@ -67,7 +79,7 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 	};
 	auto refuse = [&](const char * text) {
 		if (!logFolder.empty())
-			keepEarlierLogFiles(logFolder);
+			ODEKIT::keepEarlierLogFiles(logFolder);
 		// (the reason is given above)
 		throw ZEK::Exception(text, m_location);
 	};
@@ -86,7 +98,7 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 		// a run that has reached its end leaves nothing to continue: no step is taken
 		if (!testInit && lastRead && tLast >= framework.model()->tEnd()) {
 			if (!logFolder.empty())
-				keepEarlierLogFiles(logFolder);
+				ODEKIT::keepEarlierLogFiles(logFolder);
 			progress(ALREADY_COMPLETE_MESSAGE);
 			const bool complete = framework.checkLogFiles();
 			noteNamedCutLogs(framework);
@@ -114,6 +126,12 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 		return Outcome::CheckPointMissing;
 	}
 	return complete ? Outcome::Completed : Outcome::LogFilesCut;
+}
+
+
+void SolverSession::keepEarlierLogFiles() const {
+	if (!m_logFolder.empty())
+		ODEKIT::keepEarlierLogFiles(m_logFolder);
 }
 
 

@@ -119,8 +119,8 @@ bool holdsALine(const std::string & path) {
 /*! Keeps the earlier file at the name under a hidden name of this process beside it that still
 	names it (see ZEK::SafeFileReplacement::earlierFilePathFor(): should this process be killed,
 	the clean-up of a later run puts it back when the new file holds no whole line yet, else
-	removes it; ".<extension>.tmp<pid>-<n>", which the clean-up removes, where the folder takes no
-	name that long), before a log file is written anew: a hard link (no byte is copied), or a copy
+	removes it; ".<extension>.tmp<pid>-<n>" where the folder takes no name that long, which the
+	clean-up leaves like any file of a name its logs do not have), before a log file is written anew: a hard link (no byte is copied), or a copy
 	where the file system has none. Returns the name it is kept under; empty when there is no
 	earlier file with a whole line (one a killed run cut before its first line holds nothing to
 	keep). false with the reason when it cannot be kept (a full disk): then the earlier file is

@@ -457,7 +457,10 @@ TEST(LogFileNames, RunKilledWhileWritingAFileAnewLeavesAWholeFile) {
 		if (c.m_inOneGo) {
 			EXPECT_EQ(readFile(path), earlier) << "while the killed run was writing";
 		}
-		ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.str()));
+		ZEK::SafeFileReplacement::OwnFileNames logs;
+		logs.m_names = { c.m_name };
+		logs.m_earlierFilesKept = true;
+		ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.str()), logs);
 		EXPECT_EQ(readFile(path), c.m_newKept ? std::string(c.m_written) : earlier);
 		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
 	}

@@ -884,7 +884,11 @@ TEST(RestartFile, ListingShowsOnlyWholeCheckedBlocks) {
 		{ "first block cut short", BLOCK - 1, {}, {}, "holds no check point: its 35 bytes are a first block cut short" },
 		{ "block header only", 13, {}, {}, "holds no check point: its 13 bytes are a first block cut short" },
 		{ "middle block damaged", 3*BLOCK, { BLOCK + 20 }, { "  30.000 s\n", "   1.000 a\n" },
-		  "1 block(s) from block #2 on do not match their checksum" },
+		  "block #2 does not match its checksum: it is damaged and not listed" },
+		{ "first and last block damaged", 3*BLOCK, { 20, 2*BLOCK + 20 }, { "   2.000 h\n" },
+		  "blocks #1, #3 do not match their checksums" },
+		{ "last block damaged", 3*BLOCK, { 2*BLOCK + 20 }, { "  30.000 s\n", "   2.000 h\n" },
+		  "its last block is damaged, so a run continued with -r is refused" },
 		{ "every block damaged", 3*BLOCK, { 20, BLOCK + 20, 2*BLOCK + 20 }, {}, "none of its 3 block(s) matches its checksum" },
 	};
 	for (const auto & c : cases) {

@@ -82,7 +82,14 @@ void SolverThread::run() {
 		ODEKIT::SolverControlFramework::printVersionInfo();
 		progress("\n", 1);
 
-		m_model.init(args);
+		try {
+			m_model.init(args);
+		}
+		catch (...) {
+			// no step was taken: the logs set up anew give back the earlier run's
+			m_session.keepEarlierLogFiles();
+			throw;
+		}
 		progress("Model initialization complete.\n\n", -1);
 		progress("Creating solver framework\n", -1);
 

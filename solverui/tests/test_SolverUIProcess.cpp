@@ -215,3 +215,46 @@ TEST(KorvinaSolverUIProcess, BothSolversFailOnACutLogFileAndNameIt) {
 		}
 	}
 }
+
+
+/*! Both solvers, on a fresh run over a complete one whose set-up then fails (a folder stands at
+	the geometry file's name): the earlier progress file comes back whole, and a user's files
+	named like temporaries or kept earlier files stay as they are in every folder. */
+TEST(KorvinaSolverUIProcess, BothSolversKeepTheEarlierProgressFileAndAUsersFiles) {
+	const struct { const char * name; const char * exe; } programs[] = {
+		{ "console", KORVINA_SOLVER_EXE },
+		{ "graphical", KORVINA_SOLVERUI_EXE },
+	};
+	const std::string dead = std::to_string(endedProcessId());
+	const std::string userNames[] = { "thesis.txt.tmp" + dead, ".thesis.txt.kept" + dead + "-1",
+									  ".notes.txt.kept" + dead + "-0", "data.bin.tmp" + dead };
+	for (const auto & program : programs) {
+		SCOPED_TRACE(program.name);
+		KorvinaTest::ScratchDir dir;
+		// a year: the progress file holds rows besides its header
+		const std::string project = SolverRun::copyWallExample(dir, "k", "365");
+		const std::string root = dir.path("k/Wall1D");
+		ProcessResult res = runProgram(dir, program.exe, { "-x", QString::fromStdString(project) });
+		ASSERT_TRUE(res.finished && res.exitCode == 0) << res.output.toStdString();
+		const std::string earlier = SolverRun::readFile(root + "/log/progress.tsv");
+		ASSERT_GT(std::count(earlier.begin(), earlier.end(), '\n'), 1);
+		for (const char * folder : { "/", "/log/", "/var/", "/results/" })
+			for (const std::string & name : userNames)
+				dir.write("k/Wall1D" + std::string(folder) + name, "a user's file\n");
+		for (const auto & e : std::filesystem::directory_iterator(root + "/results"))
+			if (e.path().extension() == ".g6a" || e.path().extension() == ".g6b") {
+				std::filesystem::remove(e.path());
+				std::filesystem::create_directory(e.path());
+			}
+
+		res = runProgram(dir, program.exe, { "-x", QString::fromStdString(project) });
+		ASSERT_TRUE(res.finished);
+		EXPECT_EQ(res.exitCode, 1) << res.output.toStdString();
+		EXPECT_EQ(SolverRun::readFile(root + "/log/progress.tsv"), earlier);
+		for (const char * folder : { "/", "/log/", "/var/", "/results/" }) {
+			for (const std::string & name : userNames)
+				EXPECT_EQ(SolverRun::readFile(root + folder + name), "a user's file\n") << folder << name;
+			EXPECT_FALSE(std::filesystem::exists(root + folder + "thesis.txt")) << folder;
+		}
+	}
+}

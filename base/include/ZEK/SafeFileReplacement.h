@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <ZEK/Path.h>
 
@@ -80,21 +81,39 @@ public:
 		digits; ".tmp<pid>-<n>" without one), so that every name the folder takes can be written. */
 	static ZEK::Path temporaryPathFor(const ZEK::Path & target, const std::string & suffix);
 
+	/*! The names of the files a program writes into one folder: whole names, and endings that
+		only the program's own files have (a longer name ending so). */
+	struct OwnFileNames {
+		/*! Whole names ("progress.tsv"). */
+		std::vector<std::string>	m_names;
+		/*! Endings (".k6o", "_stats.tsv"); those of the form ".<extension>" also own the short
+			temporary names of that extension (see temporaryPathFor()), made for long names. */
+		std::vector<std::string>	m_endings;
+		/*! Whether the files written anew there keep their earlier files (see
+			earlierFilePathFor()): a log folder. */
+		bool						m_earlierFilesKept = false;
+
+		/*! True for a name of one of the program's files. */
+		bool owns(const std::string & name) const;
+	};
+
 	/*! Removes the temporary files that processes no longer running left in the folder (a writer
-		killed before its commit): regular files named "<name>.tmp<pid>" whose name before ".tmp<pid>"
-		ends in an extension of the files a run writes (.k6o, .k6b, .g6a, .g6b, .txt, .tsv, .bin,
-		.id), and the short ".<extension>.tmp<pid>-<n>" of those extensions. Those of running
-		processes and everything else (a user's "thesis.tmp2026") stay. An earlier file such a
-		process kept (see earlierFilePathFor()) comes back at its name when the file there holds no
-		whole line (the process was killed before it wrote one) or is missing; otherwise it is
-		removed. For a folder only this program writes into, such as a run's results folder. */
-	static void removeStaleTemporaries(const ZEK::Path & folder);
+		killed before its commit): regular files named "<name>.tmp<pid>" of the names the program
+		writes there, and where endings of the form ".<extension>" are given, the short
+		".<extension>.tmp<pid>-<n>" of those extensions. Those of running processes and every
+		other file (a user's "thesis.txt.tmp2026") stay. Where the folder's files keep their
+		earlier files, an earlier file such a process kept for one of the names (see
+		earlierFilePathFor()) comes back at its name when the file there holds no whole line (the
+		process was killed before it wrote one) or is missing; otherwise it is removed. Earlier
+		files of other names, and any in other folders, stay. */
+	static void removeStaleTemporaries(const ZEK::Path & folder, const OwnFileNames & own);
 
 	/*! Removes the temporary files that processes no longer running left for the target: regular
-		files "<target's name>.tmp<pid>" and the short ".<extension>.tmp<pid>-<n>" of the target's
-		extension beside it; its kept earlier file is put back or removed as by
-		removeStaleTemporaries(). For a file of the program's own in a folder that may hold other files. */
-	static void removeStaleTemporariesOf(const ZEK::Path & target);
+		files "<target's name>.tmp<pid>", and for a name too long for that the short
+		".<extension>.tmp<pid>-<n>" of the target's extension beside it. With earlierFileKept its
+		kept earlier file is put back or removed as by removeStaleTemporaries(). For a file of the
+		program's own in a folder that may hold other files. */
+	static void removeStaleTemporariesOf(const ZEK::Path & target, bool earlierFileKept = false);
 
 	/*! A name beside the target under which a file written anew along the way keeps the earlier
 		file until its own writes went through: ".<target's name>.kept<pid>-<n>" (the target's

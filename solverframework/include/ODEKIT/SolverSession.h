@@ -82,6 +82,11 @@ public:
 		the run (the progress file) get their earlier files back and no file is changed. */
 	Outcome run(SolverControlFramework & framework, const Start & start) const;
 
+	/*! For a run that failed before its first step (in its set-up): the log files it set up anew
+		get their earlier files back (as for a refused continuation), none is left holding only
+		its header. */
+	void keepEarlierLogFiles() const;
+
 	/*! After a run that failed or ended without success: every log file of the run (the screen
 		log of the handler given to start() and the statistics, progress and summary files of its
 		log folder) that could not be written completely is named in a warning with the system's
