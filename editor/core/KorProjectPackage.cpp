@@ -2547,6 +2547,37 @@ void forEachReference(KORVINA::Project & project, const std::function<void(ZEK::
 }
 
 
+namespace {
+
+/*! Why no package is written into the folder: it or a folder above it, as named or where it
+	really lies (of a folder still to be made, the deepest one that exists), is the output root of
+	a running solver, whose lock a live process holds. Empty when none is. */
+QString runningSolverAbove(const QString & dir) {
+	QStringList folders;
+	auto withFoldersAbove = [&folders](QString d) {
+		for (;;) {
+			if (!folders.contains(d))
+				folders << d;
+			const QString up = QFileInfo(d).path();
+			if (up == d || up.isEmpty() || up == ".")
+				break;
+			d = up;
+		}
+	};
+	const QString lexical = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+	withFoldersAbove(lexical);
+	QString existing = lexical;
+	while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink() && QFileInfo(existing).path() != existing)
+		existing = QFileInfo(existing).path();
+	const QString canonical = QFileInfo(existing).canonicalFilePath();
+	if (!canonical.isEmpty())
+		withFoldersAbove(canonical);
+	return runningSolverHolding(folders);
+}
+
+} // namespace
+
+
 bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
 	const KORVINA::Project & project)
 {
@@ -2706,6 +2737,12 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	if (holdsControlCharacter(packageInfo.fileName())) {
 		Panelo::Dialogs::critical(parent, tr("Export error"), tr("The package name '%1' cannot be used: it holds a "
 			"control character.").arg(withControlsVisible(packageInfo.fileName())));
+		return false;
+	}
+	// nothing is staged beside the package, nor is it written, in the output folder of a running solver
+	const QString running = runningSolverAbove(packageInfo.absolutePath());
+	if (!running.isEmpty()) {
+		Panelo::Dialogs::critical(parent, tr("Export error"), running);
 		return false;
 	}
 	// the package is put together in a fresh hidden folder of its own beside it, removed afterwards

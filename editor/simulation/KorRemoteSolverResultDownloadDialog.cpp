@@ -562,6 +562,13 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 	const QString fieldText = m_ui->lineEditExtractDir->filename();
 	const QFileInfo field(fieldText);
 	const QString fieldPath = QDir::cleanPath(field.absoluteFilePath());
+	// a link to nothing is neither a folder to make nor a file whose folder is meant: where it
+	// points is not made behind the user's back, nor is its folder taken instead
+	if (field.isSymLink() && !field.exists()) {
+		reportError(tr("The target '%1' is a link to '%2', which does not exist: choose an existing folder or a new name.")
+			.arg(fieldPath, field.symLinkTarget()));
+		return;
+	}
 	const bool meansItsFolder = fieldText.isEmpty() || pathExists(fieldText)
 		|| fieldPath == QDir::cleanPath(QFileInfo(m_initialField).absoluteFilePath());
 	const QString targetDir = field.isDir() ? fieldPath : meansItsFolder ? field.absolutePath() : fieldPath;

@@ -2753,6 +2753,40 @@ TEST_F(KorProjectPackageTest, NothingIsWrittenIntoTheOutputFolderOfARunningSolve
 }
 
 
+// While a solver runs in its output root, no package is exported into the root or a folder of
+// it, named as it is or reached through a link: one box names the folder and the process,
+// nothing is staged or written. Once the run has ended the same export goes in.
+TEST_F(KorProjectPackageTest, NoPackageIsExportedIntoTheOutputFolderOfARunningSolver) {
+	m_dir.write("t/wall/results/GeometryInfo.txt", "the run's geometry");
+	fs::create_directory_symlink(m_dir.path("t/wall/results"), m_dir.path("link"));
+	RunningSolver solver(m_dir.path("t/wall"));
+	ASSERT_TRUE(solver.held());
+	const auto before = treeOf(m_dir.path("t"));
+	struct Case {
+		const char *	road;
+		std::string		package;
+	};
+	for (const Case & c : { Case{ "the output folder", "t/wall/wall.k6pp" },
+		Case{ "its results folder", "t/wall/results/wall.k6pp" },
+		Case{ "a folder still to be made in it", "t/wall/results/new/wall.k6pp" },
+		Case{ "its results folder through a link", "link/wall.k6pp" } })
+	{
+		SCOPED_TRACE(c.road);
+		m_critical.clear();
+		EXPECT_FALSE(createPackage(path(c.package)));
+		ASSERT_EQ(1, m_critical.size());
+		EXPECT_TRUE(m_critical.front().startsWith("Export error|")) << m_critical.front().toStdString();
+		EXPECT_TRUE(m_critical.front().contains("is the output folder of a running solver")) << m_critical.front().toStdString();
+		EXPECT_TRUE(m_critical.front().contains(QString("process %1").arg(solver.pid()))) << m_critical.front().toStdString();
+		EXPECT_EQ(before, treeOf(m_dir.path("t")));
+	}
+	solver.end();
+	m_critical.clear();
+	EXPECT_TRUE(createPackage(path("t/wall/results/wall.k6pp"))) << m_critical.join("\n").toStdString();
+	EXPECT_TRUE(QFileInfo(path("t/wall/results/wall.k6pp")).isFile());
+}
+
+
 // Another user's editor holding an extraction into a shared folder (its marker names that user,
 // its lock is held by a live process) is an extraction under way: this user's extraction into the
 // folder is refused, nothing written; once that process has gone the folder is open again.

@@ -963,6 +963,20 @@ TEST_F(KorRemoteSolverResultDownload, customDirectoryHoldingTheArchiveNameOrBein
 		EXPECT_FALSE(QFileInfo::exists(fresh + "/X"));
 		EXPECT_FALSE(QFileInfo::exists(fresh + "/job17.7z"));
 	}
+	// a link to a folder not made yet is neither that folder nor its own folder: refused, naming
+	// the link and where it points, nothing written beside it and nothing made where it points
+	const QString dangling = QString::fromStdString(m_dir.path("dl"));
+	ASSERT_TRUE(QDir().mkpath(dangling));
+	ASSERT_TRUE(QFile::link(dangling + "/newdir", dangling + "/lnk"));
+	m_boxes.clear();
+	archive = pack("job17.7z", QStringList() << "X");
+	answerWith(true, true, dangling + "/lnk", false);
+	process(archive);
+	ASSERT_EQ(m_boxes.size(), 1) << lines(m_boxes);
+	EXPECT_TRUE(m_boxes.front().contains("'" + dangling + "/lnk'")) << lines(m_boxes);
+	EXPECT_TRUE(m_boxes.front().contains("'" + dangling + "/newdir'")) << lines(m_boxes);
+	EXPECT_EQ(entries(dangling), QStringList() << "lnk");
+	EXPECT_TRUE(QFileInfo::exists(archive));
 	EXPECT_TRUE(oldResultsUntouched());
 
 	// an archive on another file system that does not fit into the folder (a file size limit
