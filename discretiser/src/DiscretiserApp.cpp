@@ -314,7 +314,7 @@ bool insideBrackets(const std::string & text, char open, char close, std::string
 void readSelection(const std::string & value, DiscretiserSettings & s) {
 	std::string inner;
 	if (!insideBrackets(value, '[', ']', inner))
-		fail("Invalid selection given on commandline! Unpaired square brackets: please use pattern [(x,y,z);(x,y,z)].",
+		fail("Invalid selection given on commandline! The square brackets do not match: please use pattern [(x,y,z);(x,y,z)].",
 			DiscretiserApp::EC_Error);
 	const std::vector<std::string> coords = split(inner, ';');
 	if (coords.size() != 2)

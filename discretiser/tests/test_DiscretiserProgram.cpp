@@ -39,9 +39,9 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 			"Invalid selection given on commandline! Please add two coordinates separated by semi-colon." },
 		// brackets come in pairs, once around the selection and once around each coordinate
 		{ { "-q", "--selection=[(0,0,0);(0,0,0)", "wall.k6p" }, 1,
-			"Invalid selection given on commandline! Unpaired square brackets: please use pattern [(x,y,z);(x,y,z)]." },
-		{ { "-q", "--selection=(0,0,0);(0,0,0)]", "wall.k6p" }, 1, "Unpaired square brackets" },
-		{ { "-q", "--selection=[[(0,0,0);(0,0,0)]]", "wall.k6p" }, 1, "Unpaired square brackets" },
+			"Invalid selection given on commandline! The square brackets do not match: please use pattern [(x,y,z);(x,y,z)]." },
+		{ { "-q", "--selection=(0,0,0);(0,0,0)]", "wall.k6p" }, 1, "The square brackets do not match" },
+		{ { "-q", "--selection=[[(0,0,0);(0,0,0)]]", "wall.k6p" }, 1, "The square brackets do not match" },
 		{ { "-q", "--selection=((0,0,0);(0,0,0))", "wall.k6p" }, 2,
 			"Invalid selection given on commandline! Please add a valid first coordinate using pattern: (x,y,z)." },
 		{ { "-q", "--selection=[(0,0,0;(0,0,0)]", "wall.k6p" }, 2, "a valid first coordinate" },
