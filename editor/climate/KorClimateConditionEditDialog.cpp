@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <KORVINA/ClimateCond.h>
+#include <KORVINA/FileNameCheck.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/PhysicalRange.h>
 #include <KORVINA/Project.h>
@@ -26,6 +27,7 @@
 #include "KorFreeFileName.h"
 #include "KorGuiUtils.h"
 #include "KorIDName.h"
+#include "KorProjectPackage.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
 #include "KorWebPage.h"
@@ -292,6 +294,17 @@ void KorClimateConditionEditDialog::accept() {
 		if (handler != nullptr && KorIDName::isTaken(name, handler->project().m_conditions.m_climateConditions, m_index)) {
 			Panelo::Dialogs::critical(this, tr("Input error"),
 				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+			m_ui->lineEditName->selectAll();
+			m_ui->lineEditName->setFocus();
+			return;
+		}
+		// the project reader refuses a climate condition whose name cannot be a file name (its
+		// generated climate file carries it): a name taken here would make the saved project unreadable
+		std::string reason;
+		if (!KORVINA::isSafeFileName(name.toStdString(), &reason)) {
+			Panelo::Dialogs::critical(this, tr("Input error"),
+				tr("The ID name '%1' cannot be used as a file name: %2. Please select a different ID name!")
+					.arg(KorProjectPackage::withControlsVisible(name), QString::fromStdString(reason)));
 			m_ui->lineEditName->selectAll();
 			m_ui->lineEditName->setFocus();
 			return;

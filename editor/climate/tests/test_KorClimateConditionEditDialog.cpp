@@ -257,6 +257,18 @@ TEST_F(KorClimateConditionEditDialogTest, NameMustBeGivenAndUniqueInTheList) {
 		{ 0, "\tT ", nullptr },		// its own name, stored without the blanks around it
 		{ -1, " ", "Please enter an ID name!" },
 		{ -1, "", "Please enter an ID name!" },
+		// names the project reader refuses (the generated climate file carries the name): taken,
+		// they made the saved project one the editor could not open again
+		{ -1, "Outside/Temperature", "The ID name 'Outside/Temperature' cannot be used as a file name: the name "
+			"contains a path separator. Please select a different ID name!" },
+		{ -1, "Outside\\Temperature", "The ID name 'Outside\\Temperature' cannot be used as a file name: the name "
+			"contains a path separator. Please select a different ID name!" },
+		{ -1, "Out..side", "The ID name 'Out..side' cannot be used as a file name: the name contains '..'. Please "
+			"select a different ID name!" },
+		{ -1, "Out\x7fside", "The ID name 'Out\xef\xbf\xbdside' cannot be used as a file name: the name contains a "
+			"control character. Please select a different ID name!" },
+		{ -1, "Outside\nTemperature", "The ID name 'Outside\xef\xbf\xbdTemperature' cannot be used as a file name: "
+			"the name contains a control character. Please select a different ID name!" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(std::to_string(c.index) + " '" + c.name + "'");
