@@ -307,9 +307,7 @@ public:
 				// the whole rows stay (of an earlier run that was continued, and of this one): the
 				// line the failed write cut goes (a continued run skips it should the cut fail);
 				// a file put at the name since stays as it is
-				const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
-				const bool own = now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
-					&& now.m_inode == m_identity.m_inode;
+				const bool own = ownFileAtItsName();
 				std::error_code ec;
 				if (own && !m_earlier.empty()) {
 					// written anew and cut: the earlier file comes back whole
@@ -348,9 +346,7 @@ public:
 		m_lost = true;
 		exceptions(std::ios_base::goodbit);
 		close();
-		const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
-		const bool own = now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
-			&& now.m_inode == m_identity.m_inode;
+		const bool own = ownFileAtItsName();
 		std::error_code ec;
 		if (own && !m_earlier.empty()) {
 			std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
@@ -363,6 +359,14 @@ public:
 			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't put the earlier "
 				"file back at the name '%1'.").arg(m_path).str(), ec.value()), ZEK::MessageType::Warning, "[openLogFile]", -1);
 		dropEarlierFile();
+	}
+
+	/*! True while the file at the name is still the one this stream opened (not removed, renamed
+		or replaced since). */
+	bool ownFileAtItsName() const {
+		const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
+		return now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
+			&& now.m_inode == m_identity.m_inode;
 	}
 
 	/*! Removes the earlier file kept for a file written anew (see keepEarlierFile()). */
