@@ -22,6 +22,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
@@ -439,11 +440,8 @@ TEST(SafeFileReplacement, CutToAFileOfItsOwn) {
 	writes in the folder are removed; those of live processes (this one included) and every other
 	entry stay, also a user's files named like temporaries of other names. */
 TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
-	const pid_t child = ::fork();
-	ASSERT_GE(child, 0);
-	if (child == 0)
-		::_exit(0);
-	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const long child = KorvinaTest::deadProcessId();
+	ASSERT_GT(child, 0);
 	const std::string dead = std::to_string(static_cast<long>(child));
 	const std::string own = std::to_string(static_cast<long>(::getpid()));
 	KorvinaTest::ScratchDir dir;
@@ -510,11 +508,8 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 	file there holds no whole line (or is gone), and is removed when the killed run's lines are
 	there; one of a running process, and names of a user's that only look alike, stay. */
 TEST(SafeFileReplacement, EarlierFileOfAKilledWriterComesBackOnlyOverNoWholeLine) {
-	const pid_t child = ::fork();
-	ASSERT_GE(child, 0);
-	if (child == 0)
-		::_exit(0);
-	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const long child = KorvinaTest::deadProcessId();
+	ASSERT_GT(child, 0);
 	const std::string dead = std::to_string(static_cast<long>(child));
 	const std::string own = std::to_string(static_cast<long>(::getpid()));
 	const std::string earlier = "header\nrow 1\n";

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
@@ -689,11 +690,8 @@ TEST(KorvinaSolver, RunsAfterAHardLinkBackupLeaveTheBackup) {
 	RunResult res = runSolver(dir, { "--close-on-exit", project });
 	ASSERT_EQ(res.exitCode, 0) << readFile(dir.path("s/Wall1D/log/screenlog.txt"));
 	// left by a killed run: its lock file and a result file its writer had not yet committed
-	const pid_t child = ::fork();
-	ASSERT_GE(child, 0);
-	if (child == 0)
-		::_exit(0);
-	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const long child = KorvinaTest::deadProcessId();
+	ASSERT_GT(child, 0);
 	const std::string stale = dir.path("s/Wall1D/results/HeatFluxOutside.k6o.tmp" + std::to_string(static_cast<long>(child)));
 	dir.write("s/Wall1D/results/HeatFluxOutside.k6o.tmp" + std::to_string(static_cast<long>(child)), "cut rows");
 	dir.write("s/Wall1D/solver.lock", std::to_string(static_cast<long>(child)) + " 1\n");
@@ -726,11 +724,8 @@ TEST(KorvinaSolver, RunLeavesAUsersFilesNamedLikeItsTemporaries) {
 															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">2<" } });
 	ASSERT_FALSE(project.empty());
 	ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
-	const pid_t child = ::fork();
-	ASSERT_GE(child, 0);
-	if (child == 0)
-		::_exit(0);
-	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const long child = KorvinaTest::deadProcessId();
+	ASSERT_GT(child, 0);
 	const std::string dead = std::to_string(static_cast<long>(child));
 	const std::string userNames[] = { "thesis.txt.tmp" + dead, ".thesis.txt.kept" + dead + "-1",
 		".notes.txt.kept" + dead + "-0", ".txt.tmp" + dead + "-7", "data.bin.tmp" + dead, ".README.md.kept" + dead + "-0",
