@@ -429,6 +429,10 @@ std::string ArgParser::missingValueText() const {
 		if (rec.givenWithoutValue)
 			return MessageFormatter("Missing value of option %1: a value is needed after '--%2='.")
 					.arg(rec.longName).arg(rec.longName).str();
+		// a flag reads "true" or "false" only: "-t=1" read as off would run what the user meant to stop
+		if (rec.isFlag && rec.timesGiven > 0 && rec.value != "true" && rec.value != "false")
+			return MessageFormatter("Invalid value '%1' of flag %2: give the flag alone, or as '--%3=true' or "
+					"'--%4=false'.").arg(rec.value).arg(rec.longName).arg(rec.longName).arg(rec.longName).str();
 	}
 	return std::string();
 }

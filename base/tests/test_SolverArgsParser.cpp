@@ -455,6 +455,45 @@ TEST(SolverArgsParser, OptionsGivenTwiceAreRefused) {
 }
 
 
+// every flag of the table takes "true" or "false" after "=", or nothing: "-t=1" read as off ran the
+// whole simulation over the earlier results where the user asked to stop after the set-up
+TEST(SolverArgsParser, FlagsTakeOnlyTrueOrFalse) {
+	const std::string help = "Use 'KorvinaSolver --help' for help.";
+	const SolverArgsParser table;
+	std::size_t swept = 0;
+	for (const ZEK::ArgParser::OptionRecord & rec : table.m_options) {
+		if (!rec.isFlag)
+			continue;
+		const std::string longName = "--" + rec.longName;
+		std::vector<std::pair<std::string, std::string> > refused = { { longName + "=1", "1" },
+			{ longName + "=TRUE", "TRUE" }, { longName + "=no", "no" } };
+		if (rec.shortName != 0)
+			refused.push_back({ std::string("-") + rec.shortName + "=1", "1" });
+		for (const auto & r : refused) {
+			SCOPED_TRACE(r.first);
+			SolverArgsParser parser;
+			parser.m_applicationName = "KorvinaSolver";
+			parse(parser, { "solver", r.first, "p.k6p" });
+			std::ostringstream err;
+			CapturingHandler capture;
+			EXPECT_TRUE(parser.handleErrors(err));
+			EXPECT_EQ(capture.texts(), std::vector<std::string>({ "Invalid value '" + r.second + "' of flag "
+				+ rec.longName + ": give the flag alone, or as '" + longName + "=true' or '" + longName + "=false'.",
+				help }));
+			++swept;
+		}
+		for (const std::string & taken : { longName, longName + "=true", longName + "=false" }) {
+			SCOPED_TRACE(taken);
+			SolverArgsParser parser;
+			parser.m_applicationName = "KorvinaSolver";
+			parse(parser, { "solver", taken, "p.k6p" });
+			EXPECT_EQ(parser.missingValueText(), "");
+		}
+	}
+	EXPECT_GE(swept, 4u * 3u);
+}
+
+
 // every value option of the table named without its text - empty after "=", the value as the next
 // word or glued to the short name - is refused with the form that works: it would otherwise run with
 // the default (output to the default folder) or take the value for the project file

@@ -103,7 +103,8 @@ public:
 
 	/*! "Missing value of option x: a value is needed after '--x='." for the first value option named
 		without a text ("--x=", "--x" with the value as the next word, or a glued short form "-xvalue"),
-		empty when there is none: the option would otherwise read as its default without a word. */
+		empty when there is none: the option would otherwise read as its default without a word. Also
+		"Invalid value 'x' of flag y: ..." for a flag given a value other than "true" or "false". */
 	std::string missingValueText() const;
 
 	/*! "Only one <what> may be given: 'a', 'b'." when more than one positional argument follows the
