@@ -2550,29 +2550,10 @@ void forEachReference(KORVINA::Project & project, const std::function<void(ZEK::
 namespace {
 
 /*! Why no package is written into the folder: it or a folder above it, as named or where it
-	really lies (of a folder still to be made, the deepest one that exists), is the output root of
-	a running solver, whose lock a live process holds. Empty when none is. */
+	really lies, is the output root of a running solver, whose lock a live process holds. Empty
+	when none is. */
 QString runningSolverAbove(const QString & dir) {
-	QStringList folders;
-	auto withFoldersAbove = [&folders](QString d) {
-		for (;;) {
-			if (!folders.contains(d))
-				folders << d;
-			const QString up = QFileInfo(d).path();
-			if (up == d || up.isEmpty() || up == ".")
-				break;
-			d = up;
-		}
-	};
-	const QString lexical = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-	withFoldersAbove(lexical);
-	QString existing = lexical;
-	while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink() && QFileInfo(existing).path() != existing)
-		existing = QFileInfo(existing).path();
-	const QString canonical = QFileInfo(existing).canonicalFilePath();
-	if (!canonical.isEmpty())
-		withFoldersAbove(canonical);
-	return runningSolverHolding(folders);
+	return runningSolverHolding(foldersAbove(dir));
 }
 
 } // namespace
@@ -3366,6 +3347,32 @@ QString withControlsVisible(const QString & text) {
 		if (isControlCharacter(c))
 			c = 0xFFFD;
 	return QString::fromUcs4(characters.constData(), characters.size());
+}
+
+
+QStringList foldersAbove(const QString & dir) {
+	QStringList folders;
+	auto withFoldersAbove = [&folders](QString d) {
+		for (;;) {
+			if (!folders.contains(d))
+				folders << d;
+			const QString up = QFileInfo(d).path();
+			if (up == d || up.isEmpty() || up == ".")
+				break;
+			d = up;
+		}
+	};
+	const QString lexical = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+	withFoldersAbove(lexical);
+	// reached through a link: the folders it really lies in too (of a folder still to be made, those
+	// of the deepest one that exists)
+	QString existing = lexical;
+	while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink() && QFileInfo(existing).path() != existing)
+		existing = QFileInfo(existing).path();
+	const QString canonical = QFileInfo(existing).canonicalFilePath();
+	if (!canonical.isEmpty())
+		withFoldersAbove(canonical);
+	return folders;
 }
 
 

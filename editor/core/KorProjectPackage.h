@@ -230,6 +230,9 @@ bool isControlCharacter(uint c);
 bool holdsControlCharacter(const QString & text);
 /*! The text with every character of isControlCharacter() shown as U+FFFD. */
 QString withControlsVisible(const QString & text);
+/*! The folder and every folder above it, as named and, when it is reached through a link, where
+	it really lies (of a folder still to be made, those of the deepest one that exists). */
+QStringList foldersAbove(const QString & dir);
 /*! Why nothing is written into these folders: the first of them that is the output root of a
 	running solver or co-simulation instance (a live process holds its lock), named with the
 	process. Empty when none is. */

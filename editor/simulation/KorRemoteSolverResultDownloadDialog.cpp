@@ -322,27 +322,7 @@ bool moveArchive(const QString & source, const QString & target, QString & error
 	co-simulation instance, whose lock a live process holds; its files are the run's. The text
 	of the package and example roads. Empty when none is. */
 QString runningSolverText(const QString & folder, bool withFoldersBelow) {
-	QStringList folders;
-	auto withFoldersAbove = [&folders](QString d) {
-		for (;;) {
-			if (!folders.contains(d))
-				folders << d;
-			const QString up = QFileInfo(d).path();
-			if (up == d || up.isEmpty() || up == ".")
-				break;
-			d = up;
-		}
-	};
-	const QString lexical = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-	withFoldersAbove(lexical);
-	// reached through a link: the folders it really lies in too (of a folder still to be made, those
-	// of the deepest one that exists)
-	QString existing = lexical;
-	while (!pathExists(existing) && QFileInfo(existing).path() != existing)
-		existing = QFileInfo(existing).path();
-	const QString canonical = QFileInfo(existing).canonicalFilePath();
-	if (!canonical.isEmpty())
-		withFoldersAbove(canonical);
+	QStringList folders = KorProjectPackage::foldersAbove(folder);
 	if (withFoldersBelow) {
 		QDirIterator it(folder, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
 			QDirIterator::Subdirectories);
