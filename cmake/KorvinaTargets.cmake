@@ -15,9 +15,11 @@
 function(korvina_test_options target)
     # The sanitised build optimises the library code (-O1), so that the simulating tests finish
     # in time. The test sources themselves do little work at run time; unoptimised they compile
-    # in half the time.
+    # in half the time. They are checked by AddressSanitizer; the undefined-behaviour checks,
+    # which make a test source take a third longer to compile, are those of the library code
+    # the tests run (the test sources' own arithmetic is the tests' expectations).
     if(KORVINA_SANITIZE)
-        target_compile_options(${target} PRIVATE -O0)
+        target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
     endif()
 endfunction()
 
