@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/FmuHostLog.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
@@ -622,10 +623,17 @@ TEST_F(FmuHost, OutputRootIsCheckedAndKeepsForeignFiles) {
 	m_lib.FreeInstance(c);
 	std::ofstream(root / "notes.txt") << "mine";
 	std::ofstream(root / "results" / "old.txt") << "old";
+	// a file of the user's in results/ stops the next one, named, and stays
+	c = instantiate("c");
+	EXPECT_EQ(initialize(c, root), fmi2Error);
+	EXPECT_TRUE(logged("holds '" + (root / "results" / "old.txt").string() + "', which the FMU did not write"))
+		<< logText();
+	m_lib.FreeInstance(c);
+	EXPECT_EQ(readFile(root / "results" / "old.txt"), "old");
+	fs::remove(root / "results" / "old.txt");
 	c = instantiate("c");
 	ASSERT_EQ(initialize(c, root), fmi2OK) << logText();
 	EXPECT_EQ(readFile(root / "notes.txt"), "mine");
-	EXPECT_FALSE(fs::exists(root / "results" / "old.txt"));
 	EXPECT_TRUE(fs::exists(root / "log" / "screenlog.txt"));
 	m_lib.FreeInstance(c);
 
@@ -3793,4 +3801,98 @@ TEST_F(FmuHost, FailedInitialisationNamesTheCutLogFile) {
 			++warnings;
 	EXPECT_EQ(warnings, 1) << logText();
 	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHostTable, UserEntriesInTheEarlierInstancesDirectoriesStopTheSetUpAndStayAsTheyWere) {
+	// the user's files, a folder and a link in log/, var/ and results/ of an earlier instance,
+	// also named like temporaries of its files made by other processes (live and gone): a second
+	// instance, one whose set-up fails on the way and one that finishes a set-up cut short after
+	// the directories were set aside each leave every entry as it was, and the set-up is refused
+	// naming them; once they are moved away the next instance removes the earlier instance's own
+	// leftovers and keeps its rows
+	writeProject("1 h");
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
+	const std::string own = std::to_string(::getpid());
+	// (pid 1 runs as long as the system does)
+	const std::vector<std::string> userFiles = {
+		"log/.notes_stats.tsv.kept" + dead + "-0", "log/summary.txt.tmp1", "log/.progress.tsv.kept1-0",
+		"log/mine/notes.txt", "var/restart.bin.tmp1", "var/.progress.tsv.kept" + dead + "-0",
+		"results/GeometryInfo.txt.tmp1", "results/notes.k6o.tmp" + dead, "results/notes.txt",
+	};
+	enum class Road { SecondInstance, FailingSetUp, SetUpCutShort };
+	struct Case {
+		const char *	what;
+		Road			road;
+		double			hoursOfA;
+	};
+	const Case cases[] = {
+		{ "second instance", Road::SecondInstance, 3 },
+		{ "set-up failing after the directories were set aside", Road::FailingSetUp, 3 },
+		{ "set-up cut short after the directories were set aside", Road::SetUpCutShort, 0 },
+	};
+	int n = 0;
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.what);
+		const fs::path out = fs::path(m_dir.str()) / ("user" + std::to_string(n++));
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, k.hoursOfA*3600, { 3600 }, next, false));
+		m_lib.FreeInstance(a);
+		const std::string rowsOfA = readFile(out / "results" / "Flux min.k6o");
+		for (const std::string & file : userFiles) {
+			fs::create_directories((out / file).parent_path());
+			std::ofstream(out / file) << "the user's " << file;
+		}
+		fs::create_symlink(out / "results" / "notes.txt", out / "var" / "link.txt");
+		const std::map<std::string, std::string> before = treeOf(out);
+		const std::vector<std::string> rootEntries = entriesOf(out);
+
+		if (k.road == Road::SetUpCutShort) {
+			// what an instance killed right after setting the directories aside leaves: its own
+			// new directories beside them
+			fs::create_directory(out / ".earlier-output");
+			for (const char * sub : { "log", "var", "results" }) {
+				fs::rename(out / sub, out / ".earlier-output" / sub);
+				fs::create_directory(out / sub);
+				std::ofstream(out / sub / ".korvina-fmu-output") << "Created by the Korvina FMU.\nprocess " << dead << "\n";
+			}
+			std::ofstream(out / "log" / "screenlog.txt") << "the killed instance's first lines";
+		}
+		LOG.clear();
+		fmi2Component b = instantiate("b");
+		ASSERT_NE(b, nullptr);
+		if (k.road == Road::FailingSetUp) {
+			ASSERT_EQ(setReal(b, 101, -300), fmi2OK) << logText();
+		}
+		EXPECT_EQ(initialize(b, out), fmi2Error) << logText();
+		m_lib.FreeInstance(b);
+		if (k.road != Road::FailingSetUp) {
+			EXPECT_TRUE(logged("holds '" + (out / "log" / (".notes_stats.tsv.kept" + dead + "-0")).string()
+							   + "', which the FMU did not write (10 such entries")) << logText();
+		}
+		EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
+		EXPECT_EQ(entriesOf(out), rootEntries) << "no folder set aside is left";
+		EXPECT_TRUE(fs::is_symlink(out / "var" / "link.txt"));
+
+		// moved away: the next instance clears the root, also of the earlier instance's temporaries
+		// (it ran in this process), and keeps its rows
+		fs::remove_all(out / "log" / "mine");
+		fs::remove(out / "var" / "link.txt");
+		for (const std::string & file : userFiles)
+			fs::remove(out / file);
+		for (const char * leftover : { "log/summary.txt.tmp", "var/inputs.txt.tmp", "results/GeometryInfo.txt.tmp" })
+			std::ofstream(out / (leftover + own)) << "cut short";
+		LOG.clear();
+		fmi2Component c = start("c", out);
+		ASSERT_NE(c, nullptr);
+		m_lib.FreeInstance(c);
+		for (const char * leftover : { "log/summary.txt.tmp", "var/inputs.txt.tmp", "results/GeometryInfo.txt.tmp" })
+			EXPECT_FALSE(fs::exists(out / (leftover + own))) << leftover;
+		if (k.hoursOfA > 0) {
+			EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), rowsOfA);
+		}
+	}
 }

@@ -40,6 +40,7 @@
 #include <ODEKIT/SolverControlFramework.h>
 #include <ODEKIT/StatisticsFormat.h>
 
+#include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
@@ -47,6 +48,7 @@
 #include <KORVINA_FMI/FileUri.h>
 #include <KORVINA_FMI/OutputRoot.h>
 #include <KORVINA_FMI/OutputValues.h>
+#include <KORVINA_FMI/OwnOutputFiles.h>
 
 namespace KORVINA_FMI {
 
@@ -181,10 +183,30 @@ void refuseWriteProtectedFiles(const ZEK::Path & outputRoot) {
 
 std::uint64_t readId(const std::filesystem::path & file);
 
+/*! The names of the model's result files and of their geometry files. */
+std::vector<std::string> resultFileNames(KORVINA_MODEL::ModelImpl & model) {
+	std::vector<std::string> names;
+	auto add = [&names](const ZEK::Path & path) {
+		const std::string name = path.filename().str();
+		if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+			names.push_back(name);
+	};
+	for (TABLO::Tablo * file : resultFiles(model)) {
+		add(file->m_filename);
+		if (file->m_geoFile.isValid())
+			add(file->m_geoFile);
+	}
+	if (model.m_pendingGeoFile != nullptr)
+		add(model.m_pendingGeoFile->m_filename);
+	return names;
+}
+
 /*! The log, var and results directories an earlier instance left in an output root, set aside
 	(moved into one directory of the root) while a new instance sets up: put back as they were
-	when the set-up fails, removed once it has completed. A set-up cut short (the process killed)
-	leaves them set aside, and the next instance puts them back first. */
+	when the set-up fails, and once it has completed removed with the earlier instance's files,
+	which must be all they hold (see OwnOutputFiles: the user's files there stop the set-up). A
+	set-up cut short (the process killed) leaves them set aside, and the next instance puts them
+	back first. */
 class EarlierOutputDirs {
 public:
 	explicit EarlierOutputDirs(const ZEK::Path & outputRoot) :
@@ -200,7 +222,7 @@ public:
 	void finishInterrupted() const {
 		namespace fs = std::filesystem;
 		std::error_code ec;
-		fs::remove_all(m_discarded, ec);
+		removeOwnFiles(m_discarded, {});
 		if (!fs::is_directory(fs::symlink_status(m_aside, ec)))
 			return;
 		const fs::path kept = m_root / "var" / PREVIOUS_RESULTS_DIR;
@@ -259,7 +281,8 @@ public:
 		m_active = false;
 	}
 
-	/*! After a completed set-up: the directories set aside are removed (one move first, so that a
+	/*! After a completed set-up whose check found nothing but the earlier instance's files in the
+		directories set aside (see foreignEntries()): they are removed (one move first, so that a
 		removal cut short is never taken for a set-up cut short). */
 	void discard() {
 		namespace fs = std::filesystem;
@@ -268,19 +291,65 @@ public:
 		m_active = false;
 		std::error_code ec;
 		fs::rename(m_aside, m_discarded, ec);
-		fs::remove_all(ec ? m_aside : m_discarded, ec);
+		removeOwnFiles(ec ? m_aside : m_discarded, m_resultNames);
 	}
 
 	/*! True when the directories were set aside (and are not back yet). */
 	bool active() const { return m_active; }
 
+	/*! The entries of the directories set aside that are no files of the earlier instance (see
+		OwnOutputFiles; resultNames are the project's), named where they are once put back, and
+		those an earlier removal left. */
+	std::vector<ZEK::Path> foreignEntries(const std::vector<std::string> & resultNames) {
+		namespace fs = std::filesystem;
+		m_resultNames = resultNames;
+		std::vector<ZEK::Path> foreign;
+		// (what an earlier removal left: the directory must be free for this one)
+		std::error_code ec;
+		for (const char * sub : SUBS)
+			if (fs::is_directory(fs::symlink_status(m_discarded / sub, ec))) {
+				const std::vector<ZEK::Path> left = OwnOutputFiles(kindOf(sub), ZEK::Path((m_discarded / sub).u8string()),
+																   resultNames).foreignEntries();
+				foreign.insert(foreign.end(), left.begin(), left.end());
+			}
+		if (!m_active)
+			return foreign;
+		for (const char * sub : m_moved) {
+			const fs::path aside = m_aside / sub;
+			for (const ZEK::Path & entry : OwnOutputFiles(kindOf(sub), ZEK::Path(aside.u8string()), resultNames)
+					.foreignEntries())
+				foreign.emplace_back((m_root / sub / fs::u8path(entry.str()).lexically_relative(aside)).u8string());
+		}
+		return foreign;
+	}
+
 private:
 	static constexpr const char * SUBS[] = { "log", "var", "results" };
+
+	static OwnOutputFiles::Kind kindOf(const char * sub) {
+		return std::strcmp(sub, "log") == 0 ? OwnOutputFiles::Kind::Log
+			: std::strcmp(sub, "var") == 0 ? OwnOutputFiles::Kind::Var : OwnOutputFiles::Kind::Results;
+	}
+
+	/*! Removes the earlier instance's files from the directories set aside in dir, and dir when
+		nothing else is left; every other entry stays. */
+	static void removeOwnFiles(const std::filesystem::path & dir, const std::vector<std::string> & resultNames) {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		if (!fs::is_directory(fs::symlink_status(dir, ec)))
+			return;
+		for (const char * sub : SUBS)
+			if (fs::is_directory(fs::symlink_status(dir / sub, ec)))
+				OwnOutputFiles(kindOf(sub), ZEK::Path((dir / sub).u8string()), resultNames).removeOwnFiles();
+		fs::remove(dir, ec);
+	}
 
 	const std::filesystem::path	m_root;
 	const std::filesystem::path	m_aside;
 	const std::filesystem::path	m_discarded;
 	std::vector<const char *>	m_moved;
+	/*! The result files of the project (see foreignEntries()). */
+	std::vector<std::string>	m_resultNames;
 	bool						m_active = false;
 };
 
@@ -461,16 +530,11 @@ void InstanceData::initSteps() {
 				const ZEK::Path target = dirs.varDir / PREVIOUS_RESULTS_DIR;
 				std::error_code ec;
 				fs::rename(fs::u8path(kept.str()), fs::u8path(target.str()), ec);
-				if (ec) {
-					logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier "
-						"instance in '%1' (%2): a state of that instance restored here continues files that hold only "
-						"the rows written here.").arg(target).arg(ec.message()).str());
-					fs::remove_all(fs::u8path(kept.str()), ec);
-					m_previousResultsId = 0;
-				}
-				else {
-					m_previousResultsDir = target;
-				}
+				// (they are put back where they were, with whatever else the user keeps there)
+				if (ec)
+					throw ZEK::Exception(ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
+						"in '%1' (%2).").arg(target).arg(ec.message()), INIT_ID);
+				m_previousResultsDir = target;
 			}
 			setupMessageHandler(dirs.logDir / "screenlog.txt");
 		}
@@ -551,6 +615,29 @@ void InstanceData::initSteps() {
 			m_rowEnds.push_back(std::move(start));
 		takeHeaderPrints();
 		takeWrittenStamps();
+
+		// the result files written here are named in their directory, for the instances after this
+		// one; then the earlier instance's directories are removed, which must hold nothing else
+		const std::vector<std::string> ownResults = resultFileNames(model);
+		OutputRoot::recordFiles(m_fmuModel.dirs().resultsDir, ownResults);
+		std::vector<ZEK::Path> foreign = earlier.foreignEntries(ownResults);
+		if (m_previousResultsDir.isValid()) {
+			// the kept files go back to where they came from
+			const fs::path keptDir = fs::u8path(m_previousResultsDir.str());
+			const fs::path back = takenUp ? moving : source;
+			for (const ZEK::Path & entry : OwnOutputFiles(OwnOutputFiles::Kind::Results, m_previousResultsDir,
+														  ownResults).foreignEntries())
+				foreign.emplace_back((back / fs::u8path(entry.str()).lexically_relative(keptDir)).u8string());
+		}
+		if (!foreign.empty()) {
+			std::sort(foreign.begin(), foreign.end(), [](const ZEK::Path & a, const ZEK::Path & b) {
+				return a.str() < b.str();
+			});
+			throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' holds '%2', which the FMU did not "
+				"write (%3 such entries in its log, var and results directories): the files of the earlier instance "
+				"there are left as they are. Move them out of these directories or choose another output directory.")
+				.arg(outputRoot).arg(foreign.front()).arg(foreign.size()), INIT_ID);
+		}
 	}
 	catch (...) {
 		putBackEarlierFiles();
@@ -1244,7 +1331,14 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		fs::remove(journal, ec);
 		if (m_previousResultsId != 0)
 			return ZEK::Path(moving.u8string());
-		fs::remove_all(moving, ec);
+		// not kept without their identity: they go back to results/ (when it is free), which is
+		// then set aside with the earlier instance's directories; nothing is removed here
+		const fs::path results = root / "results";
+		if (!fs::exists(fs::symlink_status(results, ec)))
+			fs::rename(moving, results, ec);
+		if (fs::exists(fs::symlink_status(moving, ec)))
+			logger(fmi2Warning, "warning", ZEK::MessageFormatter("The result files of an earlier instance in '%1' are "
+				"not kept: their identity is missing. They are left where they are.").arg(moving.u8string()).str());
 	}
 	fs::remove(journal, ec);
 	if (!OutputRoot::isMarked(outputRoot))
@@ -1333,7 +1427,8 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 				"kept.").arg(reason).str());
 			return;
 		}
-		fs::remove_all(kept, ec);
+		// (what else is there stays, and stops the set-up that would remove var/)
+		OwnOutputFiles(OwnOutputFiles::Kind::Results, ZEK::Path(kept.u8string())).removeOwnFiles();
 	}
 	fs::remove(journal, ec);
 }
@@ -1406,7 +1501,12 @@ bool InstanceData::restorePreviousResults() {
 	m_resultsId = m_previousResultsId;
 	writeResultsId();
 	std::error_code ec;
-	fs::remove_all(keptDir, ec);
+	// the rest of the earlier instance's files; those of the user stay (and are named)
+	const std::vector<ZEK::Path> foreign = OwnOutputFiles(OwnOutputFiles::Kind::Results, m_previousResultsDir,
+														  resultFileNames(model)).removeOwnFiles();
+	if (!foreign.empty())
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("The directory '%1' holds '%2', which the FMU did not write "
+			"(%3 such entries): it is left there.").arg(m_previousResultsDir).arg(foreign.front()).arg(foreign.size()).str());
 	fs::remove(journal, ec);
 	m_previousResultsDir = ZEK::Path();
 	m_previousResultsId = 0;

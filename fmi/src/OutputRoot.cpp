@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <ZEK/Exception.h>
 #include <KORVINA_MODEL/Directories.h>
 #include <ZEK/MessageFormatter.h>
@@ -45,6 +47,17 @@ std::string safeDirectoryName(const std::string & name) {
 	return safe;
 }
 
+/*! The marker's text: what the directory is, the process that made it, the files recorded. */
+std::string markerText(const std::vector<std::string> & names) {
+	std::string text = "Created by the Korvina FMU. At each initialization the files it wrote in its log, var and "
+		"results directories are replaced; other files there stop the initialization.\n";
+	text += "process " + std::to_string(static_cast<long>(::getpid())) + "\n";
+	for (const std::string & name : names)
+		if (!name.empty() && name.find('\n') == std::string::npos)
+			text += "file " + name + "\n";
+	return text;
+}
+
 } // namespace
 
 
@@ -81,7 +94,7 @@ void OutputRoot::mark(const ZEK::Path & dir) {
 	std::ofstream out(marker, std::ios::binary);
 	int error = errno;
 	if (out) {
-		out << "Created by the Korvina FMU. Its log, var and results directories are cleared at each initialization.\n";
+		out << markerText({});
 		errno = 0;
 		out.close();
 		error = errno;
@@ -90,6 +103,34 @@ void OutputRoot::mark(const ZEK::Path & dir) {
 	if (!out)
 		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot write the marker file "
 							 "'%1' of the output directory.").arg(ZEK::Path(marker.string())).str(), error), FUNC_ID);
+}
+
+
+void OutputRoot::recordFiles(const ZEK::Path & dir, const std::vector<std::string> & names) {
+	const ZEK::Path marker(dir.str() + "/" + MARKER_FILE);
+	// whole or not at all: a cut marker would leave the files written unnamed
+	ZEK::SafeFileReplacement::replace(marker, markerText(names), FUNC_ID);
+}
+
+
+OutputRoot::Marker OutputRoot::readMarker(const ZEK::Path & dir) {
+	Marker marker;
+	const fs::path path = fs::path(dir.str()) / MARKER_FILE;
+	if (!fs::is_regular_file(fs::symlink_status(path)))
+		return marker;
+	std::ifstream in(path, std::ios::binary);
+	std::string line;
+	while (std::getline(in, line)) {
+		if (line.compare(0, 8, "process ") == 0) {
+			const std::string digits = line.substr(8);
+			if (!digits.empty() && digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos)
+				marker.m_pid = std::stol(digits);
+		}
+		else if (line.compare(0, 5, "file ") == 0 && line.size() > 5) {
+			marker.m_names.push_back(line.substr(5));
+		}
+	}
+	return marker;
 }
 
 
@@ -107,6 +148,8 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 		if (!isMarked(root))
 			throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' exists but was not created by the FMU; "
 													   "choose a new directory.").arg(root), FUNC_ID);
+		// (the directories of an earlier instance hold the user's files too: they are set aside
+		// by the caller, whose checks tell its files from the others, and never removed here)
 		for (const char * sub : { "log", "var", "results" }) {
 			const fs::path dir = rootEntry / sub;
 			if (!entryExists(dir))
@@ -114,8 +157,8 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 			if (!isMarked(ZEK::Path(dir.string())))
 				throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' was not created by the FMU and is not cleared.")
 									 .arg(dir.string()), FUNC_ID);
-			std::error_code ec;
-			fs::remove_all(dir, ec);	// does not follow symbolic links
+			throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' of an earlier instance is still in place; it is "
+													   "not cleared.").arg(dir.string()), FUNC_ID);
 		}
 	}
 	else if (!root.makePath()) {

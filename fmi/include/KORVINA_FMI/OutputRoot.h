@@ -2,15 +2,18 @@
 #define KORVINA_FMI_OutputRootH
 
 #include <string>
+#include <vector>
 
 #include <ZEK/Path.h>
 
 namespace KORVINA_FMI {
 
 /*! The output root of an FMU instance: a directory that the library creates and marks with a
-	marker file, and whose log, var and results directories (also marked) it clears at each
-	initialisation. Directories without the marker are never cleared or reused, symbolic links
-	are never followed, and neither the file-system root nor the home directory is ever used.
+	marker file, and whose log, var and results directories (also marked) each initialisation
+	makes anew. The marker of a directory names the process that made it and the result files
+	written there, so that a later instance tells the files of the library from every other file.
+	Directories without the marker are never cleared or reused, symbolic links are never
+	followed, and neither the file-system root nor the home directory is ever used.
 */
 class OutputRoot {
 public:
@@ -25,13 +28,30 @@ public:
 		directory. */
 	static ZEK::Path defaultOutputRoot(const std::string & instanceName);
 
-	/*! Checks root (absolute) and clears or creates it: its parent must exist; an existing root
-		must be a marked directory, whose marked log, var and results directories are removed
-		while everything else stays; a missing root is created and marked. Throws ZEK::Exception. */
+	/*! Checks root (absolute) or creates it: its parent must exist; an existing root must be a
+		marked directory without log, var and results directories (the caller has set those of an
+		earlier instance aside; one the library did not make is refused); a missing root is
+		created and marked. Nothing is removed. Throws ZEK::Exception. */
 	static void prepare(const ZEK::Path & root);
 
-	/*! Marks the directory (as created by the library). Throws ZEK::Exception on failure. */
+	/*! Marks the directory (as created by the library, by this process); a marked one stays as
+		it is. Throws ZEK::Exception on failure. */
 	static void mark(const ZEK::Path & dir);
+
+	/*! Marks the directory anew, naming the files the library wrote there besides the fixed
+		names of its kind (the result and geometry files). Throws ZEK::Exception on failure. */
+	static void recordFiles(const ZEK::Path & dir, const std::vector<std::string> & names);
+
+	/*! What the marker of a directory says. */
+	struct Marker {
+		/*! The process that made the directory; 0 when unknown (a marker of an earlier version). */
+		long						m_pid = 0;
+		/*! The files recorded by recordFiles(). */
+		std::vector<std::string>	m_names;
+	};
+
+	/*! Reads the marker of the directory (empty when there is none or it names nothing). */
+	static Marker readMarker(const ZEK::Path & dir);
 
 	/*! True when the directory is a real directory (not a link) that carries the marker. */
 	static bool isMarked(const ZEK::Path & dir);

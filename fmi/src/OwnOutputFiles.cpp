@@ -1,0 +1,174 @@
+#include <KORVINA_FMI/OwnOutputFiles.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+#include <KORVINA_FMI/OutputRoot.h>
+
+namespace KORVINA_FMI {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/*! The directory in var/ that holds the result files of the earlier instance. */
+const char * const KEPT_RESULTS_DIR = "previous-results";
+
+bool digitsFrom(const std::string & text, std::size_t from, std::size_t longest) {
+	return from < text.size() && text.size() - from <= longest
+		&& text.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
+bool startsWith(const std::string & text, const std::string & start) {
+	return text.compare(0, start.size(), start) == 0;
+}
+
+/*! The extension of a name (up to 8 letters and digits) that a short temporary name carries. */
+std::string kindOf(const std::string & name) {
+	const std::size_t dot = name.rfind('.');
+	if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 > 8)
+		return std::string();
+	const std::string kind = name.substr(dot + 1);
+	for (char c : kind)
+		if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+			return std::string();
+	return kind;
+}
+
+/*! The entries of a directory, sorted (none when it cannot be read). */
+std::vector<fs::path> entriesOf(const fs::path & dir) {
+	std::vector<fs::path> entries;
+	std::error_code ec;
+	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+		entries.push_back(it->path());
+	std::sort(entries.begin(), entries.end());
+	return entries;
+}
+
+bool isRegularFile(const fs::path & path) {
+	std::error_code ec;
+	return fs::is_regular_file(fs::symlink_status(path, ec)) && !ec;
+}
+
+} // namespace
+
+
+OwnOutputFiles::OwnOutputFiles(Kind kind, const ZEK::Path & dir, const std::vector<std::string> & resultNames) :
+	m_kind(kind),
+	m_dir(dir),
+	m_resultNames(resultNames)
+{
+	const OutputRoot::Marker marker = OutputRoot::readMarker(dir);
+	m_pid = marker.m_pid;
+	m_names = { OutputRoot::MARKER_FILE };
+	switch (kind) {
+		case Kind::Log :
+			m_names.insert(m_names.end(), { "screenlog.txt", "progress.tsv", "summary.txt" });
+			m_names.insert(m_names.end(), statisticsFileNames().begin(), statisticsFileNames().end());
+			break;
+		case Kind::Var :
+			m_names.insert(m_names.end(), { "inputs.txt", "restart.bin", "results.id", "restoring-results.id" });
+			break;
+		case Kind::Results :
+			m_names.insert(m_names.end(), { "GeometryInfo.txt", "results.id" });
+			m_names.insert(m_names.end(), resultNames.begin(), resultNames.end());
+			m_names.insert(m_names.end(), marker.m_names.begin(), marker.m_names.end());
+			break;
+	}
+}
+
+
+const std::vector<std::string> & OwnOutputFiles::statisticsFileNames() {
+	static const std::vector<std::string> NAMES = {
+		"integrator_cvode_stats.tsv", "integrator_ImplicitEuler_stats.tsv", "integrator_ExplicitEuler_stats.tsv",
+		"integrator_RK45_stats.tsv", "integrator_ADI_stats.tsv", "LES_direct_stats.tsv", "LES_iterative_stats.tsv",
+		"precond_adi_stats.tsv", "precond_adileft_stats.tsv", "precond_adiright_stats.tsv",
+		"precond_adiboth_stats.tsv"
+	};
+	return NAMES;
+}
+
+
+bool OwnOutputFiles::owns(const std::string & name) const {
+	if (std::find(m_names.begin(), m_names.end(), name) != m_names.end())
+		return true;
+	if (m_pid <= 0)
+		return false;
+	// the temporaries of the process that made the directory: "<name>.tmp<pid>", for a name too
+	// long for that ".<extension>.tmp<pid>-<n>", and the earlier files of the logs it wrote anew,
+	// ".<name>.kept<pid>-<n>"
+	const std::string pid = std::to_string(m_pid);
+	const long longest = ::pathconf(m_dir.str().c_str(), _PC_NAME_MAX);
+	const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : 255u;
+	for (const std::string & own : m_names) {
+		if (name == own + ".tmp" + pid)
+			return true;
+		const std::string kept = "." + own + ".kept" + pid + "-";
+		if (m_kind == Kind::Log && startsWith(name, kept) && digitsFrom(name, kept.size(), 20))
+			return true;
+		const std::string kind = kindOf(own);
+		const std::string shortStart = (kind.empty() ? std::string(".tmp") : "." + kind + ".tmp") + pid + "-";
+		if (own.size() + 4 + pid.size() > limit && startsWith(name, shortStart) && digitsFrom(name, shortStart.size(), 20))
+			return true;
+	}
+	return false;
+}
+
+
+bool OwnOutputFiles::isKeptResults(const std::string & name) const {
+	return m_kind == Kind::Var && name == KEPT_RESULTS_DIR
+		&& OutputRoot::isMarked(ZEK::Path(m_dir.str() + "/" + KEPT_RESULTS_DIR));
+}
+
+
+OwnOutputFiles OwnOutputFiles::keptResults() const {
+	return OwnOutputFiles(Kind::Results, ZEK::Path(m_dir.str() + "/" + KEPT_RESULTS_DIR), m_resultNames);
+}
+
+
+std::vector<ZEK::Path> OwnOutputFiles::foreignEntries() const {
+	std::vector<ZEK::Path> foreign;
+	for (const fs::path & entry : entriesOf(fs::u8path(m_dir.str()))) {
+		const std::string name = entry.filename().u8string();
+		if (isKeptResults(name)) {
+			const std::vector<ZEK::Path> below = keptResults().foreignEntries();
+			foreign.insert(foreign.end(), below.begin(), below.end());
+		}
+		else if (!isRegularFile(entry) || !owns(name)) {
+			foreign.emplace_back(entry.u8string());
+		}
+	}
+	return foreign;
+}
+
+
+std::vector<ZEK::Path> OwnOutputFiles::removeOwnFiles() const {
+	std::vector<ZEK::Path> foreign;
+	const fs::path dir = fs::u8path(m_dir.str());
+	std::error_code ec;
+	for (const fs::path & entry : entriesOf(dir)) {
+		const std::string name = entry.filename().u8string();
+		if (isKeptResults(name)) {
+			const std::vector<ZEK::Path> below = keptResults().removeOwnFiles();
+			foreign.insert(foreign.end(), below.begin(), below.end());
+		}
+		else if (!isRegularFile(entry) || !owns(name)) {
+			foreign.emplace_back(entry.u8string());
+		}
+		// (a file that cannot be removed stays: the directory is kept with it)
+		else if (name != OutputRoot::MARKER_FILE) {
+			fs::remove(entry, ec);
+		}
+	}
+	// the marker last, so that what is left is still known as the instance's
+	if (foreign.empty() && entriesOf(dir).size() <= 1) {
+		fs::remove(dir / OutputRoot::MARKER_FILE, ec);
+		fs::remove(dir, ec);
+	}
+	return foreign;
+}
+
+} // namespace KORVINA_FMI
