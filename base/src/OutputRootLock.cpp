@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <set>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -31,16 +31,25 @@ unsigned long long ownStartTicks() {
 	return OutputRootLock::startTicksFromStat(strm.str());
 }
 
-/*! The directories whose lock an object of this process holds: the system's record locks do not
-	keep a process from locking a file twice. */
+/*! The directories whose lock an object of this process holds, with the process id that took it:
+	the system's record locks do not keep a process from locking a file twice, and a child made by
+	fork() inherits the list but not the locks. */
 std::mutex & registryMutex() {
 	static std::mutex m;
 	return m;
 }
 
-std::set<std::pair<unsigned long long, unsigned long long> > & registry() {
-	static std::set<std::pair<unsigned long long, unsigned long long> > held;
+typedef std::pair<unsigned long long, unsigned long long> DirectoryKey;
+
+std::map<DirectoryKey, long> & registry() {
+	static std::map<DirectoryKey, long> held;
 	return held;
+}
+
+/*! True when an object of this process holds the lock of the directory with the key. */
+bool heldHere(const DirectoryKey & key) {
+	const auto it = registry().find(key);
+	return it != registry().end() && it->second == static_cast<long>(::getpid());
 }
 
 /*! The name of the user with the id, else the id. */
@@ -159,7 +168,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 	}
 	const std::pair<unsigned long long, unsigned long long> key(dirStat.st_dev, dirStat.st_ino);
 	std::lock_guard<std::mutex> guard(registryMutex());
-	if (registry().count(key) != 0) {
+	if (heldHere(key)) {
 		holderPid = static_cast<long>(::getpid());
 		errmsg = "The output directory '" + directory + "' is in use by another run in this process (process "
 			+ std::to_string(holderPid) + "): a second run would write into its files.";
@@ -298,7 +307,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		m_fd = fd;
 		m_path = path;
 		m_key = key;
-		registry().insert(key);
+		registry()[key] = static_cast<long>(::getpid());
 		return true;
 	}
 	errmsg = "Cannot lock the file '" + path + "': it is replaced all the time.";
@@ -321,6 +330,12 @@ void OutputRootLock::release() {
 
 long OutputRootLock::holder(const std::string & directory) {
 	const std::string path = directory + "/" + FILE_NAME;
+	// a lock of this process is not asked of its file: a record lock belongs to the process, and
+	// closing any descriptor of the file (the probe's below) would release it
+	struct stat dirStat;
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (::stat(directory.c_str(), &dirStat) == 0 && heldHere(DirectoryKey(dirStat.st_dev, dirStat.st_ino)))
+		return 0;
 	// a lock file is a regular file: anything else in its place (a FIFO would keep the open
 	// waiting for good) has no holder
 	struct stat named;

@@ -88,6 +88,29 @@ TEST(OutputRootLock, ASecondLockInTheSameProcessIsRefused) {
 }
 
 
+// The holder's own questions keep its lock: a record lock belongs to the process, and closing any
+// descriptor of the lock file released it (an editor asking whether a run holds a folder while its
+// own result download held that folder let a run start into the download).
+TEST(OutputRootLock, AskingTheHolderOfOwnLocksKeepsThem) {
+	KorvinaTest::ScratchDir dir;
+	std::filesystem::create_directories(dir.path("root/sub"));
+	ZEK::OutputRootLock lock;
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(lock.acquire(dir.path("root"), holder, errmsg)) << errmsg;
+	for (const std::string & spelling : { dir.path("root"), dir.path("root/."), dir.path("root/sub/..") })
+		EXPECT_EQ(ZEK::OutputRootLock::holder(spelling), 0) << spelling << ": this process is not another holder";
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+		::_exit(ZEK::OutputRootLock::holder(dir.path("root")) == static_cast<long>(::getppid()) ? 0 : 1);
+	int status = 0;
+	ASSERT_EQ(child, ::waitpid(child, &status, 0));
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lock was released by the questions";
+	EXPECT_TRUE(lock.isHeld());
+}
+
+
 // A lock file left by a dead run of another user cannot be opened for writing: taken over where
 // the directory lets it be removed, else named with its owner and what to do.
 TEST(OutputRootLock, ALockFileOfAnotherUsersDeadRunIsTakenOverOrNamed) {

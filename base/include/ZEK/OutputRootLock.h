@@ -43,7 +43,7 @@ public:
 	static unsigned long long startTicksFromStat(const std::string & stat);
 
 	/*! The process id of the live process (not this one) that holds the lock of the directory;
-		0 when there is none. */
+		0 when there is none. A lock this process holds stays held (its file is not opened). */
 	static long holder(const std::string & directory);
 
 private:
