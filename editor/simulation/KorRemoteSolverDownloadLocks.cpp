@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string fileName(const QString & path) {
-	const QByteArray bytes = QFile::encodeName(path);
-	return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
 /*! The number of folders the path lies below, where it really lies when it exists. */
 int depth(const QString & folder) {
 	const QString canonical = QFileInfo(folder).canonicalFilePath();
@@ -113,6 +108,17 @@ QString KorRemoteSolverDownloadLocks::take(const QStringList & folders) {
 		}
 	}
 	return QString();
+}
+
+
+QStringList KorRemoteSolverDownloadLocks::notHeld(const QStringList & folders) const {
+	QStringList others;
+	for (const QString & folder : folders) {
+		struct stat st;
+		if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || m_keys.count(std::make_pair(st.st_dev, st.st_ino)) == 0)
+			others << folder;
+	}
+	return others;
 }
 
 

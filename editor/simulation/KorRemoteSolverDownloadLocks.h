@@ -42,6 +42,10 @@ public:
 	QString take(const QStringList & folders);
 	/*! Releases every lock, the last one taken first. */
 	void release();
+	/*! The folders of the list that are not held. A folder held must not be asked for its holder
+		(ZEK::OutputRootLock::holder()): the system releases a record lock of a process once the
+		process closes any descriptor of the lock file. */
+	QStringList notHeld(const QStringList & folders) const;
 
 	/*! The folders a download into the folder dir (existing or still to be made) holds: dir itself
 		and the folders above it, as named and where they really lie, that are output roots of a

@@ -446,8 +446,9 @@ bool moveArchive(const QString & source, const QString & target, QString & error
 /*! Why nothing is written into the folder: the folder, a folder above it or (withFoldersBelow)
 	one of the folders within it (not through links) is the output root of a running solver or
 	co-simulation instance, whose lock a live process holds; its files are the run's. The text
-	of the package and example roads. Empty when none is. */
-QString runningSolverText(const QString & folder, bool withFoldersBelow) {
+	of the package and example roads. Empty when none is. The folders held (by the download) are
+	not asked. */
+QString runningSolverText(const QString & folder, bool withFoldersBelow, const KorRemoteSolverDownloadLocks * held = nullptr) {
 	QStringList folders = KorProjectPackage::foldersAbove(folder);
 	if (withFoldersBelow) {
 		QDirIterator it(folder, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -455,7 +456,8 @@ QString runningSolverText(const QString & folder, bool withFoldersBelow) {
 		while (it.hasNext())
 			folders << it.next();
 	}
-	return KorProjectPackage::runningSolverHolding(folders);
+	// the folders the download holds have no other holder (and asking would release them)
+	return KorProjectPackage::runningSolverHolding(held != nullptr ? held->notHeld(folders) : folders);
 }
 
 } // namespace
@@ -763,7 +765,7 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		}
 	// an output root the folder lies in that is not held (one a run was given by name) may have
 	// been taken while the archive was unpacked
-	const QString runningNow = runningSolverText(targetDir, false);
+	const QString runningNow = runningSolverText(targetDir, false, &locks);
 	if (!runningNow.isEmpty()) {
 		reportError(runningNow);
 		return;

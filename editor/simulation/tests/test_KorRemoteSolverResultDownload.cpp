@@ -701,8 +701,9 @@ TEST_F(KorRemoteSolverResultDownload, whatACrashLeftOfADownloadGoesWithTheNext) 
 				else
 					writeFile(folder + "/" + c.section('=', 0, 0), c.contains('=') ? c.section('=', 1).toUtf8() : part);
 			}
-			if (f.dayOld)
+			if (f.dayOld) {
 				ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), dayOld, 0), 0);
+			}
 		}
 		// the user's own file of such a name
 		writeFile(dir + "/.download-abc123", "mine");
@@ -1531,8 +1532,8 @@ TEST_F(KorRemoteSolverResultDownload, aRunStartingWhileResultsGoInIsRefused) {
 		}
 		watch.stop();
 		ASSERT_TRUE(tried);
-		EXPECT_EQ(refusal, "The output directory '" + c.runIn + "' is in use by another solver run (process "
-			+ QString::number(::getpid()) + "): a second run would write into its files.");
+		EXPECT_EQ(refusal.toStdString(), ("The output directory '" + c.runIn + "' is in use by another solver run (process "
+			+ QString::number(::getpid()) + "): a second run would write into its files.").toStdString());
 		if (c.custom) {
 			EXPECT_EQ(lines(m_boxes), "");
 			QStringList expected = QStringList() << "a/" << "a/x.txt=x" << "b.txt=b" << "c.txt=c"
@@ -1548,11 +1549,12 @@ TEST_F(KorRemoteSolverResultDownload, aRunStartingWhileResultsGoInIsRefused) {
 		}
 		// no lock file is left, and a run takes the folder now
 		EXPECT_EQ(lines(tree(QString::fromStdString(m_dir.str())).filter("solver.lock")), "");
-		EXPECT_EQ(probe.refusal(QFileInfo::exists(c.runIn) ? c.runIn : m_outputRoot), "");
+		EXPECT_EQ(probe.refusal(QFileInfo::exists(c.runIn) ? c.runIn : m_outputRoot).toStdString(), "");
 		if (c.custom)
-			for (const QString & e : entries(c.field))
-				if (!QDir(c.field + "/" + e).removeRecursively())
-					QFile::remove(c.field + "/" + e);
+			for (const QString & e : entries(c.field)) {
+				const QString path = c.field + "/" + e;
+				ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+			}
 	}
 }
 
