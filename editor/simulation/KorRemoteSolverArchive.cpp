@@ -1,12 +1,16 @@
 #include "KorRemoteSolverArchive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/statvfs.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +134,36 @@ private:
 	bool										m_failed = false;
 };
 
+/*! The most 7z's error output that is kept, in bytes (its last part). */
+const int MAX_ERROR_OUTPUT = 64 * 1024;
+
+/*! The text of the first system error that the error output of 7z names (it writes the system's
+	message, such as "No space left on device", after the file it could not write); empty when it
+	names none. */
+QString systemErrorNamedIn(const QByteArray & errorOutput) {
+	const QString text = QString::fromLocal8Bit(errorOutput);
+	int first = -1;
+	QString reason;
+	for (int e = 1; e < 256; ++e) {
+		const QString message = QString::fromLocal8Bit(std::strerror(e));
+		if (message.startsWith("Unknown error"))
+			continue;
+		const int at = text.indexOf(message);
+		if (at != -1 && (first == -1 || at < first || (at == first && message.size() > reason.size()))) {
+			first = at;
+			reason = message;
+		}
+	}
+	return reason;
+}
+
+/*! True when the file system of the directory has no block or no file left for this user. */
+bool isFull(const QString & dir) {
+	struct statvfs fs;
+	return !dir.isEmpty() && ::statvfs(QFile::encodeName(dir).constData(), &fs) == 0
+		&& (fs.f_bavail == 0 || (fs.f_files != 0 && fs.f_favail == 0));
+}
+
 } // namespace
 
 
@@ -157,13 +191,13 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::extract(const QString & a
 KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & arguments, ListingReader * reader,
 	const QString & watchedDir, qint64 sizeLimit) const
 {
+	m_failureReason.clear();
 	QProcess process;
 	process.setProgram(m_executable);
 	process.setArguments(arguments);
 	process.setStandardInputFile(QProcess::nullDevice());
 	if (reader == nullptr)
 		process.setStandardOutputFile(QProcess::nullDevice());
-	process.setStandardErrorFile(QProcess::nullDevice());
 	process.start(QIODevice::ReadOnly);
 	if (!process.waitForStarted(-1))
 		return CannotRun;
@@ -196,6 +230,14 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & a
 	};
 	if (reader != nullptr)
 		QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&]() { readLines(false); });
+	// the last part of the error output: it names the system's reason of a failure
+	QByteArray errorOutput;
+	auto readErrors = [&]() {
+		errorOutput += process.readAllStandardError();
+		if (errorOutput.size() > MAX_ERROR_OUTPUT)
+			errorOutput.remove(0, errorOutput.size() - MAX_ERROR_OUTPUT);
+	};
+	QObject::connect(&process, &QProcess::readyReadStandardError, &loop, readErrors);
 
 	// the extracted tree is measured while 7z writes it and checked once more after its end
 	std::unique_ptr<TreeMeter> meter;
@@ -263,8 +305,13 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & a
 		readLines(true);
 		reader->finish();
 	}
-	if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+	if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+		readErrors();
+		m_failureReason = systemErrorNamedIn(errorOutput);
+		if (m_failureReason.isEmpty() && isFull(watchedDir))
+			m_failureReason = QString::fromLocal8Bit(std::strerror(ENOSPC));
 		return Failed;
+	}
 	if (meter != nullptr && !meter->isPlain())
 		return Unsafe;
 	return Extracted;

@@ -66,6 +66,9 @@ public:
 
 	/*! Checks the archive's listing and extracts it into the existing directory targetDir. */
 	Result extract(const QString & archivePath, const QString & targetDir) const;
+	/*! After an extraction that Failed: the system's reason that 7z gave for it (a full disk, say),
+		or that the file system of the target directory is full; empty when neither is known. */
+	const QString & failureReason() const { return m_failureReason; }
 
 	/*! True when none of the listed entry paths is absolute or holds a ".." component and none
 		is a link or special file; listing: the output of "7z l -slt", in the form of any archive
@@ -118,13 +121,15 @@ private:
 	/*! Runs 7z with the arguments and waits for its end without blocking the event loop; its
 		standard output goes line by line into reader unless that is nullptr. With a watched
 		directory the bytes written there are measured meanwhile: beyond sizeLimit 7z is stopped
-		(TooLarge); after its end the tree is checked (isPlainTree(), Unsafe otherwise). */
+		(TooLarge); after its end the tree is checked (isPlainTree(), Unsafe otherwise). When 7z
+		fails, m_failureReason tells why, when it can be told. */
 	Result run(const QStringList & arguments, ListingReader * reader, const QString & watchedDir = QString(),
 		qint64 sizeLimit = 0) const;
 
-	QString		m_executable;
-	QWidget *	m_parent;
-	int			m_timeLimit = DEFAULT_TIME_LIMIT;
+	QString			m_executable;
+	QWidget *		m_parent;
+	int				m_timeLimit = DEFAULT_TIME_LIMIT;
+	mutable QString	m_failureReason;
 };
 
 #endif // KorRemoteSolverArchiveH

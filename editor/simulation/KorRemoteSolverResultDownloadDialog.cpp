@@ -28,10 +28,12 @@
 
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/OutputRootLock.h>
 
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
 #include "KorRemoteSolverArchive.h"
+#include "KorRemoteSolverDownloadLocks.h"
 #include "KorSettings.h"
 
 namespace {
@@ -152,21 +154,61 @@ private:
 };
 
 /*! The file the editor writes into each staging folder it makes, and what it holds: only a
-	folder with it is taken for one (the user may have hidden folders of any name). */
+	folder with it is taken for one (the user may have hidden folders of any name). After the
+	text the mark names the process that made the folder: its id and start time. */
 const char * const STAGING_MARK = ".korvina-staging";
 const char * const STAGING_MARK_TEXT = "Staging folder of a result download of the Korvina editor; removed when the download ends.\n";
-/*! The folder within a staging folder that the archive is unpacked into. */
+/*! The folder within a staging folder (".extract-XXXXXX") that the archive is unpacked into. */
 const char * const STAGING_ENTRIES = "entries";
+/*! The copy within a staging folder (".download-XXXXXX") of an archive or results folder from
+	another file system, renamed out once whole. */
+const char * const STAGING_PART = "part";
+
+/*! The start time of the running process (clock ticks since boot); 0 when none of the id runs. */
+unsigned long long processStartTicks(qint64 pid) {
+	QFile stat(QString("/proc/%1/stat").arg(pid));
+	if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+		return 0;
+	return ZEK::OutputRootLock::startTicksFromStat(stat.readAll().toStdString());
+}
+
+/*! Writes the mark naming this process into the new staging folder; false (the system's reason
+	in error) when it is not written whole. */
+bool writeStagingMark(const QString & staging, QString & error) {
+	const qint64 pid = ::getpid();
+	const QByteArray text = QByteArray(STAGING_MARK_TEXT) + QByteArray::number(pid) + ' '
+		+ QByteArray::number(processStartTicks(pid)) + '\n';
+	const int fd = ::open(QFile::encodeName(QDir(staging).filePath(STAGING_MARK)).constData(),
+		O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+	if (fd < 0) {
+		error = QString::fromLocal8Bit(std::strerror(errno));
+		return false;
+	}
+	// every write and the close checked: a full disk fails one of them
+	int err = 0;
+	for (int done = 0; err == 0 && done < text.size(); ) {
+		const ssize_t n = ::write(fd, text.constData() + done, std::size_t(text.size() - done));
+		if (n > 0)
+			done += int(n);
+		else if (n == 0)
+			err = ENOSPC;
+		else if (errno != EINTR)
+			err = errno;
+	}
+	if (::close(fd) != 0 && err == 0)
+		err = errno;
+	if (err != 0) {
+		error = QString::fromLocal8Bit(std::strerror(err));
+		return false;
+	}
+	return true;
+}
 
 /*! Writes the mark into the staging folder and makes the folder to unpack into; false (the
 	system's reason in error) otherwise. */
 bool prepareStagingFolder(const QString & staging, QString & error) {
-	QFile mark(QDir(staging).filePath(STAGING_MARK));
-	if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly) || mark.write(STAGING_MARK_TEXT) != qint64(qstrlen(STAGING_MARK_TEXT))) {
-		error = mark.errorString();
+	if (!writeStagingMark(staging, error))
 		return false;
-	}
-	mark.close();
 	if (::mkdir(QFile::encodeName(QDir(staging).filePath(STAGING_ENTRIES)).constData(), 0777) != 0) {
 		error = QString::fromLocal8Bit(std::strerror(errno));
 		return false;
@@ -174,31 +216,52 @@ bool prepareStagingFolder(const QString & staging, QString & error) {
 	return true;
 }
 
-/*! True for a folder this editor made for staging: the staging name, and its mark in it. */
-bool isStagingFolder(const QFileInfo & folder) {
-	static const QRegularExpression stagingName("^\\.extract-[A-Za-z0-9]{6}$");
-	if (folder.isSymLink() || !folder.isDir() || !stagingName.match(folder.fileName()).hasMatch())
+/*! True for a staging folder this editor made whose process has ended (a crash): the staging
+	name (".extract-" for an extraction, ".download-" for a copy, and six letters or digits), no
+	link, the mark in it naming a process that no longer runs, and nothing else but the one entry
+	the editor puts there (STAGING_ENTRIES, STAGING_PART). A folder holding anything more is the
+	user's, whatever its name and mark. The mark of an earlier editor (the text alone) counts
+	as stale once nobody has changed the folder for longer than any extraction may run. */
+bool isStaleStagingFolder(const QFileInfo & folder) {
+	static const QRegularExpression stagingName("^\\.(extract|download)-[A-Za-z0-9]{6}$");
+	const QRegularExpressionMatch name = stagingName.match(folder.fileName());
+	if (folder.isSymLink() || !folder.isDir() || !name.hasMatch())
 		return false;
-	const QFileInfo markInfo(QDir(folder.absoluteFilePath()).filePath(STAGING_MARK));
-	if (markInfo.isSymLink() || !markInfo.isFile() || markInfo.size() != qint64(qstrlen(STAGING_MARK_TEXT)))
+	const QString part = name.captured(1) == "extract" ? STAGING_ENTRIES : STAGING_PART;
+	const QDir dir(folder.absoluteFilePath());
+	for (const QString & e : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+		const QFileInfo entry(dir.filePath(e));
+		if (e == STAGING_MARK || (e == part && !entry.isSymLink() && (entry.isDir() || (part == STAGING_PART && entry.isFile()))))
+			continue;
+		return false;
+	}
+	const QFileInfo markInfo(dir.filePath(STAGING_MARK));
+	if (markInfo.isSymLink() || !markInfo.isFile() || markInfo.size() > 1024)
 		return false;
 	QFile mark(markInfo.absoluteFilePath());
-	return mark.open(QIODevice::ReadOnly) && mark.readAll() == STAGING_MARK_TEXT;
+	if (!mark.open(QIODevice::ReadOnly))
+		return false;
+	const QByteArray text = mark.readAll();
+	if (text == STAGING_MARK_TEXT) {
+		const qint64 staleAfterSeconds = 2 * qint64(KorRemoteSolverArchive::DEFAULT_TIME_LIMIT) / 1000;
+		return folder.lastModified().toUTC().secsTo(QDateTime::currentDateTimeUtc()) > staleAfterSeconds;
+	}
+	static const QRegularExpression process("^([1-9][0-9]{0,9}) ([0-9]{1,20})\n$");
+	const QRegularExpressionMatch m = process.match(QString::fromLatin1(text.mid(int(qstrlen(STAGING_MARK_TEXT)))));
+	if (!text.startsWith(STAGING_MARK_TEXT) || !m.hasMatch())
+		return false;
+	const unsigned long long ticks = processStartTicks(m.captured(1).toLongLong());
+	return ticks == 0 || (m.captured(2).toULongLong() != 0 && ticks != m.captured(2).toULongLong());
 }
 
-/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
-	folders with the editor's staging mark that nobody has changed for longer than any extraction
-	may run. A folder of another running extraction is younger and stays, and so does any folder
-	without the mark. */
+/*! Removes the staging folders (of an extraction or a copy) that a download interrupted by a crash
+	left in the directory (isStaleStagingFolder()). A folder of a running download stays, and so
+	does any folder of the user's. */
 void removeStaleStagingFolders(const QString & dir) {
-	const qint64 staleAfterSeconds = 2 * qint64(KorRemoteSolverArchive::DEFAULT_TIME_LIMIT) / 1000;
-	const QDateTime now = QDateTime::currentDateTimeUtc();
 	const QFileInfoList folders = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 	for (const QFileInfo & f : folders) {
-		if (!isStagingFolder(f))
-			continue;
-		if (f.lastModified().toUTC().secsTo(now) > staleAfterSeconds && !removeTreeInSteps(f.absoluteFilePath()))
-			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the staging folder '%1' of an earlier extraction.")
+		if (isStaleStagingFolder(f) && !removeTreeInSteps(f.absoluteFilePath()))
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the staging folder '%1' of an earlier download.")
 				.arg(f.absoluteFilePath().toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
 	}
 }
@@ -230,15 +293,22 @@ QString systemReason(int err) {
 	return QString::fromLocal8Bit(std::strerror(err));
 }
 
-/*! Copies the file's bytes into the existing file target; false otherwise, err then holds the
-	system's reason (a full disk, say). */
-bool copyFile(const QString & source, const QString & target, int & err) {
-	const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+/*! Copies the file into the new file target (made with the file's permissions), synced to the
+	disk when asked; false otherwise, err then holds the system's reason (a full disk, say: the
+	error of the write that failed, not a guess). */
+bool copyFile(const char * source, const char * target, bool sync, int & err) {
+	const int in = ::open(source, O_RDONLY | O_CLOEXEC);
 	if (in < 0) {
 		err = errno;
 		return false;
 	}
-	const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+	struct stat st;
+	if (::fstat(in, &st) != 0) {
+		err = errno;
+		::close(in);
+		return false;
+	}
+	const int out = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 	if (out < 0) {
 		err = errno;
 		::close(in);
@@ -272,7 +342,12 @@ bool copyFile(const QString & source, const QString & target, int & err) {
 			break;
 	}
 	::close(in);
-	if (ok && ::fsync(out) != 0) {
+	// the source's own permissions, not those of a new file
+	if (ok && ::fchmod(out, st.st_mode & 07777) != 0) {
+		err = errno;
+		ok = false;
+	}
+	if (ok && sync && ::fsync(out) != 0) {
 		err = errno;
 		ok = false;
 	}
@@ -283,9 +358,61 @@ bool copyFile(const QString & source, const QString & target, int & err) {
 	return ok;
 }
 
+/*! Copies the tree of folders, files and links below source into the new folder target; false
+	otherwise, err then holds the system's reason of the step that failed. Links are copied as
+	links, never followed. */
+bool copyTree(const QString & source, const QString & target, int & err) {
+	namespace fs = std::filesystem;
+	const fs::path from(QFile::encodeName(source).toStdString());
+	const fs::path to(QFile::encodeName(target).toStdString());
+	auto failed = [&err](int e) {
+		err = e;
+		return false;
+	};
+	struct stat st;
+	if (::stat(from.c_str(), &st) != 0)
+		return failed(errno);
+	// folders the copy can write into
+	if (::mkdir(to.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0)
+		return failed(errno);
+	std::error_code ec;
+	fs::recursive_directory_iterator it(from, fs::directory_options::none, ec);
+	for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+		const fs::path dest = to / it->path().lexically_relative(from);
+		struct stat entry;
+		if (::lstat(it->path().c_str(), &entry) != 0)
+			return failed(errno);
+		if (S_ISDIR(entry.st_mode)) {
+			if (::mkdir(dest.c_str(), (entry.st_mode & 07777) | S_IRWXU) != 0)
+				return failed(errno);
+		}
+		else if (S_ISREG(entry.st_mode)) {
+			int e = 0;
+			if (!copyFile(it->path().c_str(), dest.c_str(), false, e))
+				return failed(e);
+		}
+		else if (S_ISLNK(entry.st_mode)) {
+			std::vector<char> link(std::size_t(entry.st_size) + 1);
+			const ssize_t n = ::readlink(it->path().c_str(), link.data(), link.size());
+			if (n < 0)
+				return failed(errno);
+			link.resize(std::size_t(n));
+			link.push_back('\0');
+			if (::symlink(link.data(), dest.c_str()) != 0)
+				return failed(errno);
+		}
+		else
+			return failed(ENOTSUP);
+	}
+	if (ec)
+		return failed(ec.value());
+	return true;
+}
+
 /*! Moves the archive to target, which must not exist; on another file system it is copied
-	under a hidden name beside the target first and renamed in once whole, so that a copy cut short
-	(a full disk) never stays. False otherwise, error then holds the system's reason. */
+	into a staging folder (".download-XXXXXX", marked) beside the target first and renamed in
+	once whole, so that a copy cut short (a full disk) never stays, nor does one a crash cut short
+	after the next download there. False otherwise, error then holds the system's reason. */
 bool moveArchive(const QString & source, const QString & target, QString & error) {
 	int err = 0;
 	if (renameNoReplace(source, target, err))
@@ -294,23 +421,22 @@ bool moveArchive(const QString & source, const QString & target, QString & error
 		error = systemReason(err);
 		return false;
 	}
-	QTemporaryFile part(QDir(QFileInfo(target).absolutePath()).filePath(".download-XXXXXX"));
-	if (!part.open()) {
-		error = part.errorString();
+	QTemporaryDir staging(QDir(QFileInfo(target).absolutePath()).filePath(".download-XXXXXX"));
+	if (!staging.isValid()) {
+		error = staging.errorString();
 		return false;
 	}
-	part.close();
-	if (!copyFile(source, part.fileName(), err)) {
+	staging.setAutoRemove(false);
+	const ExtractionDirRemover stagingRemover(staging.path());
+	if (!writeStagingMark(staging.path(), error))
+		return false;
+	const QString part = QDir(staging.path()).filePath(STAGING_PART);
+	if (!copyFile(QFile::encodeName(source).constData(), QFile::encodeName(part).constData(), true, err)
+		|| !renameNoReplace(part, target, err))
+	{
 		error = systemReason(err);
 		return false;
 	}
-	// the archive's own permissions, not those of a temporary file
-	QFile::setPermissions(part.fileName(), QFile::permissions(source));
-	if (!renameNoReplace(part.fileName(), target, err)) {
-		error = systemReason(err);
-		return false;
-	}
-	part.setAutoRemove(false);
 	if (!QFile::remove(source))
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the downloaded archive '%1' after copying it to '%2'.")
 			.arg(source.toStdString()).arg(target.toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
@@ -320,8 +446,9 @@ bool moveArchive(const QString & source, const QString & target, QString & error
 /*! Why nothing is written into the folder: the folder, a folder above it or (withFoldersBelow)
 	one of the folders within it (not through links) is the output root of a running solver or
 	co-simulation instance, whose lock a live process holds; its files are the run's. The text
-	of the package and example roads. Empty when none is. */
-QString runningSolverText(const QString & folder, bool withFoldersBelow) {
+	of the package and example roads. Empty when none is. The folders held (by the download) are
+	not asked. */
+QString runningSolverText(const QString & folder, bool withFoldersBelow, const KorRemoteSolverDownloadLocks * held = nullptr) {
 	QStringList folders = KorProjectPackage::foldersAbove(folder);
 	if (withFoldersBelow) {
 		QDirIterator it(folder, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -329,7 +456,8 @@ QString runningSolverText(const QString & folder, bool withFoldersBelow) {
 		while (it.hasNext())
 			folders << it.next();
 	}
-	return KorProjectPackage::runningSolverHolding(folders);
+	// the folders the download holds have no other holder (and asking would release them)
+	return KorProjectPackage::runningSolverHolding(held != nullptr ? held->notHeld(folders) : folders);
 }
 
 } // namespace
@@ -465,6 +593,13 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		reportError(running);
 		return;
 	}
+	// and no run starts in it (or in a folder of it) until the new results are in place
+	KorRemoteSolverDownloadLocks locks;
+	running = locks.take(KorRemoteSolverDownloadLocks::foldersToHoldForRoot(outputRoot));
+	if (!running.isEmpty()) {
+		reportError(running);
+		return;
+	}
 	QString oldResults;
 	// a link (results kept on another disk) is set aside as a link: what it leads to stays untouched
 	const QString linkTarget = QFileInfo(outputRoot).isSymLink() ? QFileInfo(outputRoot).symLinkTarget() : QString();
@@ -485,9 +620,11 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		// the user learns where the previous results are when they cannot go back
 		if (!oldResults.isEmpty() && !QDir().rename(oldResults, outputRoot))
 			text += "\n" + tr("The previous results are kept in '%1'.").arg(oldResults);
+		locks.release();
 		reportError(text);
 		return;
 	}
+	locks.release();
 	QString text = tr("Extracted results of project '%1' into project result directory '%2'.").arg(projectInfo.fileName(), outputRoot);
 	if (!linkTarget.isEmpty()) {
 		text += "\n\n" + tr("The previous result directory was a link to '%1'. The new results are in the project "
@@ -503,7 +640,6 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 
 
 bool KorRemoteSolverResultDownloadDialog::moveResultsDirectory(const QString & source, const QString & target) {
-	namespace fs = std::filesystem;
 	int err = 0;
 	if (renameNoReplace(source, target, err))
 		return true;
@@ -513,20 +649,22 @@ bool KorRemoteSolverResultDownloadDialog::moveResultsDirectory(const QString & s
 		return false;
 	}
 	// another file system: copied into a fresh hidden folder beside the target, then renamed in
-	// whole, so that nothing is ever merged into a folder someone made meanwhile
-	QTemporaryDir copyDir(QDir(QFileInfo(target).absolutePath()).filePath(".download-XXXXXX"));
+	// whole, so that nothing is ever merged into a folder someone made meanwhile; what a crash left
+	// of an earlier copy goes first
+	const QString parentDir = QFileInfo(target).absolutePath();
+	removeStaleStagingFolders(parentDir);
+	QTemporaryDir copyDir(QDir(parentDir).filePath(".download-XXXXXX"));
 	if (!copyDir.isValid()) {
 		m_moveError = copyDir.errorString();
 		return false;
 	}
 	copyDir.setAutoRemove(false);
 	const ExtractionDirRemover copyRemover(copyDir.path());
-	const QString copy = QDir(copyDir.path()).filePath(QFileInfo(target).fileName());
-	std::error_code ec;
-	fs::copy(fs::path(QFile::encodeName(source).toStdString()), fs::path(QFile::encodeName(copy).toStdString()),
-		fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-	if (ec) {
-		m_moveError = QString::fromLocal8Bit(ec.message().c_str());
+	if (!writeStagingMark(copyDir.path(), m_moveError))
+		return false;
+	const QString copy = QDir(copyDir.path()).filePath(STAGING_PART);
+	if (!copyTree(source, copy, err)) {
+		m_moveError = systemReason(err);
 		return false;
 	}
 	if (renameNoReplace(copy, target, err))
@@ -558,10 +696,25 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		reportError(running);
 		return;
 	}
+	// until the download ends no run starts in the folder or in an output root it lies in (the
+	// folders of the field made first, below the roots already held)
+	KorRemoteSolverDownloadLocks locks;
+	QString refused = locks.take(KorRemoteSolverDownloadLocks::foldersToHold(targetDir));
+	if (!refused.isEmpty()) {
+		reportError(refused);
+		return;
+	}
 	if (!QDir().mkpath(targetDir)) {
 		reportError(tr("Cannot create target directory '%1'.").arg(targetDir));
 		return;
 	}
+	refused = locks.take(KorRemoteSolverDownloadLocks::foldersToHold(targetDir));
+	if (!refused.isEmpty()) {
+		reportError(refused);
+		return;
+	}
+	// what a crash left of an earlier download there (a copy of its archive, an extraction) goes first
+	removeStaleStagingFolders(targetDir);
 	// the archive already lies there, or goes there under the first free name (an archive of an
 	// earlier download of the job, or any other file of that name, stays)
 	QString movedArchive = archivePath;
@@ -586,7 +739,6 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 
 	// unpacked beside the archive into a staging directory first, so that nothing there is replaced
 	const QString extractError = tr("Error extracting archive. Attempt extraction of archive '%1' manually!").arg(movedArchive);
-	removeStaleStagingFolders(targetDir);
 	QTemporaryDir staging(QDir(targetDir).filePath(".extract-XXXXXX"));
 	if (!staging.isValid()) {
 		// the system's reason (a path too long, a read-only folder), not a guess
@@ -611,8 +763,9 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 			reportError(tr("Archive '%1' was not unpacked: '%2' exists already.").arg(movedArchive, QDir(targetDir).filePath(e)));
 			return;
 		}
-	// a run may have taken the folder while the archive was unpacked
-	const QString runningNow = runningSolverText(targetDir, false);
+	// an output root the folder lies in that is not held (one a run was given by name) may have
+	// been taken while the archive was unpacked
+	const QString runningNow = runningSolverText(targetDir, false, &locks);
 	if (!runningNow.isEmpty()) {
 		reportError(runningNow);
 		return;
@@ -666,7 +819,9 @@ bool KorRemoteSolverResultDownloadDialog::extract(const QString & archivePath, c
 				"the path to the 7z executable in the preferences dialog.").arg(sevenZip));
 			break;
 		case KorRemoteSolverArchive::Failed :
-			reportError(failedText);
+			// the system's reason, when 7z gives it or the disk is full
+			reportError(archive.failureReason().isEmpty() ? failedText
+				: failedText + "\n" + tr("Reason: %1.").arg(archive.failureReason()));
 			break;
 		case KorRemoteSolverArchive::Unsafe :
 			reportError(tr("Archive '%1' contains absolute paths, '..', links or names with control characters and was not "

@@ -29,8 +29,8 @@ public slots:
 protected:
 	/*! Moves the extracted results directory to the target, which must not exist (renaming; on
 		another file system copying into a hidden folder beside the target and renaming that copy
-		in); false otherwise (a copy begun is removed again), the system's reason then in
-		m_moveError. */
+		in, after removing what a crash left of an earlier copy there); false otherwise (a copy
+		begun is removed again), the system's reason then in m_moveError. */
 	virtual bool moveResultsDirectory(const QString & source, const QString & target);
 	/*! Moves an unpacked entry (a file or a whole folder) to target, which must not exist, within
 		one file system; false otherwise, error then holds the system's reason. */
@@ -42,13 +42,16 @@ private slots:
 private:
 	/*! Replaces the project's output root by the results in the archive; refused, touching
 		nothing, while a running solver holds the root or a folder of it (asked before the archive
-		is unpacked and again just before the root is set aside). */
+		is unpacked; from just before the root is set aside until the new one is in place the
+		download holds the run locks of the root and its folders, so that no run starts there). */
 	void extractIntoProjectDirectory(const QString & archivePath, const QString & projectFile);
 	/*! Moves the archive into the directory of the field (a path that does not exist is the
 		folder to make) and unpacks it there unless kept: the
 		entries go in all or none (those moved in before a failing one are taken back). Refused
 		while the directory lies in the output root of a running solver (asked before the archive
-		is moved and again before the entries are). */
+		is moved and again before the entries are); until the end the download holds the run locks
+		of the directory and of the output roots it lies in, so that no run starts there. What a
+		crash left of an earlier download there goes first. */
 	void storeInCustomDirectory(const QString & archivePath);
 	/*! Shows the failure in a box titled "Download error" and logs it; when the archive goes once
 		the installation ends, the box says so. */

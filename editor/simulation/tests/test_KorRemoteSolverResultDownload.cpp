@@ -34,7 +34,9 @@
 
 #include <ZEK/OutputRootLock.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/RunningSolver.h>
+#include <KorvinaTest/WriteFailures.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
@@ -154,6 +156,83 @@ QStringList tree(const QString & dir) {
 
 std::string lines(const QStringList & items) {
 	return items.join("\n").toStdString();
+}
+
+/*! A process of its own that tries the run lock of a folder as a run starting there would, and
+	says what the run is told; it is started before the test takes any lock, so that it shares none
+	of this process's. */
+class LockProbe {
+public:
+	LockProbe() {
+		if (::pipe(m_ask) != 0 || ::pipe(m_answer) != 0)
+			return;
+		m_pid = ::fork();
+		if (m_pid != 0)
+			return;
+		::close(m_ask[1]);
+		::close(m_answer[0]);
+		std::string folder;
+		char c = 0;
+		while (::read(m_ask[0], &c, 1) == 1) {
+			if (c != '\n') {
+				folder += c;
+				continue;
+			}
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string errmsg;
+			if (lock.acquire(folder, holder, errmsg))
+				errmsg.clear();
+			lock.release();
+			errmsg += '\n';
+			if (::write(m_answer[1], errmsg.data(), errmsg.size()) != ssize_t(errmsg.size()))
+				break;
+			folder.clear();
+		}
+		::_exit(0);
+	}
+	~LockProbe() {
+		if (m_pid <= 0)
+			return;
+		::close(m_ask[1]);
+		::close(m_answer[0]);
+		int status = 0;
+		::waitpid(m_pid, &status, 0);
+	}
+	LockProbe(const LockProbe &) = delete;
+	LockProbe & operator=(const LockProbe &) = delete;
+
+	bool isRunning() const { return m_pid > 0; }
+	/*! The message of a run refused in the folder; empty when it got the lock. */
+	QString refusal(const QString & folder) {
+		const QByteArray request = QFile::encodeName(folder) + '\n';
+		if (::write(m_ask[1], request.constData(), std::size_t(request.size())) != request.size())
+			return "<probe gone>";
+		QByteArray answer;
+		char c = 0;
+		while (::read(m_answer[0], &c, 1) == 1 && c != '\n')
+			answer += c;
+		return QString::fromLocal8Bit(answer);
+	}
+
+private:
+	pid_t	m_pid = -1;
+	int		m_ask[2] = { -1, -1 };
+	int		m_answer[2] = { -1, -1 };
+};
+
+/*! The text of the mark the editor writes into its staging folders, naming the process. */
+QByteArray stagingMark(long pid, unsigned long long startTicks) {
+	return "Staging folder of a result download of the Korvina editor; removed when the download ends.\n"
+		+ QByteArray::number(qlonglong(pid)) + " " + QByteArray::number(qulonglong(startTicks)) + "\n";
+}
+
+/*! The mark of this process. */
+QByteArray ownStagingMark() {
+	QFile stat("/proc/self/stat");
+	const unsigned long long ticks = stat.open(QIODevice::ReadOnly)
+		? ZEK::OutputRootLock::startTicksFromStat(stat.readAll().toStdString()) : 0;
+	return stagingMark(::getpid(), ticks);
 }
 
 const QString UNSAFE_TEXT("' contains absolute paths, '..', links or names with control characters and was not extracted.");
@@ -541,13 +620,15 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/X/Wall1D.k6p"));
 	EXPECT_EQ(entries(target), QStringList() << "X" << "keep.7z" << "unpack.7z");
 
-	// a staging folder an interrupted extraction left there goes with the next extraction; a
-	// recent one (another extraction may be running) stays, and so do the user's own hidden
+	// a staging folder an interrupted extraction left there goes with the next extraction; one of
+	// a running process (another extraction may be running) stays, and so do the user's own hidden
 	// folders, whatever their names and age
 	ASSERT_TRUE(QDir().rename(left + "1", target + "/.extract-Ab12Cd"));
 	ASSERT_TRUE(QDir().rename(left + "2", target + "/.extract-Zz99yy"));
-	writeFile(target + "/.extract-Ab12Cd/X/Wall1D.k6p", "left over");
-	writeFile(target + "/.extract-Zz99yy/X/Wall1D.k6p", "running");
+	writeFile(target + "/.extract-Ab12Cd/entries/X/Wall1D.k6p", "left over");
+	writeFile(target + "/.extract-Zz99yy/entries/X/Wall1D.k6p", "running");
+	// the one left by a crash names a process that has ended
+	writeFile(target + "/.extract-Ab12Cd/.korvina-staging", stagingMark(KorvinaTest::deadProcessId(), 1));
 	const QStringList usersOwn = QStringList() << ".extract-mine/notes.txt=mine" << ".extract-photos/img1.jpg=photo"
 		<< ".extract-Backup/db.sql=data";
 	const struct timespec times[2] = { { time(nullptr) - 24 * 3600, 0 }, { time(nullptr) - 24 * 3600, 0 } };
@@ -578,6 +659,144 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_EQ(readFile(target + "/X/Wall1D.k6p"), "mine");
 	EXPECT_EQ(entries(target), QStringList() << "X" << "again.7z" << "keep.7z" << "unpack.7z");
 	EXPECT_TRUE(oldResultsUntouched());
+}
+
+
+// What a download cut short by a crash leaves in a folder (the copy of an archive from another file
+// system, an extraction) goes with the next download there, before anything is copied: a folder
+// of the editor's names and mark, naming a process that has ended, that holds nothing but what the
+// editor puts there. A folder of a running process stays, and so does every folder holding
+// anything else, whatever its name and mark.
+TEST_F(KorRemoteSolverResultDownload, whatACrashLeftOfADownloadGoesWithTheNext) {
+	const QByteArray dead = stagingMark(KorvinaTest::deadProcessId(), 1);
+	const QByteArray oldMark = "Staging folder of a result download of the Korvina editor; removed when the download ends.\n";
+	const QByteArray part(110 * 1024, 'p');
+	const struct { const char * name; QByteArray mark; QStringList content; bool dayOld; bool goes; } folders[] = {
+		{ ".download-Ab12Cd", dead, QStringList() << "part", false, true },
+		{ ".download-Ab12Ce", dead, QStringList(), false, true },
+		{ ".download-Ab12Cf", dead, QStringList() << "part/log/screenlog.txt", false, true },
+		{ ".extract-Qq11Ww", dead, QStringList() << "entries/X/Wall1D.k6p", false, true },
+		{ ".extract-Ff44Tt", oldMark, QStringList() << "entries/X/Wall1D.k6p", true, true },
+		{ ".download-Zz99yy", ownStagingMark(), QStringList() << "part", true, false },
+		{ ".extract-Gg55Yy", oldMark, QStringList() << "entries/X/Wall1D.k6p", false, false },
+		{ ".extract-Dd02bb", oldMark, QStringList() << "entries/" << "img.jpg", true, false },
+		{ ".extract-Dd02bc", dead, QStringList() << "entries/" << "img.jpg", false, false },
+		{ ".download-Ee33Rr", dead, QStringList() << "part" << "notes.txt", false, false },
+		{ ".download-Hh66Uu", "my own mark\n", QStringList() << "part", true, false },
+		{ ".download-Hh66Uv", dead + "more\n", QStringList() << "part", true, false },
+		{ ".extract-Ii77Oo", dead, QStringList() << "entries=a file", false, false },
+		{ ".extract-Jj88Pp", dead, QStringList() << "part", false, false },
+		{ ".download-abc", dead, QStringList() << "part", false, false },
+		{ "download-Kk99Aa", dead, QStringList() << "part", false, false },
+	};
+	const QString target = QString::fromStdString(m_dir.path("custom"));
+	const struct timespec dayOld[2] = { { time(nullptr) - 24 * 3600, 0 }, { time(nullptr) - 24 * 3600, 0 } };
+	auto leave = [&](const QString & dir) {
+		for (const auto & f : folders) {
+			const QString folder = dir + "/" + f.name;
+			writeFile(folder + "/.korvina-staging", f.mark);
+			for (const QString & c : f.content) {
+				if (c.endsWith('/'))
+					QDir().mkpath(folder + "/" + c);
+				else
+					writeFile(folder + "/" + c.section('=', 0, 0), c.contains('=') ? c.section('=', 1).toUtf8() : part);
+			}
+			if (f.dayOld) {
+				ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), dayOld, 0), 0);
+			}
+		}
+		// the user's own file of such a name
+		writeFile(dir + "/.download-abc123", "mine");
+	};
+	QStringList staying = QStringList() << ".download-abc123";
+	for (const auto & f : folders)
+		if (!f.goes)
+			staying << f.name;
+	staying.sort();
+
+	// a download into the folder, the archive kept
+	leave(target);
+	stageResults("Wall1D.k6p");
+	const QString archive = pack("r.7z", QStringList() << "X");
+	answerWith(true, true, target, true);
+	process(archive);
+	EXPECT_EQ(lines(m_boxes), "");
+	EXPECT_EQ(lines(entries(target)), lines(QStringList(staying) << "r.7z"));
+
+	// results copied from another file system beside the output root
+	char shmDir[] = "/dev/shm/korvina-left-XXXXXX";
+	if (::mkdtemp(shmDir) == nullptr)
+		GTEST_SKIP() << "no second file system at /dev/shm";
+	class Mover : public KorRemoteSolverResultDownloadDialog {
+	public:
+		using KorRemoteSolverResultDownloadDialog::moveResultsDirectory;
+	};
+	const QString source = QString::fromLocal8Bit(shmDir) + "/Wall1D";
+	writeFile(source + "/results/T.d6o", "new results");
+	leave(m_projectDir);
+	ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+	Mover mover;
+	EXPECT_TRUE(mover.moveResultsDirectory(source, m_outputRoot));
+	EXPECT_EQ(lines(entries(m_projectDir).filter(QRegularExpression("^\\.|^download-"))), lines(staying));
+	EXPECT_EQ(readFile(m_outputRoot + "/results/T.d6o"), "new results");
+	QDir(QString::fromLocal8Bit(shmDir)).removeRecursively();
+}
+
+
+// A full disk (a file size limit stands in for it) is named with the system's reason: when the
+// mark of the folder to unpack into cannot be written, when 7z cannot write what it unpacks, and
+// when results from another file system cannot be copied beside the output root. Nothing of
+// the attempt stays.
+TEST_F(KorRemoteSolverResultDownload, aFullDiskIsNamedWithTheSystemsReason) {
+	const QString target = QString::fromStdString(m_dir.path("custom"));
+	QByteArray noise(256 * 1024, '\0');
+	for (int i = 0; i < noise.size(); ++i)
+		noise[i] = char((i * 2654435761u) >> 13);
+	writeFile(m_stage + "/big.bin", noise);
+	const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+	const struct { const char * what; rlim_t limit; QString box; } cases[] = {
+		{ "the mark", 16, "Download error|Error extracting archive. Attempt extraction of archive '" + target + "/r.7z' manually!\n"
+		  "The folder to unpack into cannot be made in '" + target + "': " + tooLarge + "." },
+		{ "the unpacked file", 64 * 1024, "Download error|Error extracting archive. Attempt extraction of archive '" + target
+		  + "/r.7z' manually!\nReason: " + tooLarge + "." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		QDir(target).removeRecursively();
+		const QString archive = pack("r.7z", QStringList() << "big.bin", QStringList() << "-mx0");
+		// on the same file system as the folder: it is renamed, not copied
+		writeFile(target + "/notes.txt", "user notes");
+		m_boxes.clear();
+		answerWith(true, true, target, false);
+		{
+			const KorvinaTest::FullDisk full(c.limit);
+			process(archive);
+		}
+		EXPECT_EQ(lines(m_boxes), lines(QStringList() << c.box));
+		EXPECT_EQ(lines(entries(target)), lines(QStringList() << "notes.txt" << "r.7z"));
+		QFile::remove(archive);
+	}
+
+	char shmDir[] = "/dev/shm/korvina-full-XXXXXX";
+	if (::mkdtemp(shmDir) == nullptr)
+		GTEST_SKIP() << "no second file system at /dev/shm";
+	class Mover : public KorRemoteSolverResultDownloadDialog {
+	public:
+		using KorRemoteSolverResultDownloadDialog::moveResultsDirectory;
+		QString error() const { return m_moveError; }
+	};
+	const QString source = QString::fromLocal8Bit(shmDir) + "/Wall1D";
+	writeFile(source + "/results/big.d6o", noise);
+	ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+	Mover mover;
+	{
+		const KorvinaTest::FullDisk full(64 * 1024);
+		EXPECT_FALSE(mover.moveResultsDirectory(source, m_outputRoot));
+	}
+	EXPECT_EQ(mover.error(), tooLarge);
+	EXPECT_FALSE(QFileInfo::exists(m_outputRoot));
+	EXPECT_EQ(entries(m_projectDir).filter(QRegularExpression("^\\.")), QStringList());
+	QDir(QString::fromLocal8Bit(shmDir)).removeRecursively();
 }
 
 
@@ -1174,7 +1393,6 @@ TEST_F(KorRemoteSolverResultDownload, nothingIsWrittenIntoTheOutputRootOfARunnin
 		{ "custom folder: a folder of the root", true, results, m_outputRoot, false },
 		{ "custom folder: a link to a folder of the root", true, linkToResults, m_outputRoot, false },
 		{ "custom folder: a folder to be made below a link to a folder of the root", true, linkToResults + "/new", m_outputRoot, false },
-		{ "custom folder: a folder of the root, the root taken while unpacking", true, results, m_outputRoot, true },
 	};
 	const QStringList projectTree = tree(m_projectDir);
 	for (const auto & c : cases) {
@@ -1207,16 +1425,9 @@ TEST_F(KorRemoteSolverResultDownload, nothingIsWrittenIntoTheOutputRootOfARunnin
 			"Try again once the run has ended.").arg(run->pid()))) << m_boxes.front().toStdString();
 		EXPECT_GE(log.count(ZEK::MessageType::Error, "is the output folder of a running solver"), 1);
 		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
-		// the run's files as they were; an archive moved in before the run began is all there is more
-		QStringList expected = projectTree;
-		if (c.custom && c.whileUnpacking)
-			expected << "Wall1D/results/job17.7z=" + QString::number(crc32(readFile(results + "/job17.7z")), 16);
-		expected.sort();
+		// the run's files as they were
 		const QStringList now = tree(m_projectDir).filter(QRegularExpression("^(?!.*solver\\.lock=)"));
-		EXPECT_EQ(lines(now), lines(expected));
-		if (c.custom && c.whileUnpacking) {
-			ASSERT_TRUE(QFile::rename(results + "/job17.7z", archive));
-		}
+		EXPECT_EQ(lines(now), lines(projectTree));
 		EXPECT_TRUE(QFileInfo::exists(archive));
 	}
 
@@ -1228,6 +1439,123 @@ TEST_F(KorRemoteSolverResultDownload, nothingIsWrittenIntoTheOutputRootOfARunnin
 	ASSERT_EQ(m_boxes.size(), 1);
 	EXPECT_TRUE(m_boxes.front().startsWith("Download successful|")) << m_boxes.front().toStdString();
 	EXPECT_EQ(readFile(m_outputRoot + "/results/T.d6o"), "new results");
+}
+
+
+// While the results go in, the download holds the run lock of every output root it writes into or
+// below: a run starting meanwhile (while 7z unpacks, between two entries, while the previous results
+// are set aside) is refused with the lock's own message and the results go in whole. Once the
+// download has ended no lock file of it is left and a run takes the folder.
+TEST_F(KorRemoteSolverResultDownload, aRunStartingWhileResultsGoInIsRefused) {
+	writeFile(m_outputRoot + "/test-init/log/screenlog.txt", "the test's log");
+	const QString results = m_outputRoot + "/results";
+	const QString custom = QString::fromStdString(m_dir.path("custom"));
+	ASSERT_TRUE(QDir().mkpath(results));
+	ASSERT_TRUE(QDir().mkpath(custom));
+	// a 7z that leaves a mark when it starts to unpack, and takes its time
+	const QString slow = QString::fromStdString(m_dir.path("bin/7z-slow"));
+	const QString mark = QString::fromStdString(m_dir.path("unpacking"));
+	writeFile(slow, "#!/bin/sh\nif [ \"$1\" = x ]; then : > \"" + QFile::encodeName(mark) + "\"; sleep 1; fi\nexec 7z \"$@\"\n");
+	ASSERT_TRUE(QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+	// what a run in a folder is told: empty when it gets the lock
+	LockProbe probe;
+	ASSERT_TRUE(probe.isRunning());
+	class StartingRun : public KorRemoteSolverResultDownloadDialog {
+	public:
+		std::function<void()>	m_run;
+	protected:
+		bool moveEntry(const QString & source, const QString & target, QString & error) override {
+			if (++m_moves == 2)
+				m_run();
+			return KorRemoteSolverResultDownloadDialog::moveEntry(source, target, error);
+		}
+		bool moveResultsDirectory(const QString & source, const QString & target) override {
+			m_run();
+			return KorRemoteSolverResultDownloadDialog::moveResultsDirectory(source, target);
+		}
+		int	m_moves = 0;
+	};
+
+	enum When { WhileUnpacking, BetweenEntries, RootSetAside };
+	const struct { const char * what; bool custom; QString field; When when; QString runIn; } cases[] = {
+		{ "custom folder of the root, the run in the root while unpacking", true, results, WhileUnpacking, m_outputRoot },
+		{ "custom folder of the root, the run in the root", true, results, BetweenEntries, m_outputRoot },
+		{ "custom folder of the root, the run in the folder itself", true, results, BetweenEntries, results },
+		{ "a new folder below the root, the run in the root", true, results + "/new", BetweenEntries, m_outputRoot },
+		{ "a custom folder of no project, the run in it", true, custom, BetweenEntries, custom },
+		{ "project directory, the run in the previous results set aside", false, QString(), RootSetAside,
+		  m_outputRoot + ".previous" },
+		{ "project directory, the run in the set-up test's root set aside", false, QString(), RootSetAside,
+		  m_outputRoot + ".previous/test-init" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		m_boxes.clear();
+		QFile::remove(mark);
+		QDir(m_stage).removeRecursively();
+		QString archive;
+		if (c.custom) {
+			writeFile(m_stage + "/a/x.txt", "x");
+			writeFile(m_stage + "/b.txt", "b");
+			writeFile(m_stage + "/c.txt", "c");
+			archive = pack(QString("r%1.7z").arg(++n), QStringList() << "a" << "b.txt" << "c.txt");
+		}
+		else {
+			stageResults("Wall1D.k6p");
+			writeFile(m_stage + "/X/Wall1D/test-init/log/screenlog.txt", "new test log");
+			archive = pack(QString("r%1.7z").arg(++n), QStringList() << "X");
+		}
+		m_objects.m_settings->m_7zExecutable = c.when == WhileUnpacking ? slow : QString("7z");
+		bool tried = false;
+		QString refusal;
+		auto run = [&]() {
+			if (!tried)
+				refusal = probe.refusal(c.runIn);
+			tried = true;
+		};
+		QTimer watch;
+		QObject::connect(&watch, &QTimer::timeout, [&]() {
+			if (c.when == WhileUnpacking && QFileInfo::exists(mark))
+				run();
+		});
+		watch.start(5);
+		answerWith(true, c.custom, c.field, false);
+		{
+			StartingRun dlg;
+			dlg.m_run = [&]() {
+				if (c.when != WhileUnpacking)
+					run();
+			};
+			dlg.processDownloadedFile(archive);
+		}
+		watch.stop();
+		ASSERT_TRUE(tried);
+		EXPECT_EQ(refusal.toStdString(), ("The output directory '" + c.runIn + "' is in use by another solver run (process "
+			+ QString::number(::getpid()) + "): a second run would write into its files.").toStdString());
+		if (c.custom) {
+			EXPECT_EQ(lines(m_boxes), "");
+			QStringList expected = QStringList() << "a/" << "a/x.txt=x" << "b.txt=b" << "c.txt=c"
+				<< QFileInfo(archive).fileName() + "=" + QString::number(crc32(readFile(c.field + "/" + QFileInfo(archive).fileName())), 16);
+			expected.sort();
+			EXPECT_EQ(lines(tree(c.field)), lines(expected));
+		}
+		else {
+			ASSERT_EQ(m_boxes.size(), 1);
+			EXPECT_TRUE(m_boxes.front().startsWith("Download successful|")) << m_boxes.front().toStdString();
+			EXPECT_EQ(readFile(m_outputRoot + "/results/T.d6o"), "new results");
+			EXPECT_EQ(readFile(m_outputRoot + "/test-init/log/screenlog.txt"), "new test log");
+		}
+		// no lock file is left, and a run takes the folder now
+		EXPECT_EQ(lines(tree(QString::fromStdString(m_dir.str())).filter("solver.lock")), "");
+		EXPECT_EQ(probe.refusal(QFileInfo::exists(c.runIn) ? c.runIn : m_outputRoot).toStdString(), "");
+		if (c.custom)
+			for (const QString & e : entries(c.field)) {
+				const QString path = c.field + "/" + e;
+				ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+			}
+	}
 }
 
 
