@@ -217,16 +217,11 @@ void KorBoundaryConditionEditDialog::updateScheduleComboBox(const QString & name
 
 void KorBoundaryConditionEditDialog::accept() {
 	if (m_ui->lineEditName->isEnabled()) {
-		const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
-		if (name.isEmpty()) {
-			Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+		const auto taken = [this](const QString & name) {
+			return KorIDName::isTaken(name, KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions, m_index);
+		};
+		if (!KorIDName::accept(this, m_ui->lineEditName, taken))
 			return;
-		}
-		if (KorIDName::isTaken(name, KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions, m_index)) {
-			Panelo::Dialogs::critical(this, tr("Input error"),
-				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
-			return;
-		}
 	}
 
 	KorBoundaryConditionAbstractWidget * page = widgetFor(m_ui->comboBoxType->currentIndex(), currentKind());

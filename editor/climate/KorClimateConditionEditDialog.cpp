@@ -283,21 +283,13 @@ bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 
 void KorClimateConditionEditDialog::accept() {
 	if (m_ui->lineEditName->isEnabled()) {
+		const auto taken = [this](const QString & name) {
+			const KorProjectHandler * handler = projectHandler();
+			return handler != nullptr && KorIDName::isTaken(name, handler->project().m_conditions.m_climateConditions, m_index);
+		};
+		if (!KorIDName::accept(this, m_ui->lineEditName, taken, KorIDName::Highlight::SelectAll))
+			return;
 		const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
-		if (name.isEmpty()) {
-			Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
-			m_ui->lineEditName->selectAll();
-			m_ui->lineEditName->setFocus();
-			return;
-		}
-		KorProjectHandler * handler = projectHandler();
-		if (handler != nullptr && KorIDName::isTaken(name, handler->project().m_conditions.m_climateConditions, m_index)) {
-			Panelo::Dialogs::critical(this, tr("Input error"),
-				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
-			m_ui->lineEditName->selectAll();
-			m_ui->lineEditName->setFocus();
-			return;
-		}
 		// the project reader refuses a climate condition whose name cannot be a file name (its
 		// generated climate file carries it): a name taken here would make the saved project unreadable
 		std::string reason;

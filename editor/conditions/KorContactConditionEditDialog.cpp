@@ -192,19 +192,11 @@ bool KorContactConditionEditDialog::edit(ContactCond & contactCond, int index) {
 
 
 void KorContactConditionEditDialog::accept() {
-	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
-	if (name.isEmpty()) {
-		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
-		m_ui->lineEditName->setFocus();
+	const auto taken = [this](const QString & name) {
+		return KorIDName::isTaken(name, KorProjectHandler::instance()->project().m_conditions.m_contactConditions, m_index);
+	};
+	if (!KorIDName::accept(this, m_ui->lineEditName, taken, KorIDName::Highlight::Focus))
 		return;
-	}
-	if (KorIDName::isTaken(name, KorProjectHandler::instance()->project().m_conditions.m_contactConditions, m_index)) {
-		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
-		m_ui->lineEditName->selectAll();
-		m_ui->lineEditName->setFocus();
-		return;
-	}
 	if (m_ui->comboBoxType->currentIndex() == ContactCond::CT_FoilAdaptive &&
 		m_ui->comboBox_FoilNameAdaptive->currentIndex() < 0)
 	{

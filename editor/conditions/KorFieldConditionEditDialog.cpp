@@ -378,19 +378,11 @@ bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
 
 
 void KorFieldConditionEditDialog::accept() {
-	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
-	if (name.isEmpty()) {
-		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
-		m_ui->lineEditName->setFocus();
+	const auto taken = [this](const QString & name) {
+		return KorIDName::isTaken(name, project().m_conditions.m_fieldConditions, m_index);
+	};
+	if (!KorIDName::accept(this, m_ui->lineEditName, taken, KorIDName::Highlight::Focus))
 		return;
-	}
-	if (KorIDName::isTaken(name, project().m_conditions.m_fieldConditions, m_index)) {
-		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
-		m_ui->lineEditName->selectAll();
-		m_ui->lineEditName->setFocus();
-		return;
-	}
 
 	const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
 	if (schedule != noScheduleText() && KorScheduleEditDialog::projectScheduleIndex(schedule.toStdString()) < 0) {

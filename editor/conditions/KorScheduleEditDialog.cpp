@@ -258,19 +258,13 @@ const std::vector<KORVINA::Interval> & KorScheduleEditDialog::recordIntervals() 
 
 
 void KorScheduleEditDialog::accept() {
-	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
-	if (name.isEmpty()) {
-		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+	const auto taken = [this](const QString & name) {
+		const KORVINA::Project & project = KorProjectHandler::instance()->project();
+		return m_isSchedule ? KorIDName::isTaken(name, project.m_conditions.m_schedules, m_index)
+			: KorIDName::isTaken(name, project.m_outputs.m_grids, m_index);
+	};
+	if (!KorIDName::accept(this, m_ui->lineEditName, taken))
 		return;
-	}
-	const KORVINA::Project & project = KorProjectHandler::instance()->project();
-	const bool duplicate = m_isSchedule ? KorIDName::isTaken(name, project.m_conditions.m_schedules, m_index)
-		: KorIDName::isTaken(name, project.m_outputs.m_grids, m_index);
-	if (duplicate) {
-		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
-		return;
-	}
 	std::vector<Interval> intervals;
 	if (!readIntervals(intervals, true))
 		return;

@@ -1,10 +1,14 @@
 #ifndef KorIDNameH
 #define KorIDNameH
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QString>
+
+class QLineEdit;
+class QWidget;
 
 /*! The ID names by which the project's records are told apart. A typed name is taken without the
 	white space around it, and names that differ only by white space around them count as one: the
@@ -32,6 +36,23 @@ bool isTaken(const QString & name, const std::vector<T> & records, int ownIndex,
 	}
 	return false;
 }
+
+/*! How a dialog points at its name field when it refuses the name typed there. */
+enum class Highlight {
+	None,		///< the field's focus and selection stay as they are
+	Focus,		///< the field takes the focus; a name that is taken is selected too
+	SelectAll	///< the field's text is selected and the field takes the focus
+};
+
+/*! The checks of the name typed into 'field' before 'dialog' keeps it: a name that is empty without
+	the white space around it is refused, then one for which 'isTaken' (asked only for a name that
+	is not empty, and given it as the project holds it) is true. A refused name is said in a critical
+	box over 'dialog' and pointed at in 'field' as 'highlight' says. 'takenText' is the box's text for
+	a taken name, '%1' standing for the name; empty, the common text is said.
+	Returns true if the name may be kept.
+*/
+bool accept(QWidget * dialog, QLineEdit * field, const std::function<bool(const QString & name)> & isTaken,
+	Highlight highlight = Highlight::None, const QString & takenText = QString());
 
 } // namespace KorIDName
 

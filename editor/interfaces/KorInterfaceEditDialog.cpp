@@ -266,22 +266,16 @@ void KorInterfaceEditDialog::on_comboBoxOtherSideType_currentIndexChanged(int /*
 bool KorInterfaceEditDialog::checkInput() {
 	m_ui->buttonBox->button(QDialogButtonBox::Ok)->setFocus();
 
-	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
-	if (name.isEmpty()) {
-		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+	const auto taken = [this](const QString & name) {
+		const KorProjectHandler * handler = KorProjectHandler::instance();
+		return handler != nullptr && handler->isValid()
+			&& KorIDName::isTaken(name, handler->project().m_conditions.m_interfaces, m_index);
+	};
+	if (!KorIDName::accept(this, m_ui->lineEditName, taken))
 		return false;
-	}
-	const std::string stdName = name.toStdString();
-	const KorProjectHandler * handler = KorProjectHandler::instance();
-	if (handler != nullptr && handler->isValid()
-		&& KorIDName::isTaken(name, handler->project().m_conditions.m_interfaces, m_index))
-	{
-		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
-		return false;
-	}
 	// generated condition and climate file names carry the interface name
-	if (!KORVINA::isSafeFileName(stdName)) {
+	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
+	if (!KORVINA::isSafeFileName(name.toStdString())) {
 		Panelo::Dialogs::critical(this, tr("Input error"),
 			tr("The ID name '%1' cannot be used as a file name. Please select a different ID name!").arg(name));
 		return false;

@@ -235,19 +235,14 @@ bool KorMaterialReferenceEditDialog::edit(KORVINA::MaterialReference & reference
 
 
 void KorMaterialReferenceEditDialog::accept() {
-	const QString name = KorIDName::fromTyped(m_lineEditName->text());
-	if (name.isEmpty()) {
-		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+	const auto taken = [this](const QString & name) {
+		const KorProjectHandler * handler = KorProjectHandler::instance();
+		return handler != nullptr && handler->isValid() && KorIDName::isTaken(name,
+			handler->project().m_materials.m_materials, m_index, &KORVINA::MaterialReference::m_displayName);
+	};
+	if (!KorIDName::accept(this, m_lineEditName, taken, KorIDName::Highlight::None,
+			tr("A material reference with ID name '%1' exists already. Please select a different ID name!")))
 		return;
-	}
-	const KorProjectHandler * handler = KorProjectHandler::instance();
-	if (handler != nullptr && handler->isValid() && KorIDName::isTaken(name, handler->project().m_materials.m_materials,
-		m_index, &KORVINA::MaterialReference::m_displayName))
-	{
-		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("A material reference with ID name '%1' exists already. Please select a different ID name!").arg(name));
-		return;
-	}
 	const QString file = m_matFilePath->filename();
 	if (!isExistingFile(file)) {
 		Panelo::Dialogs::critical(this, tr("Input error"),

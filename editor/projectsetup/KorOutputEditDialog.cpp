@@ -334,11 +334,11 @@ void KorOutputEditDialog::accept() {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter a valid and unique filename!"));
 		return;
 	}
-	if (KorIDName::isTaken(name, project().m_outputs.m_outputFiles, m_index)) {
-		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name));
+	const auto taken = [this](const QString & trimmed) {
+		return KorIDName::isTaken(trimmed, project().m_outputs.m_outputFiles, m_index);
+	};
+	if (!KorIDName::accept(this, m_ui->lineEditFilename, taken))
 		return;
-	}
 	if (m_ui->comboBoxGrid->currentIndex() == 0) {
 		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));
 		m_ui->comboBoxGrid->setFocus();
