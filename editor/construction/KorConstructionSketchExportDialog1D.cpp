@@ -35,6 +35,7 @@
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorReportProjectHelper.h"
+#include "KorRunningSolverCheck.h"
 
 namespace {
 
@@ -378,10 +379,18 @@ void KorConstructionSketchExportDialog1D::exportSketch(const QString & fileName)
 bool KorConstructionSketchExportDialog1D::confirmedTarget(QString & fileName, const char * extension) {
 	fileName += QString::fromLatin1(extension);
 	const QFileInfo info(fileName);
-	if (!info.exists())
-		return true;
-	return Panelo::Dialogs::question(this, tr("Confirm overwrite"),
-		tr("The file '%1' exists already. Overwrite?").arg(info.fileName()));
+	if (info.exists() && !Panelo::Dialogs::question(this, tr("Confirm overwrite"),
+		tr("The file '%1' exists already. Overwrite?").arg(info.fileName())))
+	{
+		return false;
+	}
+	// nothing is written where a running solver keeps its files
+	const QString running = KorRunningSolverCheck::runningSolverAt(fileName);
+	if (!running.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Export error"), running);
+		return false;
+	}
+	return true;
 }
 
 

@@ -54,6 +54,7 @@
 #include "KorInput2DConstructionGuidesDialog.h"
 #include "KorInput2DConstructionSettingsDialog.h"
 #include "KorInput2DHelperLineFile.h"
+#include "KorRunningSolverCheck.h"
 #include "KorSettings.h"
 
 namespace {
@@ -1507,8 +1508,10 @@ void KorInput2DConstructionDialog::onSaveGuides() {
 	const QString file = KorGuiUtils::withSuffixAsked(this, tr("Save Helper Lines"), name, ".hlml");
 	if (file.isEmpty())
 		return;
-	QString error;
-	if (!KorInput2DHelperLineFile::write(file, m_hGuides, m_vGuides, error)) {
+	// nothing is written where a running solver keeps its files
+	QString error = KorRunningSolverCheck::runningSolverAt(file);
+	const bool written = error.isEmpty() && KorInput2DHelperLineFile::write(file, m_hGuides, m_vGuides, error);
+	if (!written) {
 		QMessageBox box(QMessageBox::Warning, tr("Save Helper Lines"), error, QMessageBox::Ok, this);
 		Panelo::Dialogs::exec(box);
 	}

@@ -28,6 +28,7 @@
 
 #include "KorAppInterface.h"
 #include "KorGuiUtils.h"
+#include "KorRunningSolverCheck.h"
 
 const char * const KorFMUExport::TEMPLATE_RESOURCE = ":/fmu/modelDescription.xml.template";
 const char * const KorFMUExport::VERSION = "6.1.8";
@@ -224,6 +225,14 @@ bool KorFMUExport::run(QWidget * parent, const Sources & sources, const KORVINA:
 	const QString title = tr("FMU Export Error");
 	const QString collectError = tr("Error while exporting project to FMU directory.");
 
+	// nothing is made, nor written, where a running solver keeps its files (the target or where
+	// it leads)
+	const QString running = KorRunningSolverCheck::runningSolverAt(m_fmuFilePath);
+	if (!running.isEmpty()) {
+		Panelo::Dialogs::critical(parent, title, running);
+		return false;
+	}
+
 	// a fresh private working directory, gone when this function returns
 	const QString tmpRoot = Panelo::Directories::tmpDir();
 	const bool privateRoot = !tmpRoot.isEmpty() && Panelo::Directories::makePrivateDir(tmpRoot);
@@ -284,7 +293,14 @@ bool KorFMUExport::run(QWidget * parent, const Sources & sources, const KORVINA:
 	// compression leaves no partial file there
 	const QString archive = work.path() + "/" + baseName + ".fmu";
 	const QFileInfo target(m_fmuFilePath);
-	bool compressed = JlCompress::compressDir(archive, fmuDir, true) && QDir().mkpath(target.absolutePath());
+	bool compressed = JlCompress::compressDir(archive, fmuDir, true);
+	// a run may have started meanwhile
+	const QString runningNow = compressed ? KorRunningSolverCheck::runningSolverAt(m_fmuFilePath) : QString();
+	if (!runningNow.isEmpty()) {
+		Panelo::Dialogs::critical(parent, title, runningNow);
+		return false;
+	}
+	compressed = compressed && QDir().mkpath(target.absolutePath());
 	// an existing FMU is replaced only by a complete copy (a failed copy leaves it as it was)
 	if (compressed)
 		compressed = KorGuiUtils::copyReplacing(archive, m_fmuFilePath);

@@ -37,7 +37,8 @@ public:
 	KorFMUExport(const QString & modelName, const QString & fmuFilePath, const std::vector<FMIVariable> & variables);
 
 	/*! Builds the FMU of the (cleaned) project; every outcome is shown in a box over parent.
-		True when the archive was written. */
+		Nothing is made while a running solver holds the place the target file really lands in
+		(asked again right before the archive is written). True when the archive was written. */
 	bool run(QWidget * parent, const Sources & sources, const KORVINA::Project & project) const;
 
 	/*! The model description: the template with its placeholders replaced. The simulation end

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextCodec>
 
@@ -24,6 +25,7 @@
 #include "KorImportSolverCheck.h"
 #include "KorProjectImportClimateSelectionDialog.h"
 #include "KorProjectImportRecords.h"
+#include "KorRunningSolverCheck.h"
 #include "KorSettings.h"
 
 namespace {
@@ -216,6 +218,16 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 		return 0;
 	}
 
+	// nothing is written where a running solver keeps its files: the project file and its materials
+	const QFileInfo targetInfo(targetName.trimmed());
+	const QStringList writtenNames = { targetInfo.fileName(), QString("materials") };
+	const QString running = KorRunningSolverCheck::runningSolverAt(targetInfo.absolutePath(), writtenNames);
+	if (!running.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Converter error"), running);
+		close();
+		return 0;
+	}
+
 	fileName = targetName;
 	const ZEK::Path targetPath(fileName.trimmed().toStdString());
 	m_project = KORVINA::Project();
@@ -298,6 +310,10 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 		reportUnusedDefinitions();
 		showLog();
 
+		// a run may have started while the climate data was chosen
+		const QString runningNow = KorRunningSolverCheck::runningSolverAt(targetInfo.absolutePath(), writtenNames);
+		if (!runningNow.isEmpty())
+			throw ZEK::Exception(runningNow.toStdString(), "[KorProjectImportDialog::convert]");
 		const bool writeComplete = settings != nullptr && settings->m_writeCompleteProject;
 		try {
 			m_project.writeXML(targetPath.str(), writeComplete);

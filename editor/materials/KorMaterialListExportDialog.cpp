@@ -22,6 +22,7 @@
 
 #include "KorGuiUtils.h"
 #include "KorMaterialDBEntry.h"
+#include "KorRunningSolverCheck.h"
 #include "KorSettings.h"
 
 namespace {
@@ -158,6 +159,12 @@ bool KorMaterialListExportDialog::exportMaterials() {
 	const QString fileName = m_lineEdit->text();
 	if (fileName.isEmpty())
 		return false;
+	// nothing is written where a running solver keeps its files
+	const QString running = KorRunningSolverCheck::runningSolverAt(fileName);
+	if (!running.isEmpty()) {
+		Panelo::Dialogs::critical(nullptr, tr("Cannot write file"), running);
+		return false;
+	}
 	const std::string langId = KorSettings::instance() != nullptr
 			? KorSettings::instance()->m_langId.toStdString() : std::string("en");
 	// an old list is replaced only by a completely written new one

@@ -23,6 +23,7 @@
 #include "KorReportLocationClimate.h"
 #include "KorReportLocationInputWidget.h"
 #include "KorReportSettings.h"
+#include "KorRunningSolverCheck.h"
 #include "KorSettings.h"
 #include "KorUndoLocationParameter.h"
 
@@ -193,6 +194,12 @@ void KorProjectPropertiesView::onCopyClimateToLocation(WTXGUI::StationInformatio
 		KorGuiUtils::fileDialogOptions());
 	if (target.isEmpty())
 		return;
+	// nothing is written where a running solver keeps its files
+	const QString running = KorRunningSolverCheck::runningSolverAt(target);
+	if (!running.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Copy climate file"), running);
+		return;
+	}
 	// an existing file of that name is replaced only by a complete copy
 	if (!KorGuiUtils::copyReplacing(QString::fromStdString(source.str()), target))
 		Panelo::Dialogs::critical(this, tr("Copy climate file"), tr("Cannot copy climate file '%1' to '%2'.")

@@ -22,6 +22,7 @@
 #include <Panelo/FileReplacement.h>
 
 #include "KorGuiUtils.h"
+#include "KorRunningSolverCheck.h"
 #include "KorSettings.h"
 #include "Kor3DSceneView.h"
 #include "KorPreview3DOptionsDialog.h"
@@ -353,6 +354,12 @@ void KorPreview3DDialog::exportPicture(const QImage & picture) {
 		fileName = KorGuiUtils::withSuffixAsked(this, tr("Export preview image"), fileName, ".png");
 	if (fileName.isEmpty())
 		return;
+	// nothing is written where a running solver keeps its files
+	const QString running = KorRunningSolverCheck::runningSolverAt(fileName);
+	if (!running.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Image export"), running);
+		return;
+	}
 	// encoded in memory first: QImage::save reports a cut file on a full disk as success
 	QBuffer buffer;
 	const bool written = !picture.isNull() && buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG")

@@ -2,6 +2,7 @@
 // their failures (the project collection is the real one, the library a stand-in file).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -30,6 +31,7 @@
 #include <ZEK/Unit.h>
 #include <ZEK/UnitList.h>
 
+#include <KorvinaTest/RunningSolver.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
@@ -376,10 +378,14 @@ class CollectingAppInterface : public EditorTest::TestAppInterface {
 public:
 	bool collectProjectFiles(const QString & targetDir, const KORVINA::Project & project) override {
 		++m_collections;
+		if (m_duringCollection)
+			m_duringCollection();
 		return KorProjectPackage::collectProjectFiles(nullptr, *m_handler, targetDir, project);
 	}
-	KorProjectHandler *	m_handler = nullptr;
-	int					m_collections = 0;
+	KorProjectHandler *		m_handler = nullptr;
+	int						m_collections = 0;
+	/*! Called while the export runs (a solver started meanwhile). */
+	std::function<void()>	m_duringCollection;
 };
 
 /*! The open project "Wall A.k6p" (the pipe wall with its material in a database folder), a
@@ -569,6 +575,58 @@ TEST_F(KorFMUExportTest, FailuresWriteNoArchiveAndLeaveNoWorkingFolder) {
 		QFile::remove(path("install/KorvinaSolverFMI.dll"));
 		QFile::remove(path("install/libKorvinaSolverFMI.dylib"));
 	}
+}
+
+
+// While a solver runs in its output root, no FMU is written where it keeps its files, whether the
+// target is named inside the root or leads there through a link (a folder link on the way, the
+// file name a link to a file not there yet): one box names the folder and the process, nothing is
+// collected or written. A run that starts while the export runs is seen before the archive is
+// written. Once the run has ended the same export goes in.
+TEST_F(KorFMUExportTest, NoArchiveIsWrittenWhereARunningSolverKeepsItsFiles) {
+	m_dir.write("w/Wall1D/results/GeometryInfo.txt", "the run's geometry");
+	QDir().mkpath(path("out"));
+	std::filesystem::create_symlink(m_dir.path("w/Wall1D/results"), m_dir.path("out/lnk"));
+	std::filesystem::create_symlink(m_dir.path("w/Wall1D/results/Wall3.fmu"), m_dir.path("out/Wall3.fmu"));
+	const auto before = [this]() {
+		return QDir(path("w/Wall1D/results")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+	};
+	const QStringList runFiles = before();
+	struct Case {
+		const char *	tag;
+		QString			target;
+	};
+	const Case cases[] = {
+		{ "inside the output folder", path("w/Wall1D/results/Wall1D.fmu") },
+		{ "through a folder link", path("out/lnk/Wall2.fmu") },
+		{ "the name a link into the output folder", path("out/Wall3.fmu") },
+	};
+	for (const bool startedDuringExport : { false, true }) {
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(c.tag) + (startedDuringExport ? " (run started during the export)" : ""));
+			m_boxes.clear();
+			m_app.m_collections = 0;
+			std::unique_ptr<KorvinaTest::RunningSolver> solver;
+			if (startedDuringExport)
+				m_app.m_duringCollection = [&]() { solver.reset(new KorvinaTest::RunningSolver(m_dir.path("w/Wall1D"))); };
+			else
+				solver.reset(new KorvinaTest::RunningSolver(m_dir.path("w/Wall1D")));
+			EXPECT_FALSE(run(c.target));
+			m_app.m_duringCollection = nullptr;
+			ASSERT_TRUE(solver != nullptr && solver->held());
+			ASSERT_EQ(m_boxes.size(), 1) << m_boxes.join("\n").toStdString();
+			EXPECT_TRUE(m_boxes.front().startsWith("FMU Export Error|")) << m_boxes.front().toStdString();
+			EXPECT_TRUE(m_boxes.front().contains("/w/Wall1D' is the output folder of a running solver"))
+				<< m_boxes.front().toStdString();
+			EXPECT_TRUE(m_boxes.front().contains(QString("process %1").arg(solver->pid()))) << m_boxes.front().toStdString();
+			EXPECT_EQ(m_app.m_collections, startedDuringExport ? 1 : 0);
+			EXPECT_EQ(before(), runFiles);
+			EXPECT_TRUE(tmpEntries().isEmpty()) << tmpEntries().join(",").toStdString();
+		}
+	}
+	m_boxes.clear();
+	ASSERT_TRUE(run(path("out/lnk/Wall2.fmu"))) << m_boxes.join("\n").toStdString();
+	EXPECT_TRUE(entries(path("w/Wall1D/results/Wall2.fmu")).contains("modelDescription.xml"));
 }
 
 

@@ -12,11 +12,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
 
 #include <ZEK/Exception.h>
 #include <ZEK/Parameter.h>
 
 #include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/RunningSolver.h>
 
 #include "KorProjectImportRecords.h"
 
@@ -173,6 +175,61 @@ TEST_F(KorProjectImportTest, TargetChoiceDecidesWhatIsWrittenAndOpened) {
 	EXPECT_EQ(m_fileName, m_target);
 	const KORVINA::Project back = readBack();
 	EXPECT_EQ(back.m_disc.XSteps.m_data.size(), 3u);
+}
+
+
+// While a solver runs in its output root, no project is converted into it, whether the target
+// is named there or reached through a link: one box names the folder and the process, nothing is
+// written. A run that starts while the weather data is chosen is seen before the project file is
+// written. Once the run has ended the same conversion goes in.
+TEST_F(KorProjectImportTest, NothingIsWrittenWhereARunningSolverKeepsItsFiles) {
+	m_dir.write("w/Wall/results/GeometryInfo.txt", "the run's geometry");
+	QDir().mkpath(path("out"));
+	std::filesystem::create_symlink(m_dir.path("w/Wall/results"), m_dir.path("out/lnk"));
+	const auto runFiles = [this]() {
+		return QDir(path("w/Wall/results")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+	};
+	const QStringList before = runFiles();
+	{
+		KorvinaTest::RunningSolver solver(m_dir.path("w/Wall"));
+		ASSERT_TRUE(solver.held());
+		for (const char * target : { "w/Wall/results/p.k6p", "out/lnk/p.k6p" }) {
+			SCOPED_TRACE(target);
+			m_critical.clear();
+			m_execCount = 0;
+			m_target = path(target);
+			EXPECT_EQ(convertBytes(kpj({})), 0);
+			ASSERT_EQ(m_critical.size(), 1u);
+			EXPECT_EQ(m_critical[0].title, QString("Converter error"));
+			EXPECT_TRUE(m_critical[0].text.contains("/w/Wall' is the output folder of a running solver"))
+				<< m_critical[0].text.toStdString();
+			EXPECT_TRUE(m_critical[0].text.contains(QString("process %1").arg(solver.pid())))
+				<< m_critical[0].text.toStdString();
+			EXPECT_EQ(m_execCount, 0);
+			EXPECT_EQ(runFiles(), before);
+		}
+	}
+	std::unique_ptr<KorvinaTest::RunningSolver> solver;
+	m_climateChoice = [&](KorProjectImportClimateSelectionDialog &) {
+		solver.reset(new KorvinaTest::RunningSolver(m_dir.path("w/Wall")));
+	};
+	m_critical.clear();
+	m_execCount = 0;
+	m_target = path("out/lnk/p.k6p");
+	EXPECT_EQ(convertBytes(kpj({})), 0);
+	ASSERT_TRUE(solver != nullptr && solver->held());
+	EXPECT_EQ(m_execCount, 1);
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_TRUE(log().contains("is the output folder of a running solver")) << log().toStdString();
+	EXPECT_EQ(runFiles(), before);
+
+	solver.reset();
+	m_climateChoice = nullptr;
+	m_execCount = 0;
+	EXPECT_EQ(convertBytes(kpj({})), 0);
+	EXPECT_EQ(m_execCount, 1);
+	EXPECT_TRUE(m_openEnabled);
+	EXPECT_TRUE(QFileInfo::exists(path("w/Wall/results/p.k6p")));
 }
 
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include <Panelo/Dialogs.h>
 
+#include <KorvinaTest/RunningSolver.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
@@ -152,4 +154,35 @@ TEST(KorMaterialListExportDialog, ExportWritesTheChosenFileOrSaysWhyNot) {
 	}
 	Panelo::Dialogs::restoreDefaults();
 	QSettings("KorvinaTest", "EditorMaterialListExport").clear();
+}
+
+
+// The list is not written where a running solver keeps its files, also when the chosen name is a
+// link that leads there: the box names the folder and the process, nothing is written.
+TEST(KorMaterialListExportDialog, NoListIsWrittenWhereARunningSolverKeepsItsFiles) {
+	KorvinaTest::ScratchDir dir;
+	QStringList critical;
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & title, const QString & text) {
+		critical << title + "|" + text;
+	};
+	dir.write("w/Wall/results/GeometryInfo.txt", "the run's geometry");
+	std::filesystem::create_directories(dir.path("out"));
+	std::filesystem::create_symlink(dir.path("w/Wall/results/list.csv"), dir.path("out/list.csv"));
+	KorvinaTest::RunningSolver solver(dir.path("w/Wall"));
+	ASSERT_TRUE(solver.held());
+	const KorMaterialDBEntry b = bare();
+	KorMaterialListExportDialog dialog;
+	dialog.setMaterials({ &b });
+	for (const char * target : { "w/Wall/results/list.csv", "out/list.csv" }) {
+		SCOPED_TRACE(target);
+		critical.clear();
+		dialog.findChild<QLineEdit *>("lineEdit")->setText(QString::fromStdString(dir.path(target)));
+		EXPECT_FALSE(dialog.exportMaterials());
+		ASSERT_EQ(critical.size(), 1);
+		EXPECT_TRUE(critical[0].startsWith("Cannot write file|")) << critical[0].toStdString();
+		EXPECT_TRUE(critical[0].contains("/w/Wall' is the output folder of a running solver")) << critical[0].toStdString();
+		EXPECT_TRUE(critical[0].contains(QString("process %1").arg(solver.pid()))) << critical[0].toStdString();
+		EXPECT_FALSE(std::filesystem::exists(dir.path("w/Wall/results/list.csv")));
+	}
+	Panelo::Dialogs::restoreDefaults();
 }
