@@ -187,7 +187,9 @@ TEST(KorvinaSolverUIProcess, BothSolversFailOnACutLogFileAndNameIt) {
 			if (c.binary)
 				SolverRun::replaceInFile(project, "<Outputs>", "<Outputs>\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
 			const std::string root = dir.path(sub + "/Wall1D");
-			const std::string stale = root + "/results/HeatFluxOutside.k6o.tmp" + std::to_string(endedProcessId());
+			// left for the result file the run writes (in the form it writes)
+			const std::string stale = root + "/results/HeatFluxOutside" + (c.binary ? ".k6b" : ".k6o") + ".tmp"
+				+ std::to_string(endedProcessId());
 			std::filesystem::create_directories(root + "/results");
 			dir.write(sub + "/Wall1D/results/" + std::filesystem::path(stale).filename().string(), "cut rows");
 
