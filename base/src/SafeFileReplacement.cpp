@@ -128,6 +128,30 @@ bool ofAProcessGone(const TemporaryName & temporary) {
 		&& ::kill(static_cast<pid_t>(temporary.m_pid), 0) != 0 && errno != EPERM;
 }
 
+/*! The longest file name the folder takes. */
+std::size_t longestName(const std::filesystem::path & folder) {
+	const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+	return longest > 0 ? static_cast<std::size_t>(longest) : 255u;
+}
+
+/*! True for a temporary file the writer of the named file makes beside it (see temporaryPathFor()):
+	"<name>.tmp<pid>", and where the folder takes no name that long the short
+	".<extension>.tmp<pid>-<n>" of the name's extension. Also "<name>.tmp<pid>.tmp<pid>", the
+	temporary that earlier versions made for a temporary file they wrote through a replacement. */
+bool isTemporaryOf(const TemporaryName & temporary, const std::string & name, std::size_t longest) {
+	if (!temporary.m_short) {
+		if (temporary.m_written == name)
+			return true;
+		TemporaryName inner;
+		return parseTemporaryName(temporary.m_written, inner) && !inner.m_short && inner.m_pid == temporary.m_pid
+			&& inner.m_written == name;
+	}
+	// a short name is made only for a name whose own temporary name the folder does not take
+	const std::size_t ownLength = name.size() + std::strlen(TEMPORARY_MARK) + std::to_string(temporary.m_pid).size();
+	const std::string kind = kindOf(name);
+	return !kind.empty() && temporary.m_kind == kind && ownLength > longest;
+}
+
 /*! Removes the regular files of the folder whose names are those of stale temporary files the
 	test accepts. */
 template <typename Test>
@@ -406,6 +430,18 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	std::error_code ec;
 	const bool existed = std::filesystem::is_regular_file(finalPath, ec);
 	struct stat st;
+	if (::lstat(finalPath.c_str(), &st) != 0 && errno == ENOENT) {
+		// nothing at the name: no earlier file to keep and no other name to split from, so the
+		// file is created there (a temporary beside it would take a second mark when the target
+		// is itself a writer's temporary file)
+		errno = 0;
+		if (!ZEK::openOutputFileStream(out, replacement.m_final, std::ios_base::out | std::ios_base::app | std::ios_base::binary)) {
+			reason = withReason(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str(), errno);
+			return false;
+		}
+		replacement.m_committed = true;
+		return true;
+	}
 	// (a link at the name is no file of one name: it is replaced, what it names is not written)
 	if (existed && ::lstat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
 		// no other name shares the file: it is continued in place (copying it would cost the
@@ -464,12 +500,7 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 }
 
 bool SafeFileReplacement::OwnFileNames::owns(const std::string & name) const {
-	if (std::find(m_names.begin(), m_names.end(), name) != m_names.end())
-		return true;
-	return std::find_if(m_endings.begin(), m_endings.end(), [&name](const std::string & ending) {
-		return !ending.empty() && name.size() > ending.size()
-			&& name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
-	}) != m_endings.end();
+	return std::find(m_names.begin(), m_names.end(), name) != m_names.end();
 }
 
 
@@ -479,13 +510,11 @@ void SafeFileReplacement::removeStaleTemporaries(const ZEK::Path & folder, const
 	if (own.m_earlierFilesKept)
 		settleKeptEarlierFiles(path, [&own](const std::string & keptFor) { return own.owns(keptFor); });
 	// only the temporaries of names the program writes there: a user's "thesis.txt.tmp2026" is none
-	removeStale(path, [&own](const TemporaryName & temporary) {
-		if (!temporary.m_short)
-			return own.owns(temporary.m_written);
-		if (temporary.m_kind.empty())
-			return false;
-		const std::string ending = "." + temporary.m_kind;
-		return std::find(own.m_endings.begin(), own.m_endings.end(), ending) != own.m_endings.end();
+	const std::size_t limit = longestName(path);
+	removeStale(path, [&](const TemporaryName & temporary) {
+		return std::any_of(own.m_names.begin(), own.m_names.end(), [&](const std::string & name) {
+			return isTemporaryOf(temporary, name, limit);
+		});
 	});
 }
 
@@ -494,18 +523,10 @@ void SafeFileReplacement::removeStaleTemporariesOf(const ZEK::Path & target, boo
 	const std::filesystem::path path = std::filesystem::u8path(target.str());
 	const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
 	const std::string name = path.filename().u8string();
-	const std::string kind = kindOf(name);
-	const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-	const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : 255u;
 	if (earlierFileKept)
 		settleKeptEarlierFiles(folder, [&](const std::string & keptFor) { return keptFor == name; });
-	removeStale(folder, [&](const TemporaryName & temporary) {
-		if (!temporary.m_short)
-			return temporary.m_written == name;
-		// a short name is made only for a target whose own temporary name the folder does not take
-		const std::size_t ownLength = name.size() + std::strlen(TEMPORARY_MARK) + std::to_string(temporary.m_pid).size();
-		return !kind.empty() && temporary.m_kind == kind && ownLength > limit;
-	});
+	const std::size_t limit = longestName(folder);
+	removeStale(folder, [&](const TemporaryName & temporary) { return isTemporaryOf(temporary, name, limit); });
 }
 
 

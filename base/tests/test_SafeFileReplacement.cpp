@@ -438,7 +438,7 @@ TEST(SafeFileReplacement, CutToAFileOfItsOwn) {
 
 /*! The temporary files that writers killed before their commit left for the names the program
 	writes in the folder are removed; those of live processes (this one included) and every other
-	entry stay, also a user's files named like temporaries of other names. */
+	entry stay, also a user's files named like temporaries of other names, whatever they end with. */
 TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 	const long child = KorvinaTest::deadProcessId();
 	ASSERT_GT(child, 0);
@@ -446,8 +446,8 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 	const std::string own = std::to_string(static_cast<long>(::getpid()));
 	KorvinaTest::ScratchDir dir;
 	ZEK::SafeFileReplacement::OwnFileNames names;
-	names.m_names = { "screenlog.txt", "restart.bin", "results.id", "progress.tsv" };
-	names.m_endings = { ".k6o", "_stats.tsv" };
+	names.m_names = { "screenlog.txt", "restart.bin", "results.id", "progress.tsv", "Temperature.k6o",
+					   "LES_direct_stats.tsv" };
 	const struct {
 		std::string	m_name;
 		bool		m_stays;
@@ -471,9 +471,21 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 		{ "data.bin.tmp" + dead, true },
 		{ "summary.txt.tmp" + dead, true },
 		{ "_stats.tsv.tmp" + dead, true },
-		// the short names of temporaries for names near the longest the folder takes: only of the
-		// extensions whose every file is the program's own there
-		{ ".k6o.tmp" + dead + "-0", false },
+		// named like the program's files of other projects, but not among its names here
+		{ "notes.k6o.tmp" + dead, true },
+		{ "OldWall_1234.g6a.tmp" + dead, true },
+		{ "mine_stats.tsv.tmp" + dead, true },
+		{ "Temperature.k6b.tmp" + dead, true },
+		{ "xTemperature.k6o.tmp" + dead, true },
+		// a temporary of a temporary, as earlier versions left it: of its own name and one process only
+		{ "restart.bin.tmp" + dead + ".tmp" + dead, false },
+		{ "restart.bin.tmp" + own + ".tmp" + dead, true },
+		{ "restart.bin.tmp" + dead + ".tmp" + own, true },
+		{ "notes.txt.tmp" + dead + ".tmp" + dead, true },
+		// the short names of temporaries are made only for names near the longest the folder
+		// takes, which none of these is
+		{ ".k6o.tmp" + dead + "-0", true },
+		{ ".tsv.tmp" + dead + "-0", true },
 		{ ".txt.tmp" + dead + "-17", true },
 		{ ".bin.tmp" + dead + "-3", true },
 		{ ".tsv.tmp" + dead + "-3", true },
@@ -807,10 +819,15 @@ TEST(SafeFileReplacement, TemporariesOfLongNamesLeftByAKilledWriterAreRemoved) {
 	EXPECT_EQ(4u, namesIn(dir.path("results")).size());
 	ASSERT_EQ(2u, namesIn(dir.path("var")).size());
 
+	// a short name of a kind whose own names here are all short is a user's
+	dir.write("results/.g6a.tmp" + dead + "-0", "a user's file");
 	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
-	resultFiles.m_endings = { ".k6o", ".tsv", ".g6a" };
+	for (const std::string & result : results)
+		resultFiles.m_names.push_back(fs::path(result).filename().string());
 	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("results")), resultFiles);
-	EXPECT_EQ(std::vector<std::string>{ ".docx.tmp" + dead + "-0" }, namesIn(dir.path("results")));
+	std::vector<std::string> userFiles = namesIn(dir.path("results"));
+	std::sort(userFiles.begin(), userFiles.end());
+	EXPECT_EQ((std::vector<std::string>{ ".docx.tmp" + dead + "-0", ".g6a.tmp" + dead + "-0" }), userFiles);
 
 	// one file's: the restart data's, not the other file's beside it
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(restart));
@@ -818,7 +835,7 @@ TEST(SafeFileReplacement, TemporariesOfLongNamesLeftByAKilledWriterAreRemoved) {
 	ASSERT_EQ(1u, left.size());
 	EXPECT_NE(std::string::npos, left[0].find(".txt.tmp" + dead + "-")) << left[0];
 	ZEK::SafeFileReplacement::OwnFileNames varFiles;
-	varFiles.m_endings = { ".txt" };
+	varFiles.m_names = { fs::path(other).filename().string() };
 	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("var")), varFiles);
 	EXPECT_TRUE(namesIn(dir.path("var")).empty());
 

@@ -9,6 +9,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MathFunctions.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include <TABLO/GeoFile.h>
 
@@ -103,6 +104,8 @@ void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & ge
 	const std::string baseName = ZEK::Path(m_projectFileName).withoutExtension().filename().str();
 	geo.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + baseName + "_" + std::to_string(nameHash));
 	geo.adjustFileName();
+	// what a run killed while writing it left beside it (of its name only)
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(geo.m_filename);
 
 	geoFileName = geo.m_filename.filename().str();
 	geoFileHash = geo.hashCode();

@@ -59,6 +59,8 @@ void ModelImpl::writeGeometryInfo() {
 	const ZEK::Path path(m_dirs.resultsDir.str() + "/GeometryInfo.txt");
 	if (!m_dirs.resultsDir.isValid())
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
+	// what a run killed while writing it left beside it (of its name only)
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path);
 	// a new file in the old one's place once it is complete: a full disk keeps the old file, and
 	// a backup sharing the old file through a hard link keeps it
 	ZEK::SafeFileReplacement replacement(path, true);

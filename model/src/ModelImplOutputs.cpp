@@ -9,6 +9,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageIndentor.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/UnitList.h>
 
 #include <KORVINA/FileNameCheck.h>
@@ -138,6 +139,7 @@ void ModelImpl::setupOutputs(bool restart) {
 				file.m_binary = binary;
 				file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + name);
 				file.adjustFileName();
+				ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
 				file.m_type = TABLO::Tablo::T_FIELD;
 				file.m_projectFile = m_projectFileName;
 				file.m_geoFile = ZEK::Path(geoFileName);

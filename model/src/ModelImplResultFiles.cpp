@@ -199,6 +199,8 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			file.m_binary = binary;
 			file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + of.m_name);
 			file.adjustFileName();
+			// what a run killed while writing this file left beside it (of its name only)
+			ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
 			file.m_projectFile = m_projectFileName;
 
 			ZEK::Quantity quantity;

@@ -231,7 +231,15 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 	try {
 		if (record.m_sections.empty())
 			throw ZEK::Exception("The project's inputs could not be recorded.", FUNC_ID);
-		record.write(newRecord.temporaryPath());
+		// written into the replacement's own temporary file (a replacement of that file would
+		// put a second temporary mark on its name), its bytes on the disk before the next file
+		std::ostream & out = newRecord.open(FUNC_ID);
+		errno = 0;
+		out << record.text();
+		out.flush();
+		if (!out)
+			throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1'.")
+								 .arg(recordFile).str(), errno), FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {
 		recordFailure = ex.what();

@@ -131,20 +131,21 @@ int main(int argc, char * argv[]) {
 		ODEKIT::SolverControlFramework::printVersionInfo();
 		ZEK::postMessage("\n", ZEK::MessageType::Progress, FUNC_ID, 1);
 
+		ODEKIT::SolverControlFramework framework(nullptr);
 		try {
 			model.init(args);
+
+			ZEK::postMessage("Model initialization complete.\n\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+			ZEK::postMessage("Creating solver framework\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+
+			framework.setModel(model.modelInterface());
+			KORVINA_MODEL::applySolverArguments(framework, args, dirs);
 		}
 		catch (...) {
 			// no step was taken: the logs set up anew give back the earlier run's
 			session.keepEarlierLogFiles();
 			throw;
 		}
-
-		ZEK::postMessage("Model initialization complete.\n\n", ZEK::MessageType::Progress, FUNC_ID, 1);
-		ZEK::postMessage("Creating solver framework\n", ZEK::MessageType::Progress, FUNC_ID, 1);
-
-		ODEKIT::SolverControlFramework framework(model.modelInterface());
-		KORVINA_MODEL::applySolverArguments(framework, args, dirs);
 		framework.m_stopRequest = &stopRequested;
 
 		ODEKIT::SolverSession::Start start;

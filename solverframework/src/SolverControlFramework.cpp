@@ -200,6 +200,7 @@ void SolverControlFramework::initIntegrator(double t, const double * y, const ch
 
 void SolverControlFramework::restart(int mode) {
 	const char * const FUNC_ID = "[SolverControlFramework::restart]";
+	m_outputsWritten = false;
 	checkNumerics("Missing model, integrator or outputScheduler.", FUNC_ID);
 
 	ZEK::Path tmpPath = m_restartFilename;
@@ -268,6 +269,7 @@ void SolverControlFramework::restart(int mode) {
 
 void SolverControlFramework::restartFrom(double t) {
 	const char * const FUNC_ID = "[SolverControlFramework::restartFrom]";
+	m_outputsWritten = false;
 	checkNumerics("Invalid pointers to model, integrator or outputScheduler.", FUNC_ID);
 	const unsigned int n = m_model->n();
 	std::vector<double> buffer(n + m_model->serializationSize()/8, 0.0);
@@ -364,6 +366,7 @@ void SolverControlFramework::run(double t) {
 					TimingGuard outputTime(TS_OutputWriting);
 					m_model->writeOutputs(tWrite, yo);
 				}
+				m_outputsWritten = true;
 				if (tWrite >= tEnd) {
 					appendRestartInfo(tEnd, yo);
 					finalBlockWritten = true;

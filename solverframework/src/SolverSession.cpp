@@ -35,17 +35,17 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	if (!m_rootLock.acquire(folders.m_root.str(), holderPid, errmsg))
 		return false;
 	// what writers of a run killed before their commit left (no run can be using them now): only
-	// the names a run writes in each folder (it writes none in the root besides its lock); every
-	// other file there, also one named like a temporary, is a user's
+	// for the names a run writes in each folder whatever its project (it writes none in the root
+	// besides its lock); every other file there, also one named like a temporary or a kept earlier
+	// file, is a user's. The files of names that depend on the project (results, statistics) are
+	// settled by their writers when they open them.
 	ZEK::SafeFileReplacement::OwnFileNames logFiles;
 	logFiles.m_names = { "screenlog.txt", "summary.txt", "progress.tsv" };
-	logFiles.m_endings = { "_stats.tsv" };
 	logFiles.m_earlierFilesKept = true;
 	ZEK::SafeFileReplacement::OwnFileNames varFiles;
 	varFiles.m_names = { "restart.bin", "inputs.txt" };
 	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
 	resultFiles.m_names = { "GeometryInfo.txt" };
-	resultFiles.m_endings = { ".k6o", ".k6b", ".g6a", ".g6b" };
 	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_log, logFiles);
 	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_var, varFiles);
 	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_results, resultFiles);
@@ -83,33 +83,42 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 		// (the reason is given above)
 		throw ZEK::Exception(text, m_location);
 	};
-	if (start.m_fromCheckPoint) {
-		double tBlock = 0;
-		if (framework.model() != nullptr && !checkPointRead(-2, start.m_checkPointTime, tBlock))
-			refuse("Reading of restart file failed.");
-		progress("Continuing computation from selected check point\n\n");
-		framework.restartFrom(start.m_checkPointTime);
-	}
-	else if (start.m_continue) {
-		double tLast = 0;
-		const bool lastRead = checkPointRead(-1, 0, tLast);
-		if (framework.model() != nullptr && !lastRead)
-			refuse("Error reading restart data.");
-		// a run that has reached its end leaves nothing to continue: no step is taken
-		if (!testInit && lastRead && tLast >= framework.model()->tEnd()) {
-			if (!logFolder.empty())
-				ODEKIT::keepEarlierLogFiles(logFolder);
-			progress(ALREADY_COMPLETE_MESSAGE);
-			const bool complete = framework.checkLogFiles();
-			noteNamedCutLogs(framework);
-			return complete ? Outcome::AlreadyComplete : Outcome::LogFilesCut;
+	try {
+		if (start.m_fromCheckPoint) {
+			double tBlock = 0;
+			if (framework.model() != nullptr && !checkPointRead(-2, start.m_checkPointTime, tBlock))
+				refuse("Reading of restart file failed.");
+			progress("Continuing computation from selected check point\n\n");
+			framework.restartFrom(start.m_checkPointTime);
 		}
-		if (lastRead)
-			progress("Continuing computation from last recorded check point\n\n");
-		framework.restart(-1);
+		else if (start.m_continue) {
+			double tLast = 0;
+			const bool lastRead = checkPointRead(-1, 0, tLast);
+			if (framework.model() != nullptr && !lastRead)
+				refuse("Error reading restart data.");
+			// a run that has reached its end leaves nothing to continue: no step is taken
+			if (!testInit && lastRead && tLast >= framework.model()->tEnd()) {
+				if (!logFolder.empty())
+					ODEKIT::keepEarlierLogFiles(logFolder);
+				progress(ALREADY_COMPLETE_MESSAGE);
+				const bool complete = framework.checkLogFiles();
+				noteNamedCutLogs(framework);
+				return complete ? Outcome::AlreadyComplete : Outcome::LogFilesCut;
+			}
+			if (lastRead)
+				progress("Continuing computation from last recorded check point\n\n");
+			framework.restart(-1);
+		}
+		else {
+			framework.restart(0);
+		}
 	}
-	else {
-		framework.restart(0);
+	catch (...) {
+		// ended before it wrote an output of its own (at its set-up, its first output or its
+		// first steps): the logs set up anew give back the earlier run's
+		if (!framework.outputsWritten() && !logFolder.empty())
+			ODEKIT::keepEarlierLogFiles(logFolder);
+		throw;
 	}
 	if (!testInit)
 		framework.writeStatistics();

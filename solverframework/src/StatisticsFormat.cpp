@@ -120,8 +120,8 @@ bool holdsALine(const std::string & path) {
 	names it (see ZEK::SafeFileReplacement::earlierFilePathFor(): should this process be killed,
 	the clean-up of a later run puts it back when the new file holds no whole line yet, else
 	removes it; ".<extension>.tmp<pid>-<n>" where the folder takes no name that long, which the
-	clean-up leaves like any file of a name its logs do not have), before a log file is written anew: a hard link (no byte is copied), or a copy
-	where the file system has none. Returns the name it is kept under; empty when there is no
+	clean-up of that name removes like a temporary file), before a log file is written anew: a
+	hard link (no byte is copied), or a copy where the file system has none. Returns the name it is kept under; empty when there is no
 	earlier file with a whole line (one a killed run cut before its first line holds nothing to
 	keep). false with the reason when it cannot be kept (a full disk): then the earlier file is
 	not to be replaced. */
@@ -534,11 +534,14 @@ private:
 
 
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode) {
+	// what a run killed while writing it left (its earlier file kept aside included)
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
 	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, mode, true));
 }
 
 
 std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path) {
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path);
 	return std::unique_ptr<std::ofstream>(new WholeLogStream(path));
 }
 
@@ -615,6 +618,9 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	if (!logDir.isValid())
 		return nullptr;
 	const ZEK::Path path = logDir / fileName;
+	// the temporaries a run killed while writing it left: of this name only, a user's
+	// "notes_stats.tsv.tmp<pid>" beside it is none
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path);
 	// the line a full disk or a killed run cut is left out when the file is continued (see
 	// openLogFile()); a file without a whole line is written anew with its header
 	if (restart) {

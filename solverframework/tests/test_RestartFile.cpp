@@ -1016,3 +1016,78 @@ TEST(RestartFile, RefusedContinuationLeavesTheLogFiles) {
 		EXPECT_EQ(entries, c.m_progressBefore ? std::vector<std::string>{ "progress.tsv" } : std::vector<std::string>{});
 	}
 }
+
+
+namespace {
+
+/*! A decay model whose writing of the outputs fails at the given call (counted from 1; 0: never),
+	as a result file on a full disk fails. */
+class OutputFailingModel : public DecayModel {
+public:
+	using DecayModel::DecayModel;
+	void writeOutputs(double t, const double * y) override {
+		if (++m_outputCalls == m_failAtOutput)
+			throw ZEK::Exception("Couldn't write file 'results/x.g6a': No space left on device.", "[test]");
+		DecayModel::writeOutputs(t, y);
+	}
+	unsigned int m_outputCalls = 0;
+	unsigned int m_failAtOutput = 0;
+};
+
+} // namespace
+
+
+/*! A run that fails before it wrote the outputs of a time after its start (at its first output, in
+	its first steps, a fresh run and a continued one) gives back the earlier progress file it had
+	set up anew, and nothing names it as cut; once it wrote outputs of its own, the progress file
+	is the run's. No earlier file is left beside it. */
+TEST(RestartFile, RunFailingBeforeItsFirstOutputGivesBackTheEarlierLogs) {
+	const std::string earlier = "header\nrow 1\nrow 2\n";
+	const struct {
+		const char *	m_name;
+		bool			m_continued;
+		unsigned int	m_failAtOutput;
+		double			m_failAfterTime;	// the model's evaluations fail past it (0: never)
+		bool			m_earlierBack;
+	} cases[] = {
+		{ "fresh run, its output at the start", false, 1, 0, true },
+		{ "fresh run, its first output after the start", false, 2, 0, true },
+		{ "fresh run, its first steps", false, 0, 0.5, true },
+		{ "continued run, its first output", true, 1, 0, true },
+		{ "continued run, its first steps", true, 0, 100.5, true },
+		{ "fresh run, after its first output", false, 3, 0, false },
+		{ "continued run, after its first output", true, 2, 0, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("log"));
+		const std::string progressPath = dir.path("log/progress.tsv");
+		dir.write("log/progress.tsv", earlier);
+		const std::string restartPath = dir.path("restart.bin");
+		writeBlocks(restartPath, {100}, 3);
+		OutputFailingModel model(3, 3e-5);
+		model.m_failAtOutput = c.m_failAtOutput;
+		model.m_failAfterTime = c.m_failAfterTime;
+		model.m_failCode = -1;
+		{
+			// as the model's set-up opens it
+			std::unique_ptr<std::ofstream> progress = openLogFile(ZEK::Path(progressPath), std::ios_base::trunc);
+			*progress << "header\n" << std::flush;
+			SolverControlFramework framework(&model);
+			framework.m_logDir = ZEK::Path(dir.path("log"));
+			framework.m_restartFilename = ZEK::Path(restartPath);
+			SolverSession session("[test]", 1);
+			SolverSession::Start start;
+			start.m_continue = c.m_continued;
+			KorvinaTest::MessageRecorder recorder;
+			EXPECT_THROW(session.run(framework, start), ZEK::Exception);
+			EXPECT_EQ(fileBytes(progressPath), c.m_earlierBack ? earlier : std::string("header\n"));
+		}
+		EXPECT_EQ(fileBytes(progressPath), c.m_earlierBack ? earlier : std::string("header\n"));
+		const std::vector<std::string> failed = failedLogFiles();
+		EXPECT_EQ(failed.end(), std::find(failed.begin(), failed.end(), progressPath));
+		for (const auto & e : std::filesystem::directory_iterator(dir.path("log")))
+			EXPECT_EQ(e.path().filename().string().find(".kept"), std::string::npos) << e.path();
+	}
+}

@@ -84,19 +84,19 @@ void SolverThread::run() {
 
 		try {
 			m_model.init(args);
+			progress("Model initialization complete.\n\n", -1);
+			progress("Creating solver framework\n", -1);
+
+			m_framework.setModel(m_model.modelInterface());
+			const KORVINA_MODEL::Directories & dirs = m_model.dirs();
+			// the same settings as the command-line solver
+			KORVINA_MODEL::applySolverArguments(m_framework, args, dirs);
 		}
 		catch (...) {
 			// no step was taken: the logs set up anew give back the earlier run's
 			m_session.keepEarlierLogFiles();
 			throw;
 		}
-		progress("Model initialization complete.\n\n", -1);
-		progress("Creating solver framework\n", -1);
-
-		m_framework.setModel(m_model.modelInterface());
-		const KORVINA_MODEL::Directories & dirs = m_model.dirs();
-		// the same settings as the command-line solver
-		KORVINA_MODEL::applySolverArguments(m_framework, args, dirs);
 
 		ODEKIT::SolverSession::Start start;
 		start.m_continue = args.m_restartRequested;

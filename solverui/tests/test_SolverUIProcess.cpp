@@ -187,7 +187,9 @@ TEST(KorvinaSolverUIProcess, BothSolversFailOnACutLogFileAndNameIt) {
 			if (c.binary)
 				SolverRun::replaceInFile(project, "<Outputs>", "<Outputs>\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
 			const std::string root = dir.path(sub + "/Wall1D");
-			const std::string stale = root + "/results/HeatFluxOutside.k6o.tmp" + std::to_string(endedProcessId());
+			// left for the result file the run writes (in the form it writes)
+			const std::string stale = root + "/results/HeatFluxOutside" + (c.binary ? ".k6b" : ".k6o") + ".tmp"
+				+ std::to_string(endedProcessId());
 			std::filesystem::create_directories(root + "/results");
 			dir.write(sub + "/Wall1D/results/" + std::filesystem::path(stale).filename().string(), "cut rows");
 
@@ -213,6 +215,42 @@ TEST(KorvinaSolverUIProcess, BothSolversFailOnACutLogFileAndNameIt) {
 				EXPECT_EQ(output.find("Couldn't write log file"), std::string::npos) << what << "\n" << output;
 			}
 		}
+	}
+}
+
+
+/*! Both solvers, continuing a run whose first output after the check point fails (a folder
+	stands at the geometry file's name, which a continued run writes with its first rows): the
+	earlier progress file comes back whole instead of one of its bare header, and no earlier file
+	kept for it is left. */
+TEST(KorvinaSolverUIProcess, BothSolversGiveBackTheEarlierProgressFileOfAContinuationFailingAtItsFirstOutput) {
+	const struct { const char * name; const char * exe; } programs[] = {
+		{ "console", KORVINA_SOLVER_EXE },
+		{ "graphical", KORVINA_SOLVERUI_EXE },
+	};
+	for (const auto & program : programs) {
+		SCOPED_TRACE(program.name);
+		KorvinaTest::ScratchDir dir;
+		// a year: the progress file holds rows besides its header
+		const std::string project = SolverRun::copyWallExample(dir, "c", "365");
+		const std::string root = dir.path("c/Wall1D");
+		ProcessResult res = runProgram(dir, program.exe, { "-x", QString::fromStdString(project) });
+		ASSERT_TRUE(res.finished && res.exitCode == 0) << res.output.toStdString();
+		const std::string earlier = SolverRun::readFile(root + "/log/progress.tsv");
+		ASSERT_GT(std::count(earlier.begin(), earlier.end(), '\n'), 1);
+		SolverRun::replaceInFile(project, "unit=\"d\">365<", "unit=\"d\">366<");
+		for (const auto & e : std::filesystem::directory_iterator(root + "/results"))
+			if (e.path().extension() == ".g6a" || e.path().extension() == ".g6b") {
+				std::filesystem::remove(e.path());
+				std::filesystem::create_directory(e.path());
+			}
+
+		res = runProgram(dir, program.exe, { "-x", "-r", QString::fromStdString(project) });
+		ASSERT_TRUE(res.finished);
+		EXPECT_EQ(res.exitCode, 1) << res.output.toStdString();
+		EXPECT_EQ(SolverRun::readFile(root + "/log/progress.tsv"), earlier);
+		for (const auto & e : std::filesystem::directory_iterator(root + "/log"))
+			EXPECT_EQ(e.path().filename().string().find(".kept"), std::string::npos) << e.path();
 	}
 }
 

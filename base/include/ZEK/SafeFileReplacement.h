@@ -58,7 +58,8 @@ public:
 
 	/*! Opens a file that is written along the way (a log, a statistics or result file). An old
 		file that other hard links share is left to them: a new file is created beside the target
-		and renamed over it at once; an old file of one name is continued in place. It starts with the first
+		and renamed over it at once; an old file of one name is continued in place, and a file not
+		there yet is created at its name. It starts with the first
 		keptBytes bytes of the old file (all of it when the file is shorter). These are the program's
 		own files: a symbolic link at the name is replaced by a new file (which starts with the kept
 		bytes of the file it named); a write-protected target or one that is not a regular file (a
@@ -81,14 +82,11 @@ public:
 		digits; ".tmp<pid>-<n>" without one), so that every name the folder takes can be written. */
 	static ZEK::Path temporaryPathFor(const ZEK::Path & target, const std::string & suffix);
 
-	/*! The names of the files a program writes into one folder: whole names, and endings that
-		only the program's own files have (a longer name ending so). */
+	/*! The names of the files a program writes into one folder (whole names: a file of another
+		name there is never taken for one of its own, whatever it ends with). */
 	struct OwnFileNames {
 		/*! Whole names ("progress.tsv"). */
 		std::vector<std::string>	m_names;
-		/*! Endings (".k6o", "_stats.tsv"); those of the form ".<extension>" also own the short
-			temporary names of that extension (see temporaryPathFor()), made for long names. */
-		std::vector<std::string>	m_endings;
 		/*! Whether the files written anew there keep their earlier files (see
 			earlierFilePathFor()): a log folder. */
 		bool						m_earlierFilesKept = false;
@@ -98,21 +96,21 @@ public:
 	};
 
 	/*! Removes the temporary files that processes no longer running left in the folder (a writer
-		killed before its commit): regular files named "<name>.tmp<pid>" of the names the program
-		writes there, and where endings of the form ".<extension>" are given, the short
-		".<extension>.tmp<pid>-<n>" of those extensions. Those of running processes and every
-		other file (a user's "thesis.txt.tmp2026") stay. Where the folder's files keep their
-		earlier files, an earlier file such a process kept for one of the names (see
-		earlierFilePathFor()) comes back at its name when the file there holds no whole line (the
-		process was killed before it wrote one) or is missing; otherwise it is removed. Earlier
-		files of other names, and any in other folders, stay. */
+		killed before its commit) for the names the program writes there: regular files
+		"<name>.tmp<pid>", for a name too long for that the short ".<extension>.tmp<pid>-<n>" of
+		its extension (see temporaryPathFor()), and "<name>.tmp<pid>.tmp<pid>" that earlier
+		versions left when they wrote a temporary file through a replacement of its own. Those of
+		running processes and every other file (a user's "thesis.txt.tmp2026", "notes.k6o.tmp2026")
+		stay. Where the folder's files keep their earlier files, an earlier file such a process
+		kept for one of the names (see earlierFilePathFor()) comes back at its name when the file
+		there holds no whole line (the process was killed before it wrote one) or is missing;
+		otherwise it is removed. Earlier files of other names, and any in other folders, stay. */
 	static void removeStaleTemporaries(const ZEK::Path & folder, const OwnFileNames & own);
 
-	/*! Removes the temporary files that processes no longer running left for the target: regular
-		files "<target's name>.tmp<pid>", and for a name too long for that the short
-		".<extension>.tmp<pid>-<n>" of the target's extension beside it. With earlierFileKept its
-		kept earlier file is put back or removed as by removeStaleTemporaries(). For a file of the
-		program's own in a folder that may hold other files. */
+	/*! Removes the temporary files that processes no longer running left for the target, as
+		removeStaleTemporaries() does for a folder of that one name. With earlierFileKept its kept
+		earlier file is put back or removed as there. For a file of the program's own in a folder
+		that may hold other files: a writer calls it for its target when it opens it. */
 	static void removeStaleTemporariesOf(const ZEK::Path & target, bool earlierFileKept = false);
 
 	/*! A name beside the target under which a file written anew along the way keeps the earlier

@@ -155,7 +155,7 @@ ZEK::Path InputRecord::recordFile(const ZEK::Path & outputRoot) {
 }
 
 
-void InputRecord::write(const ZEK::Path & file) const {
+std::string InputRecord::text() const {
 	std::ostringstream out;
 	out << RECORD_HEADER << '\n';
 	if (!m_projectDirectory.empty())
@@ -174,10 +174,15 @@ void InputRecord::write(const ZEK::Path & file) const {
 	}
 	for (const auto & r : m_resultFiles)
 		out << "result\t" << r.second << '\t' << r.first << '\n';
+	return out.str();
+}
+
+
+void InputRecord::write(const ZEK::Path & file) const {
 	// the run's own record: a backup sharing it through a hard link keeps the old one
 	const char * const FUNC_ID = "[InputRecord::write]";
 	ZEK::SafeFileReplacement replacement(file, true);
-	replacement.open(FUNC_ID) << out.str();
+	replacement.open(FUNC_ID) << text();
 	replacement.commit(FUNC_ID);
 }
 

@@ -133,6 +133,9 @@ public:
 	bool reinitDisabled() const { return m_reinitDisabled; }
 	/*! True when the last run ended before the end time because m_stopRequest was set. */
 	bool stoppedOnRequest() const { return m_stoppedOnRequest; }
+	/*! True once the run started last (restart(), restartFrom()) has written the outputs of a time
+		after its start: from then on its log files hold rows of its own. */
+	bool outputsWritten() const { return m_outputsWritten; }
 
 	/*! Directory of the statistics files and of summary.txt; empty = no summary.txt. */
 	ZEK::Path		m_logDir;
@@ -217,6 +220,8 @@ protected:
 	double					m_lastRestartBlock = 0;
 	/*! Set by run() when m_stopRequest ended the run. */
 	bool					m_stoppedOnRequest = false;
+	/*! See outputsWritten(). */
+	bool					m_outputsWritten = false;
 	/*! The log files checkLogFiles() found cut, in the order they were named. */
 	std::vector<std::string>	m_cutLogFiles;
 	/*! See restartWriteFailure(). */

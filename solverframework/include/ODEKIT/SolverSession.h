@@ -68,7 +68,9 @@ public:
 	SolverSession(const SolverSession &) = delete;
 	SolverSession & operator=(const SolverSession &) = delete;
 
-	/*! Locks the output root, removes stale temporaries of its folders and attaches
+	/*! Locks the output root, removes the stale temporaries of the names every run writes in its
+		folders (the logs, the restart data and the record of the inputs, the geometry report; the
+		writers of the other files remove those of their own names) and attaches
 		"screenlog.txt" of the log folder to the handler (appended when append is set) with the
 		given console verbosity. False with the reason when the output root is in use by another
 		run; nothing is written then. A log file that cannot be opened gives warnings only. */
@@ -79,7 +81,9 @@ public:
 		test-init) and checks the log files of the run. Exceptions of the framework pass through. A
 		continuation reads its check point first: when none can be read (a ZEK::Exception is thrown,
 		the reason was posted) or the last one lies at the end time, the log files set up anew for
-		the run (the progress file) get their earlier files back and no file is changed. */
+		the run (the progress file) get their earlier files back and no file is changed. A run that
+		fails before it wrote the outputs of a time after its start (at its first output or in its
+		first steps) gives them back too. */
 	Outcome run(SolverControlFramework & framework, const Start & start) const;
 
 	/*! For a run that failed before its first step (in its set-up): the log files it set up anew

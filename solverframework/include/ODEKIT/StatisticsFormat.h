@@ -36,7 +36,8 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	holds no complete line is written anew and restart is set to false, so that the caller writes
 	the header again. The stream is watched (see openLogFile()); a file written anew whose writes
 	failed keeps this run's whole rows (a continuation of this run appends to them), not the
-	earlier file. */
+	earlier file. The temporary files a killed run left for the file's name go first (see
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
@@ -47,7 +48,9 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	when it was continued from an earlier run's lines, which stay; one this run began anew is
 	removed. A continued run never appends to a cut line. A file written anew (truncated: the
 	summary, the progress file) keeps the earlier file until the stream closes: when one of its
-	writes failed, the earlier file comes back at the name whole. */
+	writes failed, the earlier file comes back at the name whole. What a killed run left for the
+	name goes first: its temporary files, and its kept earlier file, which comes back when the
+	file at the name holds no whole line. */
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode);
 
 /*! Opens a log file the run writes in one go (the summary) for a new content: the lines go to
@@ -58,7 +61,8 @@ std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base
 	(a folder at the name, say). */
 std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
 
-/*! For a run that takes no step (refused, or with nothing left to continue): the log files below
+/*! For a run that writes no output of its own (refused, with nothing left to continue, or failing
+	before its first output after its start): the log files below
 	folder that this process writes anew along the way (openLogFile() truncating, the progress
 	file) and holds open get their earlier files back as they were (one that was not there before
 	is removed again); their streams take no more lines and are not named as cut. */

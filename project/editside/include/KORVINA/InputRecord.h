@@ -66,6 +66,8 @@ public:
 
 	/*! Writes the record; throws a ZEK::Exception when the file cannot be written. */
 	void write(const ZEK::Path & file) const;
+	/*! The record as write() puts it into its file. */
+	std::string text() const;
 
 	/*! Reads a record; false when the file is missing or cannot be read as a record of this
 		version (a line of an unknown kind or form, another header, no section), then fault
