@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -156,7 +157,9 @@ protected:
 				ADD_FAILURE() << "unexpected dialog";
 				return int(QDialog::Rejected);
 			}
-			m_questions << box->windowTitle() + "|" + box->text() + "\n'" + box->detailedText().split('\n').join("'\n'") + "'";
+			// the text as it reads (the marks that let a long path wrap are invisible)
+			m_questions << box->windowTitle() + "|" + QString(box->text()).remove(QChar(0x200B)) + "\n'"
+				+ box->detailedText().split('\n').join("'\n'") + "'";
 			return int(m_answerYes ? QMessageBox::Yes : QMessageBox::No);
 		};
 		h.getExistingDirectory = [this](QWidget *, const QString & caption, const QString & dir, QFileDialog::Options) {
@@ -1642,7 +1645,7 @@ TEST_F(KorProjectPackageTest, QuestionNamesEveryFileReplaced) {
 		auto * box = dynamic_cast<QMessageBox *>(&d);
 		if (box == nullptr)
 			return int(QDialog::Rejected);
-		m_questions << box->windowTitle() + "|" + box->text();
+		m_questions << box->windowTitle() + "|" + QString(box->text()).remove(QChar(0x200B));
 		details = box->detailedText();
 		EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, box->standardButtons());
 		EXPECT_EQ(QMessageBox::No, box->standardButton(box->defaultButton()));
@@ -2269,22 +2272,33 @@ TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt
 				QApplication::processEvents(QEventLoop::AllEvents, 50);
 			for (QWidget * w : QApplication::topLevelWidgets())
 				EXPECT_FALSE(qobject_cast<QProgressDialog *>(w) != nullptr && w->isVisible());
+			// the text as it reads (the marks that let a long path wrap are invisible)
+			const QString text = QString(box->text()).remove(QChar(0x200B));
 			// the text cuts no name at its edge: a long list names none, a short one names each
 			// shortened; the details name every one whole
 			for (const QString & name : names)
-				EXPECT_FALSE(name.size() > 60 && box->text().contains(name)) << name.toStdString();
+				EXPECT_FALSE(name.size() > 60 && text.contains(name)) << name.toStdString();
 			if (count + 1 > 10) {
-				EXPECT_FALSE(box->text().contains("Kapillaraktiver")) << box->text().toStdString();
-				EXPECT_TRUE(box->text().contains(QString("%1 files, see the details for every name").arg(count + 1)))
-					<< box->text().toStdString();
+				EXPECT_FALSE(text.contains("Kapillaraktiver")) << text.toStdString();
+				EXPECT_TRUE(text.contains(QString("%1 files, see the details for every name").arg(count + 1)))
+					<< text.toStdString();
 			}
 			else {
-				EXPECT_EQ(count, box->text().count(QString::fromUtf8("'materials/Kapillaraktiver_Ka\u2026")))
-					<< box->text().toStdString();
-				EXPECT_TRUE(box->text().contains("(names shortened, see the details for every name whole)"))
-					<< box->text().toStdString();
+				EXPECT_EQ(count, text.count(QString::fromUtf8("'materials/Kapillaraktiver_Ka\u2026")))
+					<< text.toStdString();
+				EXPECT_TRUE(text.contains("(names shortened, see the details for every name whole)"))
+					<< text.toStdString();
 			}
 			const QRect screen = box->screen()->availableGeometry();
+			// no piece of the text that cannot be broken (a long path) is wider than the text's room
+			QLabel * label = box->findChild<QLabel *>("qt_msgbox_label");
+			EXPECT_NE(nullptr, label);
+			if (label != nullptr) {
+				EXPECT_LE(box->frameGeometry().width(), screen.width());
+				const QFontMetrics metrics(label->font());
+				for (const QString & piece : label->text().split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts))
+					EXPECT_LE(metrics.horizontalAdvance(piece), label->width()) << piece.toStdString();
+			}
 			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 			box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorProjectPackage_replaceQuestion" + QString::number(count + 1)
 				+ "LongNames.png");
