@@ -15,17 +15,21 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -269,6 +273,91 @@ QString cleanAbsolutePath(const QString & path) {
 	return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+/*! Copies source into destination, a file made new, with the permissions of source; false when
+	that fails, with the system's reason (a full disk: "No space left on device") in reason. What
+	was written of a failed copy is removed. */
+bool copyNewFile(const QString & source, const QString & destination, QString & reason) {
+	QFile in(source);
+	if (!in.open(QIODevice::ReadOnly)) {
+		reason = in.errorString();
+		return false;
+	}
+#ifdef Q_OS_UNIX
+	// written unbuffered: the reason of a failed write is the system's own
+	const QByteArray target = QFile::encodeName(destination);
+	const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	if (fd < 0) {
+		reason = QString::fromLocal8Bit(std::strerror(errno));
+		return false;
+	}
+	bool ok = true;
+	char buffer[64 * 1024];
+	while (ok) {
+		const qint64 n = in.read(buffer, sizeof(buffer));
+		if (n < 0) {
+			reason = in.errorString();
+			ok = false;
+			break;
+		}
+		if (n == 0)
+			break;
+		for (qint64 done = 0; ok && done < n; ) {
+			const ssize_t w = ::write(fd, buffer + done, std::size_t(n - done));
+			if (w < 0 && errno == EINTR)
+				continue;
+			if (w <= 0) {
+				reason = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
+				ok = false;
+				break;
+			}
+			done += w;
+		}
+	}
+	if (::close(fd) != 0 && ok) {
+		reason = QString::fromLocal8Bit(std::strerror(errno));
+		ok = false;
+	}
+	if (ok)
+		QFile::setPermissions(destination, in.permissions());
+	else
+		::unlink(target.constData());
+	return ok;
+#else
+	QFile out(destination);
+	if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+		reason = out.errorString();
+		return false;
+	}
+	bool ok = true;
+	char buffer[64 * 1024];
+	for (;;) {
+		const qint64 n = in.read(buffer, sizeof(buffer));
+		if (n < 0) {
+			reason = in.errorString();
+			ok = false;
+			break;
+		}
+		if (n == 0)
+			break;
+		if (out.write(buffer, n) != n) {
+			reason = out.errorString();
+			ok = false;
+			break;
+		}
+	}
+	if (ok && !out.flush()) {
+		reason = out.errorString();
+		ok = false;
+	}
+	if (ok)
+		out.setPermissions(in.permissions());
+	out.close();
+	if (!ok)
+		out.remove();
+	return ok;
+#endif
+}
+
 /*! The files copied into one folder of the collection: file name -> source path. A name may be
 	taken by one source only; further references to the same source share the copy.
 */
@@ -294,7 +383,7 @@ public:
 		}
 		if (QFileInfo::exists(destination(source)) || QFileInfo(destination(source)).isSymLink())
 			return Duplicate;
-		if (!QFile::copy(source, destination(source)))
+		if (!copyNewFile(source, destination(source), m_reason))
 			return CopyFailed;
 		m_sources[name.toCaseFolded()] = { name, cleanSource };
 		return Copied;
@@ -302,6 +391,8 @@ public:
 
 	/*! After a Duplicate: the name of the copy it clashes with. */
 	const QString & twin() const { return m_twin; }
+	/*! After a CopyFailed: the system's reason. */
+	const QString & reason() const { return m_reason; }
 
 	QString destination(const QString & source) const {
 		return m_dir + "/" + QFileInfo(source).fileName();
@@ -312,6 +403,7 @@ private:
 	/*! Case-folded file name -> (file name, source path). */
 	std::map<QString, std::pair<QString, QString>>	m_sources;
 	QString										m_twin;
+	QString										m_reason;
 };
 
 /*! Shows the collection failure and removes the target directory with everything in it. */
@@ -321,13 +413,22 @@ bool collectionFailed(QWidget * parent, const QString & targetDir, const QString
 	return false;
 }
 
-QString copyFailedMessage(const QString & source, const QString & destination) {
-	return tr("Cannot copy file '%1' --> '%2'.").arg(source, destination);
+/*! The failure to copy source to destination, with the system's reason; a collection for a
+	package (packageFile not empty) names the package, not the hidden folder it is put together in. */
+QString copyFailedMessage(const QString & source, const QString & destination, const QString & reason,
+	const QString & packageFile)
+{
+	if (!packageFile.isEmpty())
+		return tr("Cannot create project package '%1': the file '%2' cannot be copied into it: %3.")
+			.arg(QDir::toNativeSeparators(packageFile), QDir::toNativeSeparators(source), reason);
+	return tr("Cannot copy file '%1' --> '%2': %3.").arg(source, destination, reason);
 }
 
 /*! Copies the source into the folder of copies; the failure message ("%1" of duplicateText is the
 	file name), empty on success. */
-QString copyInto(CopiedFiles & copies, const QString & source, const QString & duplicateText) {
+QString copyInto(CopiedFiles & copies, const QString & source, const QString & duplicateText,
+	const QString & packageFile)
+{
 	switch (copies.add(source)) {
 		case CopiedFiles::Duplicate : {
 			const QString name = QFileInfo(source).fileName();
@@ -336,7 +437,8 @@ QString copyInto(CopiedFiles & copies, const QString & source, const QString & d
 				text += " " + tr("Its name differs only in case from '%1', and a package cannot hold both.").arg(copies.twin());
 			return text;
 		}
-		case CopiedFiles::CopyFailed :	return copyFailedMessage(source, copies.destination(source));
+		case CopiedFiles::CopyFailed :
+			return copyFailedMessage(source, copies.destination(source), copies.reason(), packageFile);
 		default :						return QString();
 	}
 }
@@ -1590,6 +1692,36 @@ const int MAX_LISTED = 10;
 	every name whole, one a line. */
 const int MAX_NAME_LENGTH = 60;
 
+/*! The text with a zero-width space put into every run of characters without a space that is
+	longer than a name the box shows (a long path): after each "/" and at the latest every 20
+	characters, so that the box's text wraps within the box instead of running past its edge. */
+QString wrappable(const QString & text) {
+	const QChar breakHere(0x200B);
+	QString out;
+	int start = 0;
+	for (int i = 0; i <= text.size(); ++i) {
+		if (i < text.size() && !text[i].isSpace())
+			continue;
+		const QString run = text.mid(start, i - start);
+		if (run.size() <= MAX_NAME_LENGTH + 4)
+			out += run;
+		else {
+			int since = 0;
+			for (const QChar c : run) {
+				out += c;
+				if (++since >= 20 || c == '/') {
+					out += breakHere;
+					since = 0;
+				}
+			}
+		}
+		if (i < text.size())
+			out += text[i];
+		start = i + 1;
+	}
+	return out;
+}
+
 /*! Asks a Yes/No question about files: the text before, the names one a line, the text after.
 	Of a long list the text names the first ones and the box's details every one; whenever a
 	name is shortened in the text, the details give it whole. */
@@ -1619,9 +1751,20 @@ bool askAboutFiles(QWidget * parent, const QString & title, const QString & befo
 		lines << tr("and %1 more (see the details for every name)").arg(names.size() - MAX_LISTED);
 	else
 		lines << tr("(names shortened, see the details for every name whole)");
-	QMessageBox box(QMessageBox::Question, title, before + "\n" + lines.join("\n") + "\n" + after,
+	// a long path in the text wraps within the box (the details give every name as it is)
+	QMessageBox box(QMessageBox::Question, title, wrappable(before + "\n" + lines.join("\n") + "\n" + after),
 		QMessageBox::Yes | QMessageBox::No, parent);
 	box.setDefaultButton(QMessageBox::No);
+	// the names listed keep a line each where the screen has room for it, the path around them wraps
+	if (QLabel * label = box.findChild<QLabel *>("qt_msgbox_label")) {
+		const QFontMetrics metrics(label->font());
+		int widest = 0;
+		for (const QString & line : lines)
+			widest = std::max(widest, metrics.horizontalAdvance(line));
+		const QScreen * screen = QGuiApplication::primaryScreen();
+		const int room = screen == nullptr ? widest : screen->availableGeometry().width() * 3 / 4;
+		label->setMinimumWidth(std::min(widest, room));
+	}
 	box.setDetailedText(names.join("\n"));
 	// one name a line, whole (the list scrolls sideways), never broken at the box's width
 	for (QTextEdit * details : box.findChildren<QTextEdit *>())
@@ -1658,7 +1801,8 @@ public:
 
 	/*! Checks that the entries can be installed and asks about the files of the target they
 		replace and the files of removals (relative to the target) that are there: Installed when
-		they may go in. Asked again, it asks only about files not agreed to before. */
+		they may go in. Asked again, it asks only when a file was not agreed to before, or was
+		written or changed since (a project saved into the target meanwhile). */
 	Result check(QWidget * parent, const std::vector<StagedEntry> & entries, const QStringList & removals) {
 		// a target path where the package needs a folder (or a file) of another kind refuses it
 		QStringList replaced;
@@ -1721,9 +1865,12 @@ public:
 			}
 		m_failedFile.clear();
 		m_removed = removed;
-		const bool agreedBefore = m_agreeToAll || (std::all_of(replaced.begin(), replaced.end(),
-				[&](const QString & r) { return m_agreed.contains(r); })
-			&& std::all_of(removed.begin(), removed.end(), [&](const QString & r) { return m_agreed.contains(r); }));
+		// what the user agreed to is each file as it was when asked: one written meanwhile (a project
+		// saved there before the close) is asked about again
+		QHash<QString, QByteArray> stamps;
+		for (const QString & r : replaced + removed)
+			stamps.insert(r, placeStamp(m_targetDir + "/" + r));
+		const bool agreedBefore = m_agreeToAll || changedPlaces(m_agreed, stamps).isEmpty();
 		if (!agreedBefore) {
 			QStringList quoted;
 			for (const QString & r : removed)
@@ -1741,7 +1888,7 @@ public:
 						+ tr("Replace them with those of the package?"));
 			if (!yes)
 				return Declined;
-			m_agreed = replaced + removed;
+			m_agreed = stamps;
 		}
 		return Installed;
 	}
@@ -1978,8 +2125,9 @@ private:
 	bool										m_agreeToAll = false;
 	QString										m_failedFile;
 	QString										m_otherFile;
-	/*! The files of the target the user agreed to have replaced or removed. */
-	QStringList									m_agreed;
+	/*! The files of the target the user agreed to have replaced or removed, each with the stamp
+		(placeStamp()) of what lay there when the user was asked. */
+	QHash<QString, QByteArray>					m_agreed;
 	/*! The files of removals that are there (check()). */
 	QStringList									m_removed;
 };
@@ -2547,6 +2695,61 @@ void forEachReference(KORVINA::Project & project, const std::function<void(ZEK::
 }
 
 
+QByteArray placeStamp(const QString & path) {
+#ifdef Q_OS_UNIX
+	struct stat st;
+	if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+		return QByteArray();
+	// the time of the last status change moves with every write, rename and change of rights
+	return QByteArray::number(uint(st.st_mode), 8) + ':' + QByteArray::number(qulonglong(st.st_dev)) + ':'
+		+ QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qlonglong(st.st_size)) + ':'
+		+ QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':'
+		+ QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+#else
+	const QFileInfo info(path);
+	if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+		return QByteArray();
+	return QByteArray::number(info.isSymLink() ? 2 : info.isDir() ? 1 : 0) + ':' + QByteArray::number(info.size()) + ':'
+		+ QByteArray::number(int(info.permissions())) + ':'
+		+ QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ':' + fileStamp(path);
+#endif
+}
+
+
+QHash<QString, QByteArray> placesACopyTakes(const QString & sourceDir, const QString & targetDir) {
+	QHash<QString, QByteArray> places;
+	QDirIterator it(sourceDir, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+		QDirIterator::Subdirectories);
+	const QDir source(sourceDir);
+	while (it.hasNext()) {
+		const QString relative = source.relativeFilePath(it.next());
+		const QByteArray stamp = placeStamp(targetDir + "/" + relative);
+		if (!stamp.isEmpty())
+			places.insert(relative, stamp);
+	}
+	return places;
+}
+
+
+QStringList changedPlaces(const QHash<QString, QByteArray> & before, const QHash<QString, QByteArray> & now) {
+	QStringList changed;
+	for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+		const auto was = before.constFind(it.key());
+		if (was == before.constEnd() || *was != it.value())
+			changed << it.key();
+	}
+	changed.sort();
+	return changed;
+}
+
+
+bool askAboutFilesReplaced(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
+	const QString & after)
+{
+	return askAboutFiles(parent, title, before, names, after);
+}
+
+
 namespace {
 
 /*! Why no package is written into the folder: it or a folder above it, as named or where it
@@ -2559,8 +2762,11 @@ QString runningSolverAbove(const QString & dir) {
 } // namespace
 
 
-bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
-	const KORVINA::Project & project)
+namespace {
+
+/*! collectProjectFiles(); for a package (packageFile not empty) a failure names the package. */
+bool collectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
+	const KORVINA::Project & project, const QString & packageFile)
 {
 	const QString materialsDir = targetDir + "/materials";
 	const QString climateDir = targetDir + "/climate";
@@ -2575,7 +2781,8 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced material file '%1' [%2].")
 				.arg(source, toQString(ref.m_filename)));
 		const QString name = QFileInfo(source).fileName();
-		const QString error = copyInto(materialCopies, source, tr("Duplicate material file '%1' referenced in project."));
+		const QString error = copyInto(materialCopies, source, tr("Duplicate material file '%1' referenced in project."),
+			packageFile);
 		if (!error.isEmpty())
 			return collectionFailed(parent, targetDir, error);
 		KORVINA::MaterialReference packed = ref;
@@ -2603,7 +2810,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced climate data file '%1' [%2].")
 				.arg(source, toQString(cond.m_filename)));
 		const QString name = QFileInfo(source).fileName();
-		const QString error = copyInto(climateCopies, source, duplicateClimateFile);
+		const QString error = copyInto(climateCopies, source, duplicateClimateFile, packageFile);
 		if (!error.isEmpty())
 			return collectionFailed(parent, targetDir, error);
 		KORVINA::ClimateCond packed = cond;
@@ -2617,7 +2824,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 		if (!QFileInfo::exists(source))
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced climate data container '%1' [%2].")
 				.arg(source, toQString(project.m_init.m_climateDataFilePath)));
-		const QString error = copyInto(climateCopies, source, duplicateClimateFile);
+		const QString error = copyInto(climateCopies, source, duplicateClimateFile, packageFile);
 		if (!error.isEmpty())
 			return collectionFailed(parent, targetDir, error);
 		climateContainer = KorGuiUtils::toPath(CLIMATE_REFERENCE + QFileInfo(source).fileName());
@@ -2632,9 +2839,10 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 		const QString source = resolvedPath(handler, path);
 		if (!QFileInfo(source).isFile())
 			return missingText.arg(source, toQString(path));
-		if (!QDir().mkpath(targetDir + "/databases"))
-			return copyFailedMessage(source, databaseCopies.destination(source));
-		const QString error = copyInto(databaseCopies, source, duplicateDatabase);
+		QString reason;
+		if (!makeFolderPath(targetDir + "/databases", reason))
+			return copyFailedMessage(source, databaseCopies.destination(source), reason, packageFile);
+		const QString error = copyInto(databaseCopies, source, duplicateDatabase, packageFile);
 		packedPath = KorGuiUtils::toPath(DATABASES_REFERENCE + QFileInfo(source).fileName());
 		return error;
 	};
@@ -2650,14 +2858,15 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 
 	const QString projectFile = handler.projectFile();
 	const QString copiedProjectFile = targetDir + "/" + QFileInfo(projectFile).fileName();
-	if (!QFile::copy(projectFile, copiedProjectFile))
-		return collectionFailed(parent, targetDir, copyFailedMessage(projectFile, copiedProjectFile));
+	QString reason;
+	if (!copyNewFile(projectFile, copiedProjectFile, reason))
+		return collectionFailed(parent, targetDir, copyFailedMessage(projectFile, copiedProjectFile, reason, packageFile));
 	// the sketch settings of the reports lie beside the project file, named after it
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFile);
 	if (QFileInfo(sketchFile).isFile()) {
 		const QString copiedSketchFile = KorReportSettings::sketchFileName(copiedProjectFile);
-		if (!QFile::copy(sketchFile, copiedSketchFile))
-			return collectionFailed(parent, targetDir, copyFailedMessage(sketchFile, copiedSketchFile));
+		if (!copyNewFile(sketchFile, copiedSketchFile, reason))
+			return collectionFailed(parent, targetDir, copyFailedMessage(sketchFile, copiedSketchFile, reason, packageFile));
 	}
 
 	try {
@@ -2704,6 +2913,15 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 	return true;
 }
 
+} // namespace
+
+
+bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
+	const KORVINA::Project & project)
+{
+	return collectFiles(parent, handler, targetDir, project, QString());
+}
+
 
 bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
 	bool topFolder)
@@ -2728,7 +2946,12 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	}
 	// the package is put together in a fresh hidden folder of its own beside it, removed afterwards
 	// whatever happens: a folder of the user's is never taken for it, whatever its name
-	QDir().mkpath(packageInfo.absolutePath());
+	QString reason;
+	if (!makeFolderPath(packageInfo.absolutePath(), reason)) {
+		Panelo::Dialogs::critical(parent, tr("Export error"),
+			tr("Cannot create project package '%1'.").arg(QDir::toNativeSeparators(packageFile)) + "\n" + reason);
+		return false;
+	}
 	QTemporaryDir staging(packageInfo.absolutePath() + "/" + EXPORT_STAGING_PREFIX + "XXXXXX");
 	if (!staging.isValid()) {
 		Panelo::Dialogs::critical(parent, tr("Export error"),
@@ -2742,7 +2965,7 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 		collectionDir = folder + "/" + QFileInfo(handler.projectFile()).baseName() + "_package";
 		QDir().mkpath(collectionDir);
 	}
-	if (!collectProjectFiles(parent, handler, collectionDir, handler.project()))
+	if (!collectFiles(parent, handler, collectionDir, handler.project(), packageFile))
 		return false;
 	// a package that could not be opened again is not written
 	QString problem;

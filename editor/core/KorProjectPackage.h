@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -91,7 +93,8 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	the package (out of it, or to a file it lacks) is named, and the user decides whether the
 	project is opened all the same. Only then are the entries moved in; files of targetDir of the
 	same names are replaced (each by a complete file) only after the user agreed to the question
-	naming them (a long list in full in the box's details). Files the package does not hold are
+	naming them (a long list in full in the box's details), each as it was when asked: a file made
+	or written since (by beforeWriting: a project saved there) is asked about again. Files the package does not hold are
 	never touched, but for the report sketch settings ("<project>.rps") beside the project file
 	of a package that brings none: they are named in the same question and removed. Staging
 	folders are known by the marker file they hold, which names the folder itself, the host and
@@ -200,6 +203,26 @@ private:
 */
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason,
 	const KorFollowedFolder * heldSource = nullptr);
+
+/*! What lies at path, as the file system tells it without following a link: its kind, identity,
+	size, permissions and the times of its last changes. Empty when nothing lies there. A file
+	written, replaced, moved or changed there (a project saved at a question) gives another stamp. */
+QByteArray placeStamp(const QString & path);
+
+/*! The places of targetDir that a copy of sourceDir (copyFolderAllOrNone()) takes: for every
+	file below sourceDir (links not followed) whose name holds anything in targetDir, its path
+	relative to targetDir with the stamp (placeStamp()) of what lies there now. */
+QHash<QString, QByteArray> placesACopyTakes(const QString & sourceDir, const QString & targetDir);
+
+/*! The names of now (sorted) whose stamp differs from the one in before, or that before lacks:
+	what was made or changed since before was taken. */
+QStringList changedPlaces(const QHash<QString, QByteArray> & before, const QHash<QString, QByteArray> & now);
+
+/*! Asks a Yes/No question about files, as the package's question to replace files does: the text
+	before, the names, the text after; a long list (or a long name) is given whole in the box's
+	details. True for Yes. */
+bool askAboutFilesReplaced(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
+	const QString & after);
 
 /*! True when the folder at path, or the nearest of its parents that exists, is the folder
 	"folder" or one of the folders within it, or lies within one of them: compared by device and

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMenu>
@@ -1227,27 +1228,36 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 
 	const QFileInfo file(fileName);
 	// a package, whatever the case of its suffix: its version-5 project is converted, never the zip itself
-	if (file.suffix().compare("kpp", Qt::CaseInsensitive) == 0) {
+	const bool package = file.suffix().compare("kpp", Qt::CaseInsensitive) == 0;
+	// the conversion's folder is refused when anything lies at its name
+	auto targetTaken = [&]() {
 		const QFileInfo target(QDir(file.absolutePath()).filePath(file.completeBaseName()));
-		if (target.exists() || target.isSymLink()) {
-			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"), target.isDir() && !target.isSymLink()
-				? tr("Target directory '%1' exists already. Please remove this directory first before attempting "
-				   "conversion.").arg(target.absoluteFilePath())
-				: tr("'%1' exists already and is a file or a link, where the conversion needs its folder. Please "
-				   "rename or remove it first before attempting conversion.").arg(target.absoluteFilePath()));
-			return;
-		}
-	}
+		if (!target.exists() && !target.isSymLink())
+			return false;
+		Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"), target.isDir() && !target.isSymLink()
+			? tr("Target directory '%1' exists already. Please remove this directory first before attempting "
+			   "conversion.").arg(target.absoluteFilePath())
+			: tr("'%1' exists already and is a file or a link, where the conversion needs its folder. Please "
+			   "rename or remove it first before attempting conversion.").arg(target.absoluteFilePath()));
+		return true;
+	};
+	if (package && targetTaken())
+		return;
 
 	// the package and the conversion may write over the open project's own files: the open project
 	// is closed (and saved, if the user wants) before either writes anything
 	QString closedFile;
 	bool closed = false;
-	auto closeFirst = [&]() { return closed = closeProjectBeforeWriting(closedFile); };
+	auto closeFirst = [&]() {
+		closed = closeProjectBeforeWriting(closedFile);
+		// the save at the question may have made the conversion's folder (a project saved into it):
+		// checked again, as it was before the question
+		return closed && !(package && targetTaken());
+	};
 	// the package's extraction is taken back (the files it replaced get their old contents) when
 	// the conversion is not made
 	KorProjectPackage::ExtractionUndo unpacked;
-	if (file.suffix().compare("kpp", Qt::CaseInsensitive) == 0) {
+	if (package) {
 		QString projectFile = fileName;
 		if (!KorProjectPackage::extractProjectPackage(this, fileName, file.absolutePath(), projectFile, false, closeFirst,
 				&unpacked))
@@ -1551,6 +1561,8 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 		Panelo::Dialogs::critical(this, tr("Open example"), refused);
 		return;
 	}
+	// what the copy would replace, as it was when the user agreed to it
+	QHash<QString, QByteArray> agreed = KorProjectPackage::placesACopyTakes(example.absolutePath(), target);
 	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
 	if (QFileInfo::exists(target)
 		&& Panelo::Dialogs::questionWithButtons(this, tr("Open example"),
@@ -1565,17 +1577,42 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	QString closedFile;
 	if (!closeProjectBeforeWriting(closedFile))
 		return;
-	// the chosen folder swapped (for a link or a bind mount of another folder) while a question was open
-	// gets nothing: the copy would land where the user did not agree to
-	if (!heldChosen.isAtAsTaken(chosenFolder))
-		refused = tr("The folder '%1' was moved or renamed while a question was open: nothing was written into it.")
-			.arg(QDir::toNativeSeparators(chosenFolder));
-	// as is the copy's folder replaced (by the user's other folder renamed or mounted in) or made meanwhile
-	else if (targetPresent() != targetWasPresent || (targetWasPresent && !heldTarget.isAtAsTaken(target)))
-		refused = tr("The folder '%1' was moved, renamed or replaced while a question was open: nothing was written "
-			"into it.").arg(QDir::toNativeSeparators(target));
-	else
-		refused = refusal();
+	// the reason the copy is refused after a question: the folders are no longer those agreed to
+	auto refusalAfterQuestion = [&]() -> QString {
+		// the chosen folder swapped (for a link or a bind mount of another folder) while a question was open
+		// gets nothing: the copy would land where the user did not agree to
+		if (!heldChosen.isAtAsTaken(chosenFolder))
+			return tr("The folder '%1' was moved or renamed while a question was open: nothing was written into it.")
+				.arg(QDir::toNativeSeparators(chosenFolder));
+		// as is the copy's folder replaced (by the user's other folder renamed or mounted in) or made meanwhile
+		if (targetPresent() != targetWasPresent || (targetWasPresent && !heldTarget.isAtAsTaken(target)))
+			return tr("The folder '%1' was moved, renamed or replaced while a question was open: nothing was written "
+				"into it.").arg(QDir::toNativeSeparators(target));
+		return refusal();
+	};
+	refused = refusalAfterQuestion();
+	// a file the save at the question (or another program) put into the copy's folder, or changed
+	// there, since the user agreed is replaced only when the user agrees again, naming it
+	while (refused.isEmpty()) {
+		const QHash<QString, QByteArray> now = KorProjectPackage::placesACopyTakes(example.absolutePath(), target);
+		const QStringList changed = KorProjectPackage::changedPlaces(agreed, now);
+		if (changed.isEmpty())
+			break;
+		QStringList named;
+		for (const QString & c : changed)
+			named << QDir::toNativeSeparators(c);
+		if (!KorProjectPackage::askAboutFilesReplaced(this, tr("Open example"),
+				tr("These files of the folder '%1' were made or changed after you agreed to replace its files "
+				   "(a project saved there, say), and the copy of the example would replace them:")
+					.arg(QDir::toNativeSeparators(target)), named,
+				tr("Replace them with those of the example?")))
+		{
+			reopenClosedProject(closedFile);
+			return;
+		}
+		agreed = now;
+		refused = refusalAfterQuestion();
+	}
 	if (!refused.isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Open example"), refused);
 		reopenClosedProject(closedFile);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -154,7 +157,9 @@ protected:
 				ADD_FAILURE() << "unexpected dialog";
 				return int(QDialog::Rejected);
 			}
-			m_questions << box->windowTitle() + "|" + box->text() + "\n'" + box->detailedText().split('\n').join("'\n'") + "'";
+			// the text as it reads (the marks that let a long path wrap are invisible)
+			m_questions << box->windowTitle() + "|" + QString(box->text()).remove(QChar(0x200B)) + "\n'"
+				+ box->detailedText().split('\n').join("'\n'") + "'";
 			return int(m_answerYes ? QMessageBox::Yes : QMessageBox::No);
 		};
 		h.getExistingDirectory = [this](QWidget *, const QString & caption, const QString & dir, QFileDialog::Options) {
@@ -1640,7 +1645,7 @@ TEST_F(KorProjectPackageTest, QuestionNamesEveryFileReplaced) {
 		auto * box = dynamic_cast<QMessageBox *>(&d);
 		if (box == nullptr)
 			return int(QDialog::Rejected);
-		m_questions << box->windowTitle() + "|" + box->text();
+		m_questions << box->windowTitle() + "|" + QString(box->text()).remove(QChar(0x200B));
 		details = box->detailedText();
 		EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, box->standardButtons());
 		EXPECT_EQ(QMessageBox::No, box->standardButton(box->defaultButton()));
@@ -2267,22 +2272,33 @@ TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt
 				QApplication::processEvents(QEventLoop::AllEvents, 50);
 			for (QWidget * w : QApplication::topLevelWidgets())
 				EXPECT_FALSE(qobject_cast<QProgressDialog *>(w) != nullptr && w->isVisible());
+			// the text as it reads (the marks that let a long path wrap are invisible)
+			const QString text = QString(box->text()).remove(QChar(0x200B));
 			// the text cuts no name at its edge: a long list names none, a short one names each
 			// shortened; the details name every one whole
 			for (const QString & name : names)
-				EXPECT_FALSE(name.size() > 60 && box->text().contains(name)) << name.toStdString();
+				EXPECT_FALSE(name.size() > 60 && text.contains(name)) << name.toStdString();
 			if (count + 1 > 10) {
-				EXPECT_FALSE(box->text().contains("Kapillaraktiver")) << box->text().toStdString();
-				EXPECT_TRUE(box->text().contains(QString("%1 files, see the details for every name").arg(count + 1)))
-					<< box->text().toStdString();
+				EXPECT_FALSE(text.contains("Kapillaraktiver")) << text.toStdString();
+				EXPECT_TRUE(text.contains(QString("%1 files, see the details for every name").arg(count + 1)))
+					<< text.toStdString();
 			}
 			else {
-				EXPECT_EQ(count, box->text().count(QString::fromUtf8("'materials/Kapillaraktiver_Ka\u2026")))
-					<< box->text().toStdString();
-				EXPECT_TRUE(box->text().contains("(names shortened, see the details for every name whole)"))
-					<< box->text().toStdString();
+				EXPECT_EQ(count, text.count(QString::fromUtf8("'materials/Kapillaraktiver_Ka\u2026")))
+					<< text.toStdString();
+				EXPECT_TRUE(text.contains("(names shortened, see the details for every name whole)"))
+					<< text.toStdString();
 			}
 			const QRect screen = box->screen()->availableGeometry();
+			// no piece of the text that cannot be broken (a long path) is wider than the text's room
+			QLabel * label = box->findChild<QLabel *>("qt_msgbox_label");
+			EXPECT_NE(nullptr, label);
+			if (label != nullptr) {
+				EXPECT_LE(box->frameGeometry().width(), screen.width());
+				const QFontMetrics metrics(label->font());
+				for (const QString & piece : label->text().split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts))
+					EXPECT_LE(metrics.horizontalAdvance(piece), label->width()) << piece.toStdString();
+			}
 			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 			box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorProjectPackage_replaceQuestion" + QString::number(count + 1)
 				+ "LongNames.png");
@@ -3868,4 +3884,116 @@ TEST_F(KorProjectPackageTest, FolderCopyRefusesASourceEntrySwappedWhileItIsCopie
 	EXPECT_EQ("'linked' in the folder '" + path("src") + "' to copy from is a link: links are not followed, nothing "
 		"was copied.", reason);
 	EXPECT_FALSE(fs::exists(m_dir.path("d")));
+}
+
+
+// An export that cannot be written says which package and the system's reason: a full disk while
+// the files are gathered (the old package of that name kept, nothing left beside it) never names
+// the hidden folder they are gathered in, and a folder of the package that cannot be made is
+// named with the reason the system gave, not a later one.
+TEST_F(KorProjectPackageTest, ExportFailuresNameThePackageAndTheSystemsReason) {
+	struct Case {
+		const char *	what;
+		const char *	package;	// relative to the scratch folder
+		bool			fullDisk;	// else the package's folder lies in a read-only folder
+		QString			says;
+	};
+	const std::vector<Case> cases = {
+		{ "full disk over an old package", "full/wall.k6pp", true, q(std::strerror(EFBIG)) },
+		{ "its folder in a read-only folder", "locked/new/wall.k6pp", false,
+			"The folder '" + path("locked/new") + "' cannot be made: " + q(std::strerror(EACCES)) + "." },
+	};
+	m_dir.write("full/wall.k6pp", "the old package");
+	fs::create_directories(m_dir.path("locked"));
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		const QString package = path(c.package);
+		const std::string folder = QFileInfo(package).absolutePath().toStdString();
+		const auto before = fs::exists(folder) ? namesIn(folder) : std::vector<std::string>();
+		m_critical.clear();
+		bool written = true;
+		{
+			std::unique_ptr<KorvinaTest::FullDisk> full;
+			std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+			if (c.fullDisk)
+				full.reset(new KorvinaTest::FullDisk(64));
+			else {
+				readOnly.reset(new KorvinaTest::ReadOnlyFolder(m_dir.path("locked")));
+				if (!readOnly->holds())
+					continue;
+			}
+			written = createPackage(package);
+		}
+		EXPECT_FALSE(written);
+		ASSERT_EQ(1, m_critical.size()) << m_critical.join("\n").toStdString();
+		const QString & box = m_critical.front();
+		EXPECT_TRUE(box.startsWith("Export error|Cannot create project package '" + package + "'")) << box.toStdString();
+		EXPECT_TRUE(box.contains(c.says)) << box.toStdString();
+		EXPECT_FALSE(box.contains(".k6pp-export-")) << box.toStdString();
+		EXPECT_FALSE(box.contains(q(std::strerror(ENOENT)))) << box.toStdString();
+		if (c.fullDisk) {
+			EXPECT_EQ(before, namesIn(folder));
+			EXPECT_EQ("the old package", fileContents(m_dir.path(c.package)));
+		}
+		else {
+			EXPECT_FALSE(fs::exists(folder));
+		}
+	}
+}
+
+
+// The user agreed to replace each file as it was when asked: one that the caller's last word (a
+// project saved at the close question) wrote, or made, where the package puts a file is asked about
+// again, and No then leaves it as written. A file the package does not hold is not asked about.
+TEST_F(KorProjectPackageTest, AFileWrittenAfterTheQuestionIsAskedAboutAgain) {
+	const QString package = path("p.k6pp");
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "packed brick", false } });
+	struct Case {
+		const char *	what;
+		const char *	written;	// what the caller writes, relative to the folder; null: nothing
+		bool			again;		// the answer to the second question
+		int				questions;
+		const char *	stays;		// the written file's contents afterwards
+	};
+	const std::vector<Case> cases = {
+		{ "nothing written", nullptr, true, 1, nullptr },
+		{ "the agreed file saved again, No", "wall.k6p", false, 2, "saved at the question" },
+		{ "the agreed file saved again, Yes", "wall.k6p", true, 2, PACKED_PROJECT },
+		{ "a file of the package made, No", "materials/brick.m6", false, 2, "saved at the question" },
+		{ "a file the package does not hold", "notes.txt", true, 1, "saved at the question" },
+	};
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & c = cases[i];
+		SCOPED_TRACE(c.what);
+		const std::string u = "again" + std::to_string(i);
+		m_dir.write(u + "/wall.k6p", "my project");
+		m_questions.clear();
+		m_chosen = path(u);
+		QString fileName = package;
+		Panelo::Dialogs::hooks().question = [&](QWidget *, const QString & title, const QString & text) {
+			m_questions << title + "|" + text;
+			return m_questions.size() == 1 || c.again;
+		};
+		const bool extracted = KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false, [&]() {
+			if (c.written != nullptr)
+				m_dir.write(u + "/" + c.written, "saved at the question");
+			return true;
+		});
+		ASSERT_EQ(c.questions, m_questions.size()) << m_questions.join("\n").toStdString();
+		if (c.questions == 2) {
+			EXPECT_TRUE(m_questions.back().contains("'" + QString(c.written) + "'")) << m_questions.back().toStdString();
+		}
+		EXPECT_EQ(c.again, extracted);
+		if (c.stays != nullptr) {
+			EXPECT_EQ(c.stays, fileContents(m_dir.path(u + "/" + c.written)));
+		}
+		// the user's project: the package's, or as the user left it
+		const bool savedOver = c.written != nullptr && std::string(c.written) == "wall.k6p";
+		EXPECT_EQ(extracted ? PACKED_PROJECT : savedOver ? "saved at the question" : "my project",
+			fileContents(m_dir.path(u + "/wall.k6p")));
+	}
+	Panelo::Dialogs::hooks().question = [this](QWidget *, const QString & title, const QString & text) {
+		m_questions << title + "|" + text;
+		return m_answerYes;
+	};
 }

@@ -535,12 +535,19 @@ TEST_F(KorProjectPackageActionsTest, RoadsThatWriteAProjectCloseTheOpenOneFirst)
 				break;
 		}
 		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
-		// the road's own questions come first, the save question last (none is asked after it)
+		// the road's own questions come first, then the save question (after Discard or Cancel none is
+		// asked after it)
 		ASSERT_FALSE(asked.isEmpty());
 		EXPECT_EQ("Save project before closing", answer == QMessageBox::Cancel ? asked.back()
 			: asked.value(asked.indexOf("Save project before closing"))) << asked.join("\n").toStdString();
 		ASSERT_TRUE(handler.isValid());
 		EXPECT_EQ(projectFile, handler.projectFile());
+		// the save wrote the file the road's question named: the road asks again before replacing it
+		if (answer == QMessageBox::Save && road != Version5Conversion) {
+			const QString roadTitle = road == Example ? "Open example" : "Import project package";
+			EXPECT_EQ(roadTitle, asked.back()) << asked.join("\n").toStdString();
+			EXPECT_EQ(2, asked.count(roadTitle)) << asked.join("\n").toStdString();
+		}
 		if (answer == QMessageBox::Cancel) {
 			EXPECT_EQ("Save project before closing", asked.back());
 			EXPECT_EQ(1, asked.count("Save project before closing"));
@@ -857,7 +864,8 @@ TEST_F(KorProjectPackageActionsTest, ConversionNotMadePutsTheReplacedFilesBack) 
 			replaceQuestions = 0;
 			conversionFails = fails;
 			window().findChild<QAction*>("actionFileImportK5Project")->trigger();
-			EXPECT_EQ(1, replaceQuestions);
+			// the save wrote the project file the question named: it is asked about again
+			EXPECT_EQ(save == QMessageBox::Save ? 2 : 1, replaceQuestions);
 			EXPECT_EQ(1, conversions);
 			const auto after = PackageTest::treeOf(folder);
 			// saved at the question: the project file holds the project as it was in memory
@@ -1713,5 +1721,170 @@ TEST_F(KorProjectPackageActionsTest, RoadsReopenTheClosedProjectOnlyAsItWasHeld)
 	};
 	h.getSaveFileName = [this](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
 		return m_chosen;
+	};
+}
+
+
+// A new project saved at the close question into the folder a road then writes: the road's question
+// came before the save, so a file the save made or wrote there that the road would replace is asked
+// about again, naming it. No keeps the saved file and opens the project again from it; Yes lets the
+// road replace it. A file the road does not replace is not asked about.
+TEST_F(KorProjectPackageActionsTest, FileSavedIntoTheTargetAtTheCloseQuestionIsAskedAboutAgain) {
+	openWall();
+	const QString package = q(m_dir.path("pkg/Wall1D.k6pp"));
+	QDir().mkpath(q(m_dir.path("pkg")));
+	ASSERT_TRUE(KorProjectPackage::createProjectPackage(&window(), window().projectHandler(), package, false));
+	window().projectHandler().closeProject(nullptr);
+	int conversions = 0;
+	KorProjectImportDialog::setConversion([&](QString &) { ++conversions; return 0; });
+	struct ResetConversion { ~ResetConversion() { KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion()); } } reset;
+
+	enum Road { Example, PackageOpen, Version5Import };
+	struct Case {
+		const char *	what;
+		Road			road;
+		const char *	earlier;	// a file already in the target (relative to the case's folder); null: none
+		const char *	savedAs;	// where the new project is saved at the close question
+		bool			again;		// the answer to the question asked again
+		bool			asksAgain;
+		bool			savedKept;	// the saved file keeps the saved bytes, and the project is opened from it
+		const char *	box;		// the road's refusal; null: none
+	};
+	const std::vector<Case> cases = {
+		{ "example into the user's empty folder, its project file saved there, No", Example, "case/Wall1D/",
+			"case/Wall1D/Wall1D.k6p", false, true, true, nullptr },
+		{ "example into the user's empty folder, its project file saved there, Yes", Example, "case/Wall1D/",
+			"case/Wall1D/Wall1D.k6p", true, true, false, nullptr },
+		{ "example over its earlier copy, saved over the copy's project file, No", Example, "case/Wall1D/Wall1D.k6p",
+			"case/Wall1D/Wall1D.k6p", false, true, true, nullptr },
+		{ "example, saved under another name in its folder", Example, "case/Wall1D/", "case/Wall1D/other.k6p",
+			true, false, true, nullptr },
+		{ "package over the user's project, saved over that file, No", PackageOpen, "case/Wall1D.k6p",
+			"case/Wall1D.k6p", false, true, true, nullptr },
+		{ "package over the user's project, saved over that file, Yes", PackageOpen, "case/Wall1D.k6p",
+			"case/Wall1D.k6p", true, true, false, nullptr },
+		{ "package over the user's project, saved under another name", PackageOpen, "case/Wall1D.k6p",
+			"case/mine.k6p", true, false, true, nullptr },
+		{ "version-5 package, saved into the folder it unpacks to", Version5Import, nullptr, "case/old/mine.k6p",
+			true, false, true, "Import KORVINA 5 project|Target directory '" },
+	};
+	KorProjectHandler & handler = window().projectHandler();
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & c = cases[i];
+		SCOPED_TRACE(c.what);
+		const std::string sub = "s" + std::to_string(i);
+		const std::string root = m_dir.path(sub);
+		const std::string example = root + "/examples/Wall1D";
+		std::filesystem::create_directories(root + "/examples");
+		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example,
+			std::filesystem::copy_options::recursive);
+		std::filesystem::create_directories(root + "/case");
+		const std::string earlier = c.earlier == nullptr ? std::string() : root + "/" + c.earlier;
+		if (!earlier.empty() && earlier.back() == '/')
+			std::filesystem::create_directories(earlier);
+		else if (!earlier.empty())
+			m_dir.write(sub + "/" + c.earlier, "the user's earlier project");
+		const QString kpp = q(root + "/case/old.kpp");
+		writeZip(kpp, { { "old/old.kpj", "version-5 project" } });
+		// a new project, never saved, changed
+		openChangedCopy(example, root + "/mine/Wall1D");
+		if (HasFatalFailure())
+			return;
+		const KORVINA::Project made = handler.project();
+		handler.setNewProjectWizard([made](QWidget *, KORVINA::Project & p, const KorWizardSeed *) { p = made; return true; });
+		ASSERT_TRUE(handler.newProject(&window()));
+		ASSERT_TRUE(handler.projectFile().isEmpty());
+
+		const std::string savedFile = root + "/" + c.savedAs;
+		h.getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+			std::filesystem::create_directories(std::filesystem::path(savedFile).parent_path());
+			return q(savedFile);
+		};
+		// the bytes the save at the close question wrote
+		std::string saved;
+		const QMetaObject::Connection onSave = QObject::connect(&handler, &KorProjectHandler::projectFileNameChanged,
+			[&](const QString & name) {
+				if (saved.empty() && name == q(savedFile))
+					saved = contentsOf(savedFile);
+			});
+		const QString roadTitle = c.road == Example ? "Open example" : "Import project package";
+		QStringList asked;
+		h.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+			return c.road == Version5Import ? kpp : package;
+		};
+		h.questionWithButtons = [&](QWidget *, const QString & title, const QString & text, QMessageBox::StandardButtons,
+			QMessageBox::StandardButton)
+		{
+			if (title == "Project Data Upgrade")
+				return QMessageBox::No;
+			asked << title + "|" + text;
+			return title == "Save project before closing" ? QMessageBox::Save : QMessageBox::Yes;
+		};
+		h.question = [&](QWidget *, const QString & title, const QString & text) {
+			asked << title + "|" + text;
+			// the road's first question is answered Yes, a question asked again as the case says
+			return asked.filter(QRegularExpression("^" + QRegularExpression::escape(roadTitle) + "\\|")).size() == 1
+				|| c.again;
+		};
+		m_chosen = q(root + "/case");
+		m_boxes.clear();
+		conversions = 0;
+		window().statusBar()->clearMessage();
+		switch (c.road) {
+			case Example :
+				emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+				break;
+			case PackageOpen :
+				window().findChild<QAction*>("actionFileOpen")->trigger();
+				break;
+			case Version5Import :
+				window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+				break;
+		}
+		QObject::disconnect(onSave);
+		const QStringList roadQuestions = asked.filter(QRegularExpression("^" + QRegularExpression::escape(roadTitle) + "\\|"));
+		EXPECT_EQ(1, asked.filter(QRegularExpression("^Save project before closing\\|")).size()) << asked.join("\n").toStdString();
+		ASSERT_FALSE(saved.empty()) << asked.join("\n").toStdString();
+		if (c.road != Version5Import) {
+			ASSERT_EQ(c.asksAgain ? 2 : 1, roadQuestions.size()) << asked.join("\n").toStdString();
+			// asked again after the save, naming the file it wrote
+			EXPECT_EQ("Save project before closing", asked.value(asked.indexOf(roadQuestions.first()) + 1).section('|', 0, 0));
+			if (c.asksAgain) {
+				EXPECT_TRUE(roadQuestions.back().contains("'" + QFileInfo(q(savedFile)).fileName() + "'"))
+					<< roadQuestions.back().toStdString();
+			}
+		}
+		const std::string now = contentsOf(savedFile);
+		EXPECT_EQ(c.savedKept, now == saved) << now.size() << " bytes, saved " << saved.size();
+		ASSERT_TRUE(handler.isValid()) << m_boxes.join("\n").toStdString();
+		EXPECT_FALSE(handler.isModified());
+		// the road's project is opened, or the saved one again
+		const QString roadProject = c.road == Example ? q(root + "/case/Wall1D/Wall1D.k6p") : q(root + "/case/Wall1D.k6p");
+		const bool roadWent = c.box == nullptr && (c.again || !c.asksAgain);
+		EXPECT_EQ(roadWent ? roadProject : q(savedFile), handler.projectFile()) << m_boxes.join("\n").toStdString();
+		EXPECT_EQ(roadWent && c.road == Example, window().statusBar()->currentMessage().startsWith("The example 'Wall1D' was copied"))
+			<< window().statusBar()->currentMessage().toStdString();
+		if (c.box != nullptr) {
+			ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+			EXPECT_TRUE(m_boxes[0].startsWith(c.box)) << m_boxes[0].toStdString();
+		}
+		else {
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		}
+		EXPECT_EQ(0, conversions);
+		h.questionWithButtons = [](QWidget *, const QString &, const QString &, QMessageBox::StandardButtons,
+			QMessageBox::StandardButton) { return QMessageBox::Discard; };
+		EXPECT_TRUE(handler.closeProject(&window()));
+		QFile::remove(KorMainWindow::thumbnailPath(q(savedFile)));
+		QFile::remove(KorMainWindow::thumbnailPath(roadProject));
+	}
+	h.getSaveFileName = [this](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+		return m_chosen;
+	};
+	// no hook keeps a reference to this test's locals
+	h.question = [](QWidget *, const QString &, const QString &) { return false; };
+	h.getOpenFileName = [](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+		return QString();
 	};
 }
