@@ -281,9 +281,11 @@ bool KorInterfaceEditDialog::checkInput() {
 		return false;
 	}
 	// generated condition and climate file names carry the interface name
-	if (!KORVINA::isSafeFileName(stdName)) {
+	std::string reason;
+	if (!KORVINA::isSafeFileName(stdName, &reason)) {
 		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("The ID name '%1' cannot be used as a file name. Please select a different ID name!").arg(name));
+			tr("The ID name '%1' cannot be used as a file name: %2. Please select a different ID name!")
+				.arg(name, QString::fromStdString(reason)));
 		return false;
 	}
 
