@@ -102,7 +102,8 @@ void ArgParser::parse(int argc, const char * const argv[]) {
 		std::string name = arg.substr(1);
 		std::string value;
 		const std::size_t eqPos = name.find('=');
-		if (eqPos != std::string::npos) {
+		const bool valueGiven = eqPos != std::string::npos;
+		if (valueGiven) {
 			value = name.substr(eqPos + 1);
 			trim(value, " \t");
 			name.erase(eqPos);
@@ -123,7 +124,6 @@ void ArgParser::parse(int argc, const char * const argv[]) {
 			}
 		}
 		else {
-			// only the first character of a short option counts
 			idx = optionIndex(name[0], std::string());
 			if (idx == m_options.size()) {
 				if (std::string(NUMBER_START_CHARACTERS).find(name[0]) != std::string::npos)
@@ -132,10 +132,21 @@ void ArgParser::parse(int argc, const char * const argv[]) {
 					m_optionsLeft.push_back(arg);
 				continue;
 			}
+			// A short name is one character. "-xt" read as "-x" would run the whole period where
+			// "-t" asked to stop after the set-up: a flag with more text is left over (and told as
+			// unknown), a value glued to a value option's short name is told as missing its "=".
+			if (name.size() > 1) {
+				if (m_options[idx].isFlag) {
+					m_optionsLeft.push_back(arg);
+					continue;
+				}
+				value.clear();
+			}
 		}
 
 		OptionRecord & rec = m_options[idx];
-		if (value.empty() && rec.isFlag)
+		// a flag named alone is set; "--flag=" with nothing after it is no value
+		if (rec.isFlag && !valueGiven)
 			value = "true";
 		rec.value = value;
 		rec.givenWithoutValue = value.empty();
@@ -407,9 +418,37 @@ std::string ArgParser::unknownOptionsText() const {
 	if (m_optionsLeft.empty())
 		return std::string();
 	std::string names;
-	for (const std::string & arg : m_optionsLeft)
+	std::string reason;
+	for (const std::string & arg : m_optionsLeft) {
 		names += (names.empty() ? "'" : ", '") + arg + "'";
-	return MessageFormatter("Unknown option%1 %2.").arg(m_optionsLeft.size() > 1 ? "s" : "").arg(names).str();
+		if (reason.empty())
+			reason = gluedShortFlagsReason(arg);
+	}
+	return MessageFormatter("Unknown option%1 %2%3.").arg(m_optionsLeft.size() > 1 ? "s" : "").arg(names)
+			.arg(reason.empty() ? std::string() : ": " + reason).str();
+}
+
+
+std::string ArgParser::gluedShortFlagsReason(const std::string & arg) const {
+	// only a flag with more text after its short name is left over with a known first character
+	if (arg.size() < 3 || arg[0] != '-' || arg[1] == '-' || arg[1] == '=')
+		return std::string();
+	if (optionIndex(arg[1], std::string()) == m_options.size())
+		return std::string();
+	const std::string letters = arg.substr(1);
+	std::string split;
+	for (char c : letters) {
+		const std::size_t idx = c == '=' ? m_options.size() : optionIndex(c, std::string());
+		if (idx == m_options.size() || !m_options[idx].isFlag) {
+			split.clear();
+			break;
+		}
+		split += (split.empty() ? "-" : " -") + shortNameText(c);
+	}
+	if (!split.empty())
+		return MessageFormatter("short options are given one at a time, e.g. '%1'").arg(split).str();
+	return MessageFormatter("a short option is one character after the dash, e.g. '-%1'")
+			.arg(shortNameText(arg[1])).str();
 }
 
 
@@ -426,6 +465,10 @@ std::string ArgParser::repeatedOptionsText() const {
 
 std::string ArgParser::missingValueText() const {
 	for (const OptionRecord & rec : m_options) {
+		// "--test-init=" read as on would stop a run the user may have meant to make
+		if (rec.givenWithoutValue && rec.isFlag)
+			return MessageFormatter("Missing value of flag %1: give the flag alone, or as '--%2=true' or "
+					"'--%3=false'.").arg(rec.longName).arg(rec.longName).arg(rec.longName).str();
 		if (rec.givenWithoutValue)
 			return MessageFormatter("Missing value of option %1: a value is needed after '--%2='.")
 					.arg(rec.longName).arg(rec.longName).str();

@@ -85,9 +85,13 @@ TEST(ArgParser, ParseTable) {
 		{ {"prog", "--output="}, {"prog"}, {}, "", "false", false },
 		// later occurrence wins
 		{ {"prog", "-o=/a", "--output=/b"}, {"prog"}, {}, "/b", "false", true },
-		// flag without value becomes "true"; only the first letter of a short option counts
+		// flag without value becomes "true"; a short flag with more text is left over, not read as "-x"
 		{ {"prog", "-x"}, {"prog"}, {}, "", "true", false },
-		{ {"prog", "-xyz"}, {"prog"}, {}, "", "true", false },
+		{ {"prog", "-xyz"}, {"prog"}, {"-xyz"}, "", "false", false },
+		{ {"prog", "-xo=/a"}, {"prog"}, {"-xo=/a"}, "", "false", false },
+		// a value glued to a value option's short name is no value, with "=" after it too
+		{ {"prog", "-o/a"}, {"prog"}, {}, "", "false", false },
+		{ {"prog", "-o/a=/b"}, {"prog"}, {}, "", "false", false },
 		{ {"prog", "--close"}, {"prog"}, {}, "", "true", false },
 		// flag with explicit value
 		{ {"prog", "--close=false"}, {"prog"}, {}, "", "false", false },
@@ -123,7 +127,9 @@ TEST(ArgParser, OptionsNamedWithoutAValueAreToldFromAbsentOnes) {
 		{ {"prog", "--level", "--output="}, {"output", "level"} },	// definition order
 		{ {"prog", "--output=", "--output=/b"}, {} },	// a later text wins
 		{ {"prog", "--output=/b", "--output="}, {"output"} },
-		{ {"prog", "--close", "-x="}, {} },				// a flag without text is set ("true")
+		{ {"prog", "--close"}, {} },					// a flag named alone is set ("true")
+		{ {"prog", "--close", "-x="}, {"close"} },		// "=" with nothing after it is no value
+		{ {"prog", "--close= \t"}, {"close"} },
 	};
 	for (const Case & c : cases) {
 		ToolParser parser;
@@ -152,7 +158,7 @@ TEST(ArgParser, OptionsNamedMoreThanOnceAreTold) {
 		{ {"prog", "--output=/a", "--output=/b"}, "Option 'output' is given twice." },
 		{ {"prog", "-o=/a", "--output=/a"}, "Option 'output' is given twice." },	// the same value too
 		{ {"prog", "-x", "--close=false"}, "Option 'close' is given twice." },
-		{ {"prog", "-xy", "-x"}, "Option 'close' is given twice." },
+		{ {"prog", "-xy", "-x"}, "" },		// "-xy" is no "-x": told as unknown
 		{ {"prog", "--output=", "--output=/b"}, "Option 'output' is given twice." },
 		{ {"prog", "--level=1", "--level=2", "--level=3"}, "Option 'level' is given 3 times." },
 		{ {"prog", "--help", "--help"}, "Option 'help' is given twice." },
@@ -169,6 +175,76 @@ TEST(ArgParser, OptionsNamedMoreThanOnceAreTold) {
 	parse(parser, {"prog", "-o=/a", "-o=/b"});
 	parse(parser, {"prog", "-o=/a"});
 	EXPECT_EQ(parser.repeatedOptionsText(), "");
+}
+
+
+// a short flag followed by more text is refused with the form that works: "-xt" read as "-x" ran
+// the whole period where "-t" asked to stop after the set-up, "-t0" read as on
+TEST(ArgParser, GluedShortFlagsAreToldWithTheFormThatWorks) {
+	class GluedParser : public ZEK::ArgParser {
+	public:
+		GluedParser() {
+			addOption('x', "close", "", "true|false", "false");
+			addOption('t', "test", "", "true|false", "false");
+			addOption('1', "left", "", "true|false", "false");
+			addOption('2', "right", "", "true|false", "false");
+			addOption('o', "output", "", "directory", "");
+		}
+	};
+	const std::string ONE_AT_A_TIME = "short options are given one at a time, e.g. ";
+	const std::string ONE_CHARACTER = "a short option is one character after the dash, e.g. ";
+	struct Case { std::vector<std::string> argv; std::string text; };
+	const Case cases[] = {
+		{ {"prog", "-x", "-t", "-1", "-2"}, "" },
+		{ {"prog", "-xt"}, "Unknown option '-xt': " + ONE_AT_A_TIME + "'-x -t'." },
+		{ {"prog", "-tx1"}, "Unknown option '-tx1': " + ONE_AT_A_TIME + "'-t -x -1'." },
+		{ {"prog", "-12"}, "Unknown option '-12': " + ONE_AT_A_TIME + "'-1 -2'." },
+		{ {"prog", "-xx"}, "Unknown option '-xx': " + ONE_AT_A_TIME + "'-x -x'." },
+		{ {"prog", "-t0"}, "Unknown option '-t0': " + ONE_CHARACTER + "'-t'." },
+		{ {"prog", "-xo"}, "Unknown option '-xo': " + ONE_CHARACTER + "'-x'." },		// 'o' takes a value
+		{ {"prog", "-xt=false"}, "Unknown option '-xt=false': " + ONE_CHARACTER + "'-x'." },
+		{ {"prog", "-q", "-xt"}, "Unknown options '-q', '-xt': " + ONE_AT_A_TIME + "'-x -t'." },
+		{ {"prog", "-q", "--tx"}, "Unknown options '-q', '--tx'." },
+	};
+	for (const Case & c : cases) {
+		GluedParser parser;
+		parse(parser, c.argv);
+		SCOPED_TRACE(c.argv.back());
+		EXPECT_EQ(parser.unknownOptionsText(), c.text);
+		// nothing of a glued flag is taken
+		if (!c.text.empty()) {
+			EXPECT_FALSE(parser.hasOption("close"));
+			EXPECT_FALSE(parser.hasOption("test"));
+			EXPECT_FALSE(parser.hasOption("left"));
+			EXPECT_EQ(parser.repeatedOptionsText(), "");
+		}
+	}
+}
+
+
+// "--flag=" (or blanks after "=") is refused like any other value a flag cannot have, and a value
+// glued to a value option's short name is told as missing, "=" after it or not
+TEST(ArgParser, FlagsAndOptionsWithoutTheirValueAreTold) {
+	struct Case { std::vector<std::string> argv; std::string text; };
+	const Case cases[] = {
+		{ {"prog", "--close", "-x=true"}, "" },
+		{ {"prog", "--close="}, "Missing value of flag close: give the flag alone, or as '--close=true' or "
+		  "'--close=false'." },
+		{ {"prog", "-x= "}, "Missing value of flag close: give the flag alone, or as '--close=true' or "
+		  "'--close=false'." },
+		{ {"prog", "--help=\t"}, "Missing value of flag help: give the flag alone, or as '--help=true' or "
+		  "'--help=false'." },
+		{ {"prog", "-o/a"}, "Missing value of option output: a value is needed after '--output='." },
+		{ {"prog", "-o/a=/b"}, "Missing value of option output: a value is needed after '--output='." },
+	};
+	for (const Case & c : cases) {
+		ToolParser parser;
+		parse(parser, c.argv);
+		SCOPED_TRACE(c.argv.back());
+		EXPECT_EQ(parser.missingValueText(), c.text);
+		EXPECT_FALSE(parser.flagEnabled("close") && !c.text.empty());
+		EXPECT_FALSE(parser.flagEnabled("help"));
+	}
 }
 
 

@@ -494,6 +494,68 @@ TEST(SolverArgsParser, FlagsTakeOnlyTrueOrFalse) {
 }
 
 
+// every short flag of the table glued to another one, or to a digit, is refused with the form that
+// works and nothing of it is taken: "-xt" ran the whole period, "-xr" started afresh and rewrote every
+// result file, "-t0" read as on; "--flag=" and "--flag= " are refused as values a flag cannot have
+TEST(SolverArgsParser, GluedShortFlagsAndEmptyFlagValuesAreRefused) {
+	const std::string help = "Use 'KorvinaSolver --help' for help.";
+	const SolverArgsParser table;
+	std::vector<const ZEK::ArgParser::OptionRecord *> shortFlags;
+	for (const ZEK::ArgParser::OptionRecord & rec : table.m_options)
+		if (rec.isFlag && rec.shortName != 0)
+			shortFlags.push_back(&rec);
+	ASSERT_GE(shortFlags.size(), 4u);	// version, close-on-exit, restart, test-init
+	std::vector<std::pair<std::string, std::string> > refused;
+	for (const ZEK::ArgParser::OptionRecord * a : shortFlags) {
+		const std::string first = std::string("-") + a->shortName;
+		for (const ZEK::ArgParser::OptionRecord * b : shortFlags) {
+			const std::string second = std::string("-") + b->shortName;
+			refused.push_back({ first + b->shortName, "Unknown option '" + first + b->shortName
+				+ "': short options are given one at a time, e.g. '" + first + " " + second + "'." });
+		}
+		const std::string gluedWithValue = first + shortFlags.front()->shortName + "=true";
+		for (const std::string & glued : { first + "0", first + "1", gluedWithValue })
+			refused.push_back({ glued, "Unknown option '" + glued + "': a short option is one character after the "
+				"dash, e.g. '" + first + "'." });
+		refused.push_back({ first + "=", "Missing value of flag " + a->longName + ": give the flag alone, or as '--"
+			+ a->longName + "=true' or '--" + a->longName + "=false'." });
+	}
+	for (const ZEK::ArgParser::OptionRecord & rec : table.m_options) {
+		if (!rec.isFlag)
+			continue;
+		const std::string text = "Missing value of flag " + rec.longName + ": give the flag alone, or as '--"
+			+ rec.longName + "=true' or '--" + rec.longName + "=false'.";
+		refused.push_back({ "--" + rec.longName + "=", text });
+		refused.push_back({ "--" + rec.longName + "= \t", text });
+	}
+	for (const auto & r : refused) {
+		SCOPED_TRACE(r.first);
+		SolverArgsParser parser;
+		parser.m_applicationName = "KorvinaSolver";
+		parse(parser, { "solver", r.first, "p.k6p" });
+		std::ostringstream err;
+		CapturingHandler capture;
+		EXPECT_TRUE(parser.handleErrors(err));
+		EXPECT_EQ(capture.texts(), std::vector<std::string>({ r.second, help }));
+		EXPECT_FALSE(parser.m_restartRequested);
+		for (const ZEK::ArgParser::OptionRecord * f : shortFlags)
+			EXPECT_FALSE(parser.flagEnabled(f->longName)) << f->longName;
+	}
+	// one at a time the same flags are taken
+	std::vector<std::string> line = { "solver", "p.k6p" };
+	for (const ZEK::ArgParser::OptionRecord * f : shortFlags)
+		if (f->longName != "version" && f->longName != "restart")
+			line.push_back(std::string("-") + f->shortName);
+	SolverArgsParser parser;
+	parse(parser, line);
+	std::ostringstream err;
+	CapturingHandler capture;
+	EXPECT_FALSE(parser.handleErrors(err)) << ::testing::PrintToString(capture.texts());
+	EXPECT_TRUE(parser.flagEnabled(SolverArgsParser::DO_TEST_INIT));
+	EXPECT_TRUE(parser.flagEnabled(SolverArgsParser::DO_CLOSE_ON_EXIT));
+}
+
+
 // every value option of the table named without its text - empty after "=", the value as the next
 // word or glued to the short name - is refused with the form that works: it would otherwise run with
 // the default (output to the default folder) or take the value for the project file

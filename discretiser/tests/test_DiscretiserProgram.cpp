@@ -149,6 +149,44 @@ TEST(DiscretiserProgram, OptionsGivenTwiceAreRefused) {
 }
 
 
+// A short flag of the vocabulary glued to the next one ("-12" ran as "-1" alone), and every flag
+// with nothing after '=' (read as on), is refused with the form that works, and nothing is written.
+TEST(DiscretiserProgram, GluedShortFlagsAndEmptyFlagValuesAreRefused) {
+	std::vector<std::string> letters;
+	for (int i = 0; i < CMD::Keywords::NUM_F; ++i)
+		if (CMD::KeywordList::Unit("Keywords::flags_t", i) != " ")
+			letters.push_back(CMD::KeywordList::Unit("Keywords::flags_t", i));
+	ASSERT_GE(letters.size(), 2u);
+	std::vector<std::pair<std::string, std::string> > lines;
+	for (std::size_t i = 0; i < letters.size(); ++i) {
+		const std::string & a = letters[i];
+		const std::string & b = letters[(i + 1) % letters.size()];
+		lines.push_back({ "-" + a + b, "Unknown option '-" + a + b + "': short options are given one at a time, "
+			"e.g. '-" + a + " -" + b + "'." });
+	}
+	lines.push_back({ "-12", "Unknown option '-12': short options are given one at a time, e.g. '-1 -2'." });
+	lines.push_back({ "-1x", "Unknown option '-1x': a short option is one character after the dash, e.g. '-1'." });
+	for (int i = 0; i < CMD::Keywords::NUM_F; ++i) {
+		const std::string name = CMD::KeywordList::Keyword("Keywords::flags_t", i);
+		lines.push_back({ "--" + name + "=", "Missing value of flag " + name + ": give the flag alone, or as '--"
+			+ name + "=true' or '--" + name + "=false'." });
+	}
+	for (const auto & l : lines) {
+		KorvinaTest::ScratchDir dir;
+		const std::string wall = copyFixture(dir, "wall.k6p");
+		const std::string before = readFile(wall);
+		std::vector<std::string> args = { "--output-file=out.k6p", l.first, "wall.k6p" };
+		if (l.first.rfind("--close-on-exit", 0) != 0)
+			args.insert(args.begin(), "-q");	// given twice it would be refused as such
+		const RunResult r = runDiscretiser(args, dir);
+		EXPECT_EQ(r.exitCode, 1) << l.first << "\n" << r.output;
+		EXPECT_NE(r.output.find(l.second), std::string::npos) << l.first << "\n" << r.output;
+		EXPECT_EQ(readFile(wall), before) << l.first;
+		EXPECT_FALSE(std::ifstream(dir.path("out.k6p")).good()) << l.first;
+	}
+}
+
+
 // Every value option of the vocabulary named without its text - empty after '=', the value as the
 // next word or glued to the short name - is refused by name with the form that works, and nothing
 // is written (the next word would otherwise be taken for a second project file).

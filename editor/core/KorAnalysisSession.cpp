@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <KORVINA/FileNameCheck.h>
 #include <KORVINA/Project.h>
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -189,7 +190,7 @@ std::string mappers(const KORVINA::Project & project, const std::string & result
 		if (!assignedToArea)
 			continue;
 		const std::map<std::string, std::string> values = {
-			{ "TABLO_FILE_NAME", xmlEscaped(output.m_name + (binary ? ".k6b" : ".k6o")) },
+			{ "TABLO_FILE_NAME", xmlEscaped(KORVINA::resultFileName(output.m_name, binary)) },
 			{ "QUANTITY", xmlEscaped(output.m_quantity) },
 			{ "COLORMAP", colorMap(usesFallingColorMap(output)) },
 			{ "PROJECT_RESULT_BASE_DIR", resultBaseDir }

@@ -75,9 +75,8 @@ std::string shownName(const std::string & name) {
 	return shown;
 }
 
-/*! The longest name (in bytes, UTF-8) that becomes a file name: with the extensions and the
-	numbers appended to it, the file name stays within the 255 bytes file systems take. */
-const std::size_t MAX_FILE_NAME_BYTES = 200;
+/*! The longest name (in bytes, UTF-8) that becomes a file name, as the project reader takes it. */
+const std::size_t MAX_FILE_NAME_BYTES = KORVINA::MAX_FILE_NAME_BYTES;
 
 /*! The first bytes of a UTF-8 text, at most count, not ending inside a character. */
 std::string utf8Prefix(const std::string & text, std::size_t count) {
@@ -88,15 +87,10 @@ std::string utf8Prefix(const std::string & text, std::size_t count) {
 	return text.substr(0, count);
 }
 
-/*! True when the name can be a file name: the engine's rule and the length file systems take;
-	otherwise the reason. */
-bool isFileName(const std::string & name, std::string & reason) {
-	if (!KORVINA::isSafeFileName(name, &reason))
-		return false;
-	if (name.size() <= MAX_FILE_NAME_BYTES)
-		return true;
-	reason = KorProjectImportDialog::tr("the name is longer than %1 bytes").arg(MAX_FILE_NAME_BYTES).toStdString();
-	return false;
+/*! True when the name can be a file name by the engine's rule (an output's name by the rule of
+	outputs); otherwise the reason. */
+bool isFileName(const std::string & name, std::string & reason, bool output = false) {
+	return output ? KORVINA::isSafeOutputFileName(name, &reason) : KORVINA::isSafeFileName(name, &reason);
 }
 
 /*! A name that the engine accepts as file name, made from the name: control characters and path
@@ -110,6 +104,8 @@ std::string safeFileName(const std::string & name, const std::function<bool(cons
 	}
 	for (std::size_t pos = base.find(".."); pos != std::string::npos; pos = base.find(".."))
 		base[pos + 1] = '_';
+	if (base == ".")
+		base = "_";
 	// room for the number
 	if (base.size() > MAX_FILE_NAME_BYTES)
 		base = utf8Prefix(base, MAX_FILE_NAME_BYTES - 8);
@@ -444,11 +440,14 @@ void KorProjectImportDialog::renameUnsafeFileNames() {
 		const bool noName = of.m_name.empty() || of.m_name == ".";
 		if (noName)
 			reason = tr("the name is empty").toStdString();
-		else if (isFileName(of.m_name, reason))
+		else if (isFileName(of.m_name, reason, true))
 			continue;
 		const std::string oldName = of.m_name;
-		of.m_name = safeFileName(noName ? std::string("Output") : oldName, [&outputs](const std::string & name) {
-			return hasDefinition(outputs, name); });
+		const auto taken = [&outputs](const std::string & name) { return hasDefinition(outputs, name); };
+		of.m_name = safeFileName(noName ? std::string("Output") : oldName, taken);
+		// of ".k6o" nothing is left for the result file
+		if (!KORVINA::isSafeOutputFileName(of.m_name))
+			of.m_name = safeFileName("Output", taken);
 		appendWarning(tr("Output name '%1' cannot be used as file name (%2), renamed to '%3'.")
 			.arg(html(shownName(oldName)), html(reason), html(of.m_name)));
 		for (KORVINA::Assignment & a : m_project.m_assignments.m_assignments)

@@ -275,9 +275,11 @@ bool KorInterfaceEditDialog::checkInput() {
 		return false;
 	// generated condition and climate file names carry the interface name
 	const QString name = KorIDName::fromTyped(m_ui->lineEditName->text());
-	if (!KORVINA::isSafeFileName(name.toStdString())) {
+	std::string reason;
+	if (!KORVINA::isSafeFileName(name.toStdString(), &reason)) {
 		Panelo::Dialogs::critical(this, tr("Input error"),
-			tr("The ID name '%1' cannot be used as a file name. Please select a different ID name!").arg(name));
+			tr("The ID name '%1' cannot be used as a file name: %2. Please select a different ID name!")
+				.arg(name, QString::fromStdString(reason)));
 		return false;
 	}
 

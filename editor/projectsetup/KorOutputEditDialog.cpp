@@ -330,8 +330,14 @@ void KorOutputEditDialog::on_buttonBox_helpRequested() {
 void KorOutputEditDialog::accept() {
 	const QString name = KorIDName::fromTyped(m_ui->lineEditFilename->text());
 	// the name becomes the result file's name: it must be usable as one
-	if (name.isEmpty() || !KORVINA::isSafeFileName(name.toStdString())) {
+	std::string reason;
+	if (name.isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter a valid and unique filename!"));
+		return;
+	}
+	if (!KORVINA::isSafeOutputFileName(name.toStdString(), &reason)) {
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("The ID name '%1' cannot be used as a file name: %2. "
+			"Please select a different ID name!").arg(name, QString::fromStdString(reason)));
 		return;
 	}
 	const auto taken = [this](const QString & trimmed) {
@@ -339,6 +345,21 @@ void KorOutputEditDialog::accept() {
 	};
 	if (!KorIDName::accept(this, m_ui->lineEditFilename, taken))
 		return;
+	// "Flux.k6o" beside "Flux" writes the same result file: the project reader refuses both
+	{
+		const KORVINA::Outputs & outputs = project().m_outputs;
+		std::vector<std::string> names;
+		for (std::size_t i = 0; i < outputs.m_outputFiles.size(); ++i)
+			if (static_cast<int>(i) != m_index)
+				names.push_back(outputs.m_outputFiles[i].m_name);
+		names.push_back(name.toStdString());
+		const std::string clash = KORVINA::resultFileClash(names,
+			!outputs.m_binaryFormat.name.empty() && outputs.m_binaryFormat.state);
+		if (!clash.empty()) {
+			Panelo::Dialogs::critical(this, tr("Input error"), QString::fromStdString(clash));
+			return;
+		}
+	}
 	if (m_ui->comboBoxGrid->currentIndex() == 0) {
 		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));
 		m_ui->comboBoxGrid->setFocus();

@@ -4,6 +4,8 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <limits>
+#include <map>
+#include <string>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -119,6 +121,11 @@ void ModelImpl::setupOutputs(bool restart) {
 	m_interfaceModelOutputs.clear();
 	const bool binary = !outputs.m_binaryFormat.name.empty() && outputs.m_binaryFormat.state;
 	const std::vector<KORVINA::Interface> & interfaces = m_project.m_conditions.m_interfaces;
+	// the result files written so far, with the output that writes each: a pipe output on the file
+	// of another would replace its results
+	std::map<std::string, std::string> resultFiles;
+	for (const KORVINA::OutputFile & of : outputs.m_outputFiles)
+		resultFiles.emplace(KORVINA::resultFileName(of.m_name, binary), "output file '" + of.m_name + "'");
 	for (unsigned int n = 0; n < interfaces.size(); ++n) {
 		const KORVINA::Interface & iface = interfaces[n];
 		const ModuleBCFluxHeatConduction::ModelData * data = pipeData(iface);
@@ -131,13 +138,20 @@ void ModelImpl::setupOutputs(bool restart) {
 			const std::string name = iface.m_name + " - " + KORVINA::KeywordList::Keyword("BoundaryCond::output_t", kind);
 			try {
 				KORVINA::checkSafeFileName(iface.m_name, "interface", FUNC_ID);
+				const std::string fileName = KORVINA::resultFileName(name, binary);
+				const auto taken = resultFiles.emplace(fileName, "output '" + name + "' of interface '" + iface.m_name
+													   + "'");
+				if (!taken.second)
+					throw ZEK::Exception(ZEK::MessageFormatter("The %1 and the output '%2' of interface '%3' would both "
+						"be written to 'results/%4': the one written last would replace the other. Give one of them "
+						"another name.").arg(taken.first->second).arg(name).arg(iface.m_name).arg(fileName), FUNC_ID);
 				PipeOutputFile record;
 				record.m_file.reset(new TABLO::Tablo);
 				record.m_interface = &iface;
 				record.m_outputKind = kind;
 				TABLO::Tablo & file = *record.m_file;
 				file.m_binary = binary;
-				file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + name);
+				file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + fileName);
 				file.adjustFileName();
 				ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
 				file.m_type = TABLO::Tablo::T_FIELD;

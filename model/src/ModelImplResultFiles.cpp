@@ -184,6 +184,16 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 	}
 	m_restartRowsTime = tRestart;
 
+	// two outputs writing one file: the later would replace the results of the other
+	{
+		std::vector<std::string> names;
+		for (const OF & of : outputs.m_outputFiles)
+			names.push_back(of.m_name);
+		const std::string clash = KORVINA::resultFileClash(names, binary);
+		if (!clash.empty())
+			throw ZEK::Exception(clash, FUNC_ID);
+	}
+
 	for (unsigned int k = 0; k < m_outputFiles.size(); ++k) {
 		const OF & of = outputs.m_outputFiles[k];
 		OutputFileState & state = m_outputFiles[k];
@@ -191,13 +201,14 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			TABLO::Tablo & file = *state.m_file;
 			// the name becomes a file name in the results directory
 			KORVINA::checkSafeFileName(of.m_name, "output file", FUNC_ID);
-			if (of.m_name.empty() || of.m_name == ".")
+			std::string reason;
+			if (!KORVINA::isSafeOutputFileName(of.m_name, &reason))
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid name '%1' of output file: %2, which is not allowed "
 														   "in a name that is used as file name.").arg(of.m_name)
-									 .arg(of.m_name.empty() ? "the name is empty" : "the name is '.'"), FUNC_ID);
+									 .arg(reason), FUNC_ID);
 			file.m_startYear = m_project.m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
 			file.m_binary = binary;
-			file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + of.m_name);
+			file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + KORVINA::resultFileName(of.m_name, binary));
 			file.adjustFileName();
 			// what a run killed while writing this file left beside it (of its name only)
 			ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);

@@ -20,6 +20,7 @@
 #include <ZEK/SolverArgsParser.h>
 #include <ZEK/Version.h>
 
+#include <KORVINA/FileNameCheck.h>
 #include <KORVINA/InputRecord.h>
 #include <KORVINA/PhysicalRange.h>
 #include <KORVINA/KeywordList.h>
@@ -145,13 +146,9 @@ void refuseWriteProtectedOwnFiles(const KORVINA::Project & project, const ZEK::P
 		if (!restart) {
 			const bool binary = !project.m_outputs.m_binaryFormat.name.empty() && project.m_outputs.m_binaryFormat.state;
 			for (const KORVINA::OutputFile & of : project.m_outputs.m_outputFiles) {
-				if (of.m_name.empty() || of.m_name.find('/') != std::string::npos)
+				if (!KORVINA::isSafeOutputFileName(of.m_name))
 					continue;	// refused by name when the files are set up
-				TABLO::Tablo file;
-				file.m_binary = binary;
-				file.m_filename = ZEK::Path(resultsDir.str() + "/" + of.m_name);
-				file.adjustFileName();
-				files.push_back(file.m_filename);
+				files.emplace_back(resultsDir.str() + "/" + KORVINA::resultFileName(of.m_name, binary));
 			}
 			// the geometry file: the project's name and a number that stands for its geometry
 			const std::string prefix = ZEK::Path(projectFileName).withoutExtension().filename().str() + "_";

@@ -695,10 +695,15 @@ void setUpFreshRun(const std::string & projectFile) {
 	its inputs included, and no temporary file. */
 TEST(OutputFiles, FreshRunFailingInItsSetUpKeepsTheEarlierRun) {
 	const std::string project = fixture("out_wall.k6p");
-	enum Fault { LastOutputUnit, ProgressFolder };
+	enum Fault { LastOutputUnit, ProgressFolder, OutputClash };
 	const struct { const char * m_name; Fault m_fault; const char * m_message; } cases[] = {
 		{ "the last output's unit is unknown", LastOutputUnit, "Invalid unit 'furlong' of output file 'HeatFluxField'." },
 		{ "a folder in the progress file's place", ProgressFolder, "Cannot create progress file" },
+		// the second header replaced the results of the first
+		{ "HeatFluxInside.k6o", OutputClash, "Output files 'HeatFluxInside' and 'HeatFluxInside.k6o' would both be "
+		  "written to 'results/HeatFluxInside.k6o'" },
+		{ "HeatFluxInside.out ", OutputClash, "Output files 'HeatFluxInside' and 'HeatFluxInside.out ' would both be "
+		  "written to 'results/HeatFluxInside.k6o'" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.m_name);
@@ -714,6 +719,10 @@ TEST(OutputFiles, FreshRunFailingInItsSetUpKeepsTheEarlierRun) {
 							   "<Quantity unit=\"furlong\">FluxHeatConduction</Quantity>\n\t\t\t\t<TimeType>None</TimeType>\n"
 							   "\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Hourly</OutputGrid>\n"
 							   "\t\t\t</OutputFile>\n\t\t</OutputFiles>"));
+		else if (c.m_fault == OutputClash)
+			w.rewrite(replaced(replaced(project, "<OutputFile name=\"HeatFluxField\">",
+										std::string("<OutputFile name=\"") + c.m_name + "\">"),
+							   "<Reference>HeatFluxField</Reference>", std::string("<Reference>") + c.m_name + "</Reference>"));
 		else {
 			std::filesystem::remove(dir.path("a/wall/log/progress.tsv"));
 			dir.write("a/wall/log/progress.tsv/file", "x");

@@ -142,6 +142,40 @@ TEST(OutputSetup, NamesThatWouldLeaveTheResultsDirectory) {
 }
 
 
+// two outputs on one result file are refused before either is written: the header of the later
+// replaced the results of the other
+TEST(OutputSetup, OutputsWritingOneResultFileAreRefused) {
+	const std::string REPLACE = ": the one written last would replace the other. Give one of them another name.";
+	{
+		SetupModel s;
+		s.addOutput("Wall", KORVINA::OutputFile::OTT_NONE);
+		s.addOutput("Wall.k6o", KORVINA::OutputFile::OTT_NONE);
+		EXPECT_EQ(KorvinaModelTest::thrownStack([&] { s.model.setupOutputs(false); }),
+				  "Output files 'Wall' and 'Wall.k6o' would both be written to 'results/Wall.k6o'" + REPLACE);
+		EXPECT_FALSE(std::filesystem::exists(s.dir.path("results/Wall.k6o")));
+	}
+	{
+		// a pipe-collector output of an interface on the file of an output
+		SetupModel s;
+		s.addOutput("Floor - PipeCollectorTr.out", KORVINA::OutputFile::OTT_NONE);
+		s.addPipeInterface("Floor");
+		EXPECT_EQ(KorvinaModelTest::thrownStack([&] { s.model.setupOutputs(false); }),
+				  "The output file 'Floor - PipeCollectorTr.out' and the output 'Floor - PipeCollectorTr' of interface "
+				  "'Floor' would both be written to 'results/Floor - PipeCollectorTr.k6o'" + REPLACE
+				  + "|Error opening/creating output file #0, 'Floor - PipeCollectorTr'.");
+		EXPECT_FALSE(std::filesystem::exists(s.dir.path("results/Floor - PipeCollectorTr.k6o")));
+	}
+	// the file of a pipe output that is switched off is free
+	SetupModel s;
+	s.addOutput("Floor - PipeCollectorQdot", KORVINA::OutputFile::OTT_NONE);
+	s.addPipeInterface("Floor");
+	EXPECT_NO_THROW(s.model.setupOutputs(false));
+	ASSERT_EQ(s.model.m_interfaceModelOutputs.size(), 1u);
+	EXPECT_EQ(s.model.m_interfaceModelOutputs[0].m_file->m_filename.filename().str(), "Floor - PipeCollectorTr.k6o");
+	s.model.m_interfaceModelOutputs.clear();
+}
+
+
 TEST(OutputSetup, ControlInputsReadOutputsWithoutClosingTheirInterval) {
 	SetupModel s;
 	s.addOutput("Sensor", KORVINA::OutputFile::OTT_MEAN);

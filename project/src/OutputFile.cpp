@@ -26,6 +26,12 @@ void OutputFile::readXML(const TiXmlElement * element) {
 	try {
 		// the result file is named after the output
 		checkSafeFileName(m_name, "output file", FUNC_ID);
+		// an empty name is refused when the files are set up; ".k6o" alone would name a file beside
+		// the results directory
+		std::string reason;
+		if (!m_name.empty() && !isSafeOutputFileName(m_name, &reason))
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid name '%1' of output file: %2, which is not allowed in "
+				"a name that is used as file name.").arg(m_name).arg(reason), FUNC_ID);
 		SectionReading::refuseRepeated(element, nullptr, { "Quantity", "TimeType", "SpaceType", "OutputGrid" });
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 			const std::string & cName = c->ValueStr();

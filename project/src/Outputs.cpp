@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -10,6 +11,7 @@
 #include <ZEK/StringUtils.h>
 #include <ZEK/XmlElements.h>
 
+#include <KORVINA/FileNameCheck.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/read_range_XML.h>
 
@@ -163,6 +165,14 @@ void Outputs::readXML(const TiXmlElement * element) {
 			throw ZEK::Exception(ex, "Error reading Outputs element.", FUNC_ID);
 		}
 	}
+	// "Flux" and "Flux.k6o" write one result file: the later would replace the results of the
+	// other, so the project is refused before any file is written
+	std::vector<std::string> names;
+	for (const OutputFile & f : m_outputFiles)
+		names.push_back(f.m_name);
+	const std::string clash = resultFileClash(names, !m_binaryFormat.name.empty() && m_binaryFormat.state);
+	if (!clash.empty())
+		throw ZEK::Exception(ZEK::Exception(clash, FUNC_ID), "Error reading output files.", FUNC_ID);
 }
 
 

@@ -268,7 +268,8 @@ TEST(OutputFile, ReadErrors) {
 
 
 TEST(OutputFile, NamesThatWouldEscapeTheResultsDirectoryAreRefused) {
-	for (const char * name : { "../x", "a/b", "a\\b", ".." }) {
+	// also the names that leave nothing for the result file but its ending: "results/.k6o" is "results.k6o"
+	for (const char * name : { "../x", "a/b", "a\\b", "..", ".", ".k6o", " .out", "   " }) {
 		SCOPED_TRACE(name);
 		XmlFixture f(std::string("<OutputFile name=\"") + name + "\"><TimeType>None</TimeType><SpaceType>Mean</SpaceType>"
 					 "<OutputGrid>G</OutputGrid></OutputFile>");

@@ -127,6 +127,35 @@ TEST(Outputs, ReadErrors) {
 		Outputs o;
 		EXPECT_EQ(thrownChain([&]() { o.readXML(f.root()); }), c.chain);
 	}
+	// two outputs writing one result file (in one list or in two): the later would replace the
+	// results of the other
+	const std::string REPLACE = ": the one written last would replace the other. Give one of them another name.";
+	auto file = [](const std::string & name) {
+		return "<OutputFile name=\"" + name + "\"><TimeType>None</TimeType><SpaceType>Mean</SpaceType>"
+			   "<OutputGrid>G</OutputGrid></OutputFile>";
+	};
+	const Case CLASHES[] = {
+		{ "<OutputFiles>" + file("HeatFluxInside") + file("HeatFluxInside.k6o") + "</OutputFiles>",
+		  {"Output files 'HeatFluxInside' and 'HeatFluxInside.k6o' would both be written to "
+		   "'results/HeatFluxInside.k6o'" + REPLACE, "Error reading output files."} },
+		{ "<OutputFiles>" + file("T.out") + "</OutputFiles><ZEK:Flag name=\"BinaryFormat\">1</ZEK:Flag>"
+		  "<OutputFiles>" + file("T.k6b") + "</OutputFiles>",
+		  {"Output files 'T.out' and 'T.k6b' would both be written to 'results/T.k6b'" + REPLACE,
+		   "Error reading output files."} },
+		{ "<OutputFiles>" + file("T") + file("T ") + "</OutputFiles>",
+		  {"Output files 'T' and 'T ' would both be written to 'results/T.k6o'" + REPLACE, "Error reading output files."} },
+	};
+	for (const Case & c : CLASHES) {
+		SCOPED_TRACE(c.children);
+		XmlFixture f("<Outputs>" + c.children + "</Outputs>");
+		Outputs o;
+		EXPECT_EQ(thrownChain([&]() { o.readXML(f.root()); }), c.chain);
+	}
+	// names the file system tells apart are taken
+	const Outputs taken = readOutputs("<OutputFiles>" + file("T") + file("t") + file("T.K6O") + file("T.tsv")
+									  + file("T2.out") + "</OutputFiles>");
+	EXPECT_EQ(taken.m_outputFiles.size(), 5u);
+
 	// a malformed ZEK:Parameter passes the element reader's error on unchanged
 	XmlFixture f("<Outputs><ZEK:Parameter name=\"MaximumHygricRH\">1</ZEK:Parameter></Outputs>");
 	Outputs o;

@@ -226,6 +226,11 @@ TEST(KorvinaSolver, UnknownOptionsAreRefusedBeforeAnyFileIsWritten) {
 		{ { "-x", "--restart-from=100 h", project }, "Unknown option '--restart-from=100 h'." },
 		{ { "-x", "--restrat", project }, "Unknown option '--restrat'." },
 		{ { "-x", "-q", "--verbosity-level=9", project }, "Unknown option '-q'." },
+		// glued short flags were read as their first letter: "-xr" started afresh
+		{ { "-xr", project }, "Unknown option '-xr': short options are given one at a time, e.g. '-x -r'." },
+		{ { "-x", "-r0", project }, "Unknown option '-r0': a short option is one character after the dash, e.g. '-r'." },
+		{ { "-x", "--restart= ", project },
+		  "Missing value of flag restart: give the flag alone, or as '--restart=true' or '--restart=false'." },
 	};
 	for (const auto & c : cases) {
 		res = runSolver(dir, c.args);

@@ -16,8 +16,9 @@ namespace ZEK {
 	option values by name.
 
 	Values are always attached to their option with "=" ("--output-dir=/tmp", "-o=/tmp");
-	an option never takes its value from the next argument. Parsing never rejects an
-	argument: whatever is not recognised is collected in m_optionsLeft.
+	an option never takes its value from the next argument. A short name is one character:
+	short flags are given one at a time ("-x -t"), never glued ("-xt"). Parsing never rejects
+	an argument: whatever is not recognised (a glued "-xt" too) is collected in m_optionsLeft.
 */
 class ArgParser {
 public:
@@ -37,8 +38,9 @@ public:
 		std::string	valueDescription;
 		/*! True when the default value is exactly "true" or "false". */
 		bool		isFlag = false;
-		/*! True when a value option was named on the command line without a text ("--name=" or
-			"--name"): its value stays empty, so option() gives the default. */
+		/*! True when a value option was named on the command line without a text ("--name=",
+			"--name" or a glued "-nvalue"), or a flag with nothing after "=" ("--flag="): its value
+			stays empty, so option() gives the default. */
 		bool		givenWithoutValue = false;
 		/*! How often the option was named on the command line (by its long or short name). */
 		unsigned int	timesGiven = 0;
@@ -68,8 +70,9 @@ public:
 	bool hasOption(const std::string & longName) const;
 	bool hasOption(char shortName) const;
 
-	/*! Long names of the value options named on the command line without a text ("--name=" or
-		"--name"), in definition order; hasOption() is false for them and option() gives the default. */
+	/*! Long names of the options named on the command line without a text ("--name=", "--name" for a
+		value option, "--flag=" for a flag), in definition order; hasOption() is false for them and
+		option() gives the default. */
 	std::vector<std::string> optionsGivenWithoutValue() const;
 
 	/*! The option's value when set, otherwise its default. Throws for undefined options. */
@@ -93,7 +96,9 @@ public:
 	virtual bool processDefaultOptions(std::ostream & out) const;
 
 	/*! "Unknown option 'x'." (or options) for the arguments the parser did not know, empty when
-		there are none: a program refuses them rather than run without what the user asked for. */
+		there are none: a program refuses them rather than run without what the user asked for.
+		Short flags glued together get the reason: "Unknown option '-xt': short options are given
+		one at a time, e.g. '-x -t'." */
 	std::string unknownOptionsText() const;
 
 	/*! "Option 'x' is given twice." for the first defined option named more than once on the
@@ -104,7 +109,8 @@ public:
 	/*! "Missing value of option x: a value is needed after '--x='." for the first value option named
 		without a text ("--x=", "--x" with the value as the next word, or a glued short form "-xvalue"),
 		empty when there is none: the option would otherwise read as its default without a word. Also
-		"Invalid value 'x' of flag y: ..." for a flag given a value other than "true" or "false". */
+		"Invalid value 'x' of flag y: ..." for a flag given a value other than "true" or "false", and
+		"Missing value of flag y: ..." for a flag with nothing (or blanks only) after "=". */
 	std::string missingValueText() const;
 
 	/*! "Only one <what> may be given: 'a', 'b'." when more than one positional argument follows the
@@ -167,6 +173,9 @@ protected:
 	const OptionRecord & record(char shortName) const;
 
 private:
+	/*! The reason added to the unknown-option text for a left-over argument made of a short flag
+		with more text after it ("-xt", "-t0"); empty for every other argument. */
+	std::string gluedShortFlagsReason(const std::string & arg) const;
 	/*! Writes the help entries of all flags (flags == true) or all value options. */
 	void printEntries(std::ostream & out, bool flags, unsigned int lineWidth, unsigned int indent) const;
 	/*! Writes the man page entries of all flags (flags == true) or all value options. */

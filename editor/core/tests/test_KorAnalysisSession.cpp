@@ -274,6 +274,28 @@ TEST_F(KorAnalysisSessionTest, OneMapperPerOutputInOutputOrder) {
 }
 
 
+// the mapper reads the file the solver writes for the output: an ending in the name is replaced
+TEST_F(KorAnalysisSessionTest, MappersReadTheResultFileOfTheOutput) {
+	struct Case { const char * name; bool binary; const char * file; };
+	const Case cases[] = {
+		{ "T2D.k6o", false, "T2D.k6o" },
+		{ "T2D.out", false, "T2D.k6o" },
+		{ "T2D.k6o", true, "T2D.k6b" },
+		{ "T2D.k6b ", false, "T2D.k6o" },
+		{ "T2D.tsv", false, "T2D.tsv.k6o" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		m_project.m_outputs.m_outputFiles.front().m_name = c.name;
+		m_project.m_assignments.m_assignments.front().m_reference = c.name;
+		m_project.m_outputs.m_binaryFormat.set("BinaryFormat", c.binary);
+		const Session s = write();
+		ASSERT_EQ(s.m_mappers.size(), 1u);
+		EXPECT_EQ(s.m_mappers.front().m_tabloFileName, QString("wall/results/") + c.file);
+	}
+}
+
+
 TEST_F(KorAnalysisSessionTest, NamesAreWrittenAsTheyAreInWellFormedXml) {
 	m_project.m_outputs.m_outputFiles.front().m_name = "a<b&\"c'${QUANTITY}";
 	m_project.m_assignments.m_assignments.front().m_reference = "a<b&\"c'${QUANTITY}";

@@ -107,21 +107,30 @@ TEST_F(EditDialogTest, NameAndAngleChecks) {
 	d.populateUi(iface);
 	ASSERT_TRUE(d.checkInput());
 
-	const struct { const char * name; const char * text; } names[] = {
+	const std::string LONG_NAME(201, 'F');
+	// an empty text: the name is taken
+	const struct { std::string name; std::string text; } names[] = {
 		{ "", "Please enter an ID name!" },
 		{ "Wall", "The ID name 'Wall' exists already. Please select a different ID name!" },
 		{ "Wall ", "The ID name 'Wall' exists already. Please select a different ID name!" },
 		{ "\tWall", "The ID name 'Wall' exists already. Please select a different ID name!" },
-		{ " Facade ", nullptr },
+		{ " Facade ", "" },
 		{ "   ", "Please enter an ID name!" },
-		{ "a/b", "The ID name 'a/b' cannot be used as a file name. Please select a different ID name!" },
-		{ "..", "The ID name '..' cannot be used as a file name. Please select a different ID name!" },
+		// with the reason of the rule the project reader applies
+		{ "a/b", "The ID name 'a/b' cannot be used as a file name: the name contains a path separator. Please "
+				 "select a different ID name!" },
+		{ "..", "The ID name '..' cannot be used as a file name: the name contains '..'. Please select a different "
+				"ID name!" },
+		{ ".", "The ID name '.' cannot be used as a file name: the name is '.'. Please select a different ID name!" },
+		{ LONG_NAME, "The ID name '" + LONG_NAME + "' cannot be used as a file name: the name is longer than 200 "
+					 "bytes. Please select a different ID name!" },
+		{ LONG_NAME.substr(1), "" },
 	};
 	for (const auto & row : names) {
 		SCOPED_TRACE(row.name);
-		setName(d, row.name);
-		EXPECT_EQ(d.checkInput(), row.text == nullptr);
-		EXPECT_EQ(lastCritical(), row.text == nullptr ? QString() : QString(row.text));
+		setName(d, row.name.c_str());
+		EXPECT_EQ(d.checkInput(), row.text.empty());
+		EXPECT_EQ(lastCritical(), QString::fromStdString(row.text));
 	}
 
 	setName(d, "Facade");

@@ -152,18 +152,43 @@ TEST_F(KorOutputEditDialogTest, UnitBoxFollowsTheIntegrations) {
 
 
 TEST_F(KorOutputEditDialogTest, AcceptanceChecksInOrder) {
+	const std::string LONG_NAME(201, 'T');
+	const std::string LONGEST_NAME(200, 'T');
+	std::string CJK_NAME;		// 90 characters of 3 bytes each
+	for (int i = 0; i < 90; ++i)
+		CJK_NAME += "\xe6\xb8\xa9";
 	struct Case {
 		int				index;		// position of the edited output, -1 for a new one
-		const char *	name;
+		std::string		name;
 		int				grid;		// grid item to choose
 		const char *	quantity;	// stored quantity
-		const char *	box;		// expected message, empty when accepted
+		std::string		box;		// expected message, empty when accepted
 	};
 	const Case cases[] = {
 		{ -1, "", 1, "Temperature", "Input error: Please enter a valid and unique filename!" },
 		{ -1, "   ", 1, "Temperature", "Input error: Please enter a valid and unique filename!" },
-		{ -1, "a/b", 1, "Temperature", "Input error: Please enter a valid and unique filename!" },
-		{ -1, "..", 1, "Temperature", "Input error: Please enter a valid and unique filename!" },
+		// the rule of the project reader, with its reason
+		{ -1, "a/b", 1, "Temperature", "Input error: The ID name 'a/b' cannot be used as a file name: the name "
+			"contains a path separator. Please select a different ID name!" },
+		{ -1, "a\\b", 1, "Temperature", "Input error: The ID name 'a\\b' cannot be used as a file name: the name "
+			"contains a path separator. Please select a different ID name!" },
+		{ -1, "..", 1, "Temperature", "Input error: The ID name '..' cannot be used as a file name: the name "
+			"contains '..'. Please select a different ID name!" },
+		{ -1, ".", 1, "Temperature", "Input error: The ID name '.' cannot be used as a file name: the name is '.'. "
+			"Please select a different ID name!" },
+		{ -1, ".k6o", 1, "Temperature", "Input error: The ID name '.k6o' cannot be used as a file name: nothing but "
+			"the ending of a result file is left of the name. Please select a different ID name!" },
+		{ -1, LONG_NAME, 1, "Temperature", ("Input error: The ID name '" + LONG_NAME + "' cannot be used as a "
+			"file name: the name is longer than 200 bytes. Please select a different ID name!") },
+		{ -1, CJK_NAME, 1, "Temperature", ("Input error: The ID name '" + CJK_NAME + "' cannot be used as a "
+			"file name: the name is longer than 200 bytes. Please select a different ID name!") },
+		{ -1, LONGEST_NAME, 2, "Temperature", "" },
+		// another output writes that result file already
+		{ -1, "Rain.k6o", 1, "Temperature", "Input error: Output files 'Rain' and 'Rain.k6o' would both be written to "
+			"'results/Rain.k6o': the one written last would replace the other. Give one of them another name." },
+		{ 0, "Heat.out", 1, "Temperature", "Input error: Output files 'Heat' and 'Heat.out' would both be written to "
+			"'results/Heat.k6o': the one written last would replace the other. Give one of them another name." },
+		{ 1, "Rain.k6o", 2, "FluxRain", "" },	// its own file
 		{ -1, "Rain", 1, "Temperature", "Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
 		{ 0, "Rain", 1, "Temperature", "Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
 		{ 1, "Rain", 1, "FluxRain", "" },	// its own name
@@ -180,13 +205,13 @@ TEST_F(KorOutputEditDialogTest, AcceptanceChecksInOrder) {
 		m_boxes.clear();
 		OutputFile of = output("Old", c.quantity, "", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
 		const bool accepted = run(of, c.index, [&](Ui::KorOutputEditDialog & ui) {
-			ui.lineEditFilename->setText(c.name);
+			ui.lineEditFilename->setText(QString::fromStdString(c.name));
 			ui.comboBoxGrid->setCurrentIndex(c.grid);
 		});
-		const bool expectAccepted = QString(c.box).isEmpty();
+		const bool expectAccepted = c.box.empty();
 		EXPECT_EQ(accepted, expectAccepted);
-		EXPECT_EQ(m_boxes, expectAccepted ? QStringList() : QStringList({ c.box }));
-		EXPECT_EQ(QString::fromStdString(of.m_name), expectAccepted ? QString(c.name).trimmed() : QString("Old"));
+		EXPECT_EQ(m_boxes, expectAccepted ? QStringList() : QStringList({ QString::fromStdString(c.box) }));
+		EXPECT_EQ(QString::fromStdString(of.m_name), expectAccepted ? QString::fromStdString(c.name).trimmed() : QString("Old"));
 	}
 }
 
