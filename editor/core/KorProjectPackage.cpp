@@ -1,4 +1,5 @@
 #include "KorProjectPackage.h"
+#include "KorRunningSolverCheck.h"
 
 #include <algorithm>
 #include <chrono>
@@ -1181,26 +1182,8 @@ QString anotherExtractionText(const QString & targetDir, const QString & otherSt
 	output root of a running solver or co-simulation instance, whose lock a live process holds;
 	its files are the run's. Empty when none is. */
 QString runningSolverText(const QString & targetDir, const QStringList & names) {
-	QStringList folders;
-	for (QString d = QDir::cleanPath(targetDir); ; ) {
-		folders << d;
-		const QString up = QFileInfo(d).path();
-		if (up == d || up.isEmpty() || up == ".")
-			break;
-		d = up;
-	}
-	QSet<QString> inside;
-	for (const QString & n : names)
-		for (QString part = QDir::cleanPath(n); !part.isEmpty() && part != "." && !inside.contains(part);
-			part = QFileInfo(part).path())
-		{
-			inside.insert(part);
-		}
-	QStringList below(inside.begin(), inside.end());
-	below.sort();
-	for (const QString & b : below)
-		folders << QDir::cleanPath(targetDir) + "/" + b;
-	return runningSolverHolding(folders);
+	// the folders as named and where they, the names and every folder on their way really lead
+	return KorRunningSolverCheck::runningSolverAt(targetDir, names);
 }
 
 /*! Why an extraction (or copy) into the folder does not go ahead while another one into a folder
@@ -2752,18 +2735,6 @@ bool askAboutFilesReplaced(QWidget * parent, const QString & title, const QStrin
 
 namespace {
 
-/*! Why no package is written into the folder: it or a folder above it, as named or where it
-	really lies, is the output root of a running solver, whose lock a live process holds. Empty
-	when none is. */
-QString runningSolverAbove(const QString & dir) {
-	return runningSolverHolding(foldersAbove(dir));
-}
-
-} // namespace
-
-
-namespace {
-
 /*! collectProjectFiles(); for a package (packageFile not empty) a failure names the package. */
 bool collectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
 	const KORVINA::Project & project, const QString & packageFile)
@@ -2938,8 +2909,9 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 			"control character.").arg(withControlsVisible(packageInfo.fileName())));
 		return false;
 	}
-	// nothing is staged beside the package, nor is it written, in the output folder of a running solver
-	const QString running = runningSolverAbove(packageInfo.absolutePath());
+	// nothing is staged beside the package, nor is it written, in the output folder of a running
+	// solver, as named or where the name (a link) leads
+	const QString running = KorRunningSolverCheck::runningSolverAt(packageFile);
 	if (!running.isEmpty()) {
 		Panelo::Dialogs::critical(parent, tr("Export error"), running);
 		return false;
@@ -2983,6 +2955,13 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	{
 		ZEK::SafeFileReplacement target(ZEK::Path(packageFile.toStdString()));
 		written = compressFolder(QString::fromStdString(target.temporaryPath().str()), folder);
+		// a run may have started while the package was put together: the uncommitted temporary
+		// file goes with the replacement
+		const QString runningNow = written ? KorRunningSolverCheck::runningSolverAt(packageFile) : QString();
+		if (!runningNow.isEmpty()) {
+			Panelo::Dialogs::critical(parent, tr("Export error"), runningNow);
+			return false;
+		}
 		if (written) {
 			try {
 				target.commit("[KorProjectPackage::createProjectPackage]");

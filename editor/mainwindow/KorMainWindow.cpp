@@ -88,6 +88,7 @@
 #include "KorSolverRun.h"
 #include "KorWizardSeed.h"
 #include "X3D_KorvinaGeometrie.h"
+#include "KorRunningSolverCheck.h"
 #include "formatImportMessages.h"
 #include "KorCCBCListWidget.h"
 #include "KorConditionListWidget.h"
@@ -913,6 +914,12 @@ void KorMainWindow::on_actionExport_X3D_triggered() {
 		const bool gltf = fileDialog.selectedNameFilter().contains("*.gltf");
 		if (QFileInfo(fileName).suffix().isEmpty())
 			fileName += gltf ? ".gltf" : ".x3d";
+		// nothing is written where a running solver keeps its files
+		const QString running = KorRunningSolverCheck::runningSolverAt(fileName);
+		if (!running.isEmpty()) {
+			Panelo::Dialogs::critical(this, tr("3D export"), running);
+			return;
+		}
 		std::string * text = nullptr;
 		if (gltf) {
 			geometry.createGltfString();
