@@ -141,10 +141,12 @@ void KorReasonDialog::fitToText(QWidget * parent) {
 	const int fieldWidth = std::max(100, width - (hint.width() - m_text->sizeHint().width())
 										 - 2*m_text->frameWidth() - 2*static_cast<int>(m_text->document()->documentMargin())
 										 - m_text->verticalScrollBar()->sizeHint().width());
+	// (the estimate wraps at a somewhat narrower field than the one laid out, so that a text that
+	// fits is never cut by a line)
 	const QFontMetrics metrics(m_text->font());
-	const QRect textRect = metrics.boundingRect(QRect(0, 0, fieldWidth, 1 << 20),
+	const QRect textRect = metrics.boundingRect(QRect(0, 0, fieldWidth * 17 / 20, 1 << 20),
 		Qt::TextWordWrap | Qt::TextWrapAnywhere, m_text->toPlainText());
-	const int fieldHeight = textRect.height() + 2*metrics.lineSpacing() + 2*m_text->frameWidth()
+	const int fieldHeight = textRect.height() + 3*metrics.lineSpacing() + 2*m_text->frameWidth()
 							+ 2*static_cast<int>(m_text->document()->documentMargin());
 	const int others = hint.height() - m_text->sizeHint().height();
 	const int height = std::min(others + std::max(fieldHeight, 3*metrics.lineSpacing()), room.height() * 8 / 10);

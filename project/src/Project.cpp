@@ -51,11 +51,10 @@ void Project::readXML(const ZEK::Path & fileName, bool headerOnly) {
 	TiXmlBase::SetCondenseWhiteSpace(false);
 	doc.Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
 	TiXmlBase::SetCondenseWhiteSpace(condensed);
-	// text without any element (TinyXML calls it an empty document) is no project file; a file
+	// text without any markup (TinyXML calls it an empty document) is no project file; a file
 	// that holds nothing at all keeps TinyXML's word for it
 	const bool blank = content.find_first_not_of(" \t\r\n") == std::string::npos;
-	const TiXmlElement * root = doc.Error() ? nullptr : doc.FirstChildElement();
-	if (!blank && root == nullptr && (!doc.Error() || doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY))
+	if (doc.Error() && doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY && !blank)
 		throw ZEK::Exception(ZEK::MessageFormatter("The file '%1' is not a project file (no XML element found).")
 							 .arg(fileName), FUNC_ID);
 	if (doc.Error())
@@ -65,6 +64,7 @@ void Project::readXML(const ZEK::Path & fileName, bool headerOnly) {
 	m_projectFileNumber = fileName.trailingNumber();
 	m_projectFile = fileName.str();
 
+	const TiXmlElement * root = doc.FirstChildElement();
 	if (root == nullptr)
 		return;
 	if (root->ValueStr() != "KorvinaProject")

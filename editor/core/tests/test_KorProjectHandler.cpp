@@ -386,10 +386,11 @@ TEST_F(KorProjectHandlerTest, LoadErrorBoxKeepsLongReasonsOnTheScreen) {
 	QString lines;
 	for (int i = 1; i <= 200; ++i)
 		lines += QString("Line %1 of a reason that does not end soon.\n").arg(i);
-	const struct { const char * picture; std::string projectBytes; QString part; bool scrolls; } cases[] = {
-		{ "LoadError_short", std::string(), "does not exist or permissions are missing", false },
-		{ "LoadError_line600", longName, QString::fromStdString("'" + name + "' is given twice in Interfaces."), false },
-		{ "LoadError_lines200", std::string(), "Line 200 of a reason", true },
+	// scrolls: 0 never, 1 always, -1 as the screen's height asks
+	const struct { const char * picture; std::string projectBytes; QString part; int scrolls; } cases[] = {
+		{ "LoadError_short", std::string(), "does not exist or permissions are missing", 0 },
+		{ "LoadError_line600", longName, QString::fromStdString("'" + name + "' is given twice in Interfaces."), -1 },
+		{ "LoadError_lines200", std::string(), "Line 200 of a reason", 1 },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.picture);
@@ -403,9 +404,11 @@ TEST_F(KorProjectHandlerTest, LoadErrorBoxKeepsLongReasonsOnTheScreen) {
 			expectFitsTheScreen(dlg, c.part, c.picture);
 			QPlainTextEdit * field = dlg.findChild<QPlainTextEdit *>("plainTextEditReason");
 			ASSERT_NE(field, nullptr);
-			EXPECT_EQ(c.scrolls, field->verticalScrollBar()->maximum() > 0);
+			if (c.scrolls >= 0) {
+				EXPECT_EQ(c.scrolls == 1, field->verticalScrollBar()->maximum() > 0);
+			}
 		};
-		if (c.scrolls)
+		if (c.scrolls == 1)
 			KorReasonDialog::critical(nullptr, "LoadErrorDialog", "Error loading project", lines);
 		else
 			handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
