@@ -21,6 +21,7 @@
 #include "KorDebugApplication.h"
 #include "KorMainWindow.h"
 #include "KorMessageHandler.h"
+#include "KorReasonDialog.h"
 #include "KorResources.h"
 #include "KorSettings.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char * argv[]) {
 	app.setApplicationName("Korvina 6.1");
 	// every window and dialog within the screen it is shown on, its buttons in view
 	Panelo::installScreenFit(&app);
+	// and every message whatever its length: a reader's reason may hold a name of hundreds of characters
+	KorReasonDialog::installFittingHooks();
 
 	KorResources::init();
 	registerLibraryResources();
@@ -78,6 +81,17 @@ int main(int argc, char * argv[]) {
 	if (argParser.flagEnabled("help")) {
 		argParser.printHelp(std::cout);
 		return 0;
+	}
+	// a command line the program cannot follow (a second project file, an unknown option, a flag
+	// given another value than true or false) is refused as the solvers refuse it: the program
+	// does not start without what was asked for
+	const std::string commandLineProblem = Panelo::Settings::commandLineProblem(argParser);
+	if (!commandLineProblem.empty()) {
+		std::cerr << commandLineProblem << "\nSee 'Korvina6 --help'." << std::endl;
+		KorReasonDialog::critical(nullptr, "CommandLineErrorDialog", QCoreApplication::translate("main", "Korvina6 does not start"),
+			QCoreApplication::translate("main", "%1\n\nKorvina6 [flags] [options] [project file]; see 'Korvina6 --help'.")
+				.arg(QString::fromStdString(commandLineProblem)));
+		return 1;
 	}
 	settings.applyCommandLineArgs(argParser);
 

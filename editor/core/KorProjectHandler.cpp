@@ -3,23 +3,16 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QVBoxLayout>
 
-#include <KORVINA/SideAssignments.h>
 #include <KORVINA/Project.h>
+#include <KORVINA/SetupChecks.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 #include <PORA/Material.h>
@@ -32,6 +25,7 @@
 
 #include "KorGuiUtils.h"
 #include "KorLogFileDialog.h"
+#include "KorReasonDialog.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
 
@@ -253,7 +247,8 @@ void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, 
 
 
 void KorProjectHandler::showLoadError(QWidget * parent, const QString & text, const QString & fileName) {
-	Panelo::Dialogs::critical(parent, tr("Error loading project"), text);
+	// the reader's reason may be one line of hundreds of characters (a long name, a path)
+	KorReasonDialog::critical(parent, "LoadErrorDialog", tr("Error loading project"), text);
 	KorLogFileDialog dlg(parent);
 	dlg.setLogFile(Panelo::Directories::globalLogFile(), fileName, true);
 	Panelo::Dialogs::exec(dlg);
@@ -391,7 +386,7 @@ ZEK::Path::PlaceholderMap KorProjectHandler::placeholders(const KORVINA::Project
 
 void KorProjectHandler::reportSetupProblems(QWidget * parent, bool silent) const {
 	const char * const FUNC_ID = "[KorProjectHandler::loadProject]";
-	const std::vector<std::string> problems = KORVINA::SideAssignments::problems(*m_project);
+	const std::vector<std::string> problems = KORVINA::SetupChecks::problems(*m_project);
 	if (problems.empty())
 		return;
 	// the box lists the first ones; the log has them all
@@ -408,27 +403,9 @@ void KorProjectHandler::reportSetupProblems(QWidget * parent, bool silent) const
 		return;
 	// names may be hundreds of characters long: the list wraps and scrolls inside a box that
 	// keeps to the screen, its OK button in view
-	QDialog dlg(parent);
+	KorReasonDialog dlg(parent, tr("Project cannot be run"),
+		tr("The solver refuses this project until these problems are mended:"), list.trimmed(), QMessageBox::Warning);
 	dlg.setObjectName("SetupProblemsDialog");
-	dlg.setWindowTitle(tr("Project cannot be run"));
-	QVBoxLayout * layout = new QVBoxLayout(&dlg);
-	QLabel * label = new QLabel(tr("The solver refuses this project until these assignments are mended:"), &dlg);
-	label->setObjectName("labelSetupProblems");
-	label->setWordWrap(true);
-	layout->addWidget(label);
-	QPlainTextEdit * listView = new QPlainTextEdit(list.trimmed(), &dlg);
-	listView->setObjectName("plainTextEditSetupProblems");
-	listView->setReadOnly(true);
-	listView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-	listView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-	layout->addWidget(listView, 1);
-	QDialogButtonBox * buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
-	connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-	layout->addWidget(buttons);
-	QScreen * screen = parent != nullptr && parent->screen() != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-	const QSize available = screen != nullptr ? screen->availableGeometry().size() : QSize(800, 600);
-	dlg.setMaximumSize(available);
-	dlg.resize(std::min(640, available.width() * 9 / 10), std::min(360, available.height() * 7 / 10));
 	Panelo::Dialogs::exec(dlg);
 }
 

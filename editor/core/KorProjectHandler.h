@@ -148,16 +148,18 @@ private:
 	/*! Logs once, after loading, each directory placeholder the project defines as a folder that
 		does not exist here and that the settings' folder stands in for. */
 	void reportMissingPlaceholderFolders() const;
-	/*! Names, after loading, what the solver's set-up would refuse although the project reads (two
-		interfaces or contact conditions on one cell side, an interface on the rotation axis), with
-		the solver's texts: in the log, and in a box unless silent. The project stays open to be
+	/*! Names, after loading, what the solver's set-up would refuse although the project reads (a
+		record its set-up checks refuse, such as a coefficient that is not a number; two interfaces
+		or contact conditions on one cell side, an interface on the rotation axis), with the
+		solver's texts: in the log, and in a box unless silent. The project stays open to be
 		mended. */
 	void reportSetupProblems(QWidget * parent, bool silent) const;
 	/*! Fills in the colour of every material reference without colour; true when any changed. */
 	bool completeMaterialColors();
 	void addToRecentProjects(const QString & fileName);
 	void clearProject();
-	/*! Shows the failure box and the log file dialog in error mode. */
+	/*! Shows the failure box (it fits the screen whatever the length of the text) and the log file
+		dialog in error mode. */
 	void showLoadError(QWidget * parent, const QString & text, const QString & fileName);
 
 	std::unique_ptr<KORVINA::Project>	m_project;

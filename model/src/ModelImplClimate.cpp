@@ -15,6 +15,7 @@
 #include <KORVINA/ClimateDataFileOptions.h>
 #include <KORVINA/InterfaceModelBase.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/SetupChecks.h>
 
 #include <TABLO/Tablo.h>
 
@@ -205,19 +206,8 @@ void ModelImpl::setupClimateData() {
 											  locationConds.end());
 	}
 	else {
-		for (const Interface & iface : conditions.m_interfaces)
-			if (iface.m_type == Interface::IT_Detailed && iface.m_climateTypeGround == Interface::CTG_GroundDIN4108_3_L1M)
-				throw ZEK::Exception(ZEK::MessageFormatter("Ground interface '%1' of type '%2' requires location "
-														   "temperature climate data (a climate data container).")
-									 .arg(iface.m_name)
-									 .arg(KORVINA::KeywordList::Keyword("Interface::climateTypeGround_t",
-																		iface.m_climateTypeGround)), CLIMATE_ID);
-		for (const KORVINA::BoundaryCond & bc : conditions.m_boundaryConditions)
-			if (bc.m_type == KORVINA::BoundaryCond::BT_ShortWaveRadiation && bc.m_kind != KORVINA::BoundaryCond::BK_ImposedFlux)
-				throw ZEK::Exception(ZEK::MessageFormatter("Boundary conditions of type '%1' require weather data (a "
-														   "climate data container).")
-									 .arg(KORVINA::KeywordList::Description("BoundaryCond::condition_t", bc.m_type)),
-									 CLIMATE_ID);
+		// what needs the data of a climate data container, one rule with the editor's check on opening
+		KORVINA::SetupChecks::checkClimateDataNeeds(m_project);
 	}
 
 	progress(ZEK::MessageFormatter("Initializing surfaces (radiation calculation) in WTX\n"), CLIMATE_ID, 2);
@@ -228,9 +218,7 @@ void ModelImpl::setupClimateData() {
 		for (Interface & iface : conditions.m_interfaces) {
 			if (iface.m_type != Interface::IT_EngineeringOutdoor && iface.m_type != Interface::IT_Detailed)
 				continue;
-			if (!iface.paraSet(Interface::IP_Orientation) || !iface.paraSet(Interface::IP_Inclination))
-				throw ZEK::Exception(ZEK::MessageFormatter("Interface definition '%1' requires orientation and "
-														   "inclination parameters.").arg(iface.m_name), CLIMATE_ID);
+			KORVINA::SetupChecks::checkSurfaceDirection(iface);
 			const double orientation = iface.m_para[Interface::IP_Orientation].value;
 			const double inclination = iface.m_para[Interface::IP_Inclination].value;
 			const unsigned int id = m_solarRadiationModel.addSurface(orientation, inclination);

@@ -6,6 +6,7 @@
 #include <ZEK/MessageHandler.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/SetupChecks.h>
 
 namespace KORVINA_MODEL {
 
@@ -41,11 +42,7 @@ void ModelImpl::setupDefinitions() {
 		ZEK::MessageIndentor indent;
 		std::vector<A> kept;
 		for (const A & a : m_project.m_assignments.m_assignments) {
-			const KORVINA::Range & r = a.m_range;
-			const unsigned int unset = KORVINA::Range::NOT_SET;
-			const bool incomplete = r.m_left == unset || r.m_bottom == unset || r.m_back == unset ||
-									r.m_right == unset || r.m_top == unset || r.m_front == unset;
-			if (a.m_location != A::AL_Coordinate && incomplete) {
+			if (KORVINA::SetupChecks::skippedByTheRun(a)) {
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Assignment '%1' has illegal range '%2' set or range was "
 																"specified in illegal format. Assignment is skipped.")
 										  .arg(a.m_reference).arg(a.rangeAndLocationString()),
@@ -63,15 +60,10 @@ void ModelImpl::setupDefinitions() {
 	{
 		ZEK::MessageIndentor indent;
 		const KORVINA::Init & init = m_project.m_init;
-		KORVINA::InitialCond temperature;
-		temperature.m_type = KORVINA::InitialCond::IT_Temperature;
-		temperature.m_name = "Default initial temperature";
-		temperature.m_value = init.m_defaultInitialCondition[KORVINA::Init::DIC_DefaultTemperature];
+		const std::vector<KORVINA::InitialCond> defaults = KORVINA::SetupChecks::defaultInitialConditions(init);
+		const KORVINA::InitialCond & temperature = defaults[0];
+		const KORVINA::InitialCond & humidity = defaults[1];
 		progress(ZEK::MessageFormatter("Default initial temperature = %1 degC\n").arg(temperature.m_value.value - 273.15));
-		KORVINA::InitialCond humidity;
-		humidity.m_type = KORVINA::InitialCond::IT_RelativeHumidity;
-		humidity.m_name = "Default initial relative humidity";
-		humidity.m_value = init.m_defaultInitialCondition[KORVINA::Init::DIC_DefaultRelativeHumidity];
 		progress(ZEK::MessageFormatter("Default initial relative humidity = %1 %%\n").arg(humidity.m_value.value * 100));
 		m_project.m_conditions.m_initialConditions.push_back(temperature);
 		m_project.m_conditions.m_initialConditions.push_back(humidity);

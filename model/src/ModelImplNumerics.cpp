@@ -15,6 +15,7 @@
 #include <ZEKMK/SparseMatrixCSR.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/SetupChecks.h>
 
 #include <ODEKIT/ColumnGroups.h>
 #include <ODEKIT/IntegratorADI.h>
@@ -74,35 +75,9 @@ bool isSet(const ZEK::Parameter & p) {
 	return !p.name.empty();
 }
 
-/*! Throws unless the parameter's value lies in minimum..maximum (NaN never does); the message
-	names the parameter. */
-void checkRange(const SS & settings, SS::para_t p, int minimum, int maximum, const char * location) {
-	const double value = settings.m_para[p].value;
-	if (!(value >= minimum && value <= maximum))
-		throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter '%1' must be in the "
-												   "range %2..%3.")
-							 .arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p)).arg(minimum).arg(maximum),
-							 location);
-}
-
-/*! Throws unless the parameter's value is a whole number (it is used as an integer, and a
-	fraction would be cut off unseen); the message names the parameter. */
-void checkWholeNumber(const SS & settings, SS::para_t p, const char * location) {
-	const double value = settings.m_para[p].value;
-	if (std::floor(value) != value)
-		throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter '%1' must be a whole "
-												   "number.")
-							 .arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p)), location);
-}
-
 /*! Sets a solver parameter to a value (no unit conversion), named by its keyword. */
 void setParameter(SS & settings, SS::para_t p, double value) {
 	settings.m_para[p].set(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p), value);
-}
-
-/*! Sets a dimensionless parameter with unit "---". */
-void setDimensionless(SS & settings, SS::para_t p, double value) {
-	settings.m_para[p].set(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p), value, ZEK::Unit("---"));
 }
 
 } // namespace
@@ -115,9 +90,6 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 	ZEK::MessageIndentor indent;
 
 	SS & s = m_project.m_init.m_solverSettings;
-
-	if (!isSet(s.m_para[SS::P_InitialTimeStep]) || s.m_para[SS::P_InitialTimeStep].value < 0)
-		throw ZEK::Exception("Invalid value for initial dt found.", FUNC_ID);
 
 	// command-line overrides; "auto" is the documented default and means "keep the project's choice"
 	const auto given = [&args](unsigned int option) {
@@ -192,74 +164,8 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 			throw ZEK::Exception(ZEK::MessageFormatter("Unknown/unsupported preconditioner '%1'.").arg(name), FUNC_ID);
 	}
 
-	const double relTol = s.m_para[SS::P_RelTol].value;
-	if (!(relTol > 0))
-		throw ZEK::Exception("Error initializing solver: SolverParameter 'RelTol' is smaller than/ equal to zero.", FUNC_ID);
-
-	if (!isSet(s.m_para[SS::P_NonlinSolverConvCoeff])) {
-		double f = 1e-6 / relTol;
-		if (f < 0.1) {
-			progress(ZEK::MessageFormatter("Automatically setting NonLinSolverConvCoeff to %1, so that product of "
-										   "reltol and factor is 1e-6.\n").arg(f), FUNC_ID);
-		}
-		else {
-			f = 0.1;
-			progress(ZEK::MessageFormatter("Automatically setting NonLinSolverConvCoeff to %1\n").arg(f), FUNC_ID);
-		}
-		setDimensionless(s, SS::P_NonlinSolverConvCoeff, f);
-	}
-	else if (!(s.m_para[SS::P_NonlinSolverConvCoeff].value > 0)) {
-		throw ZEK::Exception("Error initializing solver: SolverParameter 'NonLinSolverConvCoeff' is smaller than/ "
-							 "equal to zero.", FUNC_ID);
-	}
-
-	// the step limits and the first step: one rule with the editor's pages (a negative or zero
-	// largest step is no limit to the integrators but an error in their set-up, CVODE refuses a
-	// smallest step above the largest one and runs on without either limit, a first step of
-	// 5e-324 s ends every run at t = 0)
-	const std::string stepProblem = s.timeStepsProblem();
-	if (!stepProblem.empty())
-		throw ZEK::Exception("Error initializing solver: " + stepProblem, FUNC_ID);
-	// a fixed step far below the run's length would never end
-	const std::string countProblem = s.fixedStepCountProblem(tEnd());
-	if (!countProblem.empty())
-		throw ZEK::Exception("Error initializing solver: " + countProblem, FUNC_ID);
-	// the integer parameters are cast to int later: values beyond its range are refused here
-	if (!(s.m_para[SS::P_MaxKrylovDim].value >= 1))
-		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero.",
-							 FUNC_ID);
-	checkRange(s, SS::P_MaxKrylovDim, 1, std::numeric_limits<int>::max(), FUNC_ID);
-	checkWholeNumber(s, SS::P_MaxKrylovDim, FUNC_ID);
-	// CVODE's BDF methods are of order 1 to 5
-	checkRange(s, SS::P_MaxOrder, 1, 5, FUNC_ID);
-	checkWholeNumber(s, SS::P_MaxOrder, FUNC_ID);
-	checkRange(s, SS::P_MaxNonlinIter, 0, std::numeric_limits<int>::max(), FUNC_ID);
-	checkWholeNumber(s, SS::P_MaxNonlinIter, FUNC_ID);
-	// the band and fill widths, where the project or the command line gives them
-	for (SS::para_t p : { SS::P_LESBandWidth, SS::P_PreBandWidth, SS::P_PreILUWidth }) {
-		if (!isSet(s.m_para[p]))
-			continue;
-		checkRange(s, p, 0, std::numeric_limits<int>::max(), FUNC_ID);
-		checkWholeNumber(s, p, FUNC_ID);
-	}
-
-	static const SS::para_t ABS_TOLS[] = { SS::P_AbsTolEnergy, SS::P_AbsTolMoisture, SS::P_AbsTolAir,
-										   SS::P_AbsTolSalt, SS::P_AbsTolPollutant };
-	for (SS::para_t p : ABS_TOLS) {
-		if (s.m_para[p].value < 0)
-			throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter '%1' must not be "
-													   "smaller than zero.")
-								 .arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p)), FUNC_ID);
-	}
-
-	if (!isSet(s.m_para[SS::P_IterativeSolverConvCoeff])) {
-		progress(ZEK::MessageFormatter("Automatically setting IterativeSolverConvCoeff to %1\n").arg(0.08), FUNC_ID);
-		setDimensionless(s, SS::P_IterativeSolverConvCoeff, 0.08);
-	}
-	else if (!(s.m_para[SS::P_IterativeSolverConvCoeff].value > 0)) {
-		throw ZEK::Exception("Error initializing solver: SolverParameter 'IterativeSolverConvCoeff' is smaller than/ "
-							 "equal to zero.", FUNC_ID);
-	}
+	// the rules of the settings as the command line leaves them, one with the editor's check on opening
+	KORVINA::SetupChecks::prepareSolverSettings(s, tEnd());
 }
 
 

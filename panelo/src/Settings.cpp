@@ -68,6 +68,14 @@ void Settings::applyCommandLineArgs(const ZEK::ArgParser & argParser) {
 		m_initialProjectFile = QFile::decodeName(argParser.m_args[1].c_str());
 }
 
+std::string Settings::commandLineProblem(const ZEK::ArgParser & argParser) {
+	for (const std::string & problem : { argParser.unknownOptionsText(), argParser.repeatedOptionsText(),
+										  argParser.missingValueText(), argParser.surplusArgumentsText("project file") })
+		if (!problem.empty())
+			return problem;
+	return std::string();
+}
+
 void Settings::read() {
 	QSettings settings(m_organization, m_appName);
 	m_lastProjectFile = settings.value("LastProjectFile", QString()).toString();

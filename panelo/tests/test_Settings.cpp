@@ -141,6 +141,35 @@ TEST_F(SettingsTest, CommandLineOptionsAndProjectFile) {
 	}
 }
 
+// the editor's command line follows the solvers' rule: what it cannot follow is named, and the
+// program does not start without what the user asked for
+TEST_F(SettingsTest, CommandLineTheProgramCannotFollowIsNamed) {
+	const struct { std::vector<const char *> args; std::string problem; } cases[] = {
+		{ { "Korvina6" }, "" },
+		{ { "Korvina6", "--no-splash", "--lang=de", "a.k6p" }, "" },
+		{ { "Korvina6", "--no-splash=true", "a.k6p" }, "" },
+		{ { "Korvina6", "a.k6p", "missing.k6p" }, "Only one project file may be given: 'a.k6p', 'missing.k6p'." },
+		{ { "Korvina6", "--unknown", "a.k6p" }, "Unknown option '--unknown'." },
+		{ { "Korvina6", "--no-splash=1" }, "Invalid value '1' of flag no-splash: give the flag alone, or as "
+		  "'--no-splash=true' or '--no-splash=false'." },
+		{ { "Korvina6", "--lang=" }, "Missing value of option lang: a value is needed after '--lang='." },
+		{ { "Korvina6", "--lang=de", "--lang=it" }, "Option 'lang' is given twice." },
+		// the first rule broken is named, in the solvers' order
+		{ { "Korvina6", "a.k6p", "b.k6p", "--unknown" }, "Unknown option '--unknown'." },
+	};
+	for (const auto & c : cases) {
+		std::string line;
+		for (const char * a : c.args)
+			line += std::string(a) + " ";
+		SCOPED_TRACE(line);
+		Settings s = makeSettings();
+		s.setDefaults();
+		ZEK::ArgParser parser;
+		parse(parser, s, c.args);
+		EXPECT_EQ(Settings::commandLineProblem(parser), c.problem);
+	}
+}
+
 TEST_F(SettingsTest, LanguageFromCommandLineIsWrittenBack) {
 	Settings s = makeSettings();
 	s.setDefaults();

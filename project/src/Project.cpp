@@ -12,7 +12,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 
-#include <KORVINA/OutputGridRules.h>
+#include <KORVINA/SetupChecks.h>
 
 #include "SectionReading.h"
 #include "XmlTextHelpers.h"
@@ -51,6 +51,12 @@ void Project::readXML(const ZEK::Path & fileName, bool headerOnly) {
 	TiXmlBase::SetCondenseWhiteSpace(false);
 	doc.Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
 	TiXmlBase::SetCondenseWhiteSpace(condensed);
+	// text without any markup (TinyXML calls it an empty document) is no project file; a file
+	// that holds nothing at all keeps TinyXML's word for it
+	const bool blank = content.find_first_not_of(" \t\r\n") == std::string::npos;
+	if (doc.Error() && doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY && !blank)
+		throw ZEK::Exception(ZEK::MessageFormatter("The file '%1' is not a project file (no XML element found).")
+							 .arg(fileName), FUNC_ID);
 	if (doc.Error())
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of project file:\n%2")
 							 .arg(doc.ErrorRow()).arg(doc.ErrorDesc()), FUNC_ID);
@@ -179,34 +185,11 @@ void Project::readDirectoryPlaceholdersXML(const TiXmlElement * element) {
 
 
 void Project::checkParameters() const {
-	const char * const FUNC_ID = "[Project::checkParameters]";
 	try {
-		m_init.checkParameters();
-		m_materials.checkParameters();
-		m_conditions.checkParameters();
-		m_disc.checkParameters();
-		m_disc.checkCellWidths();
-		m_assignments.checkParameters(m_disc);
-		m_outputs.checkParameters();
-		// a grid's open-ended last interval lasts to the end of the simulation, known only here
-		for (const OutputGrid & grid : m_outputs.m_grids) {
-			const std::string problem = OutputGridRules::outputTimesProblem(grid.m_intervals, m_init.m_interval.endTime());
-			if (!problem.empty())
-				throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1' up to the end of the simulation: %2")
-									 .arg(grid.m_name).arg(problem), FUNC_ID);
-			const std::string span = OutputGridRules::simulationSpanProblem(grid.m_intervals,
-				m_init.m_interval.m_para[Interval::IP_START].value, m_init.m_interval.endTime());
-			if (!span.empty())
-				throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1': %2").arg(grid.m_name).arg(span), FUNC_ID);
-			const std::string beyond = OutputGridRules::intervalsBeyondEndWarning(grid.m_intervals,
-																				   m_init.m_interval.endTime());
-			if (!beyond.empty())
-				ZEK::postFormattedMessage(ZEK::MessageFormatter("Output Grid '%1': %2").arg(grid.m_name).arg(beyond),
-										  ZEK::MessageType::Warning, FUNC_ID, -1);
-		}
+		SetupChecks::runRecordChecks(*this);
 	}
 	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Project has invalid/missing parameters.", FUNC_ID);
+		throw ZEK::Exception(ex, "Project has invalid/missing parameters.", "[Project::checkParameters]");
 	}
 }
 

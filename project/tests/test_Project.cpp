@@ -182,6 +182,30 @@ TEST(Project, ReadFileNameNumberAndParseErrors) {
 }
 
 
+// Text without any markup is no project file, and is named so; a file holding nothing keeps the
+// reader's word for it, and a document with another root is refused as before.
+TEST(Project, FileWithoutAnyElementIsNotAProjectFile) {
+	TempDir dir;
+	const struct { const char * name; const char * content; const char * reason; } cases[] = {
+		{ "text", "hello world\n", "is not a project file (no XML element found)." },
+		{ "words and blanks", "  a project\n  file\n", "is not a project file (no XML element found)." },
+		{ "blank", "", "Error in line 0 of project file:\nError document empty." },
+		{ "other", "<?xml version=\"1.0\" ?>\n<Other/>\n", "Expected KorvinaProject as root node in XML file." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const ZEK::Path file = dir.write("case.k6p", c.content);
+		Project p;
+		const std::vector<std::string> chain = thrownChain([&]() { p.readXML(file); });
+		ASSERT_EQ(chain.size(), 1u);
+		EXPECT_NE(chain[0].find(c.reason), std::string::npos) << chain[0];
+		if (std::string(c.reason).rfind("is not", 0) == 0) {
+			EXPECT_EQ(chain[0], "The file '" + file.str() + "' " + c.reason);
+		}
+	}
+}
+
+
 // A pipe or a directory given as project file is refused before it is opened (reading a pipe would wait
 // for a writer; one opening it after two seconds turns a mistaken open into a wrong message, not a hang).
 TEST(Project, EntriesOtherThanRegularFilesAreRefused) {

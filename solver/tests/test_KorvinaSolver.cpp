@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,11 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+#include <KORVINA/SetupChecks.h>
+#include <ZEK/Exception.h>
 
 #include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -413,6 +419,128 @@ TEST(KorvinaSolver, SetupErrorsReachTheLog) {
 		for (const std::string & message : c.messages)
 			EXPECT_TRUE(contains(log, message)) << c.label << ": " << message << "\n" << log;
 		EXPECT_TRUE(contains(log, "Critical error, simulation aborted.")) << c.label;
+	}
+}
+
+
+namespace {
+
+/*! One place of a project file where a number stands: the text before it, the number, the text after it. */
+struct NumberSite {
+	std::string	label;
+	std::string	before;
+	std::string	after;
+};
+
+/*! Every parameter value of the project text and, for the sections named, each parameter of the
+	section's keyword list that has a unit and that the file does not give, added at the end of the
+	section (element, keyword list, closing tag of the section). */
+std::vector<NumberSite> numberSites(const std::string & text,
+	const std::vector<std::tuple<std::string, std::string, std::string> > & keywordSections)
+{
+	std::vector<NumberSite> sites;
+	for (const char * tag : { "ZEK:Parameter", "DefaultInitialCondition" }) {
+		const std::string open = std::string("<") + tag + " name=\"";
+		for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+			const std::size_t value = text.find('>', at) + 1;
+			const std::size_t end = text.find('<', value);
+			const std::string name = text.substr(at + open.size(), text.find('"', at + open.size()) - at - open.size());
+			sites.push_back(NumberSite{ name + " (line " + std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1)
+										+ ")", text.substr(0, value), text.substr(end) });
+		}
+	}
+	for (const auto & section : keywordSections) {
+		const std::string & element = std::get<0>(section);
+		const char * list = std::get<1>(section).c_str();
+		const std::size_t close = text.find(std::get<2>(section));
+		if (close == std::string::npos)
+			continue;
+		for (int i = 0; i <= KORVINA::KeywordList::MaxIndex(list); ++i) {
+			const std::string name = KORVINA::KeywordList::Keyword(list, i);
+			const std::string unit = KORVINA::KeywordList::Unit(list, i);
+			if (unit.empty() || text.find("name=\"" + name + "\"") != std::string::npos)
+				continue;
+			sites.push_back(NumberSite{ name + " (added)",
+				text.substr(0, close) + "\t<" + element + " name=\"" + name + "\" unit=\"" + unit + "\">",
+				"</" + element + ">\n\t\t" + text.substr(close) });
+		}
+	}
+	return sites;
+}
+
+/*! True when the editor names a problem on opening the project file: its reader refuses the file
+	or the set-up checks refuse a record. */
+bool editorRefuses(const std::string & projectFile, std::string & why) {
+	KORVINA::Project project;
+	project.m_placeholders["Project Directory"] = ZEK::Path(std::filesystem::path(projectFile).parent_path().string());
+	try {
+		project.readXML(ZEK::Path(projectFile));
+	}
+	catch (std::exception & ex) {
+		why = std::string("reader: ") + ex.what();
+		return true;
+	}
+	const std::vector<std::string> problems = KORVINA::SetupChecks::problems(project);
+	why = problems.empty() ? std::string() : problems.front();
+	return !problems.empty();
+}
+
+} // namespace
+
+
+/*! Every number of the example projects, and the parameters of the keyword lists of the initial
+	settings, set to a value that is not a number or out of any range: the editor names a problem
+	on opening exactly when the solver's set-up refuses the project. */
+TEST(KorvinaSolver, EditorNamesAProblemOnOpeningExactlyWhenTheSetUpRefuses) {
+	namespace fs = std::filesystem;
+	const struct { const char * folder; std::vector<std::tuple<std::string, std::string, std::string> > keywords; } projects[] = {
+		{ "Wall1D", { { "ZEK:Parameter", "SolverSettings::para_t", "</SolverParameter>" },
+					  { "ZEK:Parameter", "Init::para_t", "</SimulationParameter>" },
+					  { "DefaultInitialCondition", "Init::defaultInitialCondition_t", "</SimulationParameter>" } } },
+		{ "WallHM", {} },
+	};
+	const char * const values[] = { "nan", "inf", "-1e30", "1e30" };
+	// solvers run side by side, a few at a time
+	const std::size_t BATCH = 6;
+	struct Case { std::string label; std::string project; std::string tag; pid_t pid; };
+	KorvinaTest::ScratchDir dir;
+	std::size_t count = 0, refused = 0;
+	for (const auto & p : projects) {
+		const std::string source = std::string(KORVINA_EXAMPLES_DIR) + "/" + p.folder;
+		const std::string text = readFile(source + "/" + p.folder + ".k6p");
+		std::vector<Case> cases;
+		for (const NumberSite & site : numberSites(text, p.keywords))
+			for (const char * value : values) {
+				const std::string tag = std::to_string(count++);
+				const fs::path target = dir.path("c" + tag);
+				fs::copy(source, target, fs::copy_options::recursive);
+				const std::string project = (target / (std::string(p.folder) + ".k6p")).string();
+				std::ofstream(project, std::ios::binary | std::ios::trunc) << site.before << value << site.after;
+				cases.push_back(Case{ std::string(p.folder) + " " + site.label + " = " + value, project, tag, 0 });
+			}
+		for (std::size_t first = 0; first < cases.size(); first += BATCH) {
+			const std::size_t last = std::min(cases.size(), first + BATCH);
+			for (std::size_t i = first; i < last; ++i)
+				cases[i].pid = startSolver(dir, { "--close-on-exit", "-t", cases[i].project }, cases[i].tag);
+			for (std::size_t i = first; i < last; ++i) {
+				const RunResult res = waitForSolver(dir, cases[i].pid, cases[i].tag);
+				ASSERT_FALSE(res.timedOut) << cases[i].label;
+				std::string why;
+				const bool editor = editorRefuses(cases[i].project, why);
+				const bool solver = res.exitCode != 0;
+				refused += solver ? 1 : 0;
+				EXPECT_EQ(editor, solver) << cases[i].label << "\neditor: " << why << "\nsolver:\n" << res.out << res.err;
+			}
+		}
+	}
+	// the sweep reaches refusals and values the set-up takes
+	EXPECT_GT(refused, 0u);
+	EXPECT_LT(refused, count);
+	// the examples as they are
+	for (const auto & p : projects) {
+		std::string why;
+		EXPECT_FALSE(editorRefuses(std::string(KORVINA_EXAMPLES_DIR) + "/" + p.folder + "/" + p.folder + ".k6p", why))
+			<< p.folder << ": " << why;
 	}
 }
 

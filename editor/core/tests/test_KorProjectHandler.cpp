@@ -36,6 +36,7 @@
 #include "EditorTestPaths.h"
 #include "KorLogFileDialog.h"
 #include "KorProjectHandler.h"
+#include "KorReasonDialog.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
 
@@ -72,6 +73,32 @@ std::string withInterfaceNamedTwice(const std::string & project) {
 	return text;
 }
 
+/*! Shows the box on the screen the platform reports: it keeps to the screen, is readable (not a
+	strip), has its OK button in view, holds the part of the text asked for and wraps it within its
+	field (no sideways scrolling). The picture is saved to be looked at. */
+void expectFitsTheScreen(QDialog & dlg, const QString & part, const char * picture) {
+	dlg.show();
+	QCoreApplication::processEvents();
+	const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+	EXPECT_LE(dlg.frameGeometry().width(), screen.width());
+	EXPECT_LE(dlg.frameGeometry().height(), screen.height());
+	EXPECT_GE(dlg.width(), 400);
+	EXPECT_GE(dlg.height(), 200);
+	QDialogButtonBox * buttons = dlg.findChild<QDialogButtonBox *>();
+	ASSERT_NE(buttons, nullptr);
+	QAbstractButton * ok = buttons->button(QDialogButtonBox::Ok);
+	ASSERT_NE(ok, nullptr);
+	EXPECT_TRUE(ok->isVisible());
+	EXPECT_TRUE(dlg.rect().contains(QRect(ok->mapTo(&dlg, QPoint(0, 0)), ok->size())));
+	QPlainTextEdit * field = dlg.findChild<QPlainTextEdit *>("plainTextEditReason");
+	ASSERT_NE(field, nullptr);
+	EXPECT_NE(field->toPlainText().indexOf(part), -1);
+	EXPECT_FALSE(field->horizontalScrollBar()->isVisible());
+	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+	EXPECT_TRUE(dlg.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + picture + ".png"));
+}
+
+
 /*! What a test saw of the boxes and the log file dialog. */
 struct Boxes {
 	QStringList	critical;			// "title|text"
@@ -92,11 +119,18 @@ protected:
 			m_boxes.information << title + "|" + text;
 		};
 		h.exec = [this](QDialog & dlg) {
-			if (dlg.objectName() == "SetupProblemsDialog") {
-				m_boxes.information << dlg.windowTitle() + "|" + dlg.findChild<QLabel *>("labelSetupProblems")->text()
-					+ "\n\n" + dlg.findChild<QPlainTextEdit *>("plainTextEditSetupProblems")->toPlainText();
+			KorReasonDialog * box = dynamic_cast<KorReasonDialog *>(&dlg);
+			if (box != nullptr && box->objectName() == "SetupProblemsDialog") {
+				m_boxes.information << box->windowTitle() + "|" + box->intro() + "\n\n" + box->text();
 				if (m_onSetupProblems)
 					m_onSetupProblems(dlg);
+				return 0;
+			}
+			if (box != nullptr && box->objectName() == "LoadErrorDialog") {
+				EXPECT_TRUE(box->intro().isEmpty());
+				m_boxes.critical << box->windowTitle() + "|" + box->text();
+				if (m_onLoadError)
+					m_onLoadError(dlg);
 				return 0;
 			}
 			KorLogFileDialog * logDlg = dynamic_cast<KorLogFileDialog *>(&dlg);
@@ -129,6 +163,7 @@ protected:
 	Boxes							m_boxes;
 	std::function<void(QDialog &)>	m_onLogDialog;
 	std::function<void(QDialog &)>	m_onSetupProblems;
+	std::function<void(QDialog &)>	m_onLoadError;
 };
 
 } // namespace
@@ -247,7 +282,7 @@ TEST_F(KorProjectHandlerTest, WhatTheSolverRefusesAtSetUpIsNamedAtOpening) {
 		handler().loadProject(nullptr, q(file), silent);
 		ASSERT_TRUE(handler().isValid()) << "the user must be able to mend the project";
 		EXPECT_EQ(1, recorder.count(ZEK::MessageType::Warning, problem));
-		EXPECT_EQ(silent ? std::string() : "Project cannot be run|The solver refuses this project until these assignments "
+		EXPECT_EQ(silent ? std::string() : "Project cannot be run|The solver refuses this project until these problems "
 				  "are mended:\n\n" + problem, m_boxes.information.join("/").toStdString());
 		EXPECT_TRUE(m_boxes.critical.isEmpty());
 		EXPECT_EQ(twoOnOneSide, fileContents(file));
@@ -292,29 +327,94 @@ TEST_F(KorProjectHandlerTest, SetUpProblemsWithLongNamesStayOnTheScreen) {
 		bool shown = false;
 		m_onSetupProblems = [&](QDialog & dlg) {
 			shown = true;
-			dlg.show();
-			QCoreApplication::processEvents();
-			const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-			EXPECT_LE(dlg.frameGeometry().width(), screen.width());
-			EXPECT_LE(dlg.frameGeometry().height(), screen.height());
-			// readable: not a strip
-			EXPECT_GE(dlg.width(), 400);
-			EXPECT_GE(dlg.height(), 200);
-			QAbstractButton * ok = dlg.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-			ASSERT_NE(ok, nullptr);
-			EXPECT_TRUE(ok->isVisible());
-			EXPECT_TRUE(dlg.rect().contains(QRect(ok->mapTo(&dlg, QPoint(0, 0)), ok->size())));
-			// the whole name is there, wrapped within the width of the list
-			QPlainTextEdit * list = dlg.findChild<QPlainTextEdit *>("plainTextEditSetupProblems");
-			EXPECT_NE(list->toPlainText().indexOf(QString::fromStdString(c.name)), -1);
-			EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-			EXPECT_TRUE(dlg.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + c.picture + ".png"));
+			expectFitsTheScreen(dlg, QString::fromStdString(c.name), c.picture);
 		};
 		handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
 		m_onSetupProblems = nullptr;
 		EXPECT_TRUE(shown);
 		EXPECT_TRUE(handler().isValid());
+	}
+}
+
+
+// a project the solver's set-up refuses for a record (a coefficient that is not a number, a
+// climate value out of range) opens to be mended and names each refusal with the solver's text,
+// before the sides the records are assigned to
+TEST_F(KorProjectHandlerTest, RecordsTheSolverRefusesAreNamedAtOpening) {
+	std::string project = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
+	for (const auto & edit : std::vector<std::pair<std::string, std::string> >{
+			{ "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25<", "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">nan<" },
+			{ "<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">20<", "<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">1e308<" },
+			{ "<Assignment type=\"InitialCondition\"", "<Assignment type=\"Interface\" location=\"Left\">\n\t\t\t<Reference>Inside"
+			  "</Reference>\n\t\t\t<Range>0 0 0 0</Range>\n\t\t</Assignment>\n\t\t<Assignment type=\"InitialCondition\"" } })
+	{
+		const std::size_t at = project.find(edit.first);
+		ASSERT_NE(at, std::string::npos) << edit.first;
+		project.replace(at, edit.first.size(), edit.second);
+	}
+	KorvinaTest::ScratchDir dir;
+	dir.write("wall.k6p", project);
+	KorvinaTest::MessageRecorder recorder;
+	handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+	ASSERT_TRUE(handler().isValid()) << "the user must be able to mend the project";
+	EXPECT_TRUE(m_boxes.critical.isEmpty());
+	ASSERT_EQ(1, m_boxes.information.size());
+	const QStringList problems = m_boxes.information[0].split("\n\n");
+	ASSERT_EQ(4, problems.size()) << m_boxes.information[0].toStdString();
+	EXPECT_EQ("Project cannot be run|The solver refuses this project until these problems are mended:", problems[0]);
+	EXPECT_TRUE(problems[1].contains("is not a finite number. Error in boundary condition 'OutsideHeat'")) << problems[1].toStdString();
+	EXPECT_TRUE(problems[2].startsWith("Invalid constant value ") && problems[2].contains(" C of climate condition "
+		"'RoomTemperature': ")) << problems[2].toStdString();
+	EXPECT_EQ("The left side of cell [0, 0, 0] has two interfaces: 'Outside' and 'Inside'.", problems[3]);
+	for (int i = 1; i < problems.size(); ++i)
+		EXPECT_EQ(1, recorder.count(ZEK::MessageType::Warning, problems[i].toStdString()));
+	EXPECT_EQ(project, fileContents(dir.path("wall.k6p")));
+}
+
+
+/*! The box of a refused project file holds the reader's reason however long it is: a short
+	one whole, a line of 600 characters (a name given twice) wrapped, 200 lines scrolled; the box
+	keeps to the screen, OK in view (the pictures are saved to be looked at). */
+TEST_F(KorProjectHandlerTest, LoadErrorBoxKeepsLongReasonsOnTheScreen) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	// the interface 'Outside' given twice, under a name of 600 characters
+	std::string longName = withInterfaceNamedTwice(fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+	const std::string name(600, 'N');
+	for (const std::string from : { "<Interface name=\"Outside\"", "<Reference>Outside</Reference>" })
+		for (std::size_t at = longName.find(from); at != std::string::npos; at = longName.find(from, at + 1))
+			longName.replace(at + from.find("Outside"), 7, name);
+	QString lines;
+	for (int i = 1; i <= 200; ++i)
+		lines += QString("Line %1 of a reason that does not end soon.\n").arg(i);
+	// scrolls: 0 never, 1 always, -1 as the screen's height asks
+	const struct { const char * picture; std::string projectBytes; QString part; int scrolls; } cases[] = {
+		{ "LoadError_short", std::string(), "does not exist or permissions are missing", 0 },
+		{ "LoadError_line600", longName, QString::fromStdString("'" + name + "' is given twice in Interfaces."), -1 },
+		{ "LoadError_lines200", std::string(), "Line 200 of a reason", 1 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.picture);
+		KorvinaTest::ScratchDir dir;
+		if (!c.projectBytes.empty())
+			dir.write("wall.k6p", c.projectBytes);
+		m_boxes = Boxes();
+		bool shown = false;
+		m_onLoadError = [&](QDialog & dlg) {
+			shown = true;
+			expectFitsTheScreen(dlg, c.part, c.picture);
+			QPlainTextEdit * field = dlg.findChild<QPlainTextEdit *>("plainTextEditReason");
+			ASSERT_NE(field, nullptr);
+			if (c.scrolls >= 0) {
+				EXPECT_EQ(c.scrolls == 1, field->verticalScrollBar()->maximum() > 0);
+			}
+		};
+		if (c.scrolls == 1)
+			KorReasonDialog::critical(nullptr, "LoadErrorDialog", "Error loading project", lines);
+		else
+			handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+		m_onLoadError = nullptr;
+		EXPECT_TRUE(shown);
+		EXPECT_FALSE(handler().isValid());
 	}
 }
 

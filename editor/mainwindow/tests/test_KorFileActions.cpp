@@ -30,6 +30,7 @@
 #include "KorConstructionWidget.h"
 #include "KorCreateVariantDialog.h"
 #include "KorMainWindow.h"
+#include "KorReasonDialog.h"
 #include "KorResources.h"
 #include "KorSettings.h"
 #include "KorUndoProjectInformation.h"
@@ -239,7 +240,14 @@ TEST_F(KorFileActionsTest, BrokenFileOpenedOverAModifiedProject) {
 	};
 	m_questions.m_answers["Save project before closing"] = QMessageBox::Save;
 	int logDialogs = 0;
-	Panelo::Dialogs::hooks().exec = [&](QDialog &) { ++logDialogs; return 0; };
+	Panelo::Dialogs::hooks().exec = [&](QDialog & dlg) {
+		// the reader's reason comes in a box that fits any length, then the log
+		if (KorReasonDialog * box = dynamic_cast<KorReasonDialog *>(&dlg))
+			m_boxes.m_shown << box->windowTitle() + "|" + box->text();
+		else
+			++logDialogs;
+		return 0;
+	};
 
 	ui().actionFileOpen->trigger();
 	EXPECT_EQ(m_questions.m_asked.value(0), QString("Save project before closing"));

@@ -2,6 +2,7 @@
 #define Panelo_SettingsH
 
 #include <map>
+#include <string>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -36,6 +37,11 @@ public:
 	virtual void updateArgParser(ZEK::ArgParser & argParser);
 	/*! Takes over the options and the project file of the parsed command line. */
 	virtual void applyCommandLineArgs(const ZEK::ArgParser & argParser);
+	/*! Why the parsed command line cannot be followed, with the texts and in the order of the
+		solvers' rule: an unknown option, an option given more than once, a value option without
+		its value or a flag given a value other than "true" or "false", more than one project file
+		("Only one project file may be given: 'a.k6p', 'b.k6p'."); empty when it can. */
+	static std::string commandLineProblem(const ZEK::ArgParser & argParser);
 	/*! Reads the general settings from the store. */
 	virtual void read();
 	/*! Reads the main-window geometry and state (empty when missing). */
