@@ -183,6 +183,11 @@ void refuseWriteProtectedFiles(const ZEK::Path & outputRoot) {
 
 std::uint64_t readId(const std::filesystem::path & file);
 
+/*! How many entries of the user's were found, for a message naming the first ("10 such entries"). */
+std::string suchEntries(std::size_t count) {
+	return count == 1 ? std::string("the only such entry") : std::to_string(count) + " such entries";
+}
+
 /*! The names of the model's result files and of their geometry files. */
 std::vector<std::string> resultFileNames(KORVINA_MODEL::ModelImpl & model) {
 	std::vector<std::string> names;
@@ -634,9 +639,9 @@ void InstanceData::initSteps() {
 				return a.str() < b.str();
 			});
 			throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' holds '%2', which the FMU did not "
-				"write (%3 such entries in its log, var and results directories): the files of the earlier instance "
+				"write (%3 in its log, var and results directories): the files of the earlier instance "
 				"there are left as they are. Move them out of these directories or choose another output directory.")
-				.arg(outputRoot).arg(foreign.front()).arg(foreign.size()), INIT_ID);
+				.arg(outputRoot).arg(foreign.front()).arg(suchEntries(foreign.size())), INIT_ID);
 		}
 	}
 	catch (...) {
@@ -1506,7 +1511,7 @@ bool InstanceData::restorePreviousResults() {
 														  resultFileNames(model)).removeOwnFiles();
 	if (!foreign.empty())
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("The directory '%1' holds '%2', which the FMU did not write "
-			"(%3 such entries): it is left there.").arg(m_previousResultsDir).arg(foreign.front()).arg(foreign.size()).str());
+			"(%3): it is left there.").arg(m_previousResultsDir).arg(foreign.front()).arg(suchEntries(foreign.size())).str());
 	fs::remove(journal, ec);
 	m_previousResultsDir = ZEK::Path();
 	m_previousResultsId = 0;
