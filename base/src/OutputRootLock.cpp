@@ -52,6 +52,23 @@ bool heldHere(const DirectoryKey & key) {
 	return it != registry().end() && it->second == static_cast<long>(::getpid());
 }
 
+/*! True when the open file holds what a holder writes into a lock file: its process id and start
+	time, "<pid> <ticks>" and a line end. */
+bool holdsALockText(int fd) {
+	char buffer[64] = {};
+	const ssize_t n = ::pread(fd, buffer, sizeof(buffer) - 1, 0);
+	if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buffer)) - 1)
+		return false;
+	const std::string text(buffer, static_cast<std::size_t>(n));
+	const std::size_t blank = text.find(' ');
+	const auto digits = [&text](std::size_t from, std::size_t to) {
+		return to > from && text.find_first_not_of("0123456789", from) >= to;
+	};
+	const std::size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
+	return blank != std::string::npos && digits(0, blank) && digits(blank + 1, end)
+		&& text.find('\n') >= end;
+}
+
 /*! The name of the user with the id, else the id. */
 std::string userName(uid_t uid) {
 	struct passwd pw;
@@ -259,6 +276,14 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		{
 			::close(fd);
 			continue;
+		}
+		// a file of that name that no run wrote ("<pid> <start time>", or empty: a run killed before
+		// it wrote) is the user's, never taken over
+		if (opened.st_size > 0 && !holdsALockText(fd)) {
+			::close(fd);
+			errmsg = "The output directory '" + directory + "' holds a file '" + FILE_NAME + "' that is no lock "
+				"file of a run: it is left as it is. Rename or move it, or choose another output directory.";
+			return false;
 		}
 		if (opened.st_nlink > 1) {
 			// the file has another name (a backup made with hard links): this holder's content

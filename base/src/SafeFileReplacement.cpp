@@ -530,6 +530,19 @@ void SafeFileReplacement::removeStaleTemporariesOf(const ZEK::Path & target, boo
 }
 
 
+bool SafeFileReplacement::isLeftoverOf(const std::string & entry, const ZEK::Path & folder, const std::string & name,
+	long pid, bool earlierToo)
+{
+	TemporaryName temporary;
+	if (parseTemporaryName(entry, temporary))
+		return temporary.m_pid == pid
+			&& isTemporaryOf(temporary, name, longestName(std::filesystem::u8path(folder.str())));
+	std::string keptFor;
+	long keeper = 0;
+	return earlierToo && parseEarlierName(entry, keptFor, keeper) && keeper == pid && keptFor == name;
+}
+
+
 ZEK::Path SafeFileReplacement::earlierFilePathFor(const ZEK::Path & target, unsigned long long n) {
 	const std::filesystem::path path = std::filesystem::u8path(target.str());
 	const std::string name = "." + path.filename().u8string() + EARLIER_MARK

@@ -111,6 +111,35 @@ TEST(OutputRootLock, AskingTheHolderOfOwnLocksKeepsThem) {
 }
 
 
+// A file of the lock's name that no run wrote is the user's: a run (or a download holding a
+// folder) took it over, and its bytes were gone with the lock.
+TEST(OutputRootLock, AFileOfTheLocksNameThatNoRunWroteIsKept) {
+	const struct { const char * text; bool taken; } cases[] = {
+		{ "4711 1234\n", true }, { "4711 1234", true }, { "", true },
+		{ "my own notes named solver.lock\n", false }, { "4711\n", false }, { "4711 1234\nmore\n", false },
+		{ "4711 12x4\n", false }, { " 1234\n", false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.text);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("run"));
+		dir.write(std::string("run/") + ZEK::OutputRootLock::FILE_NAME, c.text);
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		EXPECT_EQ(lock.acquire(dir.path("run"), holder, errmsg), c.taken) << errmsg;
+		if (c.taken)
+			continue;
+		EXPECT_EQ(holder, 0);
+		EXPECT_NE(errmsg.find("that is no lock file of a run"), std::string::npos) << errmsg;
+		std::ifstream in(dir.path(std::string("run/") + ZEK::OutputRootLock::FILE_NAME), std::ios::binary);
+		std::stringstream kept;
+		kept << in.rdbuf();
+		EXPECT_EQ(kept.str(), c.text);
+	}
+}
+
+
 // A lock file left by a dead run of another user cannot be opened for writing: taken over where
 // the directory lets it be removed, else named with its owner and what to do.
 TEST(OutputRootLock, ALockFileOfAnotherUsersDeadRunIsTakenOverOrNamed) {

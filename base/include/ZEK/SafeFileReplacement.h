@@ -113,6 +113,13 @@ public:
 		that may hold other files: a writer calls it for its target when it opens it. */
 	static void removeStaleTemporariesOf(const ZEK::Path & target, bool earlierFileKept = false);
 
+	/*! True when the entry of the folder is what a writer of the process pid left for the file of
+		the name there: one of its temporary files (see temporaryPathFor()), or with earlierToo the
+		earlier file it kept (see earlierFilePathFor()). For a program that knows which process
+		wrote a folder. */
+	static bool isLeftoverOf(const std::string & entry, const ZEK::Path & folder, const std::string & name, long pid,
+							 bool earlierToo);
+
 	/*! A name beside the target under which a file written anew along the way keeps the earlier
 		file until its own writes went through: ".<target's name>.kept<pid>-<n>" (the target's
 		name is kept in it, so that the clean-up of a process killed meanwhile can put the earlier
