@@ -2619,8 +2619,8 @@ QString nameThePackageCannotHold(const QString & dir, QString & problem) {
 
 /*! Writes every file and folder below dir into a new zip archive, the names relative to dir and
 	marked as UTF-8 (general purpose flag bit 11), so that every reader takes them as written.
-	False when anything could not be read or written. */
-bool compressFolder(const QString & archive, const QString & dir) {
+	False when anything could not be read or written, with the reason in reason. */
+bool compressFolder(const QString & archive, const QString & dir, QString & reason) {
 	QStringList paths;
 	QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
 	while (it.hasNext())
@@ -2628,8 +2628,15 @@ bool compressFolder(const QString & archive, const QString & dir) {
 	paths.sort();
 	QuaZip zip(archive);
 	zip.setUtf8Enabled(true);
-	if (!zip.open(QuaZip::mdCreate))
+	// the system's reason of the write that failed (its error number, taken at once)
+	auto writeFailed = [&reason](int error) {
+		reason = error == 0 ? tr("The package file cannot be written.")
+			: tr("The package file cannot be written: %1.").arg(QString::fromLocal8Bit(std::strerror(error)));
 		return false;
+	};
+	errno = 0;
+	if (!zip.open(QuaZip::mdCreate))
+		return writeFailed(errno);
 	const QDir base(dir);
 	bool ok = true;
 	for (const QString & path : paths) {
@@ -2639,24 +2646,37 @@ bool compressFolder(const QString & archive, const QString & dir) {
 		ok = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, path));
 		if (ok && !info.isDir()) {
 			QFile in(path);
-			ok = in.open(QIODevice::ReadOnly);
+			if (!in.open(QIODevice::ReadOnly)) {
+				reason = tr("The file '%1' cannot be read: %2.").arg(base.relativeFilePath(path), in.errorString());
+				return false;
+			}
 			QByteArray buffer(64 * 1024, '\0');
 			while (ok) {
 				const qint64 n = in.read(buffer.data(), buffer.size());
-				if (n <= 0) {
-					ok = n == 0;
-					break;
+				if (n < 0) {
+					reason = tr("The file '%1' cannot be read: %2.").arg(base.relativeFilePath(path), in.errorString());
+					return false;
 				}
+				if (n == 0)
+					break;
+				errno = 0;
 				ok = out.write(buffer.constData(), n) == n;
 			}
 		}
+		int error = errno;
+		if (ok)
+			errno = 0;
 		out.close();
+		if (ok)
+			error = errno;
 		ok = ok && out.getZipError() == ZIP_OK;
 		if (!ok)
-			break;
+			return writeFailed(error);
 	}
+	errno = 0;
 	zip.close();
-	return ok && zip.getZipError() == ZIP_OK;
+	const int error = errno;
+	return zip.getZipError() == ZIP_OK || writeFailed(error);
 }
 
 } // namespace
@@ -2916,6 +2936,14 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 		Panelo::Dialogs::critical(parent, tr("Export error"), running);
 		return false;
 	}
+	// a folder cannot be replaced by the package (nor is one written beside where a link leads)
+	const QString cannotCreate = tr("Cannot create project package '%1'.").arg(QDir::toNativeSeparators(packageFile));
+	if (packageInfo.isDir()) {
+		Panelo::Dialogs::critical(parent, tr("Export error"), cannotCreate + "\n" + (packageInfo.isSymLink()
+			? tr("The name is a link to the folder '%1': choose another name.").arg(QDir::toNativeSeparators(packageInfo.canonicalFilePath()))
+			: tr("The name is that of a folder: choose another name.")));
+		return false;
+	}
 	// the package is put together in a fresh hidden folder of its own beside it, removed afterwards
 	// whatever happens: a folder of the user's is never taken for it, whatever its name
 	QString reason;
@@ -2952,9 +2980,10 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	// an existing package of that name is replaced only by the complete new one (a link followed,
 	// a write-protected, hard-linked or special file refused)
 	bool written = false;
+	QString failure;
 	{
 		ZEK::SafeFileReplacement target(ZEK::Path(packageFile.toStdString()));
-		written = compressFolder(QString::fromStdString(target.temporaryPath().str()), folder);
+		written = compressFolder(QString::fromStdString(target.temporaryPath().str()), folder, failure);
 		// a run may have started while the package was put together: the uncommitted temporary
 		// file goes with the replacement
 		const QString runningNow = written ? KorRunningSolverCheck::runningSolverAt(packageFile) : QString();
@@ -2968,12 +2997,13 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 			}
 			catch (ZEK::Exception & ex) {
 				ex.writeMessageStack();
+				failure = QString::fromStdString(ex.what());
 				written = false;
 			}
 		}
 	}
 	if (!written) {
-		Panelo::Dialogs::critical(parent, tr("Export error"), tr("Cannot create project package '%1'.").arg(packageFile));
+		Panelo::Dialogs::critical(parent, tr("Export error"), failure.isEmpty() ? cannotCreate : cannotCreate + "\n" + failure);
 		return false;
 	}
 	return true;

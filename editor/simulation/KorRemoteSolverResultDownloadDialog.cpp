@@ -2,6 +2,7 @@
 #include "ui_KorRemoteSolverResultDownloadDialog.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +32,7 @@
 #include <ZEK/MessageRouter.h>
 #include <ZEK/OutputRootLock.h>
 
+#include "KorFollowedFolder.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
 #include "KorRemoteSolverArchive.h"
@@ -113,17 +116,26 @@ bool removeTreeInSteps(const QString & dir) {
 	return Panelo::Directories::removeDirRecursively(dir) || !pathExists(dir);
 }
 
-/*! Removes the private extraction directory when the installation ends, whatever the outcome. */
+/*! Removes the extraction (or staging) directory when the installation ends, whatever the
+	outcome: where it lies then, should the folder it was made in have been moved meanwhile; never
+	what another folder put at its old place holds. */
 class ExtractionDirRemover {
 public:
-	explicit ExtractionDirRemover(const QString & dir) : m_dir(dir) {}
+	explicit ExtractionDirRemover(const QString & dir) : m_dir(dir), m_followed(dir) {}
 	~ExtractionDirRemover() {
-		removeTreeInSteps(m_dir);
+		if (m_followed.isAt(m_dir)) {
+			removeTreeInSteps(m_dir);
+			return;
+		}
+		const QString now = m_followed.currentPath();
+		if (!now.isEmpty())
+			removeTreeInSteps(now);
 	}
 	ExtractionDirRemover(const ExtractionDirRemover &) = delete;
 	ExtractionDirRemover & operator=(const ExtractionDirRemover &) = delete;
 private:
-	QString		m_dir;
+	QString				m_dir;
+	KorFollowedFolder	m_followed;
 };
 
 /*! True when the file lies in the editor's private temporary directory (where downloads go that
@@ -460,6 +472,33 @@ QString runningSolverText(const QString & folder, bool withFoldersBelow, const K
 	return KorProjectPackage::runningSolverHolding(held != nullptr ? held->notHeld(folders) : folders);
 }
 
+/*! Why the link at path leads to no folder: a link to nothing names where it points, a loop of
+	links is called one, and a chain of links names its end that is missing. */
+QString brokenLinkText(const QString & path) {
+	QStringList chain(path);
+	QString at = path;
+	for (;;) {
+		char target[PATH_MAX + 1];
+		const ssize_t n = ::readlink(QFile::encodeName(at).constData(), target, PATH_MAX);
+		if (n <= 0)
+			break;
+		const QString next = QDir::cleanPath(QDir(QFileInfo(at).absolutePath()).absoluteFilePath(
+			QFile::decodeName(QByteArray(target, int(n)))));
+		// the system follows no more than 40 links in a row
+		if (chain.contains(next) || chain.size() > 40) {
+			return QCoreApplication::translate("KorRemoteSolverResultDownloadDialog", "The target '%1' is a loop of links, "
+				"which leads to no folder: choose an existing folder or a new name.").arg(path);
+		}
+		chain << next;
+		at = next;
+	}
+	if (chain.size() <= 2)
+		return QCoreApplication::translate("KorRemoteSolverResultDownloadDialog", "The target '%1' is a link to '%2', which "
+			"does not exist: choose an existing folder or a new name.").arg(path, chain.back());
+	return QCoreApplication::translate("KorRemoteSolverResultDownloadDialog", "The target '%1' is a chain of links ending at "
+		"'%2', which does not exist: choose an existing folder or a new name.").arg(path, chain.back());
+}
+
 } // namespace
 
 
@@ -509,9 +548,13 @@ void KorRemoteSolverResultDownloadDialog::processDownloadedFile(const QString & 
 		m_archiveGoes = false;
 	}
 	else {
-		// moved there, or (when it cannot be moved) left where the message names it
-		archiveRemover.keep();
+		// moved there, or (refused before it could be moved) removed, and the box says so; it stays
+		// when it lies in the chosen folder already
+		m_archiveGoes = inPrivateTempDir(archivePath);
 		storeInCustomDirectory(archivePath);
+		if (!m_archiveGoes)
+			archiveRemover.keep();
+		m_archiveGoes = false;
 	}
 }
 
@@ -683,8 +726,7 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 	// a link to nothing is neither a folder to make nor a file whose folder is meant: where it
 	// points is not made behind the user's back, nor is its folder taken instead
 	if (field.isSymLink() && !field.exists()) {
-		reportError(tr("The target '%1' is a link to '%2', which does not exist: choose an existing folder or a new name.")
-			.arg(fieldPath, field.symLinkTarget()));
+		reportError(brokenLinkText(fieldPath));
 		return;
 	}
 	const bool meansItsFolder = fieldText.isEmpty() || pathExists(fieldText)
@@ -713,18 +755,43 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		reportError(refused);
 		return;
 	}
+	// everything goes into the folder the field leads to now (a link at its name or above may be
+	// changed meanwhile, or another folder put in its place): it is followed, and the field is
+	// asked whether it still leads there before the results go in and after each entry
+	const QString canonicalDir = QFileInfo(targetDir).canonicalFilePath();
+	const QString realDir = canonicalDir.isEmpty() ? targetDir : canonicalDir;
+	const KorFollowedFolder followedDir(realDir);
+	// the path in the folder as the user named it
+	auto named = [&](const QString & inRealDir) { return targetDir + inRealDir.mid(realDir.size()); };
+	// empty while the field leads to the folder, otherwise what happened
+	auto folderChanged = [&]() {
+		if (followedDir.isAt(targetDir))
+			return QString();
+		const QString leadsTo = QFileInfo(targetDir).canonicalFilePath();
+		return tr("The folder '%1' changed while the results went in: %2").arg(targetDir, leadsTo.isEmpty()
+			? tr("it no longer leads to a folder.") : leadsTo == realDir ? tr("another folder took its place.")
+			: tr("it leads to '%1' now instead of '%2'.").arg(leadsTo, realDir));
+	};
+	// what happened and where the archive lies now
+	auto changedText = [&](const QString & what, const QString & archiveName) {
+		const QString now = followedDir.currentPath();
+		if (now.isEmpty())
+			return what;
+		return what + "\n" + tr("Nothing of the archive was left in '%1'; the archive is kept in '%2'.")
+			.arg(now, QDir(now).filePath(archiveName));
+	};
 	// what a crash left of an earlier download there (a copy of its archive, an extraction) goes first
-	removeStaleStagingFolders(targetDir);
+	removeStaleStagingFolders(realDir);
 	// the archive already lies there, or goes there under the first free name (an archive of an
 	// earlier download of the job, or any other file of that name, stays)
 	QString movedArchive = archivePath;
 	const QString archiveDir = QFileInfo(QFileInfo(archivePath).absolutePath()).canonicalFilePath();
-	if (archiveDir.isEmpty() || archiveDir != QFileInfo(targetDir).canonicalFilePath()) {
+	if (archiveDir.isEmpty() || archiveDir != realDir) {
 		const QString baseName = QFileInfo(archivePath).completeBaseName();
 		const QString suffix = QFileInfo(archivePath).suffix();
-		movedArchive = QDir(targetDir).filePath(QFileInfo(archivePath).fileName());
+		movedArchive = QDir(realDir).filePath(QFileInfo(archivePath).fileName());
 		for (int n = 1; pathExists(movedArchive); ++n)
-			movedArchive = QDir(targetDir).filePath(baseName + "." + QString::number(n) + (suffix.isEmpty() ? QString() : "." + suffix));
+			movedArchive = QDir(realDir).filePath(baseName + "." + QString::number(n) + (suffix.isEmpty() ? QString() : "." + suffix));
 		QString error;
 		if (!moveArchive(archivePath, movedArchive, error)) {
 			reportError(tr("Couldn't move downloaded archive '%1' into target directory '%2': %3")
@@ -732,14 +799,18 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 			return;
 		}
 		if (QFileInfo(movedArchive).fileName() != QFileInfo(archivePath).fileName())
-			logProgress(QString("Stored downloaded archive as '%1' (the original name is taken).").arg(movedArchive.trimmed()));
+			logProgress(QString("Stored downloaded archive as '%1' (the original name is taken).").arg(named(movedArchive).trimmed()));
 	}
+	// it lies in the folder the user chose now
+	m_archiveGoes = false;
+	const QString archiveName = QFileInfo(movedArchive).fileName();
+	const QString shownArchive = archiveDir == realDir ? archivePath : named(movedArchive);
 	if (m_ui->checkBoxKeepArchive->isChecked())
 		return;
 
 	// unpacked beside the archive into a staging directory first, so that nothing there is replaced
-	const QString extractError = tr("Error extracting archive. Attempt extraction of archive '%1' manually!").arg(movedArchive);
-	QTemporaryDir staging(QDir(targetDir).filePath(".extract-XXXXXX"));
+	const QString extractError = tr("Error extracting archive. Attempt extraction of archive '%1' manually!").arg(shownArchive);
+	QTemporaryDir staging(QDir(realDir).filePath(".extract-XXXXXX"));
 	if (!staging.isValid()) {
 		// the system's reason (a path too long, a read-only folder), not a guess
 		reportError(extractError + "\n" + tr("The folder to unpack into cannot be made in '%1': %2.")
@@ -755,12 +826,21 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		return;
 	}
 	const QString unpacked = QDir(staging.path()).filePath(STAGING_ENTRIES);
-	if (!extract(movedArchive, unpacked, extractError))
+	const bool extracted = extract(movedArchive, unpacked, extractError, shownArchive, [&]() {
+		const QString changed = folderChanged();
+		return changed.isEmpty() ? changed : changedText(changed, archiveName);
+	});
+	if (!extracted)
 		return;
+	QString changed = folderChanged();
+	if (!changed.isEmpty()) {
+		reportError(changedText(changed, archiveName));
+		return;
+	}
 	const QStringList entries = QDir(unpacked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 	for (const QString & e : entries)
-		if (pathExists(QDir(targetDir).filePath(e))) {
-			reportError(tr("Archive '%1' was not unpacked: '%2' exists already.").arg(movedArchive, QDir(targetDir).filePath(e)));
+		if (pathExists(QDir(realDir).filePath(e))) {
+			reportError(tr("Archive '%1' was not unpacked: '%2' exists already.").arg(shownArchive, QDir(targetDir).filePath(e)));
 			return;
 		}
 	// an output root the folder lies in that is not held (one a run was given by name) may have
@@ -770,23 +850,33 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		reportError(runningNow);
 		return;
 	}
-	// all or none: should one entry not go in, those moved before go back into the staging folder,
-	// which stays until everything is in or back
+	// all or none: should one entry not go in (or the folder change meanwhile), those moved before
+	// go back into the staging folder, which stays until everything is in or back
 	QStringList moved;
-	for (const QString & e : entries) {
-		QString error;
-		if (moveEntry(QDir(unpacked).filePath(e), QDir(targetDir).filePath(e), error)) {
-			moved << e;
-			continue;
-		}
-		QString text = tr("Archive '%1' was unpacked, but '%2' could not be moved into the folder '%3': %4.")
-			.arg(movedArchive, QDir(targetDir).filePath(e), targetDir, error);
+	auto takeBack = [&]() {
 		QStringList stay;
 		for (int i = moved.size() - 1; i >= 0; --i) {
 			QString backError;
-			if (!moveEntry(QDir(targetDir).filePath(moved[i]), QDir(unpacked).filePath(moved[i]), backError))
+			if (!moveEntry(QDir(realDir).filePath(moved[i]), QDir(unpacked).filePath(moved[i]), backError))
 				stay.prepend(tr("'%1' (%2)").arg(QDir(targetDir).filePath(moved[i]), backError));
 		}
+		return stay;
+	};
+	for (const QString & e : entries) {
+		QString error;
+		if (moveEntry(QDir(unpacked).filePath(e), QDir(realDir).filePath(e), error)) {
+			moved << e;
+			changed = folderChanged();
+			if (changed.isEmpty())
+				continue;
+			const QStringList stay = takeBack();
+			reportError(stay.isEmpty() ? changedText(changed, archiveName) : changed + "\n"
+				+ tr("These entries could not be taken back and stay in the folder: %1.").arg(stay.join(", ")));
+			return;
+		}
+		QString text = tr("Archive '%1' was unpacked, but '%2' could not be moved into the folder '%3': %4.")
+			.arg(shownArchive, QDir(targetDir).filePath(e), targetDir, error);
+		const QStringList stay = takeBack();
 		text += "\n" + (stay.isEmpty() ? tr("Nothing of it was left in the folder.")
 			: tr("These entries could not be taken back and stay in the folder: %1.").arg(stay.join(", ")));
 		reportError(text);
@@ -805,13 +895,23 @@ bool KorRemoteSolverResultDownloadDialog::moveEntry(const QString & source, cons
 
 
 bool KorRemoteSolverResultDownloadDialog::extract(const QString & archivePath, const QString & targetDir,
-	const QString & failedText)
+	const QString & failedText, const QString & shownArchive, const std::function<QString()> & changed)
 {
 	const QString sevenZip = sevenZipExecutable();
 	KorRemoteSolverArchive archive(sevenZip, parentWidget() != nullptr ? parentWidget() : this);
 	if (m_extractionTimeLimit > 0)
 		archive.setTimeLimit(m_extractionTimeLimit);
-	switch (archive.extract(archivePath, targetDir)) {
+	const KorRemoteSolverArchive::Result result = archive.extract(archivePath, targetDir);
+	if (result == KorRemoteSolverArchive::Extracted)
+		return true;
+	// a folder moved away meanwhile makes the extraction look damaged: what really happened is told
+	const QString changedText = changed ? changed() : QString();
+	if (!changedText.isEmpty()) {
+		reportError(changedText);
+		return false;
+	}
+	const QString & shown = shownArchive.isEmpty() ? archivePath : shownArchive;
+	switch (result) {
 		case KorRemoteSolverArchive::Extracted :
 			return true;
 		case KorRemoteSolverArchive::CannotRun :
@@ -825,21 +925,21 @@ bool KorRemoteSolverResultDownloadDialog::extract(const QString & archivePath, c
 			break;
 		case KorRemoteSolverArchive::Unsafe :
 			reportError(tr("Archive '%1' contains absolute paths, '..', links or names with control characters and was not "
-				"extracted.").arg(archivePath));
+				"extracted.").arg(shown));
 			break;
 		case KorRemoteSolverArchive::TooLarge :
 			reportError(tr("Archive '%1' would unpack to more than results can plausibly take up and was not extracted.")
-				.arg(archivePath));
+				.arg(shown));
 			break;
 		case KorRemoteSolverArchive::Unverifiable :
-			reportError(tr("Archive '%1' is no 7z archive whose sizes can be checked and was not extracted.").arg(archivePath));
+			reportError(tr("Archive '%1' is no 7z archive whose sizes can be checked and was not extracted.").arg(shown));
 			break;
 		case KorRemoteSolverArchive::PathTooLong :
 			reportError(tr("Archive '%1' holds an entry whose path would be longer than the file system takes and was "
-				"not extracted.").arg(archivePath));
+				"not extracted.").arg(shown));
 			break;
 		case KorRemoteSolverArchive::Cancelled :
-			reportError(tr("Extraction of archive '%1' was cancelled or took too long.").arg(archivePath));
+			reportError(tr("Extraction of archive '%1' was cancelled or took too long.").arg(shown));
 			break;
 	}
 	return false;

@@ -1,6 +1,8 @@
 #ifndef KorRemoteSolverResultDownloadDialogH
 #define KorRemoteSolverResultDownloadDialogH
 
+#include <functional>
+
 #include <QDialog>
 
 namespace Ui {
@@ -47,7 +49,10 @@ private:
 	void extractIntoProjectDirectory(const QString & archivePath, const QString & projectFile);
 	/*! Moves the archive into the directory of the field (a path that does not exist is the
 		folder to make) and unpacks it there unless kept: the
-		entries go in all or none (those moved in before a failing one are taken back). Refused
+		entries go in all or none (those moved in before a failing one are taken back). Everything
+		goes into the folder the field leads to when it is made; should the field lead elsewhere
+		before the entries are in (a link changed, another folder put in its place), they are
+		taken back and the download is refused, naming where the archive is. Refused
 		while the directory lies in the output root of a running solver (asked before the archive
 		is moved and again before the entries are); until the end the download holds the run locks
 		of the directory and of the output roots it lies in, so that no run starts there. What a
@@ -56,12 +61,17 @@ private:
 	/*! Shows the failure in a box titled "Download error" and logs it; when the archive goes once
 		the installation ends, the box says so. */
 	void reportError(const QString & text);
-	/*! Unpacks the archive into the directory; false (reported, failedText when 7z failed) otherwise. */
-	bool extract(const QString & archivePath, const QString & targetDir, const QString & failedText);
+	/*! Unpacks the archive into the directory; false (reported, failedText when 7z failed) otherwise.
+		The messages name the archive as shownArchive (when given); a text that changed gives (the
+		folder moved meanwhile, say) is reported instead of the extraction's failure. */
+	bool extract(const QString & archivePath, const QString & targetDir, const QString & failedText,
+		const QString & shownArchive = QString(), const std::function<QString()> & changed = std::function<QString()>());
 
 	Ui::KorRemoteSolverResultDownloadDialog *	m_ui;
 	int											m_extractionTimeLimit = 0;
-	/*! The archive is removed from the private temporary directory when the installation ends. */
+	/*! The archive is removed from the private temporary directory when the installation ends
+		(the box of a failure says so): on the project road always, on the custom road until it is
+		moved into the chosen folder. */
 	bool										m_archiveGoes = false;
 	/*! The field's value at the start (the project folder and the archive's name): it means that folder. */
 	QString										m_initialField;

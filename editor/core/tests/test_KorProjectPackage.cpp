@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -3938,6 +3939,58 @@ TEST_F(KorProjectPackageTest, ExportFailuresNameThePackageAndTheSystemsReason) {
 		else {
 			EXPECT_FALSE(fs::exists(folder));
 		}
+	}
+}
+
+
+// An export refused at the package's own name, or whose package does not fit on the disk once
+// gathered (each file fits, the whole package does not), says why; no folder of the name is
+// touched and nothing is left beside the package.
+TEST_F(KorProjectPackageTest, AnExportThatCannotWriteThePackageSaysWhy) {
+	// two files that do not compress, each below the limit, together above it
+	std::mt19937 random(17);
+	std::string noise(80 * 1024, '\0');
+	for (char & c : noise)
+		c = char(random() & 0xff);
+	m_dir.write("db_materials/brick.m6", noise.substr(0, 40 * 1024));
+	m_dir.write("db_materials/spare.m6", noise.substr(40 * 1024));
+	m_dir.write("elsewhere/results/keep.txt", "the user's");
+	fs::create_directories(m_dir.path("out/pkg.k6pp"));
+	fs::create_directory_symlink("../elsewhere/results", m_dir.path("out/lnk.k6pp"));
+	struct Case {
+		const char *	what;
+		const char *	package;	// relative to the scratch folder
+		bool			fullDisk;
+		QString			says;
+	};
+	const std::vector<Case> cases = {
+		{ "a folder of that name", "out/pkg.k6pp", false, "The name is that of a folder: choose another name." },
+		{ "a link to a folder", "out/lnk.k6pp", false,
+		  "The name is a link to the folder '" + path("elsewhere/results") + "': choose another name." },
+		{ "the package does not fit", "out/wall.k6pp", true, q(std::strerror(EFBIG)) },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		const QString package = path(c.package);
+		const auto before = namesIn(m_dir.path("out"));
+		const auto elsewhere = namesIn(m_dir.path("elsewhere"));
+		m_critical.clear();
+		bool written = true;
+		{
+			std::unique_ptr<KorvinaTest::FullDisk> full;
+			if (c.fullDisk)
+				full.reset(new KorvinaTest::FullDisk(64 * 1024));
+			written = createPackage(package);
+		}
+		EXPECT_FALSE(written);
+		ASSERT_EQ(1, m_critical.size()) << m_critical.join("\n").toStdString();
+		const QStringList box = m_critical.front().split('\n');
+		EXPECT_EQ("Export error|Cannot create project package '" + package + "'.", box.front()) << m_critical.front().toStdString();
+		ASSERT_EQ(2, box.size()) << m_critical.front().toStdString();
+		EXPECT_TRUE(box[1].contains(c.says)) << box[1].toStdString();
+		EXPECT_EQ(before, namesIn(m_dir.path("out")));
+		EXPECT_EQ(elsewhere, namesIn(m_dir.path("elsewhere")));
+		EXPECT_EQ("the user's", fileContents(m_dir.path("elsewhere/results/keep.txt")));
 	}
 }
 

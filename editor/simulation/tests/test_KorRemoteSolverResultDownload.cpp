@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -1267,12 +1268,25 @@ TEST_F(KorRemoteSolverResultDownload, downloadsInThePrivateTemporaryDirectoryDoN
 	writeFile(m_downloads + "/broken.7z", "no archive at all");
 	const QString custom = QString::fromStdString(m_dir.path("custom"));
 	ASSERT_TRUE(QDir().mkpath(custom));
-	const struct { const char * label; QString archive; bool ok; bool customDir; QString boxStart; bool keptInTmp; } cases[] = {
-		{ "installed", good, true, false, "Download successful|", false },
-		{ "another project", other, true, false, "Download error|Downloaded results are not for the current project", false },
-		{ "damaged", m_downloads + "/broken.7z", true, false, "Download error|Error extracting archive.", false },
-		{ "cancelled", good, false, false, QString(), false },
-		{ "custom directory", good, true, true, QString(), false },
+	// refused on the custom road before the archive went anywhere, it goes as well
+	const QString dangling = QString::fromStdString(m_dir.path("dl/dang"));
+	ASSERT_TRUE(QDir().mkpath(QFileInfo(dangling).absolutePath()));
+	ASSERT_TRUE(QFile::link("newdir", dangling));
+	const QString removed = "\n\nThe downloaded archive has been removed; Get Results fetches it again from the server.";
+	const struct { const char * label; QString archive; bool ok; bool customDir; QString boxStart; bool keptInTmp;
+		QString field; bool runInField; } cases[] = {
+		{ "installed", good, true, false, "Download successful|", false, QString(), false },
+		{ "another project", other, true, false, "Download error|Downloaded results are not for the current project", false,
+		  QString(), false },
+		{ "damaged", m_downloads + "/broken.7z", true, false, "Download error|Error extracting archive.", false, QString(), false },
+		{ "cancelled", good, false, false, QString(), false, QString(), false },
+		{ "custom directory", good, true, true, QString(), false, QString(), false },
+		{ "custom: a link to nothing", good, true, true, "Download error|The target '" + dangling + "' is a link to", false,
+		  dangling, false },
+		{ "custom: the output root of a running solver", good, true, true, "Download error|The folder '" + m_outputRoot
+		  + "' is the output folder of a running solver", false, m_outputRoot, true },
+		{ "custom: a folder nothing can be moved into", good, true, true, "Download error|Couldn't move downloaded archive",
+		  false, "/proc/self", false },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.label);
@@ -1280,14 +1294,23 @@ TEST_F(KorRemoteSolverResultDownload, downloadsInThePrivateTemporaryDirectoryDoN
 		const QString inTmp = tmp + "/job17.k88.7z";
 		QFile::remove(inTmp);
 		ASSERT_TRUE(QFile::copy(c.archive, inTmp));
-		answerWith(c.ok, c.customDir, custom, true);
-		process(inTmp);
+		answerWith(c.ok, c.customDir, c.field.isEmpty() ? custom : c.field, true);
+		{
+			std::unique_ptr<RunningSolver> run;
+			if (c.runInField) {
+				run.reset(new RunningSolver(QFile::encodeName(c.field).toStdString()));
+				ASSERT_TRUE(run->held());
+			}
+			process(inTmp);
+		}
 		EXPECT_EQ(QFileInfo::exists(inTmp), c.keptInTmp);
 		if (c.boxStart.isEmpty())
 			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 		else {
 			ASSERT_EQ(m_boxes.size(), 1);
 			EXPECT_TRUE(m_boxes.front().startsWith(c.boxStart)) << m_boxes.front().toStdString();
+			// a box of a failure says that the archive is gone
+			EXPECT_EQ(c.boxStart.startsWith("Download error|"), m_boxes.front().endsWith(removed)) << m_boxes.front().toStdString();
 		}
 		// the archive the copy came from stays
 		EXPECT_TRUE(QFileInfo::exists(c.archive));
@@ -1622,5 +1645,119 @@ TEST_F(KorRemoteSolverResultDownload, entriesAreMovedIntoACustomFolderAllOrNone)
 			<< c.left;
 		expected.sort();
 		EXPECT_EQ(lines(tree(target)), lines(expected));
+	}
+}
+
+
+// A field whose link leads to no folder is refused for what it is: a link to nothing names where
+// it points, a loop of links is called a loop, and a chain of links names its end that is missing.
+// Nothing is written beside the links, and nothing is made where they point.
+TEST_F(KorRemoteSolverResultDownload, aFieldLinkThatLeadsToNoFolderIsNamedForWhatItIs) {
+	stageResults("Wall1D.k6p");
+	const QString dl = QString::fromStdString(m_dir.path("dl"));
+	ASSERT_TRUE(QDir().mkpath(dl));
+	writeFile(dl + "/notes.txt", "user notes");
+	ASSERT_TRUE(QFile::link("newdir", dl + "/dang"));
+	ASSERT_TRUE(QFile::link("self", dl + "/self"));
+	ASSERT_TRUE(QFile::link("b", dl + "/a"));
+	ASSERT_TRUE(QFile::link("a", dl + "/b"));
+	ASSERT_TRUE(QFile::link("l2", dl + "/l1"));
+	ASSERT_TRUE(QFile::link("../nowhere/deep", dl + "/l2"));
+	const QString choose = ": choose an existing folder or a new name.";
+	const struct { const char * what; QString field; QString says; } cases[] = {
+		{ "a link to nothing", dl + "/dang", "The target '" + dl + "/dang' is a link to '" + dl + "/newdir', which does not exist" + choose },
+		{ "a link to itself", dl + "/self", "The target '" + dl + "/self' is a loop of links, which leads to no folder" + choose },
+		{ "two links to each other", dl + "/a", "The target '" + dl + "/a' is a loop of links, which leads to no folder" + choose },
+		{ "a chain to nothing", dl + "/l1", "The target '" + dl + "/l1' is a chain of links ending at '"
+		  + QString::fromStdString(m_dir.path("nowhere/deep")) + "', which does not exist" + choose },
+	};
+	const QStringList before = entries(dl);
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		m_boxes.clear();
+		const QString archive = pack("job17.7z", QStringList() << "X");
+		answerWith(true, true, c.field, false);
+		process(archive);
+		EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|" + c.says));
+		EXPECT_EQ(lines(entries(dl)), lines(before));
+		EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_dir.path("nowhere"))));
+		EXPECT_TRUE(QFileInfo::exists(archive));
+	}
+}
+
+
+// The folder of the field may change while the results go in (its link led elsewhere meanwhile,
+// or another folder took its place): nothing goes where it leads then, the unpacked entries and
+// the folder they were unpacked into do not stay in the folder first meant, and the box says that
+// the folder changed and where the archive is.
+TEST_F(KorRemoteSolverResultDownload, aFolderThatChangesWhileResultsGoInIsRefused) {
+	writeFile(m_stage + "/a/x.txt", "x");
+	writeFile(m_stage + "/b.txt", "b");
+	writeFile(m_stage + "/c.txt", "c");
+	const QString dl = QString::fromStdString(m_dir.path("dl"));
+	const QString other = QString::fromStdString(m_dir.path("other"));
+	const QString third = QString::fromStdString(m_dir.path("third"));
+	const QString script = QString::fromStdString(m_dir.path("bin/change"));
+	// a 7z that runs the script once it has unpacked
+	const QString changing7z = QString::fromStdString(m_dir.path("bin/7z-changing"));
+	writeFile(changing7z, "#!/bin/sh\n7z \"$@\"; rc=$?\n[ \"$1\" = x ] && sh \"" + QFile::encodeName(script) + "\"\nexit $rc\n");
+	ASSERT_TRUE(QFile::setPermissions(changing7z, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+	class ChangingMove : public KorRemoteSolverResultDownloadDialog {
+	public:
+		int						m_before = 0;	// the script runs before this entry move (1: the first)
+		std::function<void()>	m_change;
+	protected:
+		bool moveEntry(const QString & source, const QString & target, QString & error) override {
+			if (++m_moves == m_before)
+				m_change();
+			return KorRemoteSolverResultDownloadDialog::moveEntry(source, target, error);
+		}
+		int	m_moves = 0;
+	};
+	const QByteArray relink = "ln -sfn ../third '" + QFile::encodeName(dl) + "/lnk'\n";
+	const QByteArray unlink = "rm '" + QFile::encodeName(dl) + "/lnk'\n";
+	const QByteArray replace = "mv '" + QFile::encodeName(other) + "' '" + QFile::encodeName(other) + ".moved' && mkdir '"
+		+ QFile::encodeName(other) + "'\n";
+	const QString leadsElsewhere = "it leads to '" + third + "' now instead of '" + other + "'.";
+	const struct { const char * what; QByteArray change; bool whileUnpacking; int beforeMove; QString field; QString how;
+		QString keptIn; } cases[] = {
+		{ "the link led elsewhere while 7z unpacked", relink, true, 0, dl + "/lnk", leadsElsewhere, other },
+		{ "the link led elsewhere before the first entry", relink, false, 1, dl + "/lnk", leadsElsewhere, other },
+		{ "the link led elsewhere between two entries", relink, false, 2, dl + "/lnk", leadsElsewhere, other },
+		{ "the link was removed while 7z unpacked", unlink, true, 0, dl + "/lnk", "it no longer leads to a folder.", other },
+		{ "another folder took its place while 7z unpacked", replace, true, 0, other, "another folder took its place.",
+		  other + ".moved" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		for (const QString & d : { dl, other, other + ".moved", third })
+			QDir(d).removeRecursively();
+		writeFile(other + "/notes.txt", "user notes");
+		writeFile(third + "/mine.txt", "third's");
+		ASSERT_TRUE(QDir().mkpath(dl));
+		ASSERT_TRUE(QFile::link("../other", dl + "/lnk"));
+		writeFile(script, c.change);
+		const QString name = QString("r%1.7z").arg(++n);
+		const QString archive = pack(name, QStringList() << "a" << "b.txt" << "c.txt");
+		m_objects.m_settings->m_7zExecutable = c.whileUnpacking ? changing7z : QString("7z");
+		m_boxes.clear();
+		answerWith(true, true, c.field, false);
+		{
+			ChangingMove dlg;
+			dlg.m_before = c.beforeMove;
+			dlg.m_change = [&]() { ASSERT_EQ(0, std::system(("sh '" + QFile::encodeName(script) + "'").constData())); };
+			dlg.processDownloadedFile(archive);
+		}
+		m_objects.m_settings->m_7zExecutable = "7z";
+		EXPECT_EQ(lines(m_boxes), lines(QStringList() << "Download error|The folder '" + c.field + "' changed while the "
+			"results went in: " + c.how + "\nNothing of the archive was left in '" + c.keptIn + "'; the archive is kept in '"
+			+ c.keptIn + "/" + name + "'."));
+		EXPECT_EQ(lines(tree(c.keptIn)), lines(QStringList() << "notes.txt=user notes"
+			<< name + "=" + QString::number(crc32(readFile(c.keptIn + "/" + name)), 16)));
+		EXPECT_EQ(lines(tree(third)), "mine.txt=third's");
+		if (QFileInfo::exists(other + ".moved")) {
+			EXPECT_EQ(lines(tree(other)), "");
+		}
 	}
 }
