@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include <unistd.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include <KORVINA_FMI/OutputRoot.h>
 
@@ -16,27 +16,6 @@ namespace {
 
 /*! The directory in var/ that holds the result files of the earlier instance. */
 const char * const KEPT_RESULTS_DIR = "previous-results";
-
-bool digitsFrom(const std::string & text, std::size_t from, std::size_t longest) {
-	return from < text.size() && text.size() - from <= longest
-		&& text.find_first_not_of("0123456789", from) == std::string::npos;
-}
-
-bool startsWith(const std::string & text, const std::string & start) {
-	return text.compare(0, start.size(), start) == 0;
-}
-
-/*! The extension of a name (up to 8 letters and digits) that a short temporary name carries. */
-std::string kindOf(const std::string & name) {
-	const std::size_t dot = name.rfind('.');
-	if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 > 8)
-		return std::string();
-	const std::string kind = name.substr(dot + 1);
-	for (char c : kind)
-		if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-			return std::string();
-	return kind;
-}
 
 /*! The entries of a directory, sorted (none when it cannot be read). */
 std::vector<fs::path> entriesOf(const fs::path & dir) {
@@ -97,23 +76,11 @@ bool OwnOutputFiles::owns(const std::string & name) const {
 		return true;
 	if (m_pid <= 0)
 		return false;
-	// the temporaries of the process that made the directory: "<name>.tmp<pid>", for a name too
-	// long for that ".<extension>.tmp<pid>-<n>", and the earlier files of the logs it wrote anew,
-	// ".<name>.kept<pid>-<n>"
-	const std::string pid = std::to_string(m_pid);
-	const long longest = ::pathconf(m_dir.str().c_str(), _PC_NAME_MAX);
-	const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : 255u;
-	for (const std::string & own : m_names) {
-		if (name == own + ".tmp" + pid)
+	// the temporaries of the process that made the directory, and the earlier files of the logs it
+	// wrote anew
+	for (const std::string & own : m_names)
+		if (ZEK::SafeFileReplacement::isLeftoverOf(name, m_dir, own, m_pid, m_kind == Kind::Log))
 			return true;
-		const std::string kept = "." + own + ".kept" + pid + "-";
-		if (m_kind == Kind::Log && startsWith(name, kept) && digitsFrom(name, kept.size(), 20))
-			return true;
-		const std::string kind = kindOf(own);
-		const std::string shortStart = (kind.empty() ? std::string(".tmp") : "." + kind + ".tmp") + pid + "-";
-		if (own.size() + 4 + pid.size() > limit && startsWith(name, shortStart) && digitsFrom(name, shortStart.size(), 20))
-			return true;
-	}
 	return false;
 }
 
