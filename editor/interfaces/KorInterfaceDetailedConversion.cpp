@@ -119,6 +119,28 @@ void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & 
 }
 
 
+QString KorInterfaceDetailedConversion::generatedClimateFileClash(const KORVINA::Project & project,
+	const KORVINA::Interface & iface, int index)
+{
+	std::vector<KORVINA::Interface> interfaces = project.m_conditions.m_interfaces;
+	KORVINA::Interface edited(iface);
+	if (index >= 0 && static_cast<std::size_t>(index) < interfaces.size())
+		interfaces[static_cast<std::size_t>(index)] = edited;
+	else
+		interfaces.push_back(edited);
+	// the files follow the models as they are set up now, also of an interface just edited
+	for (KORVINA::Interface & i : interfaces) {
+		try {
+			i.setInterfaceModel();
+		}
+		catch (ZEK::Exception &) {
+			// a model that cannot be set up generates nothing
+		}
+	}
+	return QString::fromStdString(KORVINA::ClimateModelDataBase::generatedClimateFileClash(interfaces));
+}
+
+
 bool KorInterfaceDetailedConversion::fail(const QString & text) const {
 	Panelo::Dialogs::critical(m_parent, title(), text);
 	return false;

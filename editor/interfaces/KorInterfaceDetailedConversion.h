@@ -39,6 +39,12 @@ public:
 		and returns false before anything is added to the project. */
 	bool convert(const KORVINA::Interface & source, KORVINA::Interface & detailed);
 
+	/*! The text of KORVINA::ClimateModelDataBase::generatedClimateFileClash() for the project's
+		interfaces with iface in place of the one at index (appended for -1): two interfaces whose
+		generated climate files are one ("A:B" and "A?B"). Empty when there are none. The edit
+		dialog refuses such an interface before it is stored or converted. */
+	static QString generatedClimateFileClash(const KORVINA::Project & project, const KORVINA::Interface & iface, int index);
+
 	/*! The names of the changed conditions of an earlier conversion that the last convert() kept. */
 	const QStringList & keptConditions() const { return m_keptConditions; }
 

@@ -291,8 +291,20 @@ bool KorInterfaceEditDialog::checkInput() {
 	}
 
 	const int t = currentType();
-	if (t == Interface::IT_EngineeringIndoor || t == Interface::IT_EngineeringOutdoor || t == Interface::IT_GroundContact)
-		return pageWidget(t)->checkInput();
+	if ((t == Interface::IT_EngineeringIndoor || t == Interface::IT_EngineeringOutdoor || t == Interface::IT_GroundContact)
+		&& !pageWidget(t)->checkInput())
+		return false;
+	// two interfaces must not write one generated climate file ("A:B" and "A?B")
+	const KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler != nullptr && handler->isValid()) {
+		Interface edited;
+		storeInterface(edited);
+		const QString clash = KorInterfaceDetailedConversion::generatedClimateFileClash(handler->project(), edited, m_index);
+		if (!clash.isEmpty()) {
+			Panelo::Dialogs::critical(this, tr("Input error"), clash);
+			return false;
+		}
+	}
 	return true;
 }
 

@@ -4,6 +4,8 @@
 #include <ZEK/MessageFormatter.h>
 
 #include <KORVINA/FileNameCheck.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceModelBase.h>
 #include <KORVINA/KeywordList.h>
 
 namespace KORVINA {
@@ -108,6 +110,25 @@ std::string ClimateModelDataBase::sanitizeFileName(const std::string & name) {
 }
 
 
+std::string ClimateModelDataBase::generatedClimateFileName(int quantity) const {
+	return sanitizeFileName(generatedClimateCondName(quantity, m_key, sanitizeInterfaceName(m_interfaceName))) + ".ccd";
+}
+
+
+std::string ClimateModelDataBase::generatedClimateFileClash(const std::vector<Interface> & interfaces) {
+	std::vector<std::pair<std::string, std::string> > files;
+	for (const Interface & iface : interfaces) {
+		const InterfaceModelBase * model = iface.interfaceModel();
+		const ClimateModelDataBase * data = model == nullptr ? nullptr : model->climateModelData().get();
+		if (data == nullptr || data->isReadyWithoutGeneration())
+			continue;
+		for (const auto & cc : data->m_climateConditions)
+			files.emplace_back(iface.m_name, data->generatedClimateFileName(cc.first));
+	}
+	return KORVINA::generatedClimateFileClash(files);
+}
+
+
 void ClimateModelDataBase::setupGeneratedPair() {
 	for (int q : {ClimateCond::CT_Temperature, ClimateCond::CT_RelativeHumidity}) {
 		ClimateCond & cc = m_climateConditions[q];
@@ -146,19 +167,18 @@ bool ClimateModelDataBase::generateByComputation(std::vector<ClimateCond> & clim
 
 	const std::string interfaceText = sanitizeInterfaceName(m_interfaceName);
 	const std::string commentText = ZEK::MessageFormatter(comment).arg(interfaceText).str();
-	writeGeneratedClimateData(*condT, interfaceText, options, commentText);
-	writeGeneratedClimateData(*condRH, interfaceText, options, commentText);
+	writeGeneratedClimateData(*condT, options, commentText);
+	writeGeneratedClimateData(*condRH, options, commentText);
 	return true;
 }
 
 
-void ClimateModelDataBase::writeGeneratedClimateData(ClimateCond & cc, const std::string & interfaceText,
-													 const ClimateDataFileOptions & options,
+void ClimateModelDataBase::writeGeneratedClimateData(ClimateCond & cc, const ClimateDataFileOptions & options,
 													 const std::string & comment) const
 {
 	if (options.m_directory.str().empty())
 		return;
-	const std::string fileName = sanitizeFileName(generatedClimateCondName(cc.m_type, m_key, interfaceText)) + ".ccd";
+	const std::string fileName = generatedClimateFileName(cc.m_type);
 	// the name comes from the project file: it must stay a plain file name inside the directory
 	checkSafeFileName(fileName, "generated climate data file", "[ClimateModelDataBase::writeGeneratedClimateData]");
 	const ZEK::Path path = options.m_directory / fileName;

@@ -8,6 +8,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
+#include <KORVINA/ClimateModelDataBase.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/read_range_XML.h>
 
@@ -49,6 +50,11 @@ void Conditions::readXML(const TiXmlElement * element) {
 			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading elements in section '%1'.").arg(cName), FUNC_ID);
 		}
 	}
+	// "A:B" and "A?B" write one generated climate file: the later would replace the data of the
+	// other, so the project is refused before any file is written
+	const std::string clash = ClimateModelDataBase::generatedClimateFileClash(m_interfaces);
+	if (!clash.empty())
+		throw ZEK::Exception(ZEK::Exception(clash, FUNC_ID), "Error reading interfaces.", FUNC_ID);
 }
 
 

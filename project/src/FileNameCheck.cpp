@@ -127,4 +127,19 @@ std::string resultFileClash(const std::vector<std::string> & outputNames, bool b
 	return std::string();
 }
 
+
+std::string generatedClimateFileClash(const std::vector<std::pair<std::string, std::string> > & interfaceFiles) {
+	for (std::size_t i = 0; i < interfaceFiles.size(); ++i) {
+		for (std::size_t j = i + 1; j < interfaceFiles.size(); ++j) {
+			if (interfaceFiles[j].second != interfaceFiles[i].second)
+				continue;
+			return ZEK::MessageFormatter("Interfaces '%1' and '%2' would both write the generated climate file '%3': "
+										 "the one written last would replace the other. Give one of them another name.")
+					.arg(shownName(interfaceFiles[i].first)).arg(shownName(interfaceFiles[j].first))
+					.arg(shownName(interfaceFiles[i].second)).str();
+		}
+	}
+	return std::string();
+}
+
 } // namespace KORVINA

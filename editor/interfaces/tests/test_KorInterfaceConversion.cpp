@@ -1010,3 +1010,46 @@ TEST_F(ConversionTest, ConvertingAgainNeverReplacesAFileAnyoneMayRead) {
 		};
 	}
 }
+
+
+// an interface whose generated climate files would be those of another interface ("Room:1" and
+// "Room?1" both write "Room_1_...") is refused with both names before anything is written; a
+// name of its own, another model or the interface itself in place of the one it edits converts
+TEST_F(ConversionTest, InterfacesWritingOneGeneratedClimateFileAreRefused) {
+	const struct Case {
+		const char *					name;
+		Interface::climateTypeIndoor_t	model;
+		int								index;
+		bool							refused;
+	} cases[] = {
+		{ "Room?1", Interface::CTI_IndoorWTA2025, -1, true },
+		{ "Room_1", Interface::CTI_IndoorWTA2025, -1, true },
+		{ "Room-1", Interface::CTI_IndoorWTA2025, -1, false },
+		{ "Room?1", Interface::CTI_IndoorWTA, -1, false },
+		{ "Room?1", Interface::CTI_IndoorWTA2025, 0, false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.index));
+		savedProjectWithWeather(QMessageBox::Yes);
+		Interface room = indoor("Room:1", Interface::CTI_IndoorWTA2025);
+		room.setInterfaceModel();
+		project().m_conditions.m_interfaces = { room };
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		Interface iface = indoor(c.name, c.model);
+		const bool accepted = d.edit(iface, c.index);
+		EXPECT_EQ(accepted, !c.refused);
+		if (c.refused) {
+			ASSERT_EQ(m_criticals.size(), 1u);
+			EXPECT_EQ(m_criticals[0].second, QString("Interfaces 'Room:1' and '%1' would both write the generated climate "
+				"file 'Room_1_IndoorTemperatureWTA2025.ccd': the one written last would replace the other. Give one "
+				"of them another name.").arg(c.name));
+			EXPECT_EQ(m_app.m_undoStack.count(), 0);
+			EXPECT_FALSE(std::filesystem::exists(m_dir.path("climate")));
+		}
+		else {
+			EXPECT_TRUE(m_criticals.empty()) << (m_criticals.empty() ? "" : m_criticals[0].second.toStdString());
+			EXPECT_EQ(iface.m_type, Interface::IT_Detailed);
+		}
+	}
+}

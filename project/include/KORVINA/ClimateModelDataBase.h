@@ -58,6 +58,19 @@ public:
 	static std::string generatedClimateCondName(int quantity, const InterfaceModelKey & key,
 												const std::string & interfaceName);
 
+	/*! Name of the file (in the directory of ClimateDataFileOptions) the generated condition of
+		quantity (ClimateCond::condition_t) is written to: the generated name of the sanitized
+		interface name, sanitized again, with ".ccd". "A:B" and "A?B" give the same file.
+	*/
+	std::string generatedClimateFileName(int quantity) const;
+
+	/*! "Interfaces 'A:B' and 'A?B' would both write the generated climate file '...'" for the first
+		two interfaces of the list whose models generate climate files (set-up interface models,
+		isReadyWithoutGeneration() false) of one name; empty when there are none. Such a project
+		is refused before anything is written: the later file would replace the earlier one.
+	*/
+	static std::string generatedClimateFileClash(const std::vector<Interface> & interfaces);
+
 	// ---- Editor additions that come with the editor-side library (KORVINAEDIT); defined there ----
 
 	/*! The names of the climate conditions the interface's model generates, by quantity
@@ -95,9 +108,10 @@ protected:
 	/*! Defines the temperature and humidity conditions of a generating model (kind WTX). */
 	void setupGeneratedPair();
 
-	/*! Writes one generated condition as .ccd file into the options' directory (when set). */
-	void writeGeneratedClimateData(ClimateCond & cc, const std::string & interfaceText,
-								   const ClimateDataFileOptions & options, const std::string & comment) const;
+	/*! Writes one generated condition as .ccd file into the options' directory (when set), named
+		by generatedClimateFileName(). */
+	void writeGeneratedClimateData(ClimateCond & cc, const ClimateDataFileOptions & options,
+								   const std::string & comment) const;
 };
 
 } // namespace KORVINA

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KORVINA {
@@ -48,6 +49,12 @@ bool isSafeOutputFileName(const std::string & name, std::string * reason = nullp
 	the later file would otherwise replace the earlier one.
 */
 std::string resultFileClash(const std::vector<std::string> & outputNames, bool binary);
+
+/*! "Interfaces 'A:B' and 'A?B' would both write the generated climate file 'A_B_....ccd': ..." for
+	the first two entries (interface name, generated climate file name) of the list whose files are
+	one (compared byte for byte, as the file system does); empty when there are none.
+*/
+std::string generatedClimateFileClash(const std::vector<std::pair<std::string, std::string> > & interfaceFiles);
 
 } // namespace KORVINA
 
