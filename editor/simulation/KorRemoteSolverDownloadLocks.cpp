@@ -102,6 +102,11 @@ QString KorRemoteSolverDownloadLocks::take(const QStringList & folders) {
 			const QString running = KorProjectPackage::runningSolverHolding(QStringList() << folder);
 			if (!running.isEmpty())
 				return running;
+			// an entry of the lock's name that is no run's lock (a file of the user's, a link, a
+			// folder) is left as it is, and so is the folder
+			struct stat entry;
+			if (holderPid == 0 && ::fstatat(fd, ZEK::OutputRootLock::FILE_NAME, &entry, AT_SYMLINK_NOFOLLOW) == 0)
+				return QString::fromStdString(errmsg);
 			// a run that has ended just now: its lock is free
 			if (holderPid == 0 || attempt == 3)
 				break;
