@@ -3912,17 +3912,20 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		std::vector<const char *>	moved;		// set aside before the kill
 		std::vector<const char *>	made;		// made anew by the killed set-up
 		const char *				sameProcess;// not yet moved, made in the killed process too
+		bool						unmarkedLog;// log made anew, not marked yet
 	};
 	const Case cases[] = {
-		{ "right after making the folder", false, {}, {}, nullptr },
-		{ "after naming itself", true, {}, {}, nullptr },
-		{ "after moving log", true, { "log" }, {}, nullptr },
-		{ "after moving log and var", true, { "log", "var" }, {}, nullptr },
+		{ "right after making the folder", false, {}, {}, nullptr, false },
+		{ "after naming itself", true, {}, {}, nullptr, false },
+		{ "after moving log", true, { "log" }, {}, nullptr, false },
+		{ "after moving log and var", true, { "log", "var" }, {}, nullptr, false },
 		{ "after moving all and making new ones", true, { "log", "var", "results" }, { "log", "var", "results" },
-		  nullptr },
-		{ "after moving log, var not moved from the same process", true, { "log" }, {}, "var" },
+		  nullptr, false },
+		{ "after moving all and making log, before marking it", true, { "log", "var", "results" }, {}, nullptr,
+		  true },
+		{ "after moving log, var not moved from the same process", true, { "log" }, {}, "var", false },
 		{ "an earlier version, all moved and made anew", false, { "log", "var", "results" },
-		  { "log", "var", "results" }, nullptr },
+		  { "log", "var", "results" }, nullptr, false },
 	};
 	int n = 0;
 	for (const Case & k : cases) {
@@ -3955,6 +3958,8 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 			fs::create_directory(out / sub);
 			std::ofstream(out / sub / ".korvina-fmu-output") << markerStart << dead << "\n";
 		}
+		if (k.unmarkedLog)
+			fs::create_directory(out / "log");
 
 		LOG.clear();
 		fmi2Component b = instantiate("b");

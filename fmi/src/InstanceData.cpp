@@ -306,7 +306,8 @@ public:
 				[sub](const std::string & name) { return name == sub; }) != setUp.m_present.end();
 			if ((setAside || !wasThere) && madeBy(m_root / sub, setUp))
 				fs::remove_all(m_root / sub, ec);
-			if (setAside && !fs::exists(fs::symlink_status(m_root / sub, ec)))
+			// (over an empty directory only: one holding anything makes the move fail)
+			if (setAside)
 				fs::rename(m_aside / sub, m_root / sub, ec);
 		}
 		removeRecord(m_aside);
