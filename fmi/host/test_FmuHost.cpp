@@ -3896,3 +3896,119 @@ TEST_F(FmuHostTable, UserEntriesInTheEarlierInstancesDirectoriesStopTheSetUpAndS
 		}
 	}
 }
+
+
+TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolderOfTheEarlierInstance) {
+	// A wrote rows, inputs and its log, the user keeps notes in log/; a set-up killed at each
+	// point of setting log/, var/ and results/ aside: the next instance puts back what was moved,
+	// removes only the directories the killed set-up made, is refused naming the notes and leaves
+	// every file as A and the user left it
+	writeProject("1 h");
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
+	const std::string markerStart = "Created by the Korvina FMU.\nprocess ";
+	struct Case {
+		const char *				what;
+		bool						recorded;	// the killed set-up named itself in .earlier-output
+		std::vector<const char *>	moved;		// set aside before the kill
+		std::vector<const char *>	made;		// made anew by the killed set-up
+		const char *				sameProcess;// not yet moved, made in the killed process too
+		bool						unmarkedLog;// log made anew, not marked yet
+	};
+	const Case cases[] = {
+		{ "right after making the folder", false, {}, {}, nullptr, false },
+		{ "after naming itself", true, {}, {}, nullptr, false },
+		{ "after moving log", true, { "log" }, {}, nullptr, false },
+		{ "after moving log and var", true, { "log", "var" }, {}, nullptr, false },
+		{ "after moving all and making new ones", true, { "log", "var", "results" }, { "log", "var", "results" },
+		  nullptr, false },
+		{ "after moving all and making log, before marking it", true, { "log", "var", "results" }, {}, nullptr,
+		  true },
+		{ "after moving log, var not moved from the same process", true, { "log" }, {}, "var", false },
+		{ "an earlier version, all moved and made anew", false, { "log", "var", "results" },
+		  { "log", "var", "results" }, nullptr, false },
+	};
+	int n = 0;
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.what);
+		const fs::path out = fs::path(m_dir.str()) / ("killed" + std::to_string(n++));
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 3*3600, { 3600 }, next, false));
+		m_lib.FreeInstance(a);
+		std::ofstream(out / "log" / "notes.txt") << "the user's notes";
+		if (k.sameProcess != nullptr) {
+			// (A ran in the killed process)
+			fs::remove(out / k.sameProcess / ".korvina-fmu-output");
+			std::ofstream(out / k.sameProcess / ".korvina-fmu-output") << markerStart << dead << "\n";
+		}
+		const std::map<std::string, std::string> before = treeOf(out);
+		const std::vector<std::string> rootEntries = entriesOf(out);
+		ASSERT_EQ(before.count("var/inputs.txt") + before.count("var/results.id"), 2u);
+
+		const fs::path aside = out / ".earlier-output";
+		fs::create_directory(aside);
+		if (k.recorded)
+			std::ofstream(aside / ".korvina-fmu-output") << markerStart << dead
+														 << "\nfile log\nfile var\nfile results\n";
+		for (const char * sub : k.moved)
+			fs::rename(out / sub, aside / sub);
+		for (const char * sub : k.made) {
+			fs::create_directory(out / sub);
+			std::ofstream(out / sub / ".korvina-fmu-output") << markerStart << dead << "\n";
+		}
+		if (k.unmarkedLog)
+			fs::create_directory(out / "log");
+
+		LOG.clear();
+		fmi2Component b = instantiate("b");
+		ASSERT_NE(b, nullptr);
+		EXPECT_EQ(initialize(b, out), fmi2Error) << logText();
+		m_lib.FreeInstance(b);
+		EXPECT_TRUE(logged("holds '" + (out / "log" / "notes.txt").string() + "', which the FMU did not write"))
+			<< logText();
+		EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
+		EXPECT_EQ(entriesOf(out), rootEntries) << "no folder set aside is left";
+	}
+}
+
+
+TEST_F(FmuHostTable, DirectoryTheFmuDidNotMakeInItsOutputRootIsRefusedAndKept) {
+	// log/, var/ or results/ without the FMU's marker in a root it made (the user's own): the set-up
+	// is refused naming it, and every file stays as it was, also those of the earlier instance
+	writeProject("1 h");
+	int n = 0;
+	for (const char * sub : { "log", "var", "results" }) {
+		for (const bool earlier : { true, false }) {
+			SCOPED_TRACE(std::string(sub) + (earlier ? " beside an earlier instance's" : " in an empty root"));
+			const fs::path out = fs::path(m_dir.str()) / ("unmarked" + std::to_string(n++));
+			fmi2Component a = start("a", out);
+			ASSERT_NE(a, nullptr);
+			if (earlier) {
+				double t = 0;
+				std::size_t next = 0;
+				ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 2*3600, { 3600 }, next, false));
+			}
+			m_lib.FreeInstance(a);
+			if (!earlier)
+				for (const char * made : { "log", "var", "results" })
+					fs::remove_all(out / made);
+			fs::remove_all(out / sub);
+			fs::create_directory(out / sub);
+			std::ofstream(out / sub / "plot.txt") << "the user's plot";
+			const std::map<std::string, std::string> before = treeOf(out);
+			const std::vector<std::string> rootEntries = entriesOf(out);
+
+			LOG.clear();
+			fmi2Component b = instantiate("b");
+			ASSERT_NE(b, nullptr);
+			EXPECT_EQ(initialize(b, out), fmi2Error) << logText();
+			m_lib.FreeInstance(b);
+			EXPECT_TRUE(logged("Directory '" + (out / sub).string() + "' was not created by the FMU and is not "
+							   "cleared.")) << logText();
+			EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
+			EXPECT_EQ(entriesOf(out), rootEntries);
+		}
+	}
+}

@@ -211,8 +211,21 @@ std::vector<std::string> resultFileNames(KORVINA_MODEL::ModelImpl & model) {
 	when the set-up fails, and once it has completed removed with the earlier instance's files,
 	which must be all they hold (see OwnOutputFiles: the user's files there stop the set-up). A
 	set-up cut short (the process killed) leaves them set aside, and the next instance puts them
-	back first. */
+	back first. The directory they are set aside in names the process of the set-up and the
+	directories that were in the root before (its marker): putting back removes only a directory
+	that set-up made, never one it did not move or that the FMU did not mark. */
 class EarlierOutputDirs {
+private:
+	/*! The record of a set-up that sets the directories aside (see recordedSetUp()). */
+	struct SetUp {
+		/*! The process of the set-up; 0 when not known. */
+		long						m_pid = 0;
+		/*! The directories that were in the root before it. */
+		std::vector<std::string>	m_present;
+		/*! True when the directory set aside was not named (made by an earlier version). */
+		bool						m_unnamed = false;
+	};
+
 public:
 	explicit EarlierOutputDirs(const ZEK::Path & outputRoot) :
 		m_root(std::filesystem::u8path(outputRoot.str())),
@@ -230,12 +243,14 @@ public:
 		removeOwnFiles(m_discarded, {});
 		if (!fs::is_directory(fs::symlink_status(m_aside, ec)))
 			return;
+		const SetUp setUp = recordedSetUp();
 		const fs::path kept = m_root / "var" / PREVIOUS_RESULTS_DIR;
 		const fs::path moving = m_root / PREVIOUS_RESULTS_MOVING;
+		// (a var/ of the cut set-up only: one it did not move stays with what it holds)
 		if (fs::is_directory(fs::symlink_status(m_aside / "var", ec)) && !fs::exists(fs::symlink_status(moving, ec))
-				&& fs::is_directory(fs::symlink_status(kept, ec)))
+				&& fs::is_directory(fs::symlink_status(kept, ec)) && madeBy(m_root / "var", setUp))
 			fs::rename(kept, moving, ec);
-		putBack();
+		putBack(setUp);
 	}
 
 	/*! Moves log, var and results (those the FMU made) aside; nothing is changed when a move fails. */
@@ -244,20 +259,33 @@ public:
 		std::error_code ec;
 		if (!OutputRoot::isMarked(ZEK::Path(m_root.u8string())))
 			return;
-		for (const char * sub : SUBS)
+		m_setUp = SetUp{ static_cast<long>(::getpid()), {} };
+		for (const char * sub : SUBS) {
+			if (fs::exists(fs::symlink_status(m_root / sub, ec)))
+				m_setUp.m_present.push_back(sub);
 			if (OutputRoot::isMarked(ZEK::Path((m_root / sub).u8string())))
 				m_moved.push_back(sub);
+		}
 		if (!fs::create_directory(m_aside, ec) && ec) {
 			m_moved.clear();
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create the directory '%1' for the files of the earlier "
 				"instance (%2).").arg(m_aside.u8string()).arg(ec.message()), INIT_ID);
+		}
+		// named before anything is moved: a set-up cut short is undone by the next instance
+		try {
+			OutputRoot::recordFiles(ZEK::Path(m_aside.u8string()), m_setUp.m_present);
+		}
+		catch (ZEK::Exception &) {
+			m_moved.clear();
+			putBack(m_setUp);
+			throw;
 		}
 		for (std::size_t i = 0; i < m_moved.size(); ++i) {
 			const fs::path from = m_root / m_moved[i];
 			fs::rename(from, m_aside / m_moved[i], ec);
 			if (ec) {
 				const std::string reason = ec.message();
-				putBack();
+				putBack(m_setUp);
 				m_moved.clear();
 				throw ZEK::Exception(ZEK::MessageFormatter("Cannot move the directory '%1' of the earlier instance "
 					"aside (%2).").arg(from.u8string()).arg(reason), INIT_ID);
@@ -266,23 +294,29 @@ public:
 		m_active = true;
 	}
 
-	/*! The directories made since (also one where none was set aside) are removed and those set
-		aside put back. */
-	void putBack() const {
+	/*! The directories the set-up made since (also one where none was set aside) are removed and
+		those set aside put back; a directory in the root that it did not make stays (and one set
+		aside for it then too). */
+	void putBack(const SetUp & setUp) const {
 		namespace fs = std::filesystem;
 		std::error_code ec;
 		for (const char * sub : SUBS) {
-			fs::remove_all(m_root / sub, ec);
-			if (fs::exists(fs::symlink_status(m_aside / sub, ec)))
+			const bool setAside = fs::exists(fs::symlink_status(m_aside / sub, ec));
+			const bool wasThere = std::find_if(setUp.m_present.begin(), setUp.m_present.end(),
+				[sub](const std::string & name) { return name == sub; }) != setUp.m_present.end();
+			if ((setAside || !wasThere) && madeBy(m_root / sub, setUp))
+				fs::remove_all(m_root / sub, ec);
+			// (over an empty directory only: one holding anything makes the move fail)
+			if (setAside)
 				fs::rename(m_aside / sub, m_root / sub, ec);
 		}
-		fs::remove(m_aside, ec);
+		removeRecord(m_aside);
 	}
 
 	/*! After a set-up that failed: as the earlier instance left them. */
 	void restore() {
 		if (m_active)
-			putBack();
+			putBack(m_setUp);
 		m_active = false;
 	}
 
@@ -331,6 +365,49 @@ public:
 private:
 	static constexpr const char * SUBS[] = { "log", "var", "results" };
 
+	/*! What the directory set aside names of the set-up that made it: none, when it was cut
+		short before naming it (nothing was moved then) or was made by an earlier version, which
+		did not name it. */
+	SetUp recordedSetUp() const {
+		SetUp setUp;
+		const OutputRoot::Marker marker = OutputRoot::readMarker(ZEK::Path(m_aside.u8string()));
+		setUp.m_pid = marker.m_pid;
+		setUp.m_present = marker.m_names;
+		setUp.m_unnamed = marker.m_pid == 0;
+		return setUp;
+	}
+
+	/*! True when dir is a directory the FMU marked in the set-up's process. Without a name (an
+		earlier version's directory set aside) a directory marked by a process no longer running
+		is taken as the set-up's when one was set aside for it, as that version did. */
+	bool madeBy(const std::filesystem::path & dir, const SetUp & setUp) const {
+		if (!OutputRoot::isMarked(ZEK::Path(dir.u8string())))
+			return false;
+		const long pid = OutputRoot::readMarker(ZEK::Path(dir.u8string())).m_pid;
+		if (pid == 0)
+			return false;
+		if (!setUp.m_unnamed)
+			return pid == setUp.m_pid;
+		std::error_code ec;
+		return pid != static_cast<long>(::getpid())
+				&& std::filesystem::exists(std::filesystem::symlink_status(m_aside / dir.filename(), ec))
+				&& ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+	}
+
+	/*! Removes the name of the set-up from dir (and a cut writing of it) and dir when nothing
+		else is left there. */
+	static void removeRecord(const std::filesystem::path & dir) {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		for (const char * sub : SUBS)
+			if (fs::exists(fs::symlink_status(dir / sub, ec)))
+				return;
+		const ZEK::Path record((dir / OutputRoot::MARKER_FILE).u8string());
+		ZEK::SafeFileReplacement::removeStaleTemporariesOf(record);
+		fs::remove(dir / OutputRoot::MARKER_FILE, ec);
+		fs::remove(dir, ec);
+	}
+
 	static OwnOutputFiles::Kind kindOf(const char * sub) {
 		return std::strcmp(sub, "log") == 0 ? OwnOutputFiles::Kind::Log
 			: std::strcmp(sub, "var") == 0 ? OwnOutputFiles::Kind::Var : OwnOutputFiles::Kind::Results;
@@ -346,13 +423,15 @@ private:
 		for (const char * sub : SUBS)
 			if (fs::is_directory(fs::symlink_status(dir / sub, ec)))
 				OwnOutputFiles(kindOf(sub), ZEK::Path((dir / sub).u8string()), resultNames).removeOwnFiles();
-		fs::remove(dir, ec);
+		removeRecord(dir);
 	}
 
 	const std::filesystem::path	m_root;
 	const std::filesystem::path	m_aside;
 	const std::filesystem::path	m_discarded;
 	std::vector<const char *>	m_moved;
+	/*! This set-up (see setAside()). */
+	SetUp						m_setUp;
 	/*! The result files of the project (see foreignEntries()). */
 	std::vector<std::string>	m_resultNames;
 	bool						m_active = false;

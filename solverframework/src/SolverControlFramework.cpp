@@ -203,14 +203,16 @@ void SolverControlFramework::restart(int mode) {
 	m_outputsWritten = false;
 	checkNumerics("Missing model, integrator or outputScheduler.", FUNC_ID);
 
-	ZEK::Path tmpPath = m_restartFilename;
-	tmpPath.addExtension("tmp");
-	// the copy of a run that stopped while continuing, and those of runs killed during a check point
-	removeFile(tmpPath);
+	// the copies of runs that stopped while continuing or were killed during a check point: those
+	// of processes that no longer run (a file of the user's beside the restart file stays)
 	removeStaleRestartCopies(m_restartFilename);
-	// a restart file name too long for the extension gets a short name of this run's own for its copy
-	if (m_restartFilename.isValid())
-		tmpPath = ZEK::SafeFileReplacement::temporaryPathFor(m_restartFilename, ".tmp");
+	// the copy is named after this run's process, apart from the temporary file that replaces the
+	// restart file with it; a restart file name too long for that gets a short name of its own
+	ZEK::Path tmpPath;
+	if (m_restartFilename.isValid()) {
+		const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+		tmpPath = ZEK::SafeFileReplacement::temporaryPathFor(m_restartFilename, mark + mark);
+	}
 	if (mode == 0) {
 		initIntegrator(m_model->t0(), m_model->y0(), FUNC_ID);
 		if (m_stopAfterInit) {

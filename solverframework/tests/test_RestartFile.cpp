@@ -21,6 +21,7 @@
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -190,8 +191,12 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 		framework.restart(0);
 	}
 
-	// first half, with statistics; a copy left by a run that stopped while continuing lies there
-	dir.write("restart.bin.tmp", "left behind");
+	// first half, with statistics; a copy left by a run that stopped while continuing lies there,
+	// beside a file of the user's of a name like it
+	const std::string gone = std::to_string(KorvinaTest::deadProcessId());
+	const std::string goneCopy = "restart.bin.tmp" + gone + ".tmp" + gone;
+	dir.write(goneCopy, "left behind");
+	dir.write("restart.bin.tmp", "the user's");
 	DecayModelWithData first(3, 3e-5);
 	first.m_tEnd = tEnd/2;
 	{
@@ -201,7 +206,7 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 		framework.restart(0);
 	}
 	ASSERT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 12u + 8*6);
-	EXPECT_FALSE(std::filesystem::exists(dir.path("restart.bin.tmp"))) << "the leftover of a stopped run is removed";
+	EXPECT_FALSE(std::filesystem::exists(dir.path(goneCopy))) << "the leftover of a stopped run is removed";
 
 	// continuation from the last block
 	DecayModelWithData second(3, 3e-5);
@@ -220,7 +225,11 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 	const std::vector<double> & yRef = reference.m_outputValues.back();
 	for (unsigned int i = 0; i < 3; ++i)
 		EXPECT_NEAR(yCont[i], yRef[i], 1e-3*std::fabs(yRef[i]));
-	EXPECT_FALSE(std::filesystem::exists(dir.path("restart.bin.tmp"))) << "the copy is not left behind";
+	const std::string own = std::to_string(::getpid());
+	EXPECT_FALSE(std::filesystem::exists(dir.path("restart.bin.tmp" + own + ".tmp" + own)))
+		<< "the copy is not left behind";
+	std::ifstream usersFile(dir.path("restart.bin.tmp"));
+	EXPECT_EQ(std::string((std::istreambuf_iterator<char>(usersFile)), std::istreambuf_iterator<char>()), "the user's");
 
 	// statistics appended without a second header
 	std::ifstream stats(dir.path("integrator_cvode_stats.tsv"));
@@ -501,7 +510,8 @@ TEST(RestartFile, ContinuedRunLeavesAHardLinkedBackup) {
 		EXPECT_EQ(texts[0], "Couldn't write file '" + dir.path("restart.bin") + "': its temporary file '"
 				  + dir.path("restart.bin.tmp" + std::to_string(::getpid())) + "' could not be created: "
 				  + std::strerror(EISDIR) + ".");
-		EXPECT_EQ(texts[1], "Couldn't copy temporary file '" + dir.path("restart.bin.tmp") + "' to '" +
+		const std::string own = std::to_string(::getpid());
+		EXPECT_EQ(texts[1], "Couldn't copy temporary file '" + dir.path("restart.bin.tmp" + own + ".tmp" + own) + "' to '" +
 				  dir.path("restart.bin") + "'.");
 	}
 }
