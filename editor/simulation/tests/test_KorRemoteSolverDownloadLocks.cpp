@@ -71,13 +71,15 @@ TEST(KorRemoteSolverDownloadLocks, AnEntryOfTheLocksNameThatNoRunMadeRefusesTheF
 		}
 		EXPECT_NE(refusal.indexOf(ZEK::OutputRootLock::FILE_NAME), -1) << refusal.toStdString();
 		EXPECT_EQ(holderSeenByAnotherProcess(dir.path("dl")), 0);
-		if (c.entry == UserFile)
+		if (c.entry == UserFile) {
 			EXPECT_EQ(contentOf(lockFile), notes);
+		}
 		if (c.entry == Link) {
 			EXPECT_TRUE(std::filesystem::is_symlink(lockFile));
 			EXPECT_EQ(contentOf(dir.path("notes.txt")), notes);
 		}
-		if (c.entry == Folder)
+		if (c.entry == Folder) {
 			EXPECT_TRUE(std::filesystem::is_directory(lockFile));
+		}
 	}
 }
