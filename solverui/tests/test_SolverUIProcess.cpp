@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <ZEK/OutputRootLock.h>
+
 #include <KorvinaTest/QtTestApplication.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
@@ -116,10 +118,13 @@ TEST(KorvinaSolverUIProcess, ARunningOutputRootIsRefused) {
 	console.start(KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) });
 	ASSERT_TRUE(console.waitForStarted());
 	const std::filesystem::path results = dir.path("ui/Wall1D/results");
-	const std::filesystem::path lock = dir.path("ui/Wall1D/solver.lock");
-	for (int i = 0; i < 6000 && !std::filesystem::exists(lock); ++i)
+	// held, not only made: the file exists a moment before its lock is taken, and a console
+	// stopped in between holds nothing
+	const std::string root = dir.path("ui/Wall1D");
+	const long consolePid = static_cast<long>(console.processId());
+	for (int i = 0; i < 6000 && ZEK::OutputRootLock::holder(root) != consolePid; ++i)
 		QThread::msleep(5);
-	ASSERT_TRUE(std::filesystem::exists(lock));
+	ASSERT_EQ(ZEK::OutputRootLock::holder(root), consolePid);
 	ASSERT_EQ(::kill(static_cast<pid_t>(console.processId()), SIGSTOP), 0);
 	const auto listing = [&]() {
 		std::vector<std::pair<std::string, std::string> > files;
