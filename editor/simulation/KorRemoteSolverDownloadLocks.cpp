@@ -106,7 +106,8 @@ QString KorRemoteSolverDownloadLocks::take(const QStringList & folders) {
 			// folder) is left as it is, and so is the folder
 			struct stat entry;
 			if (holderPid == 0 && ::fstatat(fd, ZEK::OutputRootLock::FILE_NAME, &entry, AT_SYMLINK_NOFOLLOW) == 0)
-				return QString::fromStdString(errmsg);
+				return QString::fromStdString(errmsg).replace(QString::fromStdString(byDescriptor),
+															  KorProjectPackage::withControlsVisible(folder));
 			// a run that has ended just now: its lock is free
 			if (holderPid == 0 || attempt == 3)
 				break;

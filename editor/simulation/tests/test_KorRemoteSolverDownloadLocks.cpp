@@ -70,6 +70,9 @@ TEST(KorRemoteSolverDownloadLocks, AnEntryOfTheLocksNameThatNoRunMadeRefusesTheF
 			continue;
 		}
 		EXPECT_NE(refusal.indexOf(ZEK::OutputRootLock::FILE_NAME), -1) << refusal.toStdString();
+		// the folder as the user knows it, not the descriptor the lock was taken through
+		EXPECT_NE(refusal.indexOf(QString::fromStdString(dir.path("dl"))), -1) << refusal.toStdString();
+		EXPECT_EQ(refusal.indexOf("/proc/self/fd/"), -1) << refusal.toStdString();
 		EXPECT_EQ(holderSeenByAnotherProcess(dir.path("dl")), 0);
 		if (c.entry == UserFile) {
 			EXPECT_EQ(contentOf(lockFile), notes);
