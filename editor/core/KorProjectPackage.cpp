@@ -283,7 +283,6 @@ bool copyNewFile(const QString & source, const QString & destination, QString & 
 		reason = in.errorString();
 		return false;
 	}
-#ifdef Q_OS_UNIX
 	// written unbuffered: the reason of a failed write is the system's own
 	const QByteArray target = QFile::encodeName(destination);
 	const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -323,40 +322,6 @@ bool copyNewFile(const QString & source, const QString & destination, QString & 
 	else
 		::unlink(target.constData());
 	return ok;
-#else
-	QFile out(destination);
-	if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-		reason = out.errorString();
-		return false;
-	}
-	bool ok = true;
-	char buffer[64 * 1024];
-	for (;;) {
-		const qint64 n = in.read(buffer, sizeof(buffer));
-		if (n < 0) {
-			reason = in.errorString();
-			ok = false;
-			break;
-		}
-		if (n == 0)
-			break;
-		if (out.write(buffer, n) != n) {
-			reason = out.errorString();
-			ok = false;
-			break;
-		}
-	}
-	if (ok && !out.flush()) {
-		reason = out.errorString();
-		ok = false;
-	}
-	if (ok)
-		out.setPermissions(in.permissions());
-	out.close();
-	if (!ok)
-		out.remove();
-	return ok;
-#endif
 }
 
 /*! The files copied into one folder of the collection: file name -> source path. A name may be
