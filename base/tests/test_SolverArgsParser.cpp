@@ -80,6 +80,22 @@ public:
 	}
 };
 
+/*! The messages the solver's parser gives for the command line (the parser is kept for further
+	questions); handleErrors() must report them. */
+std::vector<std::string> refusalOf(SolverArgsParser & parser, const std::vector<std::string> & args) {
+	parser.m_applicationName = "KorvinaSolver";
+	parse(parser, args);
+	std::ostringstream err;
+	CapturingHandler capture;
+	EXPECT_TRUE(parser.handleErrors(err));
+	return capture.texts();
+}
+
+/*! The same for one argument before a project file. */
+std::vector<std::string> refusalOf(SolverArgsParser & parser, const std::string & argument) {
+	return refusalOf(parser, std::vector<std::string>{ "solver", argument, "p.k6p" });
+}
+
 } // namespace
 
 
@@ -439,12 +455,7 @@ TEST(SolverArgsParser, OptionsGivenTwiceAreRefused) {
 	for (std::size_t i = 0; i < lines.size(); ++i) {
 		SCOPED_TRACE(lines[i][1] + " " + lines[i].back());
 		SolverArgsParser parser;
-		parser.m_applicationName = "KorvinaSolver";
-		parse(parser, lines[i]);
-		std::ostringstream err;
-		CapturingHandler capture;
-		EXPECT_TRUE(parser.handleErrors(err));
-		EXPECT_EQ(capture.texts(), std::vector<std::string>({ "Option '" + names[i] + "' is given twice.", help }));
+		EXPECT_EQ(refusalOf(parser, lines[i]), std::vector<std::string>({ "Option '" + names[i] + "' is given twice.", help }));
 	}
 	// given once each, the same options are taken
 	SolverArgsParser parser;
@@ -472,12 +483,7 @@ TEST(SolverArgsParser, FlagsTakeOnlyTrueOrFalse) {
 		for (const auto & r : refused) {
 			SCOPED_TRACE(r.first);
 			SolverArgsParser parser;
-			parser.m_applicationName = "KorvinaSolver";
-			parse(parser, { "solver", r.first, "p.k6p" });
-			std::ostringstream err;
-			CapturingHandler capture;
-			EXPECT_TRUE(parser.handleErrors(err));
-			EXPECT_EQ(capture.texts(), std::vector<std::string>({ "Invalid value '" + r.second + "' of flag "
+			EXPECT_EQ(refusalOf(parser, r.first), std::vector<std::string>({ "Invalid value '" + r.second + "' of flag "
 				+ rec.longName + ": give the flag alone, or as '" + longName + "=true' or '" + longName + "=false'.",
 				help }));
 			++swept;
@@ -531,12 +537,7 @@ TEST(SolverArgsParser, GluedShortFlagsAndEmptyFlagValuesAreRefused) {
 	for (const auto & r : refused) {
 		SCOPED_TRACE(r.first);
 		SolverArgsParser parser;
-		parser.m_applicationName = "KorvinaSolver";
-		parse(parser, { "solver", r.first, "p.k6p" });
-		std::ostringstream err;
-		CapturingHandler capture;
-		EXPECT_TRUE(parser.handleErrors(err));
-		EXPECT_EQ(capture.texts(), std::vector<std::string>({ r.second, help }));
+		EXPECT_EQ(refusalOf(parser, r.first), std::vector<std::string>({ r.second, help }));
 		EXPECT_FALSE(parser.m_restartRequested);
 		for (const ZEK::ArgParser::OptionRecord * f : shortFlags)
 			EXPECT_FALSE(parser.flagEnabled(f->longName)) << f->longName;
@@ -582,12 +583,7 @@ TEST(SolverArgsParser, ValueOptionsWithoutTheirValueAreRefused) {
 		for (const std::vector<std::string> & line : lines) {
 			SCOPED_TRACE(line[1] + " " + line[2]);
 			SolverArgsParser parser;
-			parser.m_applicationName = "KorvinaSolver";
-			parse(parser, line);
-			std::ostringstream err;
-			CapturingHandler capture;
-			EXPECT_TRUE(parser.handleErrors(err));
-			EXPECT_EQ(capture.texts(), std::vector<std::string>({ "Missing value of option " + rec.longName +
+			EXPECT_EQ(refusalOf(parser, line), std::vector<std::string>({ "Missing value of option " + rec.longName +
 				": a value is needed after '" + longName + "='.", help }));
 			++swept;
 		}
