@@ -67,7 +67,9 @@ extern "C" int rename(const char * from, const char * to) {
 
 namespace {
 
-/*! Armed with a file name: every write to a file of that name fails as on a full disk (empty: none). */
+/*! Armed with a file name: every write to a file of that name fails as on a full disk (empty: none).
+	The name may start with folders ("log/x"); one ending in '*' stands for every name it starts
+	("log/x*": x and its temporaries). */
 std::string FULL_FILE_NAME;
 
 /*! True when the descriptor is open on a file named FULL_FILE_NAME. */
@@ -80,6 +82,11 @@ bool onFullFile(int fd) {
 	if (n <= 0)
 		return false;
 	const std::string target(link, static_cast<std::size_t>(n));
+	if (FULL_FILE_NAME.back() == '*') {
+		const std::string start = "/" + FULL_FILE_NAME.substr(0, FULL_FILE_NAME.size() - 1);
+		const std::size_t at = target.rfind(start);
+		return at != std::string::npos && target.find('/', at + start.size()) == std::string::npos;
+	}
 	const std::string tail = "/" + FULL_FILE_NAME;
 	return target.size() >= tail.size() && target.compare(target.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -3736,7 +3743,8 @@ std::map<std::string, std::string> contentsBelow(const fs::path & dir) {
 
 TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWere) {
 	// A wrote rows, inputs and its log; an instance whose set-up fails afterwards (a full disk
-	// at a result file's header, an input refused at the start) leaves log/, var/ and results/
+	// at a result file's header or at a marker of its directories, an input refused at the start)
+	// leaves log/, var/ and results/
 	// byte for byte as A left them, and the next instance still keeps A's rows
 	writeProject("1 h");
 	const fs::path out = fs::path(m_dir.str()) / "kept";
@@ -3753,6 +3761,10 @@ TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWer
 	struct Case { const char * what; std::string fullFile; double input; };
 	const Case cases[] = {
 		{ "full disk at a header", "Surface T inside.k6o.tmp" + std::to_string(::getpid()), 20 },
+		{ "full disk at the record of the directories set aside", ".earlier-output/.korvina-fmu-output*", 20 },
+		{ "full disk at the new log's marker", "log/.korvina-fmu-output*", 20 },
+		{ "full disk at the new var's marker", "var/.korvina-fmu-output*", 20 },
+		{ "full disk at the new results' marker", "results/.korvina-fmu-output*", 20 },
 		{ "refused input", std::string(), -300 },
 	};
 	for (const Case & k : cases) {
@@ -3768,6 +3780,7 @@ TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWer
 		m_lib.FreeInstance(b);
 		EXPECT_EQ(contentsBelow(out), before);
 		EXPECT_EQ(entriesOf(out), rootEntries) << "no folder set aside is left";
+		EXPECT_FALSE(logged("Couldn't write log file")) << "only the true reason is given\n" << logText();
 	}
 
 	fmi2Component c = start("c", out);
@@ -3900,12 +3913,15 @@ TEST_F(FmuHostTable, UserEntriesInTheEarlierInstancesDirectoriesStopTheSetUpAndS
 
 TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolderOfTheEarlierInstance) {
 	// A wrote rows, inputs and its log, the user keeps notes in log/; a set-up killed at each
-	// point of setting log/, var/ and results/ aside: the next instance puts back what was moved,
-	// removes only the directories the killed set-up made, is refused naming the notes and leaves
-	// every file as A and the user left it
+	// point of setting log/, var/ and results/ aside and of marking the new ones: the next instance
+	// puts back what was moved, removes only the directories the killed set-up made, is refused
+	// naming the notes and leaves every file as A and the user left it; with the notes moved out
+	// the one after it starts and keeps A's rows
 	writeProject("1 h");
 	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
 	const std::string markerStart = "Created by the Korvina FMU.\nprocess ";
+	// the marker of the last directory made, as the kill left it (those before are whole)
+	enum class Marker { Whole, Empty, Cut, TemporaryOnly };
 	struct Case {
 		const char *				what;
 		bool						recorded;	// the killed set-up named itself in .earlier-output
@@ -3913,6 +3929,7 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		std::vector<const char *>	made;		// made anew by the killed set-up
 		const char *				sameProcess;// not yet moved, made in the killed process too
 		bool						unmarkedLog;// log made anew, not marked yet
+		Marker						lastMarker = Marker::Whole;
 	};
 	const Case cases[] = {
 		{ "right after making the folder", false, {}, {}, nullptr, false },
@@ -3926,6 +3943,12 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		{ "after moving log, var not moved from the same process", true, { "log" }, {}, "var", false },
 		{ "an earlier version, all moved and made anew", false, { "log", "var", "results" },
 		  { "log", "var", "results" }, nullptr, false },
+		{ "while writing the marker of the new log, right after opening it", true, { "log", "var", "results" },
+		  { "log" }, nullptr, false, Marker::Empty },
+		{ "while writing the marker of the new var", true, { "log", "var", "results" }, { "log", "var" }, nullptr,
+		  false, Marker::Cut },
+		{ "while writing the marker of the new results through a temporary", true, { "log", "var", "results" },
+		  { "log", "var", "results" }, nullptr, false, Marker::TemporaryOnly },
 	};
 	int n = 0;
 	for (const Case & k : cases) {
@@ -3938,6 +3961,7 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 3*3600, { 3600 }, next, false));
 		m_lib.FreeInstance(a);
 		std::ofstream(out / "log" / "notes.txt") << "the user's notes";
+		const std::string rowsOfA = readFile(out / "results" / "Flux min.k6o");
 		if (k.sameProcess != nullptr) {
 			// (A ran in the killed process)
 			fs::remove(out / k.sameProcess / ".korvina-fmu-output");
@@ -3956,7 +3980,15 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 			fs::rename(out / sub, aside / sub);
 		for (const char * sub : k.made) {
 			fs::create_directory(out / sub);
-			std::ofstream(out / sub / ".korvina-fmu-output") << markerStart << dead << "\n";
+			const fs::path marker = out / sub / ".korvina-fmu-output";
+			switch (sub == k.made.back() ? k.lastMarker : Marker::Whole) {
+				case Marker::Whole : std::ofstream(marker) << markerStart << dead << "\n"; break;
+				case Marker::Empty : std::ofstream{ marker }; break;
+				case Marker::Cut : std::ofstream(marker) << markerStart.substr(0, 20); break;
+				case Marker::TemporaryOnly :
+					std::ofstream(out / sub / (".korvina-fmu-output.tmp" + dead)) << markerStart;
+					break;
+			}
 		}
 		if (k.unmarkedLog)
 			fs::create_directory(out / "log");
@@ -3968,8 +4000,136 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		m_lib.FreeInstance(b);
 		EXPECT_TRUE(logged("holds '" + (out / "log" / "notes.txt").string() + "', which the FMU did not write"))
 			<< logText();
+		EXPECT_FALSE(logged("Couldn't write log file")) << "only the true reason is given\n" << logText();
 		EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
 		EXPECT_EQ(entriesOf(out), rootEntries) << "no folder set aside is left";
+
+		fs::remove(out / "log" / "notes.txt");
+		LOG.clear();
+		fmi2Component c = start("c", out);
+		ASSERT_NE(c, nullptr);
+		m_lib.FreeInstance(c);
+		EXPECT_FALSE(fs::exists(out / ".earlier-output"));
+		EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), rowsOfA);
+	}
+}
+
+
+TEST_F(FmuHostTable, SetUpMeetingAFullDiskAtAnyMarkerLeavesTheUsersFilesAsTheyWere) {
+	// a full disk while one marker of the set-up is written (the root's, those of the new log/,
+	// var/ and results/, the record of the directories set aside), with the user's notes in A's
+	// log/: the set-up is refused with the system's reason and leaves every file of A and of the
+	// user as it was; with space again the next instance is refused naming the notes, and once
+	// they are moved out the one after it starts and keeps A's rows
+	writeProject("1 h");
+	struct Case {
+		const char *	what;
+		const char *	fullFile;	// every write to it fails (below the output root)
+		bool			earlier;	// A ran there before, and the user keeps notes in its log/
+	};
+	const Case cases[] = {
+		{ "the root's marker", ".korvina-fmu-output*", false },
+		{ "the record of the directories set aside", ".earlier-output/.korvina-fmu-output*", true },
+		{ "the new log's marker", "log/.korvina-fmu-output*", true },
+		{ "the new var's marker", "var/.korvina-fmu-output*", true },
+		{ "the new results' marker", "results/.korvina-fmu-output*", true },
+	};
+	int n = 0;
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.what);
+		const std::string name = "full" + std::to_string(n++);
+		const fs::path out = fs::path(m_dir.str()) / name;
+		std::map<std::string, std::string> before;
+		std::vector<std::string> rootEntries;
+		std::string rowsOfA;
+		if (k.earlier) {
+			fmi2Component a = start("a", out);
+			ASSERT_NE(a, nullptr);
+			double t = 0;
+			std::size_t next = 0;
+			ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 3*3600, { 3600 }, next, false));
+			m_lib.FreeInstance(a);
+			rowsOfA = readFile(out / "results" / "Flux min.k6o");
+			std::ofstream(out / "log" / "notes.txt") << "the user's notes";
+			before = treeOf(out);
+			rootEntries = entriesOf(out);
+		}
+
+		LOG.clear();
+		fmi2Component b = instantiate("b");
+		ASSERT_NE(b, nullptr);
+		FULL_FILE_NAME = (k.earlier ? std::string() : name + "/") + k.fullFile;
+		const fmi2Status status = initialize(b, out);
+		FULL_FILE_NAME.clear();
+		m_lib.FreeInstance(b);
+		EXPECT_EQ(status, fmi2Error) << logText();
+		EXPECT_TRUE(logged("No space left on device")) << logText();
+		EXPECT_FALSE(logged("Couldn't write log file")) << "only the true reason is given\n" << logText();
+		if (!k.earlier) {
+			EXPECT_FALSE(fs::exists(out)) << "the root made for it goes again";
+		}
+		else {
+			EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
+			EXPECT_EQ(entriesOf(out), rootEntries) << "no folder set aside is left";
+
+			LOG.clear();
+			fmi2Component again = instantiate("b");
+			ASSERT_NE(again, nullptr);
+			EXPECT_EQ(initialize(again, out), fmi2Error) << logText();
+			m_lib.FreeInstance(again);
+			EXPECT_TRUE(logged("holds '" + (out / "log" / "notes.txt").string() + "', which the FMU did not write"))
+				<< logText();
+			EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
+			fs::remove(out / "log" / "notes.txt");
+		}
+
+		LOG.clear();
+		fmi2Component c = start("c", out);
+		ASSERT_NE(c, nullptr);
+		m_lib.FreeInstance(c);
+		EXPECT_FALSE(fs::exists(out / ".earlier-output"));
+		if (k.earlier) {
+			EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), rowsOfA);
+		}
+	}
+}
+
+
+TEST_F(FmuHostTable, DirectoriesHeldAsideThatCannotBePutBackStopTheSetUpAndKeepTheirRecord) {
+	// a set-up cut short left A's log/ aside, and in its place stands a log/ with the user's file
+	// (a marked one of a process gone, and one without a marker): the next instances are refused
+	// naming both, and nothing changes, the record of the set-up neither
+	writeProject("1 h");
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
+	int n = 0;
+	for (const bool marked : { true, false }) {
+		SCOPED_TRACE(marked ? "marked log in its place" : "unmarked log in its place");
+		const fs::path out = fs::path(m_dir.str()) / ("held" + std::to_string(n++));
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		m_lib.FreeInstance(a);
+		const fs::path aside = out / ".earlier-output";
+		fs::create_directory(aside);
+		std::ofstream(aside / ".korvina-fmu-output") << "Created by the Korvina FMU.\nprocess " << dead
+													 << "\nfile log\nfile var\nfile results\n";
+		fs::rename(out / "log", aside / "log");
+		fs::create_directory(out / "log");
+		if (marked)
+			std::ofstream(out / "log" / ".korvina-fmu-output") << "Created by the Korvina FMU.\nprocess 1\n";
+		std::ofstream(out / "log" / "plot.txt") << "the user's plot";
+		const std::map<std::string, std::string> before = treeOf(out);
+		for (int attempt = 0; attempt < 2; ++attempt) {
+			LOG.clear();
+			fmi2Component b = instantiate("b");
+			ASSERT_NE(b, nullptr);
+			EXPECT_EQ(initialize(b, out), fmi2Error) << logText();
+			m_lib.FreeInstance(b);
+			EXPECT_TRUE(logged("The directories of an earlier instance held aside in '" + (aside / "log").string()
+							   + "' cannot be put back, as their place is taken by '" + (out / "log").string() + "'"))
+				<< logText();
+			EXPECT_FALSE(logged("Couldn't write log file")) << logText();
+			EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
+		}
 	}
 }
 

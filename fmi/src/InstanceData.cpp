@@ -253,6 +253,35 @@ public:
 		putBack(setUp);
 	}
 
+	/*! Throws when directories set aside are still there (after finishInterrupted(): something
+		stands in their place that is neither the set-up's nor empty), naming them and what stands
+		there; nothing is changed, and their record stays as it is. */
+	void refuseHeldAside() const {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		if (!fs::exists(fs::symlink_status(m_aside, ec)))
+			return;
+		std::string held;
+		std::string standing;
+		for (const char * sub : SUBS) {
+			if (!fs::exists(fs::symlink_status(m_aside / sub, ec)))
+				continue;
+			held += (held.empty() ? "'" : ", '") + (m_aside / sub).u8string() + "'";
+			if (fs::exists(fs::symlink_status(m_root / sub, ec)))
+				standing += (standing.empty() ? "'" : ", '") + (m_root / sub).u8string() + "'";
+		}
+		if (held.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' holds '%2', the name under which the "
+				"FMU sets the directories of an earlier instance aside, with entries the FMU did not write there; "
+				"nothing is changed. Move it out of the output directory or choose another output directory.")
+				.arg(m_root.u8string()).arg(m_aside.u8string()), INIT_ID);
+		const std::string where = standing.empty() ? std::string()
+			: ", as their place is taken by " + standing + ", with files the set-up cut short did not make there";
+		throw ZEK::Exception(ZEK::MessageFormatter("The directories of an earlier instance held aside in %1 cannot be "
+			"put back%2; nothing is changed. Move these out of the output directory or choose another output "
+			"directory.").arg(held).arg(where), INIT_ID);
+	}
+
 	/*! Moves log, var and results (those the FMU made) aside; nothing is changed when a move fails. */
 	void setAside() {
 		namespace fs = std::filesystem;
@@ -266,10 +295,13 @@ public:
 			if (OutputRoot::isMarked(ZEK::Path((m_root / sub).u8string())))
 				m_moved.push_back(sub);
 		}
-		if (!fs::create_directory(m_aside, ec) && ec) {
+		if (!fs::create_directory(m_aside, ec)) {
 			m_moved.clear();
+			// (one held aside already is never taken over: its record would be lost)
+			if (!ec)
+				refuseHeldAside();
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create the directory '%1' for the files of the earlier "
-				"instance (%2).").arg(m_aside.u8string()).arg(ec.message()), INIT_ID);
+				"instance (%2).").arg(m_aside.u8string()).arg(ec ? ec.message() : std::string("it exists")), INIT_ID);
 		}
 		// named before anything is moved: a set-up cut short is undone by the next instance
 		try {
@@ -296,7 +328,9 @@ public:
 
 	/*! The directories the set-up made since (also one where none was set aside) are removed and
 		those set aside put back; a directory in the root that it did not make stays (and one set
-		aside for it then too). */
+		aside for it then too). One that holds nothing but a marker, whole or cut, and temporaries
+		of the marker is the set-up's too when one was set aside for it or none was there before
+		(it was cut short while marking it): removing it loses nothing. */
 	void putBack(const SetUp & setUp) const {
 		namespace fs = std::filesystem;
 		std::error_code ec;
@@ -304,8 +338,11 @@ public:
 			const bool setAside = fs::exists(fs::symlink_status(m_aside / sub, ec));
 			const bool wasThere = std::find_if(setUp.m_present.begin(), setUp.m_present.end(),
 				[sub](const std::string & name) { return name == sub; }) != setUp.m_present.end();
-			if ((setAside || !wasThere) && madeBy(m_root / sub, setUp))
-				fs::remove_all(m_root / sub, ec);
+			const fs::path dir = m_root / sub;
+			if ((setAside || !wasThere) && madeBy(dir, setUp))
+				fs::remove_all(dir, ec);
+			else if ((setAside || (!wasThere && !setUp.m_unnamed)) && holdsMarkerOnly(dir))
+				fs::remove_all(dir, ec);
 			// (over an empty directory only: one holding anything makes the move fail)
 			if (setAside)
 				fs::rename(m_aside / sub, m_root / sub, ec);
@@ -392,6 +429,27 @@ private:
 		return pid != static_cast<long>(::getpid())
 				&& std::filesystem::exists(std::filesystem::symlink_status(m_aside / dir.filename(), ec))
 				&& ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+	}
+
+	/*! True when dir is a real directory holding nothing but a marker (of any content) and
+		temporaries of one. */
+	static bool holdsMarkerOnly(const std::filesystem::path & dir) {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		if (!fs::is_directory(fs::symlink_status(dir, ec)))
+			return false;
+		const std::string temporary = std::string(OutputRoot::MARKER_FILE) + ".tmp";
+		for (fs::directory_iterator it(dir, ec), end; it != end; it.increment(ec)) {
+			if (ec)
+				return false;
+			const std::string name = it->path().filename().u8string();
+			const bool marker = name == OutputRoot::MARKER_FILE
+				|| (name.compare(0, temporary.size(), temporary) == 0 && name.size() > temporary.size()
+					&& name.find_first_not_of("0123456789", temporary.size()) == std::string::npos);
+			if (!marker || !fs::is_regular_file(it->symlink_status(ec)))
+				return false;
+		}
+		return !ec;
 	}
 
 	/*! Removes the name of the set-up from dir (and a cut writing of it) and dir when nothing
@@ -563,8 +621,11 @@ void InstanceData::initSteps() {
 		lockOutputRoot(outputRoot);
 	// a set-up cut short left the earlier instance's directories aside: they are put back first
 	EarlierOutputDirs earlier(outputRoot);
-	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot)) {
 		earlier.finishInterrupted();
+		// what could not be put back stays aside with its record, and this set-up is refused
+		earlier.refuseHeldAside();
+	}
 	// a file the user marked read-only keeps the earlier instance's files where they are
 	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
 		refuseWriteProtectedFiles(outputRoot);
@@ -582,6 +643,10 @@ void InstanceData::initSteps() {
 	// a set-up that fails leaves log/, var/ and results/ as the earlier instance left them
 	const auto putBackEarlierFiles = [&]() {
 		std::error_code ignored;
+		// the screen log of this set-up goes with its log directory: the earlier instance's put
+		// back there is never written to, and no later message takes it for a file cut
+		if (m_messageHandler != nullptr)
+			m_messageHandler->closeLogFile();
 		if (kept.isValid() && m_previousResultsDir.isValid())
 			fs::rename(fs::u8path(m_previousResultsDir.str()), moving, ignored);
 		m_previousResultsDir = ZEK::Path();

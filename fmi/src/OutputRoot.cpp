@@ -1,6 +1,5 @@
 #include <KORVINA_FMI/OutputRoot.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,19 +89,9 @@ void OutputRoot::mark(const ZEK::Path & dir) {
 	const fs::path marker = fs::path(dir.str()) / MARKER_FILE;
 	if (entryExists(marker) && fs::is_regular_file(fs::symlink_status(marker)))
 		return;
-	errno = 0;
-	std::ofstream out(marker, std::ios::binary);
-	int error = errno;
-	if (out) {
-		out << markerText({});
-		errno = 0;
-		out.close();
-		error = errno;
-	}
-	// the marker file and the system's reason (a full disk, a write-protected folder), not the folder
-	if (!out)
-		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot write the marker file "
-							 "'%1' of the output directory.").arg(ZEK::Path(marker.string())).str(), error), FUNC_ID);
+	// whole or not at all: a marker cut by a full disk or a kill would name no process, and the
+	// directory would no longer be known as the one this set-up made
+	ZEK::SafeFileReplacement::replace(ZEK::Path(marker.string()), markerText({}), FUNC_ID);
 }
 
 
@@ -163,6 +152,19 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 	}
 	else if (!root.makePath()) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create output directory '%1'.").arg(root), FUNC_ID);
+	}
+	else {
+		// a root made here whose marker cannot be written goes again: left unmarked, it would
+		// stop every later instance
+		try {
+			mark(root);
+		}
+		catch (ZEK::Exception &) {
+			std::error_code ec;
+			fs::remove(rootEntry, ec);
+			throw;
+		}
+		return;
 	}
 	mark(root);
 }
