@@ -1506,9 +1506,12 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	if (source != unused && fs::is_directory(unused, ec))
 		logger(fmi2OK, "progress", ZEK::MessageFormatter("The result files of an earlier instance in '%1' are not "
 			"kept any longer: the instance after it wrote result rows of its own.").arg(unused.u8string()).str());
-	{
-		std::ofstream journalFile(journal, std::ios::binary | std::ios::trunc);
-		journalFile << id << '\n';
+	// (whole or not at all: a cut number would give the files another instance's identity)
+	std::string journalReason;
+	if (!writeId(journal, id, journalReason)) {
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
+			"kept.").arg(journalReason).str());
+		return ZEK::Path();
 	}
 	// moved, not copied: the files may be large
 	const bool sourceHadId = fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, ec));
@@ -1618,14 +1621,11 @@ bool InstanceData::restorePreviousResults() {
 	// the journal of the moves: an instance cut short while moving leaves it, and the next
 	// instance finishes the moves (see finishInterruptedRestore)
 	const fs::path journal = fs::u8path((m_fmuModel.dirs().varDir / RESTORING_RESULTS_FILE).str());
-	{
-		std::ofstream journalFile(journal, std::ios::binary | std::ios::trunc);
-		journalFile << m_previousResultsId << '\n';
-		journalFile.close();
-		if (!journalFile)
-			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write '%1' before restoring the result files of the "
-				"earlier instance.").arg(journal.u8string()), "[InstanceData::deserializeFMUState]");
-	}
+	// (whole or not at all: a cut number would be written as the identity of the files in results/)
+	std::string journalReason;
+	if (!writeId(journal, m_previousResultsId, journalReason))
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot write '%1' before restoring the result files of the "
+			"earlier instance: %2").arg(journal.u8string()).arg(journalReason), "[InstanceData::deserializeFMUState]");
 	bool complete = true;
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		const fs::path path = fs::u8path(file->m_filename.str());
