@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ODEKIT/StatisticsFileNames.h>
 #include <ODEKIT/StatisticsFormat.h>
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -133,13 +134,9 @@ void refuseWriteProtectedOwnFiles(const KORVINA::Project & project, const ZEK::P
 	if (logDir.isValid()) {
 		files.emplace_back(logDir.str() + "/progress.tsv");
 		files.emplace_back(logDir.str() + "/summary.txt");
-		std::error_code ec;
-		for (fs::directory_iterator it(fs::u8path(logDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
-			const std::string name = it->path().filename().u8string();
-			const std::string suffix = "_stats.tsv";
-			if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-				files.emplace_back(it->path().u8string());
-		}
+		// (the statistics files by their exact names: a user's "notes_stats.tsv" there is none)
+		for (const std::string & name : ODEKIT::StatisticsFileNames::all())
+			files.emplace_back(logDir.str() + "/" + name);
 	}
 	if (resultsDir.isValid()) {
 		files.emplace_back(resultsDir.str() + "/GeometryInfo.txt");

@@ -117,3 +117,23 @@ TEST(WriteProtectedOwnFiles, FreshRunRefusedBeforeAnyFileChanges) {
 		EXPECT_NO_THROW(runWall(project, false));
 	}
 }
+
+
+/*! A user's read-only file in the log folder whose name merely ends like a statistics file's is
+	none of the run's: the run goes on and leaves it as it was. */
+TEST(WriteProtectedOwnFiles, LookAlikesOfTheStatisticsFilesAreNotTheRuns) {
+	for (const char * name : { "notes_stats.tsv", "my_integrator_cvode_stats.tsv", "LES_direct_stats.tsv.old_stats.tsv" }) {
+		SCOPED_TRACE(name);
+		KorvinaTest::ScratchDir dir;
+		KorvinaTest::MessageRecorder rec;
+		dir.write("a/out_Masonry_2002.m6", fixture("out_Masonry_2002.m6"));
+		const std::string project = dir.write("a/wall.k6p", fixture("out_wall.k6p"));
+		runWall(project, false);
+		const std::string path = dir.write("a/wall/log/" + std::string(name), "the user's notes\n");
+		fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+		EXPECT_EQ("<no exception>", KorvinaModelTest::thrownStack([&] { runWall(project, false); }));
+		EXPECT_EQ("the user's notes\n", readFile(path));
+		fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+	}
+}
