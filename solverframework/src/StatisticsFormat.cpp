@@ -296,10 +296,14 @@ public:
 		std::ios::rdbuf(&m_buffer);
 		LogFileWatch & watch = logFileWatch();
 		std::lock_guard<std::mutex> lock(watch.m_mutex);
-		// a stream still open on the file hands over its buffered rows first
+		// a stream still open on the file hands over its buffered rows first, and the earlier file
+		// it keeps when this one goes on after its rows (a continued run reopening it)
 		for (WatchedLogStream * other : watch.m_open)
-			if (other->m_path == m_path)
+			if (other->m_path == m_path) {
 				other->flush();
+				if (m_appended && other->m_appended && m_earlier.empty())
+					std::swap(m_earlier, other->m_earlier);
+			}
 		// a new file in the old one's place (appended: starting with the old file's complete
 		// lines, a line a full disk or a killed run cut left out), so that a backup sharing the
 		// old file through a hard link keeps its rows
@@ -308,7 +312,7 @@ public:
 		struct stat st;
 		m_createdAnew = (mode & std::ios_base::app) == 0 && ::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT;
 		// a file written anew keeps the earlier one until its own writes all went through
-		bool opened = !keepEarlier || keepEarlierFile(m_path, m_earlier, reason);
+		bool opened = !keepEarlier || !m_earlier.empty() || keepEarlierFile(m_path, m_earlier, reason);
 		if (opened) {
 			// (the kept bytes pass the buffer before the file is at its name)
 			m_splitting = true;
