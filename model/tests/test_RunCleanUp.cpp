@@ -151,9 +151,15 @@ TEST(RunCleanUp, OnlyTheRunsOwnLeftoversGo) {
 			const auto names = own.find(folder);
 			return names != own.end() && std::find(names->second.begin(), names->second.end(), name) != names->second.end();
 		};
-		// the logs of every project: the session settles their earlier files (the statistics
-		// files, named by the solver's parts, keep none)
+		// the logs of every project: the session settles their earlier files; the statistics
+		// files (named by the solver's parts, kept aside while a continuation writes them) are
+		// settled by their writers
 		const std::set<std::string> logs = { "screenlog.txt", "summary.txt", "progress.tsv" };
+		auto keepsEarlier = [&](const std::string & name) {
+			const std::string stats = "_stats.tsv";
+			return logs.count(name) != 0 || (name.size() > stats.size()
+				&& name.compare(name.size() - stats.size(), stats.size(), stats) == 0);
+		};
 		for (const auto & folder : own)
 			for (const std::string & name : folder.second) {
 				gone.insert(folder.first + name + ".tmp" + deadPid);
@@ -162,7 +168,7 @@ TEST(RunCleanUp, OnlyTheRunsOwnLeftoversGo) {
 				stays.insert(folder.first + name + ".tmp" + livePid);
 				stays.insert(folder.first + name + ".tmp1");
 				stays.insert(folder.first + name + ".tmp" + deadPid + "x");
-				(folder.first == "log/" && logs.count(name) != 0 ? gone : stays)
+				(folder.first == "log/" && keepsEarlier(name) ? gone : stays)
 					.insert(folder.first + "." + name + ".kept" + deadPid + "-0");
 				stays.insert(folder.first + "." + name + ".kept" + livePid + "-0");
 				// in the other folders the name is none of the run's

@@ -34,6 +34,7 @@
 #include "ODEKIT/ModelInterface.h"
 #include "ODEKIT/OutputScheduler.h"
 #include "ODEKIT/PrecondInterface.h"
+#include "ODEKIT/StatisticsContinuation.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimingSlots.h"
 
@@ -319,11 +320,15 @@ void SolverControlFramework::run(double t) {
 		if (!restarting)
 			m_model->writeOutputs(m_model->t0(), m_model->y0());
 
-		m_integrator->writeStatisticsHeader(m_logDir, restarting);
-		if (m_lesSolver != nullptr)
-			m_lesSolver->writeStatisticsHeader(m_logDir, restarting);
-		if (m_precond != nullptr)
-			m_precond->writeStatisticsHeader(m_logDir, restarting);
+		{
+			// continued: the statistics keep the earlier runs' rows up to the check point only
+			const StatisticsContinuation continuation(restarting ? t : NaN);
+			m_integrator->writeStatisticsHeader(m_logDir, restarting);
+			if (m_lesSolver != nullptr)
+				m_lesSolver->writeStatisticsHeader(m_logDir, restarting);
+			if (m_precond != nullptr)
+				m_precond->writeStatisticsHeader(m_logDir, restarting);
+		}
 
 		IntegratorSundialsCVODE * cvode = dynamic_cast<IntegratorSundialsCVODE *>(m_integrator);
 		bool finalBlockWritten = false;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Time.h>
+
+#include "ODEKIT/StatisticsContinuation.h"
 
 namespace ODEKIT {
 
@@ -100,6 +103,41 @@ std::uintmax_t completeLinesSize(const std::string & path,
 			if (buffer[i] == '\n')
 				size = pos + static_cast<std::uintmax_t>(i) + 1;
 		pos += static_cast<std::uintmax_t>(n);
+	}
+	return size;
+}
+
+
+/*! The length of the file's whole rows among its first limit bytes up to the first row of a time
+	after t: the rows whose first column is a number up to t, and the lines without a number there
+	(the header) before that row. A time is taken to its written digits: a row written as t rounded
+	is of time t. */
+std::uintmax_t rowsUpToSize(const std::string & path, double t, std::uintmax_t limit) {
+	std::ifstream in(std::filesystem::u8path(path), std::ios_base::binary);
+	std::uintmax_t size = 0;
+	std::string line;
+	while (size < limit && std::getline(in, line)) {
+		const std::uintmax_t end = size + line.size() + 1;
+		if (end > limit)
+			break;
+		const char * start = line.c_str();
+		char * stop = nullptr;
+		const double rowTime = std::strtod(start, &stop);
+		if (stop != start && std::isfinite(rowTime)) {
+			// half a unit of the last digit written
+			const char * point = std::find(start, static_cast<const char *>(stop), '.');
+			int decimals = 0;
+			for (const char * c = point + 1; point < stop && c < stop && *c >= '0' && *c <= '9'; ++c)
+				++decimals;
+			int exponent = 0;
+			const char * e = std::find_if(start, static_cast<const char *>(stop), [](char c) { return c == 'e' || c == 'E'; });
+			if (e != stop)
+				exponent = std::atoi(e + 1);
+			const double tolerance = 0.5*std::pow(10.0, exponent - decimals) + 1e-12*std::fabs(t);
+			if (rowTime > t + tolerance)
+				break;
+		}
+		size = end;
 	}
 	return size;
 }
@@ -245,29 +283,36 @@ private:
 class WatchedLogStream : public std::ofstream {
 public:
 	/*! keepEarlier: a file written anew keeps the earlier one until its writes all went through
-		(see keepEarlierFile()). */
-	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode, bool keepEarlier) :
+		(see keepEarlierFile()); an appended one keeps it for keepEarlierLogFiles(), which gives it
+		back. An appended file goes on after its first keptLimit bytes at most (its whole lines). */
+	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode, bool keepEarlier,
+					 std::uintmax_t keptLimit = std::numeric_limits<std::uintmax_t>::max()) :
 		m_buffer(std::ofstream::rdbuf(), *this),
 		m_path(path.str()),
-		m_name(path)
+		m_name(path),
+		m_appended((mode & std::ios_base::app) != 0)
 	{
 		// the writes pass the buffer that keeps their reason (open() and close() reach the file's)
 		std::ios::rdbuf(&m_buffer);
 		LogFileWatch & watch = logFileWatch();
 		std::lock_guard<std::mutex> lock(watch.m_mutex);
-		// a stream still open on the file hands over its buffered rows first
+		// a stream still open on the file hands over its buffered rows first, and the earlier file
+		// it keeps when this one goes on after its rows (a continued run reopening it)
 		for (WatchedLogStream * other : watch.m_open)
-			if (other->m_path == m_path)
+			if (other->m_path == m_path) {
 				other->flush();
+				if (m_appended && other->m_appended && m_earlier.empty())
+					std::swap(m_earlier, other->m_earlier);
+			}
 		// a new file in the old one's place (appended: starting with the old file's complete
 		// lines, a line a full disk or a killed run cut left out), so that a backup sharing the
 		// old file through a hard link keeps its rows
-		const std::uintmax_t kept = (mode & std::ios_base::app) != 0 ? completeLinesSize(m_path) : 0;
+		const std::uintmax_t kept = m_appended ? std::min(completeLinesSize(m_path), keptLimit) : 0;
 		std::string reason;
 		struct stat st;
 		m_createdAnew = (mode & std::ios_base::app) == 0 && ::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT;
 		// a file written anew keeps the earlier one until its own writes all went through
-		bool opened = !keepEarlier || (mode & std::ios_base::app) != 0 || keepEarlierFile(m_path, m_earlier, reason);
+		bool opened = !keepEarlier || !m_earlier.empty() || keepEarlierFile(m_path, m_earlier, reason);
 		if (opened) {
 			// (the kept bytes pass the buffer before the file is at its name)
 			m_splitting = true;
@@ -309,7 +354,7 @@ public:
 				// a file put at the name since stays as it is
 				const bool own = ownFileAtItsName();
 				std::error_code ec;
-				if (own && !m_earlier.empty()) {
+				if (own && !m_earlier.empty() && !m_appended) {
 					// written anew and cut: the earlier file comes back whole
 					std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
 					if (!ec)
@@ -338,8 +383,9 @@ public:
 	}
 
 	/*! For a run that takes no step: closes the stream and, while the file at the name is still
-		its own, puts the earlier file back (removes the file when there was none); no more lines
-		go and nothing is named as cut. The watch's mutex is held. */
+		its own, puts the earlier file back (removes the file when there was none; an appended file
+		that kept its earlier file is given back as it was before this run); no more lines go and
+		nothing is named as cut. The watch's mutex is held. */
 	void keepEarlier() {
 		if (!is_open() || (m_earlier.empty() && !m_createdAnew))
 			return;
@@ -441,6 +487,8 @@ public:
 	std::string		m_earlier;
 	/*! Set for a file written anew where there was none before. */
 	bool			m_createdAnew = false;
+	/*! Set for a file that goes on after an earlier run's rows. */
+	bool			m_appended = false;
 };
 
 
@@ -619,8 +667,8 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 		return nullptr;
 	const ZEK::Path path = logDir / fileName;
 	// the temporaries a run killed while writing it left: of this name only, a user's
-	// "notes_stats.tsv.tmp<pid>" beside it is none
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path);
+	// "notes_stats.tsv.tmp<pid>" beside it is none; the earlier file a killed continuation kept
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
 	// the line a full disk or a killed run cut is left out when the file is continued (see
 	// openLogFile()); a file without a whole line is written anew with its header
 	if (restart) {
@@ -631,8 +679,21 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 			if (other->path() == path.str())
 				other->flush();
 	}
-	if (restart && completeLinesSize(path.str()) == 0)
+	const std::uintmax_t whole = restart ? completeLinesSize(path.str()) : 0;
+	if (whole == 0)
 		restart = false;
+	// a continuation from a check point: the earlier rows up to it, the rows after it (of a run
+	// stopped after it, of a continuation that failed) give way to this run's; the earlier file
+	// stays aside while the stream is open (a continuation failing before its first output gives
+	// it back)
+	const double tCheckPoint = StatisticsContinuation::checkPointTime();
+	if (restart && !std::isnan(tCheckPoint)) {
+		const std::uintmax_t kept = rowsUpToSize(path.str(), tCheckPoint, whole);
+		// (without a line of the header left the header is written again)
+		if (kept == 0)
+			restart = false;
+		return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, std::ios_base::app, true, kept));
+	}
 	// a statistics file begun anew keeps this run's whole rows on a failed write, never the
 	// earlier run's: a continuation of this run appends its rows to them
 	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, restart ? std::ios_base::app

@@ -22,6 +22,7 @@
 #include <KorvinaTest/WriteFailures.h>
 
 #include <ODEKIT/SolverSession.h>
+#include <ODEKIT/StatisticsContinuation.h>
 #include <ODEKIT/StatisticsFormat.h>
 
 using namespace ODEKIT;
@@ -516,4 +517,59 @@ TEST(LogFileNames, LogFilesThatCouldNotBeCreatedAreNotCalledCut) {
 	EXPECT_NE(named[0].find("'" + dir.path("log/progress.tsv") + "': it is not a regular file"), std::string::npos)
 		<< named[0];
 	EXPECT_EQ(named[1], "The log file could not be created: the run's messages went to the screen only.");
+}
+
+
+/*! A statistics file continued from a check point keeps the earlier rows up to its time (a row
+	written as that time rounded to its digits is of that time; the header stays; a line a killed
+	run cut is left out) and drops every row from the first one after it on. Closed, it holds the
+	kept rows and the run's own; given back for a run that failed before its first output, it is
+	the earlier file byte for byte, also when the run reopened it since (its integrator was
+	reinitialised). */
+TEST(LogFileNames, StatisticsContinuedFromACheckPoint) {
+	const struct {
+		const char *	m_name;
+		const char *	m_earlier;
+		double			m_checkPoint;
+		const char *	m_kept;
+	} cases[] = {
+		{ "rows after the check point", "h\n  50.0000\ta\n 100.0000\tb\n 100.0001\tc\n 200.0000\td\n", 100.00004,
+		  "h\n  50.0000\ta\n 100.0000\tb\n" },
+		{ "scientific times", "h\n5.0e+01\ta\n1.0e+02\tb\n1.5e+02\tc\n", 100, "h\n5.0e+01\ta\n1.0e+02\tb\n" },
+		{ "a failed continuation's rows going back", "h\n50\ta\n150\tb\n60\tc\n", 100, "h\n50\ta\n" },
+		{ "a line a killed run cut", "h\n50\ta\n60\tb\n70", 100, "h\n50\ta\n60\tb\n" },
+		{ "every row after it, no header", "150\ta\n160\tb\n", 100, "" },
+	};
+	enum class End { Closed, GivenBack, ReopenedThenGivenBack };
+	for (const auto & c : cases)
+		for (End end : { End::Closed, End::GivenBack, End::ReopenedThenGivenBack }) {
+			SCOPED_TRACE(std::string(c.m_name) + (end == End::Closed ? ", closed" : end == End::GivenBack
+				? ", given back" : ", reopened, then given back"));
+			KorvinaTest::MessageRecorder recorder;
+			KorvinaTest::ScratchDir dir;
+			const std::string path = dir.path("cont_stats.tsv");
+			dir.write("cont_stats.tsv", c.m_earlier);
+			bool restart = true;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(c.m_checkPoint);
+				out = openStatisticsFile(ZEK::Path(dir.str()), "cont_stats.tsv", restart);
+			}
+			ASSERT_NE(out, nullptr);
+			EXPECT_EQ(restart, *c.m_kept != '\0') << "the header is written again when none is left";
+			*out << "own 1\n" << std::flush;
+			if (end == End::ReopenedThenGivenBack) {
+				bool again = true;
+				std::unique_ptr<std::ofstream> reopened = openStatisticsFile(ZEK::Path(dir.str()), "cont_stats.tsv", again);
+				out.swap(reopened);
+				*out << "own 2\n" << std::flush;
+			}
+			if (end != End::Closed)
+				keepEarlierLogFiles(dir.str() + "/");
+			out.reset();
+			EXPECT_EQ(readFile(path), end == End::Closed ? std::string(c.m_kept) + "own 1\n" : std::string(c.m_earlier));
+			EXPECT_FALSE(named(failedLogFiles(), path));
+			for (const auto & e : std::filesystem::directory_iterator(dir.str()))
+				EXPECT_EQ(e.path().filename().string(), "cont_stats.tsv") << "nothing is left beside it";
+		}
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -27,11 +28,20 @@
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
+#include <ODEKIT/IntegratorADI.h>
+#include <ODEKIT/IntegratorExplicitEuler.h>
+#include <ODEKIT/IntegratorImplicitEuler.h>
+#include <ODEKIT/IntegratorRungeKutta45.h>
 #include <ODEKIT/IntegratorSundialsCVODE.h>
+#include <ODEKIT/LESDense.h>
+#include <ODEKIT/LESGMRES.h>
+#include <ODEKIT/PrecondADI.h>
+#include <ODEKIT/PrecondADISparse.h>
 #include <ODEKIT/SolverControlFramework.h>
 #include <ODEKIT/SolverSession.h>
 #include <ODEKIT/StatisticsFormat.h>
 
+#include "GridTestModel.h"
 #include "TestModels.h"
 
 using namespace ODEKIT;
@@ -248,7 +258,9 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 		lastTime = t;
 	}
 	EXPECT_EQ(headers, 1);
-	EXPECT_EQ(rows, 10);
+	// the first half's rows up to the check point at 5 h (the row of its step past 5 h goes: the
+	// continuation computes that time again), then the second half's
+	EXPECT_EQ(rows, 4 + 5);
 	EXPECT_TRUE(ascending);
 }
 
@@ -1100,4 +1112,170 @@ TEST(RestartFile, RunFailingBeforeItsFirstOutputGivesBackTheEarlierLogs) {
 		for (const auto & e : std::filesystem::directory_iterator(dir.path("log")))
 			EXPECT_EQ(e.path().filename().string().find(".kept"), std::string::npos) << e.path();
 	}
+}
+
+
+namespace {
+
+/*! A statistics file as a stopped run left it: its header, rows up to the check point at 100 s and
+	rows after it (marked "stale") that a run killed after its last check point wrote. */
+const char * const STATS_BEFORE_CHECK_POINT =
+	"                 Time [s]\tearlier\n"
+	"            50.0000000000\tkept\n"
+	"           100.0000000000\tkept\n";
+const char * const STATS_AFTER_CHECK_POINT =
+	"          3700.0000000000\tstale\n"
+	"          7300.0000000000\tstale\n";
+
+/*! The writers of statistics files of one case and the files they write. */
+struct StatisticsWriters {
+	const char *				m_name;
+	std::vector<const char *>	m_files;
+};
+
+/*! Continues the run of the model from its check point at 100 s (the last one in its restart file,
+	or one chosen before a later one) through a session, with statistics rows of every step. */
+void continueWithStepStatistics(ModelInterface & model, const KorvinaTest::ScratchDir & dir, bool chosen) {
+	SolverControlFramework framework(&model);
+	framework.m_logDir = ZEK::Path(dir.path("log"));
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+	framework.m_stepStatistics = true;
+	SolverSession session("[test]", 1);
+	SolverSession::Start start;
+	start.m_continue = true;
+	start.m_fromCheckPoint = chosen;
+	start.m_checkPointTime = 100;
+	session.run(framework, start);
+}
+
+/*! Runs the continuation of each case three times: continuing the files of a run killed after its
+	last check point, continuing from a check point chosen before the last, and after a
+	continuation that failed at its first output, which must leave the files as they were
+	(continueRun(c, dir, failAtOutput, chosen) continues the run of case c). Then each file of the
+	case holds the rows up to the check point byte for byte and the continuation's rows after them,
+	of strictly rising times; nothing is left beside the files. */
+template <typename Continuation>
+void expectContinuedStatistics(const std::vector<StatisticsWriters> & cases, unsigned int n,
+							   const Continuation & continueRun)
+{
+	for (std::size_t c = 0; c < cases.size(); ++c)
+		for (int road = 0; road < 3; ++road) {
+			const bool failedBefore = road == 2;
+			const char * const roads[] = { ", continuing a run killed after its check point",
+				", from a check point chosen before the last", ", after a continuation that failed at its first output" };
+			SCOPED_TRACE(std::string(cases[c].m_name) + roads[road]);
+			KorvinaTest::MessageRecorder recorder;
+			KorvinaTest::ScratchDir dir;
+			std::filesystem::create_directories(dir.path("log"));
+			const std::string before = std::string(STATS_BEFORE_CHECK_POINT) + STATS_AFTER_CHECK_POINT;
+			for (const char * name : cases[c].m_files)
+				dir.write(std::string("log/") + name, before);
+			writeBlocks(dir.path("restart.bin"), road == 1 ? std::vector<double>{100, 3700} : std::vector<double>{100}, n);
+			if (failedBefore) {
+				EXPECT_THROW(continueRun(c, dir, 1, false), ZEK::Exception);
+				for (const char * name : cases[c].m_files)
+					EXPECT_EQ(fileBytes(dir.path(std::string("log/") + name)), before) << name;
+			}
+			ASSERT_NO_THROW(continueRun(c, dir, 0, road == 1));
+			for (const char * name : cases[c].m_files) {
+				SCOPED_TRACE(name);
+				const std::string text = fileBytes(dir.path(std::string("log/") + name));
+				ASSERT_EQ(text.compare(0, std::strlen(STATS_BEFORE_CHECK_POINT), STATS_BEFORE_CHECK_POINT), 0) << text;
+				std::istringstream rows(text.substr(std::strlen(STATS_BEFORE_CHECK_POINT)));
+				std::string row;
+				double last = 100;
+				int own = 0;
+				while (std::getline(rows, row)) {
+					EXPECT_EQ(row.find("stale"), std::string::npos) << row;
+					const double t = std::stod(row);
+					EXPECT_GT(t, last) << row;
+					last = t;
+					++own;
+				}
+				EXPECT_GT(own, 0) << "the continuation's rows follow";
+			}
+			for (const auto & e : std::filesystem::directory_iterator(dir.path("log")))
+				EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+		}
+}
+
+/*! The grid model whose writing of the outputs fails at the given call (counted from 1; 0: never). */
+class OutputFailingGridModel : public GridTestModel {
+public:
+	using GridTestModel::GridTestModel;
+	void writeOutputs(double /*t*/, const double * /*y*/) override {
+		if (++m_outputCalls == m_failAtOutput)
+			throw ZEK::Exception("Couldn't write file 'results/x.g6a': No space left on device.", "[test]");
+	}
+	unsigned int m_outputCalls = 0;
+	unsigned int m_failAtOutput = 0;
+};
+
+} // namespace
+
+
+/*! Every statistics file a continued run appends to holds the stopped run's rows up to the check
+	point it continued from, byte for byte, then the rows of the continuation: no row of an earlier
+	run after the check point stays, the times rise strictly. A continuation that fails before its
+	first output (it wrote rows of every step) leaves the files as they were. */
+TEST(RestartFile, ContinuedStatisticsHoldTheRowsUpToTheCheckPointThenTheirOwn) {
+	const std::vector<StatisticsWriters> writers = {
+		{ "CVODE with a direct solver", { "integrator_cvode_stats.tsv", "LES_direct_stats.tsv" } },
+		{ "CVODE with an iterative solver", { "integrator_cvode_stats.tsv", "LES_iterative_stats.tsv" } },
+		{ "implicit Euler", { "integrator_ImplicitEuler_stats.tsv", "LES_direct_stats.tsv" } },
+		{ "explicit Euler", { "integrator_ExplicitEuler_stats.tsv" } },
+		{ "Runge-Kutta 45", { "integrator_RK45_stats.tsv" } },
+	};
+	expectContinuedStatistics(writers, 3, [](std::size_t c, const KorvinaTest::ScratchDir & dir,
+											 unsigned int failAtOutput, bool chosen) {
+		IntegratorSundialsCVODE cvode;
+		IntegratorImplicitEuler implicitEuler;
+		IntegratorExplicitEuler explicitEuler;
+		explicitEuler.m_dt = 60;
+		IntegratorRungeKutta45 rk45;
+		LESDense dense;
+		LESGMRES gmres;
+		IntegratorInterface * integrators[] = { &cvode, &cvode, &implicitEuler, &explicitEuler, &rk45 };
+		LESInterface * solvers[] = { &dense, &gmres, &dense, nullptr, nullptr };
+		OutputFailingModel model(3, 3e-5);
+		model.m_tEnd = 3*3600;
+		model.m_failAtOutput = failAtOutput;
+		model.m_integrator = integrators[c];
+		model.m_les = solvers[c];
+		continueWithStepStatistics(model, dir, chosen);
+	});
+}
+
+
+/*! As above for the writers of the alternating-direction integrator and preconditioners. */
+TEST(RestartFile, ContinuedStatisticsOfTheAlternatingDirectionWriters) {
+	const std::vector<StatisticsWriters> writers = {
+		{ "ADI integrator", { "integrator_ADI_stats.tsv", "LES_direct_stats.tsv" } },
+		{ "CVODE with an ADI preconditioner", { "integrator_cvode_stats.tsv", "LES_iterative_stats.tsv",
+												"precond_adiboth_stats.tsv" } },
+		{ "CVODE with a sparse ADI preconditioner", { "integrator_cvode_stats.tsv", "LES_iterative_stats.tsv",
+													  "precond_adileft_stats.tsv" } },
+	};
+	expectContinuedStatistics(writers, 16, [](std::size_t c, const KorvinaTest::ScratchDir & dir,
+											  unsigned int failAtOutput, bool chosen) {
+		IntegratorADI adi;
+		IntegratorSundialsCVODE cvode;
+		LESGMRES gmres;
+		PrecondADI precond(16, 1, PrecondInterface::Both);
+		PrecondADISparse sparse(16, PrecondInterface::Left);
+		IntegratorInterface * integrators[] = { &adi, &cvode, &cvode };
+		LESInterface * solvers[] = { nullptr, &gmres, &gmres };
+		PrecondInterface * preconditioners[] = { nullptr, &precond, &sparse };
+		OutputFailingGridModel model(4, 4, 1);
+		// (the check point's state is 100, 101, ...: slow changes against it)
+		model.m_k[0] = 1e-6;
+		model.m_tEnd = 3*3600;
+		model.m_failAtOutput = failAtOutput;
+		model.m_integrator = integrators[c];
+		model.m_les = solvers[c];
+		model.m_precond = preconditioners[c];
+		// (as the model's set-up sizes them)
+		precond.init(&model);
+		continueWithStepStatistics(model, dir, chosen);
+	});
 }

@@ -37,7 +37,9 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	the header again. The stream is watched (see openLogFile()); a file written anew whose writes
 	failed keeps this run's whole rows (a continuation of this run appends to them), not the
 	earlier file. The temporary files a killed run left for the file's name go first (see
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). */
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). Within a StatisticsContinuation the
+	continued file keeps of the earlier rows those up to its check point time, and the earlier
+	file stays aside while the stream is open: keepEarlierLogFiles() gives it back as it was. */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
@@ -64,7 +66,8 @@ std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
 /*! For a run that writes no output of its own (refused, with nothing left to continue, or failing
 	before its first output after its start): the log files below
 	folder that this process writes anew along the way (openLogFile() truncating, the progress
-	file) and holds open get their earlier files back as they were (one that was not there before
+	file) or continues from a check point (openStatisticsFile() within a StatisticsContinuation)
+	and holds open get their earlier files back as they were (one that was not there before
 	is removed again); their streams take no more lines and are not named as cut. */
 void keepEarlierLogFiles(const std::string & folder);
 
