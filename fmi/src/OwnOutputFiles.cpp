@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <ODEKIT/StatisticsFileNames.h>
 #include <ZEK/SafeFileReplacement.h>
 
 #include <KORVINA_FMI/OutputRoot.h>
@@ -46,7 +47,8 @@ OwnOutputFiles::OwnOutputFiles(Kind kind, const ZEK::Path & dir, const std::vect
 	switch (kind) {
 		case Kind::Log :
 			m_names.insert(m_names.end(), { "screenlog.txt", "progress.tsv", "summary.txt" });
-			m_names.insert(m_names.end(), statisticsFileNames().begin(), statisticsFileNames().end());
+			m_names.insert(m_names.end(), ODEKIT::StatisticsFileNames::all().begin(),
+						   ODEKIT::StatisticsFileNames::all().end());
 			break;
 		case Kind::Var :
 			m_names.insert(m_names.end(), { "inputs.txt", "restart.bin", "results.id", "restoring-results.id" });
@@ -57,17 +59,6 @@ OwnOutputFiles::OwnOutputFiles(Kind kind, const ZEK::Path & dir, const std::vect
 			m_names.insert(m_names.end(), marker.m_names.begin(), marker.m_names.end());
 			break;
 	}
-}
-
-
-const std::vector<std::string> & OwnOutputFiles::statisticsFileNames() {
-	static const std::vector<std::string> NAMES = {
-		"integrator_cvode_stats.tsv", "integrator_ImplicitEuler_stats.tsv", "integrator_ExplicitEuler_stats.tsv",
-		"integrator_RK45_stats.tsv", "integrator_ADI_stats.tsv", "LES_direct_stats.tsv", "LES_iterative_stats.tsv",
-		"precond_adi_stats.tsv", "precond_adileft_stats.tsv", "precond_adiright_stats.tsv",
-		"precond_adiboth_stats.tsv"
-	};
-	return NAMES;
 }
 
 

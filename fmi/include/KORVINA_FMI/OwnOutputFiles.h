@@ -44,9 +44,6 @@ public:
 		empty; every other entry stays where it is, and is returned (sorted by path). */
 	std::vector<ZEK::Path> removeOwnFiles() const;
 
-	/*! The names of the statistics files of the solvers (log/). */
-	static const std::vector<std::string> & statisticsFileNames();
-
 private:
 	/*! The kept results below var/, of the Results kind. */
 	OwnOutputFiles keptResults() const;
