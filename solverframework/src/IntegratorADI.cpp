@@ -15,6 +15,7 @@
 #include "ODEKIT/LESADIDirect.h"
 #include "ODEKIT/ModelInterfaceADI.h"
 #include "ODEKIT/PrecondInterface.h"
+#include "ODEKIT/StatisticsFileNames.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimingSlots.h"
 
@@ -350,7 +351,7 @@ const double * IntegratorADI::y_out(double t) {
 
 
 void IntegratorADI::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	m_statsStream = openStatisticsFile(logDir, "integrator_ADI_stats.tsv", restart);
+	m_statsStream = openStatisticsFile(logDir, StatisticsFileNames::ADI, restart);
 	if (restart || m_statsStream == nullptr)
 		return;
 	std::ostream & out = *m_statsStream;

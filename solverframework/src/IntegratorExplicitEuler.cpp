@@ -11,6 +11,7 @@
 #include <ZEKMK/VectorOperations.h>
 
 #include "ODEKIT/ModelInterface.h"
+#include "ODEKIT/StatisticsFileNames.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimingSlots.h"
 
@@ -121,7 +122,7 @@ const double * IntegratorExplicitEuler::y_out(double t) {
 
 
 void IntegratorExplicitEuler::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	m_statsStream = openStatisticsFile(logDir, "integrator_ExplicitEuler_stats.tsv", restart);
+	m_statsStream = openStatisticsFile(logDir, StatisticsFileNames::EXPLICIT_EULER, restart);
 	if (restart || m_statsStream == nullptr)
 		return;
 	*m_statsStream << std::right << std::setw(25) << "Time [s]\t" << std::setw(7) << "NSteps\t"

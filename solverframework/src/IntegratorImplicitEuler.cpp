@@ -17,6 +17,7 @@
 #include "ODEKIT/LESInterface.h"
 #include "ODEKIT/ModelInterface.h"
 #include "ODEKIT/PrecondInterface.h"
+#include "ODEKIT/StatisticsFileNames.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimingSlots.h"
 
@@ -391,7 +392,7 @@ const double * IntegratorImplicitEuler::y_out(double t) {
 
 
 void IntegratorImplicitEuler::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	m_statsStream = openStatisticsFile(logDir, "integrator_ImplicitEuler_stats.tsv", restart);
+	m_statsStream = openStatisticsFile(logDir, StatisticsFileNames::IMPLICIT_EULER, restart);
 	if (restart || m_statsStream == nullptr)
 		return;
 	*m_statsStream << std::right

@@ -13,6 +13,7 @@
 #include <ZEKMK/VectorOperations.h>
 
 #include "ODEKIT/ModelInterface.h"
+#include "ODEKIT/StatisticsFileNames.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimingSlots.h"
 
@@ -209,7 +210,7 @@ const double * IntegratorRungeKutta45::y_out(double t) {
 
 
 void IntegratorRungeKutta45::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	m_statsStream = openStatisticsFile(logDir, "integrator_RK45_stats.tsv", restart);
+	m_statsStream = openStatisticsFile(logDir, StatisticsFileNames::RUNGE_KUTTA45, restart);
 	if (restart || m_statsStream == nullptr)
 		return;
 	*m_statsStream << std::right << std::setw(25) << "Time [s]\t" << std::setw(7) << "NSteps\t"

@@ -29,6 +29,7 @@
 #include "ODEKIT/LESInterfaceIterative.h"
 #include "ODEKIT/ModelInterface.h"
 #include "ODEKIT/PrecondInterface.h"
+#include "ODEKIT/StatisticsFileNames.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimedLinearSolver.h"
 #include "ODEKIT/SerialVectorOps.h"
@@ -430,7 +431,7 @@ void IntegratorSundialsCVODE::writeStatisticsHeader(const ZEK::Path & logDir, bo
 	if (m_cvodeData == nullptr)
 		return;
 	std::unique_ptr<std::ofstream> & out = m_cvodeData->m_statsStream;
-	out = openStatisticsFile(logDir, "integrator_cvode_stats.tsv", restart);
+	out = openStatisticsFile(logDir, StatisticsFileNames::CVODE, restart);
 	if (restart || out == nullptr)
 		return;
 	*out << std::right

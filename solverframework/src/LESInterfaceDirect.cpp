@@ -8,13 +8,14 @@
 #include <ZEK/Time.h>
 
 #include "ODEKIT/IntegratorSundialsCVODE.h"
+#include "ODEKIT/StatisticsFileNames.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimingSlots.h"
 
 namespace ODEKIT {
 
 void LESInterfaceDirect::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	m_statsFileStream = openStatisticsFile(logDir, "LES_direct_stats.tsv", restart);
+	m_statsFileStream = openStatisticsFile(logDir, StatisticsFileNames::LES_DIRECT, restart);
 	if (restart || m_statsFileStream == nullptr)
 		return;
 	std::ostream & out = *m_statsFileStream;

@@ -10,13 +10,14 @@
 #include "ODEKIT/IntegratorSundialsCVODE.h"
 #include "ODEKIT/JacobianInterface.h"
 #include "ODEKIT/PrecondInterface.h"
+#include "ODEKIT/StatisticsFileNames.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimingSlots.h"
 
 namespace ODEKIT {
 
 void LESInterfaceIterative::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	m_statsFileStream = openStatisticsFile(logDir, "LES_iterative_stats.tsv", restart);
+	m_statsFileStream = openStatisticsFile(logDir, StatisticsFileNames::LES_ITERATIVE, restart);
 	if (restart || m_statsFileStream == nullptr)
 		return;
 	std::ostream & out = *m_statsFileStream;

@@ -7,6 +7,7 @@
 
 #include <ZEK/Path.h>
 
+#include "ODEKIT/StatisticsFileNames.h"
 #include "ODEKIT/StatisticsFormat.h"
 
 namespace ODEKIT {
@@ -35,7 +36,7 @@ void PrecondADICommon::directions(int side, int lr, bool & applyX, bool & applyY
 std::unique_ptr<std::ofstream> PrecondADICommon::openStatistics(const ZEK::Path & logDir, int side, bool restart,
 																const char * extraColumn)
 {
-	const std::string fileName = std::string("precond_adi") + sideWord(side) + "_stats.tsv";
+	const std::string fileName = StatisticsFileNames::precondADI(side);
 	std::unique_ptr<std::ofstream> out = openStatisticsFile(logDir, fileName.c_str(), restart);
 	if (restart || out == nullptr)
 		return out;
