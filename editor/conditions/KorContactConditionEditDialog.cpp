@@ -67,6 +67,10 @@ const FoilParameter FOIL_PARAMETERS[] = {
 	{ ContactCond::CP_SCALING_C_NEG, VaporContactResistanceModel::P_ScalingCNeg, 0, true },
 };
 
+/*! The foil name of a foil with an sd-value typed in (a keyword of the file, not a text of the user
+	interface). */
+const char * const USER_DEFINED_FOIL_NAME = "User-defined";
+
 /*! The values the air-material boundary fields show for a condition that does not hold them. */
 const double PRESET_HEAT_EXCHANGE_COEFFICIENT = 8;
 const double PRESET_HEAT_EXCHANGE_SLOPE = 4;
@@ -162,6 +166,7 @@ KorContactConditionEditDialog::~KorContactConditionEditDialog() {
 bool KorContactConditionEditDialog::edit(ContactCond & contactCond, int index) {
 	m_contactCond = &contactCond;
 	m_index = index;
+	m_storedTexts.clear();
 	m_ui->lineEditName->setText(QString::fromStdString(contactCond.m_name));
 
 	// the foil lists change when the material database is read again
@@ -271,7 +276,7 @@ void KorContactConditionEditDialog::on_comboBox_FoilName_currentIndexChanged(int
 	m_ui->lineEditFoilSDValue->setReadOnly(true);
 	const PORA::Material * foil = selectedFoil(ContactCond::CT_Foil, ContactCond::NUM_CK);
 	if (foil != nullptr)
-		m_ui->lineEditFoilSDValue->setValue(foil->m_paraTransport[PORA::Material::MP_SD].value);
+		showOtherValue(m_ui->lineEditFoilSDValue, foil->m_paraTransport[PORA::Material::MP_SD].value);
 }
 
 
@@ -285,18 +290,27 @@ void KorContactConditionEditDialog::on_comboBox_FoilNameAdaptive_currentIndexCha
 	const std::vector<PORA::Material> & foils = kind == ContactCond::CK_DirectionIndependent ?
 		settings->m_foilMaterialsB : settings->m_foilMaterialsC;
 	const size_t position = index < 0 ? 0 : static_cast<size_t>(index);
-	if (position >= foils.size())
+	const ZEK::LinearSpline * sdPositive = nullptr;
+	const ZEK::LinearSpline * sdNegative = nullptr;
+	if (position < foils.size()) {
+		const VaporContactResistanceModel & model = foils[position].m_vaporContactResistance;
+		sdPositive = &model.m_functions[VaporContactResistanceModel::F_sdPos_rh];
+		sdNegative = &model.m_functions[VaporContactResistanceModel::F_sdNeg_rh];
+	}
+	else if (index >= 0 && m_contactCond != nullptr) {
+		// the foil of the condition that the lists do not hold
+		sdPositive = &m_contactCond->m_sdFunctions[ContactCond::FT_SdPositive];
+		sdNegative = &m_contactCond->m_sdFunctions[ContactCond::FT_SdNegative];
+	}
+	else
 		return;
-	const VaporContactResistanceModel & model = foils[position].m_vaporContactResistance;
 	double ymax = 0;
 	if (kind == ContactCond::CK_DirectionIndependent) {
-		addCurve(m_chartModel, model.m_functions[VaporContactResistanceModel::F_sdPos_rh], QString(), Qt::blue, ymax);
+		addCurve(m_chartModel, *sdPositive, QString(), Qt::blue, ymax);
 	}
 	else {
-		addCurve(m_chartModel, model.m_functions[VaporContactResistanceModel::F_sdPos_rh], tr("positive direction"),
-			Qt::blue, ymax);
-		addCurve(m_chartModel, model.m_functions[VaporContactResistanceModel::F_sdNeg_rh], tr("negative direction"),
-			Qt::red, ymax);
+		addCurve(m_chartModel, *sdPositive, tr("positive direction"), Qt::blue, ymax);
+		addCurve(m_chartModel, *sdNegative, tr("negative direction"), Qt::red, ymax);
 		// two curves need names to be told apart
 		m_chartModel->setChartData(true, GRAFO::AbstractChartModel::LegendVisible);
 	}
@@ -415,8 +429,7 @@ void KorContactConditionEditDialog::showTypePage(int type) {
 			break;
 		case ContactCond::CT_VOCMassTransfer:
 			m_ui->stackedWidget->setCurrentWidget(m_ui->pageAirMatVOCTransfer);
-			m_ui->lineEditExchangeCoeff_VOCdiffusion->setValue(m_contactCond != nullptr ?
-				m_contactCond->m_para[ContactCond::CP_VOCMassTransferCoefficient].value : 0);
+			showStoredValue(m_ui->lineEditExchangeCoeff_VOCdiffusion, ContactCond::CP_VOCMassTransferCoefficient);
 			break;
 		default:
 			break;
@@ -427,8 +440,10 @@ void KorContactConditionEditDialog::showTypePage(int type) {
 void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {
 	// a parameter the condition does not hold shows the preset (0 would be refused on OK)
 	const auto show = [this](Panelo::ValidatingLineEdit * edit, ContactCond::para_t para, double preset) {
-		const bool set = m_contactCond != nullptr && m_contactCond->paraSet(para);
-		edit->setValue(set ? m_contactCond->m_para[para].value : preset);
+		if (m_contactCond != nullptr && m_contactCond->paraSet(para))
+			showStoredValue(edit, para);
+		else
+			showOtherValue(edit, preset);
 	};
 	show(m_ui->lineEditExchangeCoeff_boundHeat, ContactCond::CP_HeatExchangeCoefficient, PRESET_HEAT_EXCHANGE_COEFFICIENT);
 	show(m_ui->lineEditExchangeCoeff_boundVapor, ContactCond::CP_VaporExchangeCoefficient, PRESET_VAPOR_EXCHANGE_COEFFICIENT);
@@ -457,7 +472,7 @@ void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {
 void KorContactConditionEditDialog::fillFoilComboBoxes() {
 	const QSignalBlocker blocker(m_ui->comboBox_FoilName);
 	m_ui->comboBox_FoilName->clear();
-	m_ui->comboBox_FoilName->addItem(tr("User-defined"));
+	m_ui->comboBox_FoilName->addItem(tr("User-defined"));	// no foil name of the list
 	for (const PORA::Material & m : KorSettings::instance()->m_foilMaterialsA)
 		m_ui->comboBox_FoilName->addItem(foilText(m), m.m_ID);
 	// the adaptive-foil box is refilled whenever its page is shown
@@ -477,7 +492,7 @@ void KorContactConditionEditDialog::updateFoilPage() {
 	}
 	m_ui->comboBox_FoilName->setCurrentIndex(index);
 	m_ui->lineEditFoilSDValue->setReadOnly(false);
-	m_ui->lineEditFoilSDValue->setValue(m_contactCond != nullptr ? m_contactCond->m_para[ContactCond::CP_VaporDiffusionSD].value : 0);
+	showStoredValue(m_ui->lineEditFoilSDValue, ContactCond::CP_VaporDiffusionSD);
 	m_ui->lineEditFoilSDValue->setReadOnly(index != 0);
 }
 
@@ -494,6 +509,15 @@ void KorContactConditionEditDialog::updateFoilAdaptivePage() {
 		settings->m_foilMaterialsB : settings->m_foilMaterialsC;
 	for (const PORA::Material & m : foils)
 		m_ui->comboBox_FoilNameAdaptive->addItem(foilText(m), m.m_ID);
+	// a stored foil that has left the lists stays selectable with the functions the condition holds
+	const QString storedFoil = m_contactCond != nullptr ? QString::fromStdString(m_contactCond->m_foilName) : QString();
+	if (!storedFoil.isEmpty() && m_contactCond->m_type == ContactCond::CT_FoilAdaptive && m_contactCond->m_kind == kind
+		&& !m_contactCond->m_sdFunctions[ContactCond::FT_SdPositive].empty()
+		&& (!directionDependent || !m_contactCond->m_sdFunctions[ContactCond::FT_SdNegative].empty())
+		&& m_ui->comboBox_FoilNameAdaptive->findText(storedFoil, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+	{
+		m_ui->comboBox_FoilNameAdaptive->addItem(storedFoil);
+	}
 
 	if (directionDependent) {
 		const bool positive = m_contactCond != nullptr &&
@@ -508,8 +532,7 @@ void KorContactConditionEditDialog::updateFoilAdaptivePage() {
 	// without adaptive foils there is nothing to chart: no stand-in chart
 	m_ui->widgetFoilChart->setVisible(m_ui->comboBox_FoilNameAdaptive->count() > 0);
 	if (m_ui->comboBox_FoilNameAdaptive->count() > 0) {
-		const QString foilName = m_contactCond != nullptr ? QString::fromStdString(m_contactCond->m_foilName) : QString();
-		const int index = m_ui->comboBox_FoilNameAdaptive->findText(foilName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+		const int index = m_ui->comboBox_FoilNameAdaptive->findText(storedFoil, Qt::MatchExactly | Qt::MatchCaseSensitive);
 		m_ui->comboBox_FoilNameAdaptive->setCurrentIndex(std::max(index, 0));
 	}
 }
@@ -535,7 +558,7 @@ void KorContactConditionEditDialog::updateResistancesPage() {
 	for (const Row & row : rows) {
 		const bool set = m_contactCond != nullptr && m_contactCond->paraSet(row.m_para);
 		if (set)
-			row.m_edit->setValue(m_contactCond->m_para[row.m_para].value);
+			showStoredValue(row.m_edit, row.m_para);
 		row.m_checkBox->setChecked(set);
 		row.m_unit->setEnabled(set);
 		row.m_edit->setEnabled(set);
@@ -546,43 +569,51 @@ void KorContactConditionEditDialog::updateResistancesPage() {
 void KorContactConditionEditDialog::storeInput(const ContactCond & original, ContactCond & contactCond) const {
 	switch (contactCond.m_type) {
 		case ContactCond::CT_AirMaterialBoundary:
-			setParameter(contactCond, ContactCond::CP_HeatExchangeCoefficient,
-				m_ui->lineEditExchangeCoeff_boundHeat->m_lastValidValue, "W/m2K");
-			setParameter(contactCond, ContactCond::CP_VaporExchangeCoefficient,
-				m_ui->lineEditExchangeCoeff_boundVapor->m_lastValidValue, "s/m");
+			storeField(m_ui->lineEditExchangeCoeff_boundHeat, ContactCond::CP_HeatExchangeCoefficient, "W/m2K",
+				original, contactCond);
+			storeField(m_ui->lineEditExchangeCoeff_boundVapor, ContactCond::CP_VaporExchangeCoefficient, "s/m",
+				original, contactCond);
 			if (contactCond.m_kind == ContactCond::CK_ExchangeVelocityDependent) {
-				setParameter(contactCond, ContactCond::CP_HeatExchangeSlope,
-					m_ui->lineEditExchangeCoeffSlope_boundHeat->m_lastValidValue, "J/m3K");
-				setParameter(contactCond, ContactCond::CP_HeatExchangeExponent,
-					m_ui->lineEditExchangeCoeffExponent_boundHeat->m_lastValidValue, "---");
-				setParameter(contactCond, ContactCond::CP_VaporExchangeSlope,
-					m_ui->lineEditExchangeCoeffSlope_boundVapor->m_lastValidValue, "s2/m2");
-				setParameter(contactCond, ContactCond::CP_VaporExchangeExponent,
-					m_ui->lineEditExchangeCoeffExponent_boundVapor->m_lastValidValue, "---");
+				storeField(m_ui->lineEditExchangeCoeffSlope_boundHeat, ContactCond::CP_HeatExchangeSlope, "J/m3K",
+					original, contactCond);
+				storeField(m_ui->lineEditExchangeCoeffExponent_boundHeat, ContactCond::CP_HeatExchangeExponent, "---",
+					original, contactCond);
+				storeField(m_ui->lineEditExchangeCoeffSlope_boundVapor, ContactCond::CP_VaporExchangeSlope, "s2/m2",
+					original, contactCond);
+				storeField(m_ui->lineEditExchangeCoeffExponent_boundVapor, ContactCond::CP_VaporExchangeExponent, "---",
+					original, contactCond);
 			}
 			break;
 
 		case ContactCond::CT_Foil:
-			contactCond.m_foilName = m_ui->comboBox_FoilName->currentText().toStdString();
-			// a foil name the list does not know opens as "User-defined": the name stays
-			if (m_ui->comboBox_FoilName->currentIndex() == 0 && original.m_type == ContactCond::CT_Foil
-				&& !original.m_foilName.empty()
-				&& m_ui->comboBox_FoilName->findText(QString::fromStdString(original.m_foilName)) < 0)
+			if (m_ui->comboBox_FoilName->currentIndex() > 0)
+				contactCond.m_foilName = m_ui->comboBox_FoilName->currentText().toStdString();
+			// a foil name the list does not know (or none) opens without a list foil: it stays
+			else if (original.m_type == ContactCond::CT_Foil
+				&& m_ui->comboBox_FoilName->findText(QString::fromStdString(original.m_foilName)) < 1)
 			{
 				contactCond.m_foilName = original.m_foilName;
 			}
-			setParameter(contactCond, ContactCond::CP_VaporDiffusionSD, m_ui->lineEditFoilSDValue->m_lastValidValue, "m");
+			else
+				contactCond.m_foilName = USER_DEFINED_FOIL_NAME;
+			storeField(m_ui->lineEditFoilSDValue, ContactCond::CP_VaporDiffusionSD, "m", original, contactCond);
 			break;
 
 		case ContactCond::CT_FoilAdaptive: {
 			contactCond.m_foilName = m_ui->comboBox_FoilNameAdaptive->currentText().toStdString();
-			contactCond.m_flag[ContactCond::CF_SDPositiveDirection].set(
-				KORVINA::KeywordList::Keyword(FlagCategory, ContactCond::CF_SDPositiveDirection),
-				m_ui->radioButton_positiveDirection->isChecked());
 			const bool bothDirections = contactCond.m_kind == ContactCond::CK_DirectionDependent;
+			// the radio buttons count only where they are shown; the flag off is its default, so a
+			// stored foil without the flag does not gain it
+			const bool positive = bothDirections && m_ui->radioButton_positiveDirection->isChecked();
+			if (positive || original.m_type != ContactCond::CT_FoilAdaptive
+				|| !original.m_flag[ContactCond::CF_SDPositiveDirection].name.empty())
+			{
+				contactCond.m_flag[ContactCond::CF_SDPositiveDirection].set(
+					KORVINA::KeywordList::Keyword(FlagCategory, ContactCond::CF_SDPositiveDirection), positive);
+			}
 			const PORA::Material * foil = selectedFoil(contactCond.m_type, contactCond.m_kind);
 			if (foil == nullptr) {
-				// the foil left the lists while the dialog was open: keep what the condition held
+				// a foil the lists do not hold (or no longer): keep what the condition held
 				if (original.m_type == ContactCond::CT_FoilAdaptive) {
 					contactCond.m_sdFunctions[ContactCond::FT_SdPositive] = original.m_sdFunctions[ContactCond::FT_SdPositive];
 					if (bothDirections)
@@ -621,17 +652,42 @@ void KorContactConditionEditDialog::storeInput(const ContactCond & original, Con
 			};
 			for (const auto & row : rows) {
 				if (row.m_checkBox->isChecked())
-					setParameter(contactCond, row.m_para, row.m_edit->m_lastValidValue, row.m_unit);
+					storeField(row.m_edit, row.m_para, row.m_unit, original, contactCond);
 			}
 		} break;
 
 		case ContactCond::CT_VOCMassTransfer:
 			// the solver takes the coefficient in m/s, as the field's label says
-			setParameter(contactCond, ContactCond::CP_VOCMassTransferCoefficient,
-				m_ui->lineEditExchangeCoeff_VOCdiffusion->m_lastValidValue, "m/s");
+			storeField(m_ui->lineEditExchangeCoeff_VOCdiffusion, ContactCond::CP_VOCMassTransferCoefficient, "m/s",
+				original, contactCond);
 			break;
 
 		default:
 			break;
 	}
+}
+
+
+void KorContactConditionEditDialog::showStoredValue(Panelo::ValidatingLineEdit * edit, ContactCond::para_t para) {
+	edit->setValue(m_contactCond != nullptr ? m_contactCond->m_para[para].value : 0);
+	m_storedTexts.insert(edit, edit->text());
+}
+
+
+void KorContactConditionEditDialog::showOtherValue(Panelo::ValidatingLineEdit * edit, double value) {
+	edit->setValue(value);
+	m_storedTexts.remove(edit);
+}
+
+
+void KorContactConditionEditDialog::storeField(const Panelo::ValidatingLineEdit * edit, ContactCond::para_t para,
+	const char * unit, const ContactCond & original, ContactCond & contactCond) const
+{
+	// the field shows the stored value with fewer digits than it may have
+	const auto shown = m_storedTexts.constFind(edit);
+	if (original.paraSet(para) && shown != m_storedTexts.constEnd() && shown.value() == edit->text()) {
+		contactCond.m_para[para] = original.m_para[para];
+		return;
+	}
+	setParameter(contactCond, para, edit->m_lastValidValue, unit);
 }

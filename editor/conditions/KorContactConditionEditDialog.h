@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QDialog>
+#include <QMap>
+#include <QString>
 
 #include <KORVINA/ContactCond.h>
 
@@ -76,6 +78,16 @@ private:
 	void storeInput(const KORVINA::ContactCond & original, KORVINA::ContactCond & contactCond) const;
 	/*! Checks the enabled, writable numeric fields of the current page in tab order. */
 	bool checkNumericFields();
+	/*! Shows parameter para of the edited condition in the field (0 when there is no condition)
+		and remembers the text shown for it. */
+	void showStoredValue(Panelo::ValidatingLineEdit * edit, KORVINA::ContactCond::para_t para);
+	/*! Shows a value that does not come from the edited condition (a preset, a foil's value). */
+	void showOtherValue(Panelo::ValidatingLineEdit * edit, double value);
+	/*! Sets parameter para of the condition from the field in unit; a field that still shows the
+		text it was given for the stored parameter keeps that parameter as it was read (its exact
+		value and its unit). */
+	void storeField(const Panelo::ValidatingLineEdit * edit, KORVINA::ContactCond::para_t para, const char * unit,
+		const KORVINA::ContactCond & original, KORVINA::ContactCond & contactCond) const;
 
 	Ui::KorContactConditionEditDialog *						m_ui;
 	/*! The condition being edited (not owned, valid only during edit()). */
@@ -84,6 +96,8 @@ private:
 	int														m_index = -1;
 	/*! The allowed kinds, one list per type. */
 	std::vector<std::vector<KORVINA::ContactCond::kind_t> >	m_allowedKinds;
+	/*! Field -> the text it was given for the edited condition's stored parameter. */
+	QMap<const Panelo::ValidatingLineEdit *, QString>		m_storedTexts;
 	/*! The model of the adaptive-foil chart (child of the dialog). */
 	GRAFO::LineSeriesContentModel *							m_chartModel = nullptr;
 };

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPen>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -19,6 +25,8 @@
 #include <Panelo/ValidatingLineEdit.h>
 
 #include <KorvinaTest/ScratchDir.h>
+
+#include <tinyxml.h>
 
 #include "EditorTestPaths.h"
 #include "core/tests/EditorTestAppInterface.h"
@@ -62,6 +70,91 @@ std::vector<std::string> setParameters(const ContactCond & c) {
 	}
 	return names;
 }
+
+/*! The condition as the project file holds it. */
+std::string xmlText(const ContactCond & c) {
+	TiXmlElement root("ContactConditions");
+	c.writeXML(&root);
+	TiXmlPrinter printer;
+	root.Accept(&printer);
+	return printer.CStr();
+}
+
+/*! A stored contact condition named "Tape" with the parameters given as (keyword, value, unit). */
+ContactCond stored(ContactCond::condition_t type, ContactCond::kind_t kind,
+	std::initializer_list<std::tuple<ContactCond::para_t, const char *, double, const char *> > parameters,
+	const char * foilName = "")
+{
+	ContactCond c;
+	c.m_name = "Tape";
+	c.m_type = type;
+	c.m_kind = kind;
+	c.m_foilName = foilName;
+	for (const auto & p : parameters)
+		c.m_para[std::get<0>(p)] = ZEK::Parameter(std::get<1>(p), std::get<2>(p), std::get<3>(p));
+	return c;
+}
+
+/*! Values whose shortest text needs 16 or 17 significant digits. */
+const double NEXT_AFTER_1_5 = 1.5000000000000002;
+const double THIRD = 0.3333333333333333;
+const double NEXT_AFTER_2E_8 = 2.0000000000000004e-08;
+const double NEXT_AFTER_0_001 = 0.0010000000000000002;
+const double SEVEN_SEVEN = 7.700000000000001;
+
+/*! Every contact type with values of 16-17 digits, some in a unit other than the one the field shows. */
+std::vector<std::pair<const char *, ContactCond> > storedRecords() {
+	using C = ContactCond;
+	std::vector<std::pair<const char *, ContactCond> > records = {
+		{ "foil without a foil name", stored(C::CT_Foil, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", NEXT_AFTER_1_5, "m" } }) },
+		{ "foil of a name the list does not know, sd in cm", stored(C::CT_Foil, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", THIRD, "cm" } }, "1999 - Gone") },
+		{ "foil of the list with an sd-value of its own", stored(C::CT_Foil, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", NEXT_AFTER_1_5, "m" } }, "1002 - Paper") },
+		{ "all four resistances", stored(C::CT_AdditionalResistance, C::NUM_CK, {
+			{ C::CP_HeatConductionResistance, "HeatConductionResistance", THIRD, "m2K/W" },
+			{ C::CP_VaporDiffusionSD, "VaporDiffusionSD", NEXT_AFTER_1_5, "cm" },
+			{ C::CP_WaterConductionResistance, "WaterConductionResistance", NEXT_AFTER_2E_8, "m/s" },
+			{ C::CP_AirConvectionResistance, "AirConvectionResistance", NEXT_AFTER_0_001, "cm/s" } }) },
+		{ "one resistance", stored(C::CT_AdditionalResistance, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", NEXT_AFTER_1_5, "m" } }) },
+		{ "still air", stored(C::CT_AirMaterialBoundary, C::CK_Exchange, {
+			{ C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", SEVEN_SEVEN, "W/m2K" },
+			{ C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", NEXT_AFTER_2E_8, "s/m" } }) },
+		{ "moving air", stored(C::CT_AirMaterialBoundary, C::CK_ExchangeVelocityDependent, {
+			{ C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", SEVEN_SEVEN, "W/m2K" },
+			{ C::CP_HeatExchangeSlope, "HeatExchangeSlope", THIRD, "J/m3K" },
+			{ C::CP_HeatExchangeExponent, "HeatExchangeExponent", NEXT_AFTER_1_5, "---" },
+			{ C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", NEXT_AFTER_2E_8, "s/m" },
+			{ C::CP_VaporExchangeSlope, "VaporExchangeSlope", NEXT_AFTER_2E_8, "s2/m2" },
+			{ C::CP_VaporExchangeExponent, "VaporExchangeExponent", NEXT_AFTER_0_001, "---" } }) },
+		{ "VOC", stored(C::CT_VOCMassTransfer, C::CK_Exchange,
+			{ { C::CP_VOCMassTransferCoefficient, "VOCMassTransferCoefficient", NEXT_AFTER_0_001, "m/s" } }) },
+		{ "VOC in cm/s", stored(C::CT_VOCMassTransfer, C::CK_Exchange,
+			{ { C::CP_VOCMassTransferCoefficient, "VOCMassTransferCoefficient", THIRD, "cm/s" } }) },
+	};
+	// adaptive foils as the lists hold them, stored without the direction flag (its default)
+	ContactCond vario = stored(C::CT_FoilAdaptive, C::CK_DirectionIndependent, {}, "2001 - Vario");
+	vario.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 0.5, 1 }, { 20, 10, 2 });
+	records.emplace_back("adaptive foil, one direction", vario);
+	ContactCond directional = stored(C::CT_FoilAdaptive, C::CK_DirectionDependent, {
+		{ C::CP_WEIGHT_FACTOR_NEG, "WEIGHT_FACTOR_NEG", 2, "---" },
+		{ C::CP_SCALING_A_NEG, "SCALING_A_NEG", 0.1, "---" } }, "3001 - Directional");
+	directional.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 0.5, 1 }, { 4, 3, 2 });
+	directional.m_sdFunctions[C::FT_SdNegative].setValues({ 0, 0.5, 1 }, { 8, 6, 1 });
+	records.emplace_back("adaptive foil, both directions", directional);
+	ContactCond gone = stored(C::CT_FoilAdaptive, C::CK_DirectionDependent,
+		{ { C::CP_SCALING_B_POS, "SCALING_B_POS", THIRD, "---" } }, "3999 - Gone");
+	gone.m_flag[C::CF_SDPositiveDirection].set("SDPositiveDirection", true);
+	gone.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 1 }, { 7, NEXT_AFTER_1_5 });
+	gone.m_sdFunctions[C::FT_SdNegative].setValues({ 0, 1 }, { 9, 3 });
+	records.emplace_back("adaptive foil the lists do not hold", gone);
+	return records;
+}
+
+/*! The locales the numbers are shown in. */
+const QLocale NUMBER_LOCALES[] = { QLocale::c(), QLocale(QLocale::German, QLocale::Germany) };
 
 /*! The example project with the contact condition "Tape" (an adaptive direction-dependent foil),
 	the settings' foil lists (two constant foils, two adaptive, one directional) and one dialog.
@@ -490,4 +583,85 @@ TEST_F(KorContactConditionEditDialogTest, InvalidNumbersInEnabledFieldsKeepTheDi
 	}));
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 	EXPECT_EQ(setParameters(c).size(), 2u);
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, PlainOkKeepsEveryStoredRecordAsItWasRead) {
+	const QLocale before;
+	for (const QLocale & locale : NUMBER_LOCALES) {
+		QLocale::setDefault(locale);
+		for (const auto & record : storedRecords()) {
+			SCOPED_TRACE(locale.name().toStdString() + ": " + record.first);
+			ContactCond c = record.second;
+			ASSERT_TRUE(run(c, 0, nullptr));
+			EXPECT_EQ(xmlText(c), xmlText(record.second));
+		}
+	}
+	QLocale::setDefault(before);
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, TypedValueIsStoredAsTypedBesideTheUntouchedOnes) {
+	struct Case {
+		const char *			m_record;	// label in storedRecords()
+		const char *			m_field;
+		ContactCond::para_t		m_para;
+		const char *			m_unit;		// the unit the field shows
+	};
+	const Case cases[] = {
+		{ "foil without a foil name", "lineEditFoilSDValue", ContactCond::CP_VaporDiffusionSD, "m" },
+		{ "foil of a name the list does not know, sd in cm", "lineEditFoilSDValue", ContactCond::CP_VaporDiffusionSD, "m" },
+		{ "all four resistances", "lineEditHeatFlowResistance", ContactCond::CP_HeatConductionResistance, "m2K/W" },
+		{ "all four resistances", "lineEditVaporDiffusionSDValue", ContactCond::CP_VaporDiffusionSD, "m" },
+		{ "all four resistances", "lineEditLiquidWaterResistance", ContactCond::CP_WaterConductionResistance, "m/s" },
+		{ "all four resistances", "lineEditAirFlowResistance", ContactCond::CP_AirConvectionResistance, "m/s" },
+		{ "moving air", "lineEditExchangeCoeff_boundHeat", ContactCond::CP_HeatExchangeCoefficient, "W/m2K" },
+		{ "moving air", "lineEditExchangeCoeffSlope_boundHeat", ContactCond::CP_HeatExchangeSlope, "J/m3K" },
+		{ "moving air", "lineEditExchangeCoeffExponent_boundHeat", ContactCond::CP_HeatExchangeExponent, "---" },
+		{ "moving air", "lineEditExchangeCoeff_boundVapor", ContactCond::CP_VaporExchangeCoefficient, "s/m" },
+		{ "moving air", "lineEditExchangeCoeffSlope_boundVapor", ContactCond::CP_VaporExchangeSlope, "s2/m2" },
+		{ "moving air", "lineEditExchangeCoeffExponent_boundVapor", ContactCond::CP_VaporExchangeExponent, "---" },
+		{ "VOC in cm/s", "lineEditExchangeCoeff_VOCdiffusion", ContactCond::CP_VOCMassTransferCoefficient, "m/s" },
+	};
+	const auto records = storedRecords();
+	const QLocale before;
+	for (const QLocale & locale : NUMBER_LOCALES) {
+		QLocale::setDefault(locale);
+		for (const Case & cs : cases) {
+			SCOPED_TRACE(locale.name().toStdString() + ": " + cs.m_record + ", " + cs.m_field);
+			const auto record = std::find_if(records.begin(), records.end(),
+				[&](const std::pair<const char *, ContactCond> & r) { return std::string(r.first) == cs.m_record; });
+			ASSERT_NE(record, records.end());
+			ContactCond c = record->second;
+			ASSERT_TRUE(run(c, 0, [&]() { type(cs.m_field, locale.toString(2.5)); }));
+			EXPECT_EQ(c.m_para[cs.m_para].value, 2.5);
+			EXPECT_EQ(c.m_para[cs.m_para].IO_unit.name(), cs.m_unit);
+			// the record otherwise stays as it was read
+			ContactCond expected = record->second;
+			expected.m_para[cs.m_para] = c.m_para[cs.m_para];
+			EXPECT_EQ(xmlText(c), xmlText(expected));
+		}
+	}
+	QLocale::setDefault(before);
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, AdaptiveFoilTheListsDoNotHoldStaysSelectedWithItsCurves) {
+	const auto records = storedRecords();
+	ContactCond c = records.back().second;
+	ASSERT_EQ(c.m_foilName, "3999 - Gone");
+	ASSERT_TRUE(run(c, 0, [&]() {
+		EXPECT_EQ(combo("comboBox_FoilNameAdaptive")->currentText(), QString("3999 - Gone"));
+		EXPECT_TRUE(child<QRadioButton>("radioButton_positiveDirection")->isChecked());
+		ASSERT_EQ(chart()->seriesCount(), 2);
+		EXPECT_EQ(chart()->yValues(0)[0], 7);
+		EXPECT_EQ(chart()->yValues(1)[0], 9);
+		// a foil of the lists replaces it
+		combo("comboBox_FoilNameAdaptive")->setCurrentIndex(0);
+	}));
+	EXPECT_EQ(c.m_foilName, "3001 - Directional");
+	EXPECT_EQ(c.m_sdFunctions[ContactCond::FT_SdNegative].y(), std::vector<double>({ 8, 6, 1 }));
+	EXPECT_EQ(setParameters(c), std::vector<std::string>({ "WEIGHT_FACTOR_NEG", "SCALING_A_NEG" }));
 }
