@@ -93,3 +93,44 @@ TEST(KorContactConditionEditDialogScreenshots, AirMaterialBoundaryWithMovingAir)
 	};
 	EXPECT_FALSE(dialog.edit(c, -1));
 }
+
+
+TEST(KorContactConditionEditDialogScreenshots, AdaptiveFoilTheListsDoNotHold) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
+	KorvinaTest::ScratchDir dir;
+	EditorTest::TestAppInterface app;
+	KorProjectHandler handler;
+	const std::filesystem::path file = std::filesystem::path(dir.str()) / "Wall1D.k6p";
+	std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
+	handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
+	ASSERT_TRUE(handler.isValid());
+	KorSettings settings("KorvinaTest", "EditorConditionsScreenshots");
+	PORA::Material foil;
+	foil.m_ID = 3001;
+	foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
+	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues({ 0, 1 }, { 20, 0.3 });
+	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues({ 0, 1 }, { 12, 0.6 });
+	settings.m_foilMaterialsC = { foil };
+
+	// the condition's foil is not in the list: it stays selected with the curves the condition holds
+	ContactCond c;
+	c.m_name = "Old vapour retarder";
+	c.m_type = ContactCond::CT_FoilAdaptive;
+	c.m_kind = ContactCond::CK_DirectionDependent;
+	c.m_foilName = "3999 - Vapour retarder of an earlier database";
+	const std::vector<double> rh = { 0, 0.3, 0.6, 0.8, 1 };
+	c.m_sdFunctions[ContactCond::FT_SdPositive].setValues(rh, { 10, 9, 5, 1.2, 0.4 });
+	c.m_sdFunctions[ContactCond::FT_SdNegative].setValues(rh, { 6, 5.5, 3, 1.5, 0.8 });
+
+	KorContactConditionEditDialog dialog(nullptr);
+	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
+		d.show();
+		QCoreApplication::processEvents();
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorContactConditionEditDialogStoredFoil.png"));
+		d.reject();
+		return d.result();
+	};
+	EXPECT_FALSE(dialog.edit(c, -1));
+}
