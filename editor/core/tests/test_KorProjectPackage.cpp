@@ -4125,6 +4125,28 @@ TEST_F(KorProjectPackageTest, MaterialImagesTravelWithThePackage) {
 		EXPECT_EQ(materialNamingImage("Spare", nullptr), fileContents(folder.toStdString() + "/materials/spare.m6"));
 		++n;
 	}
+
+	// an empty IMAGE value names no image; lines ending in CR LF keep their ends
+	std::string crlf = materialNamingImage("Brick", "");
+	for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+		crlf.insert(at, "\r");
+	m_dir.write("db_materials/brick.m6", crlf);
+	const QString target = path("collect");
+	ASSERT_TRUE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, project()));
+	EXPECT_EQ(crlf, fileContents(m_dir.path("collect/materials/brick.m6")));
+	EXPECT_FALSE(QFileInfo::exists(path("collect/materials/images")));
+	m_dir.write("pics/crlf.pgm", "P5\n1 1\n255\n9");
+	const std::string named = materialNamingImage("Brick", m_dir.path("pics/crlf.pgm").c_str());
+	crlf = named;
+	for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+		crlf.insert(at, "\r");
+	m_dir.write("db_materials/brick.m6", crlf);
+	fs::remove_all(target.toStdString());
+	ASSERT_TRUE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, project()));
+	std::string expected = crlf;
+	expected.replace(expected.find(m_dir.path("pics/crlf.pgm")), m_dir.path("pics/crlf.pgm").size(), "images/crlf.pgm");
+	EXPECT_EQ(expected, fileContents(m_dir.path("collect/materials/brick.m6")));
+	EXPECT_EQ("images/crlf.pgm", imageOf(m_dir.path("collect/materials/brick.m6")));
 }
 
 
