@@ -2830,7 +2830,8 @@ bool collectFiles(QWidget * parent, const KorProjectHandler & handler, const QSt
 		const QString name = QFileInfo(source).fileName();
 		MaterialImageReference imageReference;
 		QByteArray rewritten;
-		if (imageReference.read(source) && imageReference.image().isValid()) {
+		// only a regular file is read for its image: a pipe would wait for a writer
+		if (QFileInfo(source).isFile() && imageReference.read(source) && imageReference.image().isValid()) {
 			const ZEK::Path image = imageReference.image();
 			// a relative image path is relative to the material file
 			const QString imageSource = image.hasPlaceholder() ? resolvedPath(handler, image) : image.isAbsolute()
