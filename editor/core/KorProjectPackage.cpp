@@ -46,12 +46,16 @@
 #include <quazip/unzip.h>
 
 #include <KORVINA/Project.h>
+#include <PORA/KeywordList.h>
+#include <PORA/Material.h>
+#include <PORA/MaterialIdentification.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 #include <ZEK/Exception.h>
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/StringUtils.h>
 
 #include "KorFollowedFolder.h"
 #include "KorGuiUtils.h"
@@ -247,6 +251,8 @@ const char * const MATERIALS_REFERENCE = "${Project Directory}/materials/";
 const char * const CLIMATE_REFERENCE = "${Project Directory}/climate/";
 const char * const DATABASES_REFERENCE = "${Project Directory}/databases/";
 const char * const PROJECT_DIRECTORY_REFERENCE = "${Project Directory}/";
+/*! The folder of the images the materials name, within "materials/". */
+const char * const MATERIAL_IMAGES_FOLDER = "images";
 /*! The placeholder of the project file's directory, which the program defines. */
 const char * const PROJECT_DIRECTORY = "Project Directory";
 
@@ -276,8 +282,11 @@ QString cleanAbsolutePath(const QString & path) {
 
 /*! Copies source into destination, a file made new, with the permissions of source; false when
 	that fails, with the system's reason (a full disk: "No space left on device") in reason. What
-	was written of a failed copy is removed. */
-bool copyNewFile(const QString & source, const QString & destination, QString & reason) {
+	was written of a failed copy is removed. With contents, those are written in place of the
+	source's bytes (a copy whose references were rewritten). */
+bool copyNewFile(const QString & source, const QString & destination, QString & reason,
+	const QByteArray * contents = nullptr)
+{
 	QFile in(source);
 	if (!in.open(QIODevice::ReadOnly)) {
 		reason = in.errorString();
@@ -290,27 +299,35 @@ bool copyNewFile(const QString & source, const QString & destination, QString & 
 		reason = QString::fromLocal8Bit(std::strerror(errno));
 		return false;
 	}
-	bool ok = true;
-	char buffer[64 * 1024];
-	while (ok) {
-		const qint64 n = in.read(buffer, sizeof(buffer));
-		if (n < 0) {
-			reason = in.errorString();
-			ok = false;
-			break;
-		}
-		if (n == 0)
-			break;
-		for (qint64 done = 0; ok && done < n; ) {
-			const ssize_t w = ::write(fd, buffer + done, std::size_t(n - done));
+	auto writeAll = [&](const char * data, qint64 n) {
+		for (qint64 done = 0; done < n; ) {
+			const ssize_t w = ::write(fd, data + done, std::size_t(n - done));
 			if (w < 0 && errno == EINTR)
 				continue;
 			if (w <= 0) {
 				reason = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
+				return false;
+			}
+			done += w;
+		}
+		return true;
+	};
+	bool ok = true;
+	if (contents != nullptr) {
+		ok = writeAll(contents->constData(), contents->size());
+	}
+	else {
+		char buffer[64 * 1024];
+		while (ok) {
+			const qint64 n = in.read(buffer, sizeof(buffer));
+			if (n < 0) {
+				reason = in.errorString();
 				ok = false;
 				break;
 			}
-			done += w;
+			if (n == 0)
+				break;
+			ok = writeAll(buffer, n);
 		}
 	}
 	if (::close(fd) != 0 && ok) {
@@ -335,8 +352,9 @@ public:
 
 	/*! Copies the source into the folder unless it is there already. Names are compared as a
 		file system that ignores case would (as the package reader does): a name that differs
-		from a copy's name only in case is a duplicate, too. */
-	Result add(const QString & source) {
+		from a copy's name only in case is a duplicate, too. With contents, those are written in
+		place of the source's bytes. */
+	Result add(const QString & source, const QByteArray * contents = nullptr) {
 		const QString name = QFileInfo(source).fileName();
 		const QString cleanSource = cleanAbsolutePath(source);
 		const auto it = m_sources.find(name.toCaseFolded());
@@ -349,7 +367,7 @@ public:
 		}
 		if (QFileInfo::exists(destination(source)) || QFileInfo(destination(source)).isSymLink())
 			return Duplicate;
-		if (!copyNewFile(source, destination(source), m_reason))
+		if (!copyNewFile(source, destination(source), m_reason, contents))
 			return CopyFailed;
 		m_sources[name.toCaseFolded()] = { name, cleanSource };
 		return Copied;
@@ -393,9 +411,9 @@ QString copyFailedMessage(const QString & source, const QString & destination, c
 /*! Copies the source into the folder of copies; the failure message ("%1" of duplicateText is the
 	file name), empty on success. */
 QString copyInto(CopiedFiles & copies, const QString & source, const QString & duplicateText,
-	const QString & packageFile)
+	const QString & packageFile, const QByteArray * contents = nullptr)
 {
-	switch (copies.add(source)) {
+	switch (copies.add(source, contents)) {
 		case CopiedFiles::Duplicate : {
 			const QString name = QFileInfo(source).fileName();
 			QString text = duplicateText.arg(name);
@@ -408,6 +426,77 @@ QString copyInto(CopiedFiles & copies, const QString & source, const QString & d
 		default :						return QString();
 	}
 }
+
+/*! The image a material file names (IMAGE in its identification section), found as the material
+	reader finds it: the text of the file and where each IMAGE value lies in it. Files of another
+	form than the version-6 text form name no image. */
+class MaterialImageReference {
+public:
+	/*! Reads the material file; false when it cannot be read. */
+	bool read(const QString & materialFile) {
+		QFile file(materialFile);
+		if (!file.open(QIODevice::ReadOnly))
+			return false;
+		m_text = file.readAll();
+		m_values.clear();
+		// the header of the version-6 text form: magic numbers and version, 16 bytes
+		if (!m_text.startsWith("K6MA"))
+			return true;
+		std::vector<std::string> sections;
+		for (int i = 0; i <= PORA::KeywordList::MaxIndex("Material::Sections"); ++i)
+			sections.push_back(PORA::KeywordList::Keyword("Material::Sections", i));
+		const std::string identification = sections[PORA::Material::MS_IDENTIFICATION];
+		const std::string imageKeyword = PORA::KeywordList::Keyword("MaterialIdentification::Ident",
+			PORA::MaterialIdentification::ID_IMAGE);
+		std::string section;
+		for (int start = std::min(16, int(m_text.size())); start < m_text.size(); ) {
+			int end = m_text.indexOf('\n', start);
+			if (end < 0)
+				end = m_text.size();
+			const std::string line = m_text.mid(start, end - start).toStdString();
+			const std::size_t first = line.find_first_not_of(ZEK::BLANKS);
+			if (first != std::string::npos && line[first] != ';' && line[first] != '#') {
+				std::string candidate = ZEK::trimmed(line, ZEK::BLANKS);
+				ZEK::extractSectionTitle(candidate);
+				const std::size_t equals = line.find('=');
+				if (std::find(sections.begin(), sections.end(), candidate) != sections.end())
+					section = candidate;
+				else if (section == identification && equals != std::string::npos
+					&& ZEK::trimmed(line.substr(0, equals), ZEK::BLANKS) == imageKeyword)
+				{
+					// the value without the blanks around it; an empty one at the place after "="
+					const std::size_t from = line.find_first_not_of(ZEK::BLANKS, equals + 1);
+					if (from == std::string::npos)
+						m_values.push_back({ start + int(equals) + 1, 0 });
+					else
+						m_values.push_back({ start + int(from), int(line.find_last_not_of(ZEK::BLANKS) + 1 - from) });
+				}
+			}
+			start = end + 1;
+		}
+		return true;
+	}
+
+	/*! The image named, as the reader keeps it (the last IMAGE line counts); empty when none. */
+	ZEK::Path image() const {
+		if (m_values.empty())
+			return ZEK::Path();
+		return ZEK::Path(m_text.mid(m_values.back().first, m_values.back().second).trimmed().toStdString());
+	}
+
+	/*! The text of the file with every IMAGE value replaced by reference. */
+	QByteArray textNaming(const QString & reference) const {
+		QByteArray text = m_text;
+		for (auto it = m_values.rbegin(); it != m_values.rend(); ++it)
+			text.replace(it->first, it->second, reference.toUtf8());
+		return text;
+	}
+
+private:
+	QByteArray						m_text;
+	/*! Byte offset and length of every IMAGE value of the identification section. */
+	std::vector<std::pair<int, int>>	m_values;
+};
 
 /*! True when path, with every link on the way resolved, lies inside the canonical directory. */
 bool resolvesInside(const QString & path, const QString & canonicalDir) {
@@ -2730,6 +2819,8 @@ bool collectFiles(QWidget * parent, const KorProjectHandler & handler, const QSt
 	QDir().mkpath(climateDir);
 
 	CopiedFiles materialCopies(materialsDir);
+	// the images the materials name lie beside them, named relative to the material files
+	CopiedFiles imageCopies(materialsDir + "/" + MATERIAL_IMAGES_FOLDER);
 	std::vector<KORVINA::MaterialReference> materials;
 	for (const KORVINA::MaterialReference & ref : project.m_materials.m_materials) {
 		const QString source = resolvedPath(handler, ref.m_filename);
@@ -2737,8 +2828,29 @@ bool collectFiles(QWidget * parent, const KorProjectHandler & handler, const QSt
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced material file '%1' [%2].")
 				.arg(source, toQString(ref.m_filename)));
 		const QString name = QFileInfo(source).fileName();
+		MaterialImageReference imageReference;
+		QByteArray rewritten;
+		// only a regular file is read for its image: a pipe would wait for a writer
+		if (QFileInfo(source).isFile() && imageReference.read(source) && imageReference.image().isValid()) {
+			const ZEK::Path image = imageReference.image();
+			// a relative image path is relative to the material file
+			const QString imageSource = image.hasPlaceholder() ? resolvedPath(handler, image) : image.isAbsolute()
+				? toQString(image) : QFileInfo(source).absoluteDir().absoluteFilePath(toQString(image));
+			if (!QFileInfo(imageSource).isFile())
+				return collectionFailed(parent, targetDir, tr("Cannot open/access the image file '%1' [%2] of the "
+					"material file '%3'.").arg(imageSource, toQString(image), source));
+			QString reason;
+			if (!makeFolderPath(materialsDir + "/" + MATERIAL_IMAGES_FOLDER, reason))
+				return collectionFailed(parent, targetDir,
+					copyFailedMessage(imageSource, imageCopies.destination(imageSource), reason, packageFile));
+			const QString error = copyInto(imageCopies, imageSource,
+				tr("Duplicate image file '%1' referenced by the project's materials."), packageFile);
+			if (!error.isEmpty())
+				return collectionFailed(parent, targetDir, error);
+			rewritten = imageReference.textNaming(QString(MATERIAL_IMAGES_FOLDER) + "/" + QFileInfo(imageSource).fileName());
+		}
 		const QString error = copyInto(materialCopies, source, tr("Duplicate material file '%1' referenced in project."),
-			packageFile);
+			packageFile, rewritten.isNull() ? nullptr : &rewritten);
 		if (!error.isEmpty())
 			return collectionFailed(parent, targetDir, error);
 		KORVINA::MaterialReference packed = ref;

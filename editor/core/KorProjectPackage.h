@@ -25,7 +25,9 @@ class KorProjectHandler;
 	the climate data container (folder "climate/"), the salt and the VOC database (folder
 	"databases/"), the references rewritten to "${Project Directory}/...", so that the unpacked
 	project reads its files from its own directory; the sketch settings of the reports (".rps")
-	lie beside the project file, as they do beside every project file.
+	lie beside the project file, as they do beside every project file. The image a material file
+	names (IMAGE) lies in "materials/images/", the packaged material naming it relative to itself
+	("images/<name>"); the climate files, databases and sketch settings name no further files.
 
 	Every operation shows its failures itself, with the given parent for the message boxes.
 */
@@ -40,7 +42,10 @@ void forEachReference(KORVINA::Project & project, const std::function<void(ZEK::
 /*! Fills targetDir with the project file named by the handler, its report sketch settings,
 	"materials/", "climate/" and (when the project uses them) "databases/". The material
 	references, climate conditions and Init block come from project, everything else from the
-	saved project file (reduced to the definitions in use). Two referenced files of one folder
+	saved project file (reduced to the definitions in use). The image a material names (absolute,
+	through a placeholder, or relative to the material file) is copied too, and only the IMAGE
+	value of the copied material changes; an image that is missing (or no file) refuses the
+	collection, naming it. Two referenced files of one folder
 	whose names are equal or differ only in case refuse the collection (the package could not be
 	opened again). The written project file is read back: a reference it holds that does not lead
 	into the package refuses the collection. On failure one message has been shown and targetDir

@@ -43,6 +43,7 @@
 #include <quazip/quazipnewinfo.h>
 
 #include <KORVINA/Project.h>
+#include <PORA/Material.h>
 #include <Panelo/Dialogs.h>
 #include <ZEK/OutputRootLock.h>
 
@@ -4049,4 +4050,142 @@ TEST_F(KorProjectPackageTest, AFileWrittenAfterTheQuestionIsAskedAboutAgain) {
 		m_questions << title + "|" + text;
 		return m_answerYes;
 	};
+}
+
+
+namespace {
+
+/*! A material file naming its image (no IMAGE line when image is null). */
+std::string materialNamingImage(const char * name, const char * image) {
+	std::string text = std::string("K6MAPQX! 006.002\n; hand-made\n[IDENTIFICATION]\n  NAME          = en:") + name + "\n";
+	if (image != nullptr)
+		text += std::string("  IMAGE         = ") + image + "\n";
+	return text + "  HATCHING      = 3\n\n[STORAGE_BASE_PARAMETERS]\n  RHO                      = 1800 kg/m3\n";
+}
+
+/*! The IMAGE value of a material file as the material reader reads it. */
+std::string imageOf(const std::string & materialFile) {
+	PORA::Material m;
+	m.read(ZEK::Path(materialFile));
+	return m.m_identification.m_image.str();
+}
+
+} // namespace
+
+
+// A material names its image file: absolute, through a placeholder of the project or relative to
+// the material file. The image travels with the package and the unpacked material names the copy,
+// relative to itself; every other byte of the material stays as saved.
+TEST_F(KorProjectPackageTest, MaterialImagesTravelWithThePackage) {
+	project().m_placeholders["Own Stuff"] = ZEK::Path(m_dir.path("own"));
+	struct Case {
+		const char *	label;
+		std::string		reference;		// as the material file names the image
+		std::string		image;			// where the image lies
+	};
+	const std::vector<Case> cases = {
+		{ "absolute", m_dir.path("pics/absolute.pgm"), m_dir.path("pics/absolute.pgm") },
+		{ "project directory", "${Project Directory}/img/masonry.pgm", m_dir.path("project/img/masonry.pgm") },
+		{ "placeholder of the project", "${Own Stuff}/own.pgm", m_dir.path("own/own.pgm") },
+		{ "relative to the material", "images/relative.pgm", m_dir.path("db_materials/images/relative.pgm") },
+		{ "relative, with dots", "../pics/./dotted.pgm", m_dir.path("pics/dotted.pgm") },
+	};
+	int n = 0;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		const std::string pixels = "P5\n1 1\n255\n" + std::string(1, char(0x80 + n));
+		m_dir.write(c.image.substr(m_dir.path("").size()), pixels);
+		const std::string material = materialNamingImage("Brick", c.reference.c_str());
+		m_dir.write("db_materials/brick.m6", material);
+		// the second reference to brick.m6 shares its copy; spare.m6 names no image
+		m_dir.write("db_materials/spare.m6", materialNamingImage("Spare", nullptr));
+		const QString package = path("out" + std::to_string(n) + "/wall.k6pp");
+		QDir().mkpath(QFileInfo(package).path());
+		ASSERT_TRUE(createPackage(package)) << m_critical.join("\n").toStdString();
+		EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+		EXPECT_EQ(material, fileContents(m_dir.path("db_materials/brick.m6")));
+
+		const QString folder = path("un" + std::to_string(n));
+		QString unpacked;
+		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, folder, unpacked, true));
+		const std::string brick = folder.toStdString() + "/materials/brick.m6";
+		const std::string image = imageOf(brick);
+		ASSERT_FALSE(image.empty());
+		EXPECT_EQ(std::string::npos, image.find('$')) << image;
+		EXPECT_FALSE(QDir::isAbsolutePath(q(image))) << image;
+		const QString copy = QDir::cleanPath(QFileInfo(q(brick)).absolutePath() + "/" + q(image));
+		EXPECT_TRUE(copy.startsWith(folder + "/")) << copy.toStdString();
+		EXPECT_EQ(pixels, fileContents(copy.toStdString()));
+		// only the IMAGE value changed
+		std::string expected = material;
+		const std::size_t at = expected.find(c.reference);
+		expected.replace(at, c.reference.size(), image);
+		EXPECT_EQ(expected, fileContents(brick));
+		EXPECT_EQ(materialNamingImage("Spare", nullptr), fileContents(folder.toStdString() + "/materials/spare.m6"));
+		++n;
+	}
+
+	// an empty IMAGE value names no image; lines ending in CR LF keep their ends
+	std::string crlf = materialNamingImage("Brick", "");
+	for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+		crlf.insert(at, "\r");
+	m_dir.write("db_materials/brick.m6", crlf);
+	const QString target = path("collect");
+	ASSERT_TRUE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, project()));
+	EXPECT_EQ(crlf, fileContents(m_dir.path("collect/materials/brick.m6")));
+	EXPECT_FALSE(QFileInfo::exists(path("collect/materials/images")));
+	m_dir.write("pics/crlf.pgm", "P5\n1 1\n255\n9");
+	const std::string named = materialNamingImage("Brick", m_dir.path("pics/crlf.pgm").c_str());
+	crlf = named;
+	for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+		crlf.insert(at, "\r");
+	m_dir.write("db_materials/brick.m6", crlf);
+	fs::remove_all(target.toStdString());
+	ASSERT_TRUE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, project()));
+	std::string expected = crlf;
+	expected.replace(expected.find(m_dir.path("pics/crlf.pgm")), m_dir.path("pics/crlf.pgm").size(), "images/crlf.pgm");
+	EXPECT_EQ(expected, fileContents(m_dir.path("collect/materials/brick.m6")));
+	EXPECT_EQ("images/crlf.pgm", imageOf(m_dir.path("collect/materials/brick.m6")));
+}
+
+
+// Two materials naming one image share its copy; an image that cannot be read, or two images of
+// one name, refuse the export, naming the image.
+TEST_F(KorProjectPackageTest, MaterialImagesSharedMissingOrOfOneName) {
+	m_dir.write("pics/one.pgm", "P5\n1 1\n255\n1");
+	m_dir.write("other/one.pgm", "P5\n1 1\n255\n2");
+	m_dir.write("db_materials/brick.m6", materialNamingImage("Brick", m_dir.path("pics/one.pgm").c_str()));
+	m_dir.write("db_materials/spare.m6", materialNamingImage("Spare", "../pics/one.pgm"));
+	const QString target = path("collect");
+	ASSERT_TRUE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, project()));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	EXPECT_EQ(imageOf(m_dir.path("collect/materials/brick.m6")), imageOf(m_dir.path("collect/materials/spare.m6")));
+	EXPECT_EQ(1u, namesIn(m_dir.path("collect/materials/images")).size());
+
+	struct Case {
+		const char *	label;
+		std::string		reference;
+		std::string		message;
+	};
+	const std::string gone = m_dir.path("pics/gone.pgm");
+	const std::vector<Case> cases = {
+		{ "missing", gone, "Cannot open/access the image file '" + gone + "' [" + gone + "] of the material file '"
+			+ m_dir.path("db_materials/spare.m6") + "'." },
+		{ "placeholder without a value", "${Nobody}/x.pgm", "Cannot open/access the image file '${Nobody}/x.pgm' "
+			"[${Nobody}/x.pgm] of the material file '" + m_dir.path("db_materials/spare.m6") + "'." },
+		{ "a folder", m_dir.path("pics"), "Cannot open/access the image file '" + m_dir.path("pics") + "' ["
+			+ m_dir.path("pics") + "] of the material file '" + m_dir.path("db_materials/spare.m6") + "'." },
+		{ "two images of one name", m_dir.path("other/one.pgm"),
+			"Duplicate image file 'one.pgm' referenced by the project's materials." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		m_dir.write("db_materials/spare.m6", materialNamingImage("Spare", c.reference.c_str()));
+		fs::remove_all(target.toStdString());
+		EXPECT_FALSE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, project()));
+		EXPECT_EQ(QStringList(QString::fromStdString("Export error|" + c.message)), m_critical);
+		EXPECT_FALSE(QFileInfo::exists(target));
+	}
 }
