@@ -154,6 +154,13 @@ private:
 		solver's texts: in the log, and in a box unless silent. The project stays open to be
 		mended. */
 	void reportSetupProblems(QWidget * parent, bool silent) const;
+	/*! Names, after loading, a report sketch settings file that could not be read (the file and
+		the reader's reason): in the log, and in a warning box unless silent. */
+	void reportDamagedSketchFile(QWidget * parent, bool silent) const;
+	/*! Writes the report sketch settings beside the project file. A damaged file found at loading
+		is first kept as its name + ".damaged" (once), so that no save replaces it unseen. False with
+		the file and the reason in reason on failure. */
+	bool writeSketchSettings(const QString & projectFileName, QString & reason);
 	/*! Fills in the colour of every material reference without colour; true when any changed. */
 	bool completeMaterialColors();
 	void addToRecentProjects(const QString & fileName);
@@ -166,6 +173,10 @@ private:
 	QDateTime							m_lastReadTime;
 	bool								m_modified = false;
 	QString								m_projectFileName;
+	/*! The report sketch settings file of the project that could not be read (empty: none), and
+		why; the project uses the default sketch settings. */
+	QString								m_damagedSketchFile;
+	QString								m_sketchReadProblem;
 	NewProjectWizard					m_newProjectWizard;
 	Clock								m_clock;
 
