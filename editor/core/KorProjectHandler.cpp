@@ -630,15 +630,25 @@ bool hasWritePermissionBits(const QFileInfo & info) {
 } // namespace
 
 
-bool KorProjectHandler::canWrite(const QString & fileName) const {
+bool KorProjectHandler::canWrite(const QString & fileName, QString & reason) const {
 	const QFileInfo info(fileName);
-	if (info.exists() && (!info.isFile() || !info.isWritable() || !hasWritePermissionBits(info)))
-		return false;
-	const QFileInfo dir(info.absolutePath());
-	if (!dir.isDir() || !hasWritePermissionBits(dir))
-		return false;
-	QTemporaryFile probe(info.absolutePath() + "/.korvina_save_XXXXXX");
-	return probe.open();
+	if (info.exists() && !info.isFile())
+		reason = tr("it is no file");
+	else if (info.exists() && (!info.isWritable() || !hasWritePermissionBits(info)))
+		reason = tr("the file is write-protected");
+	else {
+		const QFileInfo dir(info.absolutePath());
+		if (!dir.isDir())
+			reason = tr("the folder '%1' does not exist").arg(info.absolutePath());
+		else if (!hasWritePermissionBits(dir))
+			reason = tr("the folder '%1' is write-protected").arg(info.absolutePath());
+		else {
+			QTemporaryFile probe(info.absolutePath() + "/.korvina_save_XXXXXX");
+			if (!probe.open())
+				reason = probe.errorString();
+		}
+	}
+	return reason.isEmpty();
 }
 
 
@@ -709,8 +719,10 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	QString & why = reason != nullptr ? *reason : ignored;
 	why.clear();
 	// nothing is touched before we know that the file can be replaced
-	if (!canWrite(fileName)) {
-		why = tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName);
+	QString systemReason;
+	if (!canWrite(fileName, systemReason)) {
+		why = tr("Cannot create/write file '%1' (path does not exist or missing permissions). Reason: %2.")
+			.arg(fileName, systemReason);
 		postError(why, FUNC_ID);
 		return false;
 	}

@@ -137,8 +137,9 @@ private:
 	/*! Writes the project to the file; on failure false, and the reason (naming the file) in reason. */
 	bool write(const QString & fileName, QString * reason = nullptr);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be
-		created beside it. Nothing is changed. */
-	bool canWrite(const QString & fileName) const;
+		created beside it. Nothing is changed. Otherwise the reason (the system's where it gives one)
+		in reason. */
+	bool canWrite(const QString & fileName, QString & reason) const;
 	/*! Copies the project file to the backup through a temporary file; false when that failed. */
 	bool createBackup(const QString & fileName, const QString & backupName) const;
 	/*! Every file reference of the project and the directories the project defines itself. */

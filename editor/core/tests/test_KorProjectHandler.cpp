@@ -451,11 +451,12 @@ TEST_F(KorProjectHandlerTest, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
 		bool			targetIsDirectory;
 		bool			readOnlyFile;
 		bool			readOnlyDirectory;
+		const char *	reason;		// the box names why
 	};
 	const Case cases[] = {
-		{ "read-only file", false, true, false },
-		{ "read-only directory", false, false, true },
-		{ "a directory in its place", true, false, false },
+		{ "read-only file", false, true, false, "Reason: the file is write-protected." },
+		{ "read-only directory", false, false, true, "' is write-protected." },
+		{ "a directory in its place", true, false, false, "Reason: it is no file." },
 	};
 	const std::string source = copyExample("source");
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
@@ -485,6 +486,7 @@ TEST_F(KorProjectHandlerTest, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
 			+ "' (path does not exist or missing permissions)."));
 		ASSERT_EQ(1, m_boxes.critical.size());
 		EXPECT_TRUE(m_boxes.critical[0].startsWith("Saving failed|Error while saving project file, see error log file '"));
+		EXPECT_TRUE(m_boxes.critical[0].endsWith(c.reason)) << m_boxes.critical[0].toStdString();
 		EXPECT_TRUE(handler().isModified());
 		EXPECT_EQ(q(source), handler().projectFile());
 		if (!c.targetIsDirectory) {
