@@ -634,8 +634,13 @@ bool KorProjectHandler::canWrite(const QString & fileName, QString & reason) con
 	const QFileInfo info(fileName);
 	if (info.exists() && !info.isFile())
 		reason = tr("it is no file");
-	else if (info.exists() && (!info.isWritable() || !hasWritePermissionBits(info)))
+	else if (info.exists() && !hasWritePermissionBits(info))
 		reason = tr("the file is write-protected");
+	else if (info.exists() && !info.isWritable()) {
+		// the system's reason (a read-only disk, missing rights); opened to append, nothing is written
+		QFile file(fileName);
+		reason = file.open(QIODevice::WriteOnly | QIODevice::Append) ? tr("the file is not writable") : file.errorString();
+	}
 	else {
 		const QFileInfo dir(info.absolutePath());
 		if (!dir.isDir())
