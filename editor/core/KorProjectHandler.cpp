@@ -142,6 +142,8 @@ bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * se
 	if (closeOpenProject && !closeProject(parent))
 		return false;
 	clearSketchSettings();
+	m_damagedSketchFile.clear();
+	m_sketchReadProblem.clear();
 	m_project.reset(new KORVINA::Project);
 	m_projectFileName.clear();
 	m_modified = false;
@@ -236,6 +238,7 @@ void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, 
 
 		reportMissingPlaceholderFolders();
 		reportSetupProblems(parent, silent);
+		reportDamagedSketchFile(parent, silent);
 		if (m_projectFileName == fileName)
 			addToRecentProjects(fileName);
 		emit projectFileNameChanged(fileName);
@@ -299,8 +302,6 @@ bool KorProjectHandler::read(const QString & fileName) {
 		m_project->readXML(ZEK::Path(fileName.toStdString()));
 		m_projectFileName = fileName;
 		m_lastReadTime = QFileInfo(fileName).lastModified();
-		if (QFileInfo::exists(sketchFile) && KorSettings::instance() != nullptr)
-			KorSettings::instance()->m_reportSettings->readSketch2D(sketchFile);
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
@@ -310,7 +311,46 @@ bool KorProjectHandler::read(const QString & fileName) {
 		postError(QString("std::exception caught: %1").arg(ex.what()), FUNC_ID);
 		return false;
 	}
+	// the sketch settings only shape the reports: a damaged file leaves the defaults and is named
+	// after loading, the project opens
+	m_damagedSketchFile.clear();
+	m_sketchReadProblem.clear();
+	try {
+		if (QFileInfo::exists(sketchFile) && KorSettings::instance() != nullptr)
+			KorSettings::instance()->m_reportSettings->readSketch2D(sketchFile);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		m_damagedSketchFile = sketchFile;
+		// the reader's reason (with the line) first, then where it was found
+		for (const ZEK::Exception::MessageEntry & entry : ex.messageStack())
+			m_sketchReadProblem += (m_sketchReadProblem.isEmpty() ? "" : "\n") + QString::fromStdString(entry.m_message);
+		if (m_sketchReadProblem.isEmpty())
+			m_sketchReadProblem = QString::fromUtf8(ex.what());
+	}
+	catch (std::exception & ex) {
+		m_damagedSketchFile = sketchFile;
+		m_sketchReadProblem = QString::fromUtf8(ex.what());
+	}
+	if (!m_damagedSketchFile.isEmpty())
+		clearSketchSettings();
 	return true;
+}
+
+
+void KorProjectHandler::reportDamagedSketchFile(QWidget * parent, bool silent) const {
+	if (m_damagedSketchFile.isEmpty())
+		return;
+	const QString text = tr("The report sketch settings file '%1' cannot be read:\n%2\n\n"
+		"The reports show the sketches with their default settings. The file stays as it is; when the "
+		"project is saved with changed sketch settings, it is first kept as '%3'.")
+		.arg(m_damagedSketchFile, m_sketchReadProblem, m_damagedSketchFile + ".damaged");
+	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Warning, "[KorProjectHandler::loadProject]", -1);
+	if (silent)
+		return;
+	KorReasonDialog dlg(parent, tr("Report sketch settings not read"), QString(), text, QMessageBox::Warning);
+	dlg.setObjectName("SketchSettingsDialog");
+	Panelo::Dialogs::exec(dlg);
 }
 
 
@@ -502,14 +542,45 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 			+ (reason.isEmpty() ? QString() : "\n\n" + reason));
 		return 1;
 	}
-	m_modified = false;
+	// the project file is saved; the project counts as saved only with its sketch settings
+	QString sketchReason;
+	const bool sketchWritten = writeSketchSettings(name, sketchReason);
+	m_modified = !sketchWritten;
 	emit updateActions();
 	if (addToRecentList)
 		addToRecentProjects(name);
-	if (KorSettings::instance() != nullptr)
-		KorSettings::instance()->m_reportSettings->writeSketch2D(KorReportSettings::sketchFileName(name));
 	emit projectFileNameChanged(name);
+	if (!sketchWritten) {
+		Panelo::Dialogs::critical(parent, tr("Saving failed"),
+			tr("The project file '%1' was saved, but not its report sketch settings:\n\n%2\n\n"
+			   "The project stays marked as modified. See error log file '%3' for details.")
+				.arg(name, sketchReason, Panelo::Directories::globalLogFile()));
+		return 1;
+	}
 	return 0;
+}
+
+
+bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QString & reason) {
+	reason.clear();
+	if (KorSettings::instance() == nullptr)
+		return true;
+	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
+	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	if (!report.m_sketchSettings2D.empty() && !m_damagedSketchFile.isEmpty()
+		&& QFileInfo(sketchFile).absoluteFilePath() == QFileInfo(m_damagedSketchFile).absoluteFilePath()
+		&& QFileInfo::exists(m_damagedSketchFile))
+	{
+		const QString kept = m_damagedSketchFile + ".damaged";
+		if (!createBackup(m_damagedSketchFile, kept)) {
+			reason = tr("Cannot keep the unreadable file '%1' as '%2' (path does not exist or missing permissions).")
+				.arg(m_damagedSketchFile, kept);
+			postError(reason, "[KorProjectHandler::saveProject]");
+			return false;
+		}
+		m_damagedSketchFile.clear();
+	}
+	return report.writeSketch2D(sketchFile, &reason);
 }
 
 
@@ -559,15 +630,30 @@ bool hasWritePermissionBits(const QFileInfo & info) {
 } // namespace
 
 
-bool KorProjectHandler::canWrite(const QString & fileName) const {
+bool KorProjectHandler::canWrite(const QString & fileName, QString & reason) const {
 	const QFileInfo info(fileName);
-	if (info.exists() && (!info.isFile() || !info.isWritable() || !hasWritePermissionBits(info)))
-		return false;
-	const QFileInfo dir(info.absolutePath());
-	if (!dir.isDir() || !hasWritePermissionBits(dir))
-		return false;
-	QTemporaryFile probe(info.absolutePath() + "/.korvina_save_XXXXXX");
-	return probe.open();
+	if (info.exists() && !info.isFile())
+		reason = tr("it is no file");
+	else if (info.exists() && !hasWritePermissionBits(info))
+		reason = tr("the file is write-protected");
+	else if (info.exists() && !info.isWritable()) {
+		// the system's reason (a read-only disk, missing rights); opened to append, nothing is written
+		QFile file(fileName);
+		reason = file.open(QIODevice::WriteOnly | QIODevice::Append) ? tr("the file is not writable") : file.errorString();
+	}
+	else {
+		const QFileInfo dir(info.absolutePath());
+		if (!dir.isDir())
+			reason = tr("the folder '%1' does not exist").arg(info.absolutePath());
+		else if (!hasWritePermissionBits(dir))
+			reason = tr("the folder '%1' is write-protected").arg(info.absolutePath());
+		else {
+			QTemporaryFile probe(info.absolutePath() + "/.korvina_save_XXXXXX");
+			if (!probe.open())
+				reason = probe.errorString();
+		}
+	}
+	return reason.isEmpty();
 }
 
 
@@ -638,8 +724,10 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	QString & why = reason != nullptr ? *reason : ignored;
 	why.clear();
 	// nothing is touched before we know that the file can be replaced
-	if (!canWrite(fileName)) {
-		why = tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName);
+	QString systemReason;
+	if (!canWrite(fileName, systemReason)) {
+		why = tr("Cannot create/write file '%1' (path does not exist or missing permissions). Reason: %2.")
+			.arg(fileName, systemReason);
 		postError(why, FUNC_ID);
 		return false;
 	}
@@ -728,4 +816,6 @@ void KorProjectHandler::clearProject() {
 	// with no project open nothing counts as changed
 	m_modified = false;
 	clearSketchSettings();
+	m_damagedSketchFile.clear();
+	m_sketchReadProblem.clear();
 }

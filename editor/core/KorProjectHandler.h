@@ -137,8 +137,9 @@ private:
 	/*! Writes the project to the file; on failure false, and the reason (naming the file) in reason. */
 	bool write(const QString & fileName, QString * reason = nullptr);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be
-		created beside it. Nothing is changed. */
-	bool canWrite(const QString & fileName) const;
+		created beside it. Nothing is changed. Otherwise the reason (the system's where it gives one)
+		in reason. */
+	bool canWrite(const QString & fileName, QString & reason) const;
 	/*! Copies the project file to the backup through a temporary file; false when that failed. */
 	bool createBackup(const QString & fileName, const QString & backupName) const;
 	/*! Every file reference of the project and the directories the project defines itself. */
@@ -154,6 +155,13 @@ private:
 		solver's texts: in the log, and in a box unless silent. The project stays open to be
 		mended. */
 	void reportSetupProblems(QWidget * parent, bool silent) const;
+	/*! Names, after loading, a report sketch settings file that could not be read (the file and
+		the reader's reason): in the log, and in a warning box unless silent. */
+	void reportDamagedSketchFile(QWidget * parent, bool silent) const;
+	/*! Writes the report sketch settings beside the project file. A damaged file found at loading
+		is first kept as its name + ".damaged" (once), so that no save replaces it unseen. False with
+		the file and the reason in reason on failure. */
+	bool writeSketchSettings(const QString & projectFileName, QString & reason);
 	/*! Fills in the colour of every material reference without colour; true when any changed. */
 	bool completeMaterialColors();
 	void addToRecentProjects(const QString & fileName);
@@ -166,6 +174,10 @@ private:
 	QDateTime							m_lastReadTime;
 	bool								m_modified = false;
 	QString								m_projectFileName;
+	/*! The report sketch settings file of the project that could not be read (empty: none), and
+		why; the project uses the default sketch settings. */
+	QString								m_damagedSketchFile;
+	QString								m_sketchReadProblem;
 	NewProjectWizard					m_newProjectWizard;
 	Clock								m_clock;
 

@@ -24,6 +24,13 @@ void postError(const QString & msg, const char * funcId) {
 	ZEK::postMessage(msg.toStdString(), ZEK::MessageType::Error, funcId, -1);
 }
 
+/*! The innermost message of the exception: the writer's own, which names the file and the
+	system's reason. */
+QString innermostMessage(const ZEK::Exception & ex) {
+	return QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+															: ex.messageStack().front().m_message);
+}
+
 } // namespace
 
 
@@ -201,33 +208,13 @@ bool KorReportSettings::readSketch2D(const QString & fileName) {
 }
 
 
-bool KorReportSettings::writeSketch2D(const QString & fileName) const {
+bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason) const {
 	const char * const FUNC_ID = "[KorReportSettings::writeSketch2D]";
+	QString ignored;
+	QString & why = reason != nullptr ? *reason : ignored;
+	why.clear();
 	if (m_sketchSettings2D.empty())
 		return true;
-
-	if (QFileInfo::exists(fileName)) {
-		const QString backup = fileName + ".bak";
-		{
-			// copied through a temporary file that replaces the old backup only when complete,
-			// so that no torn backup is ever left and the old one is never lost first
-			ZEK::SafeFileReplacement backupFile(ZEK::Path(backup.toStdString()));
-			const QString tmp = QString::fromStdString(backupFile.temporaryPath().str());
-			bool copied = QFile::copy(fileName, tmp);
-			if (copied) {
-				try {
-					backupFile.commit(FUNC_ID);
-				}
-				catch (ZEK::Exception &) {
-					copied = false;
-				}
-			}
-			if (!copied) {
-				postError(tr("Cannot create backup file '%1' (path does not exist or missing permissions).").arg(backup), FUNC_ID);
-				return false;
-			}
-		}
-	}
 
 	TiXmlDocument doc;
 	doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
@@ -243,15 +230,53 @@ bool KorReportSettings::writeSketch2D(const QString & fileName) const {
 		entry.second.writeXML(e);
 	}
 
+	// the new text is complete in its temporary file (a write-protected or a full target is refused
+	// there) before the backup is replaced and the old file goes
+	ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()));
 	try {
-		// TinyXML's SaveFile misses a failed last flush: the text is written through checked writes
 		TiXmlPrinter printer;
 		doc.Accept(&printer);
-		ZEK::SafeFileReplacement::replace(ZEK::Path(fileName.toStdString()),
-			std::string(printer.CStr(), printer.Size()), FUNC_ID);
+		// TinyXML's SaveFile misses a failed last flush: the text is written through checked writes
+		target.open(FUNC_ID).write(printer.CStr(), static_cast<std::streamsize>(printer.Size()));
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
+		why = innermostMessage(ex);
+		postError(tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName), FUNC_ID);
+		return false;
+	}
+
+	if (QFileInfo::exists(fileName)) {
+		const QString backup = fileName + ".bak";
+		// copied through a temporary file that replaces the old backup only when complete,
+		// so that no torn backup is ever left and the old one is never lost first
+		ZEK::SafeFileReplacement backupFile(ZEK::Path(backup.toStdString()));
+		const QString tmp = QString::fromStdString(backupFile.temporaryPath().str());
+		QFile source(fileName);
+		if (!source.copy(tmp)) {
+			why = tr("Cannot create backup file '%1': %2").arg(backup, source.errorString());
+		}
+		else {
+			try {
+				backupFile.commit(FUNC_ID);
+			}
+			catch (ZEK::Exception & ex) {
+				ex.writeMessageStack();
+				why = innermostMessage(ex);
+			}
+		}
+		if (!why.isEmpty()) {
+			postError(why, FUNC_ID);
+			return false;
+		}
+	}
+
+	try {
+		target.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		why = innermostMessage(ex);
 		postError(tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName), FUNC_ID);
 		return false;
 	}

@@ -62,8 +62,9 @@ public:
 		or has no root; throws ZEK::Exception on malformed contents, leaving the map unchanged. */
 	bool readSketch2D(const QString & fileName);
 	/*! Writes the sketch settings, keeping the previous file as fileName + ".bak". Nothing is
-		written when there are none. False (logged) on failure. */
-	bool writeSketch2D(const QString & fileName) const;
+		written when there are none. False (logged) on failure, the file and the system's reason
+		in reason when given; the old file and its backup stay as they were. */
+	bool writeSketch2D(const QString & fileName, QString * reason = nullptr) const;
 
 	/*! The sketch file that belongs to a project file: a final ".k6p" replaced by ".rps". */
 	static QString sketchFileName(const QString & projectFileName);

@@ -318,6 +318,48 @@ void KorSettings::write(QByteArray geometry, QByteArray state) {
 	}
 
 	m_reportSettings->write(settings);
+	m_writeProblem = sync(settings, "[KorSettings::write]");
+}
+
+
+namespace {
+
+/*! Why no settings file can be written at fileName, as the system gives it: a temporary file of
+	the settings file's size is written beside it (and removed). */
+QString systemReason(const QString & fileName) {
+	const QFileInfo info(fileName);
+	if (info.exists() && !info.isFile())
+		return KorSettings::tr("it is no file");
+	if (info.exists() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0)
+		return KorSettings::tr("the file is write-protected");
+	const QFileInfo dir(info.absolutePath());
+	if (!dir.isDir())
+		return dir.exists() ? KorSettings::tr("'%1' is no folder").arg(dir.absoluteFilePath())
+							: KorSettings::tr("the folder '%1' cannot be created").arg(dir.absoluteFilePath());
+	QFile probe(info.absolutePath() + "/." + info.fileName() + ".probe");
+	if (!probe.open(QIODevice::WriteOnly))
+		return probe.errorString();
+	const QByteArray bytes(static_cast<int>(std::max<qint64>(info.size(), 1)), ' ');
+	QString reason;
+	if (probe.write(bytes) != bytes.size() || !probe.flush())
+		reason = probe.errorString();
+	probe.close();
+	probe.remove();
+	return reason.isEmpty() ? KorSettings::tr("the reason is not known") : reason;
+}
+
+} // namespace
+
+
+QString KorSettings::sync(QSettings & settings, const char * funcId) {
+	settings.sync();
+	// a format error is one of reading: only a failed write loses what was set
+	if (settings.status() != QSettings::AccessError)
+		return QString();
+	const QString problem = tr("The settings could not be saved in '%1': %2. The changes of this session "
+		"are lost.").arg(QDir::toNativeSeparators(settings.fileName()), systemReason(settings.fileName()));
+	ZEK::postMessage(problem.toStdString(), ZEK::MessageType::Error, funcId, -1);
+	return problem;
 }
 
 

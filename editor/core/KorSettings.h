@@ -32,6 +32,8 @@ namespace Panelo {
 	addresses, colours, units and the defaults of the 2D input and the 3D preview, on top of the
 	general application settings. The one object is reached through instance().
 */
+class QSettings;
+
 class KorSettings : public Panelo::Settings {
 	Q_DECLARE_TR_FUNCTIONS(KorSettings)
 public:
@@ -113,7 +115,15 @@ public:
 	void setDefaults() override;
 	void read() override;
 	void readMainWindowSettings(QByteArray & geometry, QByteArray & state) override;
+	/*! Writes the settings to their file; when that failed, writeProblem() names the file and why
+		(also logged as an error). */
 	void write(QByteArray geometry, QByteArray state) override;
+	/*! The file and the reason when the last write() could not store the settings, else empty. */
+	const QString & writeProblem() const { return m_writeProblem; }
+
+	/*! Writes the pending changes of settings to its file. On failure the file and the system's
+		reason are logged as an error (with funcId) and returned; empty when all is stored. */
+	static QString sync(QSettings & settings, const char * funcId);
 
 	/*! The address of a help page or web site: the installed local help page when there is one,
 		else the address of the table in the user's language. */
@@ -198,6 +208,8 @@ private:
 	static void collectClimateFiles(const QDir & dir, QStringList & files, const QStringList & suffixes);
 	/*! City or country text of a climate file header in the settings' language. */
 	QString headerText(const std::string & encodedText) const;
+
+	QString					m_writeProblem;
 
 	static KorSettings *	m_self;
 };

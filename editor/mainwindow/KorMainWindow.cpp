@@ -1143,8 +1143,9 @@ void KorMainWindow::onUpdateCheckFinished() {
 		return;
 	// the next start runs the downloaded installer only when its digest matches this one
 	const KorSettings * settings = KorSettings::instance();
-	QSettings(settings->m_organization, settings->m_appName).setValue(UPDATE_INSTALLER_DIGEST_KEY,
-		QString::fromStdString(m_autoUpdater->m_installerMd5));
+	QSettings store(settings->m_organization, settings->m_appName);
+	store.setValue(UPDATE_INSTALLER_DIGEST_KEY, QString::fromStdString(m_autoUpdater->m_installerMd5));
+	KorSettings::sync(store, "[KorMainWindow::onUpdateCheckFinished]");
 }
 
 
@@ -1522,6 +1523,7 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	if (targetDir.isEmpty())
 		return;
 	store.setValue("LastExampleSaveDirectory", targetDir);
+	KorSettings::sync(store, "[KorMainWindow::onOpenExampleByFilename]");
 	// the status bar tells what this road did, not an earlier one
 	statusBar()->clearMessage();
 
@@ -2201,6 +2203,9 @@ void KorMainWindow::closeEvent(QCloseEvent * event) {
 			visibleDocks.append(keyAndDock.first);
 	settings->m_visibleDockWidgets = visibleDocks;
 	settings->write(saveGeometry(), saveState());
+	// the editor still has its window: the user learns that the preferences of this session are lost
+	if (!settings->writeProblem().isEmpty())
+		Panelo::Dialogs::critical(this, tr("Settings not saved"), settings->writeProblem());
 	event->accept();
 }
 

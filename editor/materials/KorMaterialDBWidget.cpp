@@ -921,6 +921,7 @@ void KorMaterialDBWidget::saveTabelSettings() {
 	settings.setValue("FilterAirTransport", m_ui->checkBoxAirFlow->isChecked());
 	settings.setValue("FilterShowDeprecated", m_ui->checkBoxShowDeprcated->isChecked());
 	settings.endGroup();
+	KorSettings::sync(settings, "[KorMaterialDBWidget::saveTabelSettings]");
 }
 
 

@@ -104,6 +104,7 @@ struct Boxes {
 	QStringList	critical;			// "title|text"
 	QStringList	logDialogs;			// text of the error label, empty in viewer mode
 	QStringList	information;		// "title|text"
+	QStringList	warnings;			// "title|text" of the box naming an unreadable sketch settings file
 };
 
 /*! A project handler with settings, fixed clock and recorded boxes. */
@@ -124,6 +125,12 @@ protected:
 				m_boxes.information << box->windowTitle() + "|" + box->intro() + "\n\n" + box->text();
 				if (m_onSetupProblems)
 					m_onSetupProblems(dlg);
+				return 0;
+			}
+			if (box != nullptr && box->objectName() == "SketchSettingsDialog") {
+				m_boxes.warnings << box->windowTitle() + "|" + box->text();
+				if (m_onSketchWarning)
+					m_onSketchWarning(dlg);
 				return 0;
 			}
 			if (box != nullptr && box->objectName() == "LoadErrorDialog") {
@@ -164,6 +171,7 @@ protected:
 	std::function<void(QDialog &)>	m_onLogDialog;
 	std::function<void(QDialog &)>	m_onSetupProblems;
 	std::function<void(QDialog &)>	m_onLoadError;
+	std::function<void(QDialog &)>	m_onSketchWarning;
 };
 
 } // namespace
@@ -225,8 +233,6 @@ TEST_F(KorProjectHandlerTest, FailedReadLeavesNoProjectAndTouchesNothing) {
 		// a reference by name could not tell the two apart: the solver's reader refuses the file
 		{ "interface name given twice", withInterfaceNamedTwice(good), std::string(),
 		  "'Outside' is given twice in Interfaces.", "'Outside' is given twice in Interfaces." },
-		{ "malformed sketch file", good, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n<Sketch",
-		  "report sketch file", "Error in line 3 of report sketch file:\nFailed to read Element name" },
 	};
 	settings().m_recentProjects = QStringList() << "/somewhere/else.k6p";
 	const std::string logFile = Panelo::Directories::globalLogFile().toStdString();
@@ -445,11 +451,12 @@ TEST_F(KorProjectHandlerTest, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
 		bool			targetIsDirectory;
 		bool			readOnlyFile;
 		bool			readOnlyDirectory;
+		const char *	reason;		// the box names why
 	};
 	const Case cases[] = {
-		{ "read-only file", false, true, false },
-		{ "read-only directory", false, false, true },
-		{ "a directory in its place", true, false, false },
+		{ "read-only file", false, true, false, "Reason: the file is write-protected." },
+		{ "read-only directory", false, false, true, "' is write-protected." },
+		{ "a directory in its place", true, false, false, "Reason: it is no file." },
 	};
 	const std::string source = copyExample("source");
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
@@ -479,6 +486,7 @@ TEST_F(KorProjectHandlerTest, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
 			+ "' (path does not exist or missing permissions)."));
 		ASSERT_EQ(1, m_boxes.critical.size());
 		EXPECT_TRUE(m_boxes.critical[0].startsWith("Saving failed|Error while saving project file, see error log file '"));
+		EXPECT_TRUE(m_boxes.critical[0].endsWith(c.reason)) << m_boxes.critical[0].toStdString();
 		EXPECT_TRUE(handler().isModified());
 		EXPECT_EQ(q(source), handler().projectFile());
 		if (!c.targetIsDirectory) {
@@ -932,4 +940,171 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 			}
 		}
 	}
+}
+
+
+/*! The project file is saved but its report sketch settings cannot be: the user is told which file
+	and why, the project stays modified, the old sketch file and its backup keep their bytes. */
+TEST_F(KorProjectHandlerTest, SketchSettingsThatCannotBeWrittenKeepTheProjectModified) {
+	enum Blocker { ProtectedFile, ProtectedBackup, FolderAsBackup };
+	const struct {
+		const char *	name;
+		Blocker			blocker;
+		const char *	blocked;	// the file named in the box
+		const char *	reason;
+	} cases[] = {
+		{ "write-protected sketch file", ProtectedFile, "wall.rps", "write-protected" },
+		{ "write-protected backup", ProtectedBackup, "wall.rps.bak", "write-protected" },
+		{ "a folder in place of the backup", FolderAsBackup, "wall.rps.bak", "Couldn't write file" },
+	};
+	const std::string source = copyExample("source");
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		fs::create_directories(folder);
+		const std::string project = (folder / "wall.k6p").string();
+		const std::string sketch = (folder / "wall.rps").string();
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
+		const std::string oldSketch = fileContents(sketch);
+		ASSERT_FALSE(oldSketch.empty());
+		std::ofstream((folder / "wall.rps.bak").string(), std::ios::binary) << "old backup";
+		if (c.blocker == ProtectedFile)
+			fs::permissions(sketch, readOnly);
+		if (c.blocker == ProtectedBackup)
+			fs::permissions(folder / "wall.rps.bak", readOnly);
+		if (c.blocker == FolderAsBackup) {
+			fs::remove(folder / "wall.rps.bak");
+			fs::create_directories(folder / "wall.rps.bak");
+		}
+
+		PLANO::ConstructionViewSettings changed;
+		changed.m_measurementChains.resize(1);
+		settings().m_reportSettings->setSketch2D(4, 1, changed);
+		ASSERT_TRUE(handler().isModified());
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder recorder;
+		QSignalSpy actions(&handler(), &KorProjectHandler::updateActions);
+
+		EXPECT_EQ(1, handler().saveProject(nullptr, q(project), true));
+
+		ASSERT_EQ(1, m_boxes.critical.size());
+		const QString box = m_boxes.critical[0];
+		EXPECT_TRUE(box.startsWith("Saving failed|The project file '" + q(project) + "' was saved, but not its report "
+			"sketch settings")) << box.toStdString();
+		EXPECT_TRUE(box.contains("'" + q((folder / c.blocked).string()) + "'")) << box.toStdString();
+		EXPECT_TRUE(box.contains(c.reason)) << box.toStdString();
+		EXPECT_TRUE(handler().isModified());
+		EXPECT_GE(actions.count(), 1);
+		EXPECT_GE(recorder.count(ZEK::MessageType::Error), 1);
+		EXPECT_EQ(q(project), handler().projectFile());
+		EXPECT_EQ(oldSketch, fileContents(sketch));
+		if (c.blocker != FolderAsBackup) {
+			EXPECT_EQ("old backup", fileContents((folder / "wall.rps.bak").string()));
+		}
+		EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(4, 1));
+
+		// closing asks again and may still discard the changes
+		EXPECT_TRUE(handler().closeProject(nullptr));
+		fs::permissions(folder, fs::perms::owner_all);
+	}
+}
+
+
+/*! An unreadable sketch settings file keeps no project from opening: the defaults are used, the
+	user is told the file and the line, and the file is never replaced unseen. */
+TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
+	const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+	const struct {
+		const char *	name;
+		std::string		bytes;
+		const char *	reason;
+	} cases[] = {
+		{ "cut inside an element", header + "<KorvinaProjectReportSketchSettings fileVersion=\"6.1\">\n"
+			"\t<SketchSetting FrameType=\"1\" NumberInFrame=\"0\">\n\t\t<View", "Error in line 4 of report sketch file" },
+		{ "cut element name", header + "<KorvinaProjectReportSketchSettings>\n<Sketch",
+		  "Error in line 3 of report sketch file:\nFailed to read Element name" },
+		{ "another root", header + "<Other/>\n", "Expected KorvinaProjectReportSketchSettings as root node" },
+	};
+	const std::string good = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		const std::string project = dir.path("wall.k6p");
+		const std::string sketch = dir.path("wall.rps");
+		dir.write("wall.k6p", good);
+		dir.write("wall.rps", c.bytes);
+		settings().m_reportSettings->m_sketchSettings2D[KorReportSettings::SketchKey(9, 9)] = PLANO::ConstructionViewSettings();
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder recorder;
+
+		handler().loadProject(nullptr, q(project), false);
+
+		ASSERT_TRUE(handler().isValid());
+		EXPECT_FALSE(handler().isModified());
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		EXPECT_TRUE(settings().m_reportSettings->m_sketchSettings2D.empty());
+		ASSERT_EQ(1, m_boxes.warnings.size());
+		const QString box = m_boxes.warnings[0];
+		EXPECT_TRUE(box.startsWith("Report sketch settings not read|The report sketch settings file '" + q(sketch)
+			+ "' cannot be read:\n")) << box.toStdString();
+		EXPECT_TRUE(box.contains(c.reason)) << box.toStdString();
+		EXPECT_TRUE(box.contains("'" + q(sketch) + ".damaged'")) << box.toStdString();
+		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Warning, sketch));
+
+		// saved without sketch changes, the file stays as it is
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
+		EXPECT_EQ(c.bytes, fileContents(sketch));
+		EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.rps" }), entriesOf(dir.str()));
+
+		// saved with them, the damaged file is kept once and later saves leave that copy alone
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
+		settings().m_reportSettings->setSketch2D(4, 1, PLANO::ConstructionViewSettings());
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
+		EXPECT_EQ(c.bytes, fileContents(sketch + ".damaged"));
+		EXPECT_FALSE(handler().isModified());
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+
+		// the new file reads: opened again, nothing is named
+		m_boxes = Boxes();
+		handler().reloadProject(nullptr);
+		ASSERT_TRUE(handler().isValid());
+		EXPECT_TRUE(m_boxes.warnings.isEmpty());
+		EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(4, 1));
+
+		// a silent load only logs
+		dir.write("wall.rps", c.bytes);
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder silentRecorder;
+		handler().loadProject(nullptr, q(project), true);
+		EXPECT_TRUE(handler().isValid());
+		EXPECT_TRUE(m_boxes.warnings.isEmpty());
+		EXPECT_NE(nullptr, silentRecorder.find(ZEK::MessageType::Warning, sketch));
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! The warning about an unreadable sketch settings file with a long path keeps to the screen. */
+TEST_F(KorProjectHandlerTest, DamagedSketchFileWarningStaysOnTheScreen) {
+	KorvinaTest::ScratchDir dir;
+	const std::string folder = std::string(120, 'f');
+	fs::create_directories(fs::path(dir.str()) / folder);
+	dir.write(folder + "/wall.k6p", fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+	dir.write(folder + "/wall.rps", "<?xml version=\"1.0\" ?>\n<KorvinaProjectReportSketchSettings>\n<Sk");
+	bool shown = false;
+	m_onSketchWarning = [&](QDialog & dlg) {
+		shown = true;
+		expectFitsTheScreen(dlg, "Error in line 3", "KorProjectHandler_DamagedSketchFileWarning");
+	};
+	handler().loadProject(nullptr, q(dir.path(folder + "/wall.k6p")), false);
+	EXPECT_TRUE(handler().isValid());
+	EXPECT_TRUE(shown);
 }

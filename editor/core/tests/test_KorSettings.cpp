@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
 
 #include <Panelo/Directories.h>
+
+#include <KorvinaTest/MessageRecorder.h>
 
 #include "CoreTestEnvironment.h"
 #include "KorReportSettings.h"
@@ -163,4 +166,55 @@ TEST_F(KorSettingsTest, InstanceLivesWithTheObject) {
 	EXPECT_EQ(m_objects.m_settings.get(), KorSettings::instance());
 	m_objects.m_settings.reset();
 	EXPECT_EQ(nullptr, KorSettings::instance());
+}
+
+
+/*! Settings that cannot reach their file: write() names the file and the reason (and logs it), and
+	the next write that succeeds clears it. */
+TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
+	const QString file = QSettings("KorvinaTest", "EditorCoreTests").fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const struct {
+		const char *	name;
+		QString			blocked;	// made a file (its folder) or a folder (the settings file)
+		bool			asFolder;
+		const char *	reason;
+	} cases[] = {
+		{ "a file in place of the folder", folder, false, "is no folder" },
+		{ "a folder in place of the file", file, true, "it is no file" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		settings().m_fontPointSize = 11;
+		settings().write(QByteArray(), QByteArray());
+		ASSERT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
+		ASSERT_EQ(11u, store().value("FontPointSize").toUInt());
+
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		if (c.asFolder) {
+			ASSERT_TRUE(QDir().mkpath(c.blocked));
+		}
+		else {
+			QFile blocker(c.blocked);
+			ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+		}
+		settings().m_fontPointSize = 14;
+		KorvinaTest::MessageRecorder recorder;
+
+		settings().write(QByteArray(), QByteArray());
+
+		const QString problem = settings().writeProblem();
+		EXPECT_TRUE(problem.startsWith("The settings could not be saved in '" + file + "': ")) << problem.toStdString();
+		EXPECT_TRUE(problem.contains(c.reason)) << problem.toStdString();
+		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, problem.toStdString()));
+
+		// once the folder is back, the settings of the session are stored and nothing is named
+		if (c.asFolder)
+			QDir(c.blocked).removeRecursively();
+		else
+			QFile::remove(c.blocked);
+		settings().write(QByteArray(), QByteArray());
+		EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
+		EXPECT_EQ(14u, QSettings(file, QSettings::NativeFormat).value("FontPointSize").toUInt());
+	}
 }
