@@ -152,6 +152,17 @@ KorContactConditionEditDialog::KorContactConditionEditDialog(QWidget * parent) :
 	m_ui->lineEditExchangeCoeffSlope_boundHeat->setValue(PRESET_HEAT_EXCHANGE_SLOPE);
 	m_ui->lineEditExchangeCoeffSlope_boundVapor->setValue(PRESET_VAPOR_EXCHANGE_SLOPE);
 
+	// what the user types stays while the dialog is open, whatever type, kind or foil is shown between
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeff_boundHeat,
+		 m_ui->lineEditExchangeCoeffSlope_boundHeat, m_ui->lineEditExchangeCoeffExponent_boundHeat,
+		 m_ui->lineEditExchangeCoeff_boundVapor, m_ui->lineEditExchangeCoeffSlope_boundVapor,
+		 m_ui->lineEditExchangeCoeffExponent_boundVapor, m_ui->lineEditHeatFlowResistance,
+		 m_ui->lineEditVaporDiffusionSDValue, m_ui->lineEditLiquidWaterResistance, m_ui->lineEditAirFlowResistance,
+		 m_ui->lineEditFoilSDValue, m_ui->lineEditExchangeCoeff_VOCdiffusion })
+	{
+		connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString & text) { m_typedTexts.insert(edit, text); });
+	}
+
 	m_chartModel = new GRAFO::LineSeriesContentModel(this);
 	m_ui->widgetFoilChart->setModel(m_chartModel);
 	m_ui->widgetFoilChart->setMinimumSize(200, 150);
@@ -167,6 +178,7 @@ bool KorContactConditionEditDialog::edit(ContactCond & contactCond, int index) {
 	m_contactCond = &contactCond;
 	m_index = index;
 	m_storedTexts.clear();
+	m_typedTexts.clear();
 	m_ui->lineEditName->setText(QString::fromStdString(contactCond.m_name));
 
 	// the foil lists change when the material database is read again
@@ -269,14 +281,7 @@ void KorContactConditionEditDialog::on_comboBoxKind_currentIndexChanged(int /*in
 void KorContactConditionEditDialog::on_comboBox_FoilName_currentIndexChanged(int index) {
 	if (index < 0)
 		return;
-	if (index == 0) {
-		m_ui->lineEditFoilSDValue->setReadOnly(false);
-		return;
-	}
-	m_ui->lineEditFoilSDValue->setReadOnly(true);
-	const PORA::Material * foil = selectedFoil(ContactCond::CT_Foil, ContactCond::NUM_CK);
-	if (foil != nullptr)
-		showOtherValue(m_ui->lineEditFoilSDValue, foil->m_paraTransport[PORA::Material::MP_SD].value);
+	updateFoilSDValue();
 }
 
 
@@ -440,6 +445,8 @@ void KorContactConditionEditDialog::showTypePage(int type) {
 void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {
 	// a parameter the condition does not hold shows the preset (0 would be refused on OK)
 	const auto show = [this](Panelo::ValidatingLineEdit * edit, ContactCond::para_t para, double preset) {
+		if (showTypedText(edit))
+			return;
 		if (m_contactCond != nullptr && m_contactCond->paraSet(para))
 			showStoredValue(edit, para);
 		else
@@ -490,10 +497,32 @@ void KorContactConditionEditDialog::updateFoilPage() {
 			break;
 		}
 	}
-	m_ui->comboBox_FoilName->setCurrentIndex(index);
-	m_ui->lineEditFoilSDValue->setReadOnly(false);
-	showStoredValue(m_ui->lineEditFoilSDValue, ContactCond::CP_VaporDiffusionSD);
-	m_ui->lineEditFoilSDValue->setReadOnly(index != 0);
+	{
+		const QSignalBlocker blocker(m_ui->comboBox_FoilName);
+		m_ui->comboBox_FoilName->setCurrentIndex(index);
+	}
+	updateFoilSDValue();
+}
+
+
+void KorContactConditionEditDialog::updateFoilSDValue() {
+	Panelo::ValidatingLineEdit * edit = m_ui->lineEditFoilSDValue;
+	const int index = m_ui->comboBox_FoilName->currentIndex();
+	if (index <= 0) {
+		edit->setReadOnly(false);
+		showStoredValue(edit, ContactCond::CP_VaporDiffusionSD);
+		return;
+	}
+	// read-only before the value is shown: the field then takes it as its value
+	edit->setReadOnly(true);
+	const bool ownValue = m_contactCond != nullptr && m_contactCond->m_type == ContactCond::CT_Foil
+		&& m_contactCond->paraSet(ContactCond::CP_VaporDiffusionSD)
+		&& QString::fromStdString(m_contactCond->m_foilName) == m_ui->comboBox_FoilName->currentText();
+	const PORA::Material * foil = selectedFoil(ContactCond::CT_Foil, ContactCond::NUM_CK);
+	if (ownValue || foil == nullptr)
+		showParameter(edit, ContactCond::CP_VaporDiffusionSD);
+	else
+		showOtherValue(edit, foil->m_paraTransport[PORA::Material::MP_SD].value);
 }
 
 
@@ -559,6 +588,11 @@ void KorContactConditionEditDialog::updateResistancesPage() {
 		const bool set = m_contactCond != nullptr && m_contactCond->paraSet(row.m_para);
 		if (set)
 			showStoredValue(row.m_edit, row.m_para);
+		else if (!showTypedText(row.m_edit)) {
+			// a row the condition does not hold starts empty, whatever the last condition held
+			row.m_edit->setText(QString());
+			m_storedTexts.remove(row.m_edit);
+		}
 		row.m_checkBox->setChecked(set);
 		row.m_unit->setEnabled(set);
 		row.m_edit->setEnabled(set);
@@ -668,9 +702,33 @@ void KorContactConditionEditDialog::storeInput(const ContactCond & original, Con
 }
 
 
+bool KorContactConditionEditDialog::showTypedText(Panelo::ValidatingLineEdit * edit) {
+	const auto typed = m_typedTexts.constFind(edit);
+	if (typed == m_typedTexts.constEnd())
+		return false;
+	edit->setText(typed.value());
+	return true;
+}
+
+
 void KorContactConditionEditDialog::showStoredValue(Panelo::ValidatingLineEdit * edit, ContactCond::para_t para) {
-	edit->setValue(m_contactCond != nullptr ? m_contactCond->m_para[para].value : 0);
-	m_storedTexts.insert(edit, edit->text());
+	if (!showTypedText(edit))
+		showParameter(edit, para);
+}
+
+
+void KorContactConditionEditDialog::showParameter(Panelo::ValidatingLineEdit * edit, ContactCond::para_t para) {
+	if (m_contactCond != nullptr && m_contactCond->paraSet(para)) {
+		edit->setValue(m_contactCond->m_para[para].value);
+		m_storedTexts.insert(edit, edit->text());
+		return;
+	}
+	m_storedTexts.remove(edit);
+	// a stored condition of this type that lacks the value is not given a 0 it never held
+	if (m_contactCond != nullptr && static_cast<int>(m_contactCond->m_type) == m_ui->comboBoxType->currentIndex())
+		edit->setText(QString());
+	else
+		edit->setValue(0);
 }
 
 

@@ -78,9 +78,18 @@ private:
 	void storeInput(const KORVINA::ContactCond & original, KORVINA::ContactCond & contactCond) const;
 	/*! Checks the enabled, writable numeric fields of the current page in tab order. */
 	bool checkNumericFields();
-	/*! Shows parameter para of the edited condition in the field (0 when there is no condition)
-		and remembers the text shown for it. */
+	/*! Shows the foil's sd-value: the value typed in or the condition's own for "User-defined", the
+		list's value for a foil of the list (the condition's own when it holds one for that foil). */
+	void updateFoilSDValue();
+	/*! Shows the text typed into the field since edit() began; false when nothing was typed. */
+	bool showTypedText(Panelo::ValidatingLineEdit * edit);
+	/*! Shows the text typed into the field, else parameter para of the edited condition (see
+		showParameter()). */
 	void showStoredValue(Panelo::ValidatingLineEdit * edit, KORVINA::ContactCond::para_t para);
+	/*! Shows parameter para of the edited condition in the field and remembers the text shown for
+		it; a condition of the current type without the parameter shows an empty field (OK asks for
+		a value), a new condition or one of another type shows 0. */
+	void showParameter(Panelo::ValidatingLineEdit * edit, KORVINA::ContactCond::para_t para);
 	/*! Shows a value that does not come from the edited condition (a preset, a foil's value). */
 	void showOtherValue(Panelo::ValidatingLineEdit * edit, double value);
 	/*! Sets parameter para of the condition from the field in unit; a field that still shows the
@@ -98,6 +107,8 @@ private:
 	std::vector<std::vector<KORVINA::ContactCond::kind_t> >	m_allowedKinds;
 	/*! Field -> the text it was given for the edited condition's stored parameter. */
 	QMap<const Panelo::ValidatingLineEdit *, QString>		m_storedTexts;
+	/*! Field -> the text typed into it since edit() began; it stays while the dialog is open. */
+	QMap<const Panelo::ValidatingLineEdit *, QString>		m_typedTexts;
 	/*! The model of the adaptive-foil chart (child of the dialog). */
 	GRAFO::LineSeriesContentModel *							m_chartModel = nullptr;
 };

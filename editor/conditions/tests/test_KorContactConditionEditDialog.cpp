@@ -360,8 +360,8 @@ TEST_F(KorContactConditionEditDialogTest, ValuesAreStoredInTheirUnits) {
 		EXPECT_TRUE(field("lineEditExchangeCoeffSlope_boundHeat")->isEnabled());
 		type("lineEditExchangeCoeff_boundHeat", "25");
 		combo("comboBoxKind")->setCurrentIndex(0);
-		// the page is filled again from the condition
-		EXPECT_EQ(field("lineEditExchangeCoeff_boundHeat")->text(), QString("8"));
+		// the typed value stays while the dialog is open
+		EXPECT_EQ(field("lineEditExchangeCoeff_boundHeat")->text(), QString("25"));
 		for (const char * name : { "lineEditExchangeCoeffSlope_boundHeat", "lineEditExchangeCoeffExponent_boundHeat",
 			 "lineEditExchangeCoeffSlope_boundVapor", "lineEditExchangeCoeffExponent_boundVapor" })
 			EXPECT_FALSE(field(name)->isEnabled()) << name;
@@ -418,7 +418,7 @@ TEST_F(KorContactConditionEditDialogTest, DatabaseFoilShowsItsSdReadOnly) {
 
 TEST_F(KorContactConditionEditDialogTest, FoilListsAreReadAgainOnEveryEdit) {
 	ContactCond c = m_handler.project().m_conditions.m_contactConditions[0];
-	ASSERT_TRUE(run(c, 0, nullptr));
+	ASSERT_TRUE(run(c, 0, [&]() { type("lineEditFoilSDValue", "1"); }));
 	m_settings.m_foilMaterialsA.push_back(constantFoil(1003, "New foil", 3));
 	c.m_foilName = "1003 - New foil";
 	ASSERT_TRUE(run(c, 0, [&]() {
@@ -664,4 +664,140 @@ TEST_F(KorContactConditionEditDialogTest, AdaptiveFoilTheListsDoNotHoldStaysSele
 	EXPECT_EQ(c.m_foilName, "3001 - Directional");
 	EXPECT_EQ(c.m_sdFunctions[ContactCond::FT_SdNegative].y(), std::vector<double>({ 8, 6, 1 }));
 	EXPECT_EQ(setParameters(c), std::vector<std::string>({ "WEIGHT_FACTOR_NEG", "SCALING_A_NEG" }));
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, ParameterTheStoredRecordLacksIsNeverStoredAsZero) {
+	using C = ContactCond;
+	struct Case {
+		const char *	m_label;
+		ContactCond		m_record;
+		const char *	m_field;
+		const char *	m_shown;	// the text the field opens with
+		bool			m_readOnly;
+		const char *	m_box;		// nullptr: OK closes the dialog
+		double			m_stored;	// the sd-value stored on OK
+	};
+	const Case cases[] = {
+		// the solver needs the sd-value; the foil of the list brings its own
+		{ "foil of the list", stored(C::CT_Foil, C::NUM_CK, {}, "1001 - PE foil"), "lineEditFoilSDValue", "50", true,
+		  nullptr, 50 },
+		{ "user-defined foil", stored(C::CT_Foil, C::NUM_CK, {}, "User-defined"), "lineEditFoilSDValue", "", false,
+		  "Input error: A value from 0 to 100000 m is required.", 0 },
+		{ "foil without a foil name", stored(C::CT_Foil, C::NUM_CK, {}), "lineEditFoilSDValue", "", false,
+		  "Input error: A value from 0 to 100000 m is required.", 0 },
+		{ "VOC", stored(C::CT_VOCMassTransfer, C::CK_Exchange, {}), "lineEditExchangeCoeff_VOCdiffusion", "", false,
+		  "Input error: A value from 0 to 1000 m/s is required.", 0 },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_label);
+		m_boxes.clear();
+		ContactCond c = cs.m_record;
+		const bool accepted = run(c, 0, [&]() {
+			EXPECT_EQ(field(cs.m_field)->text(), QString(cs.m_shown));
+			EXPECT_EQ(field(cs.m_field)->isReadOnly(), cs.m_readOnly);
+		});
+		EXPECT_EQ(accepted, cs.m_box == nullptr);
+		EXPECT_EQ(m_boxes, cs.m_box == nullptr ? QStringList() : QStringList(cs.m_box));
+		if (!accepted) {
+			EXPECT_EQ(xmlText(c), xmlText(cs.m_record));
+			continue;
+		}
+		ContactCond expected = cs.m_record;
+		expected.m_para[C::CP_VaporDiffusionSD] = ZEK::Parameter("VaporDiffusionSD", cs.m_stored, "m");
+		EXPECT_EQ(xmlText(c), xmlText(expected));
+	}
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, ReusedDialogShowsNothingOfTheRecordBefore) {
+	const auto records = storedRecords();
+	const auto record = [&](const char * label) {
+		return std::find_if(records.begin(), records.end(),
+			[&](const std::pair<const char *, ContactCond> & r) { return std::string(r.first) == label; })->second;
+	};
+	ContactCond first = record("all four resistances");
+	ASSERT_TRUE(run(first, 0, [&]() { type("lineEditLiquidWaterResistance", "4"); }));
+
+	// the second record holds only the sd-value: the rows checked now start empty, as in a fresh dialog
+	const ContactCond second = record("one resistance");
+	const struct { const char * m_checkBox; const char * m_field; } rows[] = {
+		{ "checkBoxHeatFlow", "lineEditHeatFlowResistance" },
+		{ "checkBoxLiquidWater", "lineEditLiquidWaterResistance" },
+		{ "checkBoxAir", "lineEditAirFlowResistance" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.m_field);
+		m_boxes.clear();
+		ContactCond c = second;
+		EXPECT_FALSE(run(c, 0, [&]() {
+			child<QCheckBox>(row.m_checkBox)->click();
+			EXPECT_EQ(field(row.m_field)->text(), QString());
+			m_dlg.accept();
+			EXPECT_TRUE(m_dlg.isVisible());
+		}, false));
+		EXPECT_EQ(m_boxes, QStringList("Input error: A positive numeric value is required."));
+		EXPECT_EQ(xmlText(c), xmlText(second));
+	}
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, SwitchingBackShowsTheRecordsOwnOrTheTypedValue) {
+	using C = ContactCond;
+	const ContactCond foilInCm = stored(C::CT_Foil, C::NUM_CK,
+		{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", THIRD, "cm" } }, "User-defined");
+	const ContactCond movingAir = stored(C::CT_AirMaterialBoundary, C::CK_ExchangeVelocityDependent, {
+		{ C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", SEVEN_SEVEN, "W/m2K" },
+		{ C::CP_HeatExchangeSlope, "HeatExchangeSlope", THIRD, "J/m3K" },
+		{ C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", NEXT_AFTER_2E_8, "s/m" } });
+	const auto chooseFoil = [this](int index) { combo("comboBox_FoilName")->setCurrentIndex(index); };
+	const auto chooseKind = [this](int index) { combo("comboBoxKind")->setCurrentIndex(index); };
+	const auto chooseType = [this](int index) { combo("comboBoxType")->setCurrentIndex(index); };
+	struct Case {
+		const char *			m_label;
+		ContactCond				m_record;
+		std::function<void()>	m_work;
+		const char *			m_field;
+		const char *			m_shown;	// the text after the switch back
+		const char *			m_typed;	// the typed text, nullptr: the record stays as it was read
+		C::para_t				m_para;
+	};
+	const Case cases[] = {
+		{ "foil of the list chosen, then user-defined again", foilInCm,
+		  [&]() { chooseFoil(1); chooseFoil(0); }, "lineEditFoilSDValue", "0.00333333333333333", nullptr,
+		  C::CP_VaporDiffusionSD },
+		{ "typed sd-value, foil of the list chosen and back", foilInCm,
+		  [&]() { type("lineEditFoilSDValue", "2.5"); chooseFoil(2); chooseFoil(0); }, "lineEditFoilSDValue", "2.5",
+		  "2.5", C::CP_VaporDiffusionSD },
+		{ "typed sd-value, another type and back", foilInCm,
+		  [&]() { type("lineEditFoilSDValue", "2.5"); chooseType(C::CT_VOCMassTransfer); chooseType(C::CT_Foil); },
+		  "lineEditFoilSDValue", "2.5", "2.5", C::CP_VaporDiffusionSD },
+		{ "typed coefficient, still air and back", movingAir,
+		  [&]() { type("lineEditExchangeCoeff_boundHeat", "9"); chooseKind(0); chooseKind(1); },
+		  "lineEditExchangeCoeff_boundHeat", "9", "9", C::CP_HeatExchangeCoefficient },
+		{ "typed slope, still air and back", movingAir,
+		  [&]() { type("lineEditExchangeCoeffSlope_boundHeat", "9"); chooseKind(0); chooseKind(1); },
+		  "lineEditExchangeCoeffSlope_boundHeat", "9", "9", C::CP_HeatExchangeSlope },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_label);
+		ContactCond c = cs.m_record;
+		ASSERT_TRUE(run(c, 0, [&]() {
+			cs.m_work();
+			EXPECT_EQ(field(cs.m_field)->text(), QString(cs.m_shown));
+			EXPECT_FALSE(field(cs.m_field)->isReadOnly());
+		}));
+		ContactCond expected = cs.m_record;
+		if (cs.m_typed != nullptr) {
+			EXPECT_EQ(c.m_para[cs.m_para].value, QString(cs.m_typed).toDouble());
+			expected.m_para[cs.m_para] = c.m_para[cs.m_para];
+		}
+		if (cs.m_record.m_kind == C::CK_ExchangeVelocityDependent) {
+			// the presets of the two exponents and the vapour slope are shown and taken with OK
+			for (C::para_t p : { C::CP_HeatExchangeExponent, C::CP_VaporExchangeSlope, C::CP_VaporExchangeExponent })
+				expected.m_para[p] = c.m_para[p];
+		}
+		EXPECT_EQ(xmlText(c), xmlText(expected));
+	}
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 }

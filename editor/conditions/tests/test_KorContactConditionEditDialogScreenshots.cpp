@@ -134,3 +134,39 @@ TEST(KorContactConditionEditDialogScreenshots, AdaptiveFoilTheListsDoNotHold) {
 	};
 	EXPECT_FALSE(dialog.edit(c, -1));
 }
+
+
+TEST(KorContactConditionEditDialogScreenshots, FoilOfTheListStoredWithoutSdValue) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
+	KorvinaTest::ScratchDir dir;
+	EditorTest::TestAppInterface app;
+	KorProjectHandler handler;
+	const std::filesystem::path file = std::filesystem::path(dir.str()) / "Wall1D.k6p";
+	std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
+	handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
+	ASSERT_TRUE(handler.isValid());
+	KorSettings settings("KorvinaTest", "EditorConditionsScreenshots");
+	PORA::Material foil;
+	foil.m_ID = 1001;
+	foil.m_identification.m_name.setString("PE foil", "en");
+	foil.m_paraTransport[PORA::Material::MP_SD] = ZEK::Parameter("SD", 50, "m");
+	settings.m_foilMaterialsA = { foil };
+
+	// the foil's sd-value comes from the list: it is shown read-only, not as 0
+	ContactCond c;
+	c.m_name = "PE foil";
+	c.m_type = ContactCond::CT_Foil;
+	c.m_foilName = "1001 - PE foil";
+
+	KorContactConditionEditDialog dialog(nullptr);
+	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
+		d.show();
+		QCoreApplication::processEvents();
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorContactConditionEditDialogListFoil.png"));
+		d.reject();
+		return d.result();
+	};
+	EXPECT_FALSE(dialog.edit(c, -1));
+}
