@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -573,3 +574,69 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPoint) {
 				EXPECT_EQ(e.path().filename().string(), "cont_stats.tsv") << "nothing is left beside it";
 		}
 }
+
+
+/*! A statistics file continued from a check point on a disk too full for the copy that keeps the
+	earlier file aside: one of one name is cut back to the check point in place (cutting takes no
+	room) and continued, so that it never keeps rows after the check point (a continuation failing
+	before its first output leaves it so: the rows after the check point could not be kept); one
+	shared with a backup through a hard link cannot be cut without cutting the backup: it stays as
+	it was, and the warning and the closing message say that it holds rows of an earlier run after
+	the check point. The backup keeps its bytes, nothing is left beside the files. */
+TEST(LogFileNames, StatisticsContinuedFromACheckPointOnAFullDisk) {
+	const std::string kept = "h\n  50.0000\ta\n 100.0000\tb\n";
+	const std::string earlier = kept + " 150.0000\tstale\n 200.0000\tstale\n 250.0";
+	const struct {
+		const char *	m_name;
+		const char *	m_file;		// (the watch names each path once in the process)
+		bool			m_linked;
+		bool			m_givenBack;	// the continuation fails before its first output
+	} cases[] = {
+		{ "one name", "full_stats.tsv", false, false },
+		{ "one name, given back", "back_stats.tsv", false, true },
+		{ "shared with a backup", "shared_stats.tsv", true, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::MessageRecorder recorder;
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.write(c.m_file, earlier);
+		if (c.m_linked)
+			std::filesystem::create_hard_link(path, dir.path("backup.tsv"));
+		{
+			// (no file may grow to the kept rows' size: their copy does not fit)
+			KorvinaTest::FullDisk disk(kept.size() - 1);
+			bool restart = true;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(100);
+				out = openStatisticsFile(ZEK::Path(dir.str()), c.m_file, restart);
+			}
+			ASSERT_NE(out, nullptr);
+			for (int i = 1; i < 4; ++i)
+				*out << "own " << i << '\n' << std::flush;
+			if (c.m_givenBack)
+				keepEarlierLogFiles(dir.str() + "/");
+		}
+		const std::string message = logFileCutMessage(path);
+		if (!c.m_linked) {
+			EXPECT_EQ(readFile(path), kept);
+			EXPECT_EQ(message.find("after the check point"), std::string::npos) << message;
+			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "after the check point"), 0);
+		}
+		else {
+			EXPECT_TRUE(named(failedLogFiles(), path));
+			EXPECT_EQ(readFile(path), earlier);
+			EXPECT_NE(message.find("rows of an earlier run after the check point"), std::string::npos) << message;
+			EXPECT_NE(recorder.find(ZEK::MessageType::Warning, "'" + path + "'"), nullptr);
+			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "rows of an earlier run after the check point"), 1);
+			EXPECT_EQ(readFile(dir.path("backup.tsv")), earlier);
+		}
+		std::vector<std::string> entries = dir.entries();
+		std::sort(entries.begin(), entries.end());
+		const std::vector<std::string> expected = c.m_linked ? std::vector<std::string>{ "backup.tsv", c.m_file }
+															 : std::vector<std::string>{ c.m_file };
+		EXPECT_EQ(entries, expected);
+	}
+}
+

@@ -39,7 +39,11 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	earlier file. The temporary files a killed run left for the file's name go first (see
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). Within a StatisticsContinuation the
 	continued file keeps of the earlier rows those up to its check point time, and the earlier
-	file stays aside while the stream is open: keepEarlierLogFiles() gives it back as it was. */
+	file stays aside while the stream is open: keepEarlierLogFiles() gives it back as it was.
+	Where the copy this takes does not fit (a full disk), a file of one name is cut back to the
+	check point in place and continued (then it cannot be given back); one that cannot be
+	continued (shared with a backup through a hard link) stays as it was, and its warning and
+	logFileCutMessage() say that it holds rows of an earlier run after the check point. */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
