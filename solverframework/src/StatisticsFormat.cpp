@@ -342,8 +342,11 @@ public:
 			m_identity = ZEK::SafeFileReplacement::identityOf(path);
 			m_openedSize = kept;
 		}
-		if (!opened)
+		if (!opened) {
+			// no line goes anywhere: whatever is at the name stays as it is
+			m_lost = true;
 			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
+		}
 		watch.m_open.insert(this);
 		if (!opened) {
 			watch.noteFailure(m_path);

@@ -640,3 +640,47 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPointOnAFullDisk) {
 	}
 }
 
+
+/*! A folder at the name of a log file the run writes along the way (a statistics file begun anew or
+	continued, the progress file) stays as it is; the warning, given once, and the closing message
+	name the true reason only: it is not a regular file (it was never removed or renamed). */
+TEST(LogFileNames, FolderAtALogFilesNameIsNamedForThatReasonOnly) {
+	const struct {
+		const char *	m_name;
+		bool			m_statistics;
+		bool			m_restart;
+		double			m_checkPoint;	// not a number: no continuation from a check point
+	} cases[] = {
+		{ "fresh_stats.tsv", true, false, std::nan("") },
+		{ "continued_stats.tsv", true, true, std::nan("") },
+		{ "checkpoint_stats.tsv", true, true, 100 },
+		{ "progress.tsv", false, false, std::nan("") },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::MessageRecorder recorder;
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path(c.m_name);
+		dir.write(std::string(c.m_name) + "/notes.txt", "mine\n");
+		{
+			bool restart = c.m_restart;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(c.m_checkPoint);
+				out = c.m_statistics ? openStatisticsFile(ZEK::Path(dir.str()), c.m_name, restart)
+									 : openLogFile(ZEK::Path(path), std::ios_base::trunc);
+			}
+			ASSERT_NE(out, nullptr);
+			*out << "header\n" << std::flush;
+			*out << "row 1\n" << std::flush;
+		}
+		EXPECT_TRUE(named(failedLogFiles(), path));
+		const std::string message = logFileCutMessage(path);
+		EXPECT_NE(message.find("it is not a regular file"), std::string::npos) << message;
+		EXPECT_EQ(message.find("removed or renamed"), std::string::npos) << message;
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "'" + path + "'"), 1);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "removed or renamed"), 0);
+		EXPECT_EQ(readFile(path + "/notes.txt"), "mine\n");
+		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
+	}
+}

@@ -49,7 +49,7 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
 	file in the old one's place (other hard links of the old file keep their content; appended,
 	the new file starts with the old one's complete lines; write-protected files and FIFOs are
-	refused with a warning) and watches it: failedLogFiles() names it when one of its writes failed (a full disk). When its
+	refused with a warning, and a file that cannot be opened gets no line) and watches it: failedLogFiles() names it when one of its writes failed (a full disk). When its
 	stream is closed, a watched file whose writes failed is cut back to its last complete line
 	when it was continued from an earlier run's lines, which stay; one this run began anew is
 	removed. A continued run never appends to a cut line. A file written anew (truncated: the
