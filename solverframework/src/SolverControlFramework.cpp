@@ -332,6 +332,8 @@ void SolverControlFramework::run(double t) {
 
 		IntegratorSundialsCVODE * cvode = dynamic_cast<IntegratorSundialsCVODE *>(m_integrator);
 		bool finalBlockWritten = false;
+		// the state of the final block, written once the statistics rows of its step are
+		std::vector<double> finalState;
 		double x = t;
 		while (tEnd > x) {
 			if (m_integrator->step() != 1)
@@ -362,6 +364,7 @@ void SolverControlFramework::run(double t) {
 			}
 
 			bool outputDone = false;
+			bool finalBlockDue = false;
 			// one rule says when an output time is due; it is written at its own time (one within
 			// the tolerance of the end at the end), with the solution at the latest time the
 			// integrator has reached
@@ -375,7 +378,8 @@ void SolverControlFramework::run(double t) {
 				}
 				m_outputsWritten = true;
 				if (tWrite >= tEnd) {
-					appendRestartInfo(tEnd, yo);
+					finalState.assign(yo, yo + m_model->n());
+					finalBlockDue = true;
 					finalBlockWritten = true;
 				}
 				writeProgress(tWrite, true);
@@ -409,6 +413,8 @@ void SolverControlFramework::run(double t) {
 				if (m_statisticsFlushClock.elapsed() >= 1000)
 					flushStatistics();
 			}
+			if (finalBlockDue)
+				appendRestartInfo(tEnd, finalState.data());
 
 			writeProgress(x, false);
 

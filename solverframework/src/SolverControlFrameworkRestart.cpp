@@ -168,6 +168,9 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 	const char * const FUNC_ID = "[SolverControlFramework::appendRestartInfo]";
 	if (!m_restartFilename.isValid() || m_model == nullptr)
 		return;
+	// the statistics rows up to the check point are in their files before it is written: a run
+	// killed right after it keeps them, and a continuation from it finds them
+	flushStatistics();
 
 	const unsigned int n = m_model->n();
 	const std::size_t modelDoubles = m_model->serializationSize()/8;

@@ -307,7 +307,8 @@ public:
 		// a new file in the old one's place (appended: starting with the old file's complete
 		// lines, a line a full disk or a killed run cut left out), so that a backup sharing the
 		// old file through a hard link keeps its rows
-		const std::uintmax_t kept = m_appended ? std::min(completeLinesSize(m_path), keptLimit) : 0;
+		const std::uintmax_t whole = m_appended ? completeLinesSize(m_path) : 0;
+		const std::uintmax_t kept = std::min(whole, keptLimit);
 		std::string reason;
 		struct stat st;
 		m_createdAnew = (mode & std::ios_base::app) == 0 && ::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT;
@@ -321,12 +322,31 @@ public:
 		}
 		if (!opened)
 			dropEarlierFile();
+		// a continued file whose earlier file could not stay aside (the copy it takes does not fit
+		// on a full disk) goes on in place when no other name shares it: cut back to the kept rows,
+		// which takes no room, it never keeps rows after them (a run failing before its first
+		// output cannot give those back then)
+		if (!opened && m_appended && keepEarlier && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+			&& st.st_nlink == 1)
+		{
+			std::string inPlace;
+			m_splitting = true;
+			opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, inPlace);
+			m_splitting = false;
+		}
+		// a file that could not be continued and holds rows after those it was to keep (one shared
+		// with a backup) says so
+		if (!opened && kept < whole)
+			reason += " It holds rows of an earlier run after the check point.";
 		if (opened) {
 			m_identity = ZEK::SafeFileReplacement::identityOf(path);
 			m_openedSize = kept;
 		}
-		if (!opened)
+		if (!opened) {
+			// no line goes anywhere: whatever is at the name stays as it is
+			m_lost = true;
 			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
+		}
 		watch.m_open.insert(this);
 		if (!opened) {
 			watch.noteFailure(m_path);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -572,4 +573,114 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPoint) {
 			for (const auto & e : std::filesystem::directory_iterator(dir.str()))
 				EXPECT_EQ(e.path().filename().string(), "cont_stats.tsv") << "nothing is left beside it";
 		}
+}
+
+
+/*! A statistics file continued from a check point on a disk too full for the copy that keeps the
+	earlier file aside: one of one name is cut back to the check point in place (cutting takes no
+	room) and continued, so that it never keeps rows after the check point (a continuation failing
+	before its first output leaves it so: the rows after the check point could not be kept); one
+	shared with a backup through a hard link cannot be cut without cutting the backup: it stays as
+	it was, and the warning and the closing message say that it holds rows of an earlier run after
+	the check point. The backup keeps its bytes, nothing is left beside the files. */
+TEST(LogFileNames, StatisticsContinuedFromACheckPointOnAFullDisk) {
+	const std::string kept = "h\n  50.0000\ta\n 100.0000\tb\n";
+	const std::string earlier = kept + " 150.0000\tstale\n 200.0000\tstale\n 250.0";
+	const struct {
+		const char *	m_name;
+		const char *	m_file;		// (the watch names each path once in the process)
+		bool			m_linked;
+		bool			m_givenBack;	// the continuation fails before its first output
+	} cases[] = {
+		{ "one name", "full_stats.tsv", false, false },
+		{ "one name, given back", "back_stats.tsv", false, true },
+		{ "shared with a backup", "shared_stats.tsv", true, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::MessageRecorder recorder;
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.write(c.m_file, earlier);
+		if (c.m_linked)
+			std::filesystem::create_hard_link(path, dir.path("backup.tsv"));
+		{
+			// (no file may grow to the kept rows' size: their copy does not fit)
+			KorvinaTest::FullDisk disk(kept.size() - 1);
+			bool restart = true;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(100);
+				out = openStatisticsFile(ZEK::Path(dir.str()), c.m_file, restart);
+			}
+			ASSERT_NE(out, nullptr);
+			for (int i = 1; i < 4; ++i)
+				*out << "own " << i << '\n' << std::flush;
+			if (c.m_givenBack)
+				keepEarlierLogFiles(dir.str() + "/");
+		}
+		const std::string message = logFileCutMessage(path);
+		if (!c.m_linked) {
+			EXPECT_EQ(readFile(path), kept);
+			EXPECT_EQ(message.find("after the check point"), std::string::npos) << message;
+			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "after the check point"), 0);
+		}
+		else {
+			EXPECT_TRUE(named(failedLogFiles(), path));
+			EXPECT_EQ(readFile(path), earlier);
+			EXPECT_NE(message.find("rows of an earlier run after the check point"), std::string::npos) << message;
+			EXPECT_NE(recorder.find(ZEK::MessageType::Warning, "'" + path + "'"), nullptr);
+			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "rows of an earlier run after the check point"), 1);
+			EXPECT_EQ(readFile(dir.path("backup.tsv")), earlier);
+		}
+		std::vector<std::string> entries = dir.entries();
+		std::sort(entries.begin(), entries.end());
+		const std::vector<std::string> expected = c.m_linked ? std::vector<std::string>{ "backup.tsv", c.m_file }
+															 : std::vector<std::string>{ c.m_file };
+		EXPECT_EQ(entries, expected);
+	}
+}
+
+
+/*! A folder at the name of a log file the run writes along the way (a statistics file begun anew or
+	continued, the progress file) stays as it is; the warning, given once, and the closing message
+	name the true reason only: it is not a regular file (it was never removed or renamed). */
+TEST(LogFileNames, FolderAtALogFilesNameIsNamedForThatReasonOnly) {
+	const struct {
+		const char *	m_name;
+		bool			m_statistics;
+		bool			m_restart;
+		double			m_checkPoint;	// not a number: no continuation from a check point
+	} cases[] = {
+		{ "fresh_stats.tsv", true, false, std::nan("") },
+		{ "continued_stats.tsv", true, true, std::nan("") },
+		{ "checkpoint_stats.tsv", true, true, 100 },
+		{ "progress.tsv", false, false, std::nan("") },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::MessageRecorder recorder;
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path(c.m_name);
+		dir.write(std::string(c.m_name) + "/notes.txt", "mine\n");
+		{
+			bool restart = c.m_restart;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(c.m_checkPoint);
+				out = c.m_statistics ? openStatisticsFile(ZEK::Path(dir.str()), c.m_name, restart)
+									 : openLogFile(ZEK::Path(path), std::ios_base::trunc);
+			}
+			ASSERT_NE(out, nullptr);
+			*out << "header\n" << std::flush;
+			*out << "row 1\n" << std::flush;
+		}
+		EXPECT_TRUE(named(failedLogFiles(), path));
+		const std::string message = logFileCutMessage(path);
+		EXPECT_NE(message.find("it is not a regular file"), std::string::npos) << message;
+		EXPECT_EQ(message.find("removed or renamed"), std::string::npos) << message;
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "'" + path + "'"), 1);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "removed or renamed"), 0);
+		EXPECT_EQ(readFile(path + "/notes.txt"), "mine\n");
+		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
+	}
 }

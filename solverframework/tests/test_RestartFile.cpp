@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1278,4 +1280,130 @@ TEST(RestartFile, ContinuedStatisticsOfTheAlternatingDirectionWriters) {
 		precond.init(&model);
 		continueWithStepStatistics(model, dir, chosen);
 	});
+}
+
+
+namespace {
+
+/*! A model that keeps the bytes of the statistics files at every check point: its data is taken
+	right before the check point is written. */
+template <typename Model>
+class CheckPointWatchingModel : public Model {
+public:
+	using Model::Model;
+	std::size_t serializationSize() const override { return 8; }
+	void serialize(void *& dataPtr) const override {
+		std::vector<std::string> files;
+		for (const std::string & path : m_files)
+			files.push_back(fileBytes(path));
+		m_atCheckPoints.push_back(files);
+		double * p = static_cast<double *>(dataPtr);
+		*p = 0;
+		dataPtr = p + 1;
+	}
+	std::vector<std::string>						m_files;
+	mutable std::vector<std::vector<std::string>>	m_atCheckPoints;
+};
+
+/*! The length of the text's lines up to the first row of a time after t (the header included). */
+std::size_t rowsUpTo(const std::string & text, double t) {
+	std::istringstream lines(text);
+	std::string line;
+	std::size_t size = 0;
+	while (std::getline(lines, line)) {
+		char * end = nullptr;
+		const double rowTime = std::strtod(line.c_str(), &end);
+		if (end != line.c_str() && rowTime > t + 1e-6*std::max(1.0, std::fabs(t)))
+			break;
+		size += line.size() + 1;
+	}
+	return size;
+}
+
+/*! Runs the model from its start with a check point at every output (all kept) and statistics rows
+	of every step: at each check point every file already holds, on disk, the rows up to its time,
+	and what it holds then is the start of the finished file. */
+template <typename Model>
+void expectStatisticsOnDiskAtEveryCheckPoint(CheckPointWatchingModel<Model> & model, const KorvinaTest::ScratchDir & dir,
+											 const std::vector<const char *> & files)
+{
+	for (const char * name : files)
+		model.m_files.push_back(dir.path(std::string("log/") + name));
+	{
+		SolverControlFramework framework(&model);
+		framework.m_logDir = ZEK::Path(dir.path("log"));
+		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+		framework.m_restartMode = 2;
+		framework.m_stepStatistics = true;
+		framework.restart(0);
+	}
+	const std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
+	ASSERT_GE(blocks.size(), 3u);
+	ASSERT_EQ(model.m_atCheckPoints.size(), blocks.size());
+	for (std::size_t f = 0; f < files.size(); ++f) {
+		SCOPED_TRACE(files[f]);
+		const std::string finished = fileBytes(model.m_files[f]);
+		ASSERT_FALSE(finished.empty());
+		for (std::size_t k = 0; k < blocks.size(); ++k) {
+			SCOPED_TRACE("check point at t=" + std::to_string(blocks[k].t));
+			const std::string & onDisk = model.m_atCheckPoints[k][f];
+			EXPECT_EQ(finished.compare(0, onDisk.size(), onDisk), 0);
+			EXPECT_GE(onDisk.size(), rowsUpTo(finished, blocks[k].t)) << onDisk;
+		}
+	}
+}
+
+} // namespace
+
+
+/*! A run killed right after it wrote a check point never loses statistics rows before it: the rows
+	of every writer up to a check point are in their files when the check point is written (the
+	final one at the end included). */
+TEST(RestartFile, StatisticsRowsUpToACheckPointAreWrittenBeforeIt) {
+	const std::vector<StatisticsWriters> writers = {
+		{ "CVODE with a direct solver", { "integrator_cvode_stats.tsv", "LES_direct_stats.tsv" } },
+		{ "CVODE with an iterative solver", { "integrator_cvode_stats.tsv", "LES_iterative_stats.tsv" } },
+		{ "implicit Euler", { "integrator_ImplicitEuler_stats.tsv", "LES_direct_stats.tsv" } },
+		{ "explicit Euler", { "integrator_ExplicitEuler_stats.tsv" } },
+		{ "Runge-Kutta 45", { "integrator_RK45_stats.tsv" } },
+		{ "ADI integrator", { "integrator_ADI_stats.tsv", "LES_direct_stats.tsv" } },
+		{ "CVODE with an ADI preconditioner", { "integrator_cvode_stats.tsv", "LES_iterative_stats.tsv",
+												"precond_adiboth_stats.tsv" } },
+	};
+	for (std::size_t c = 0; c < writers.size(); ++c) {
+		SCOPED_TRACE(writers[c].m_name);
+		KorvinaTest::MessageRecorder recorder;
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("log"));
+		IntegratorSundialsCVODE cvode;
+		IntegratorImplicitEuler implicitEuler;
+		IntegratorExplicitEuler explicitEuler;
+		explicitEuler.m_dt = 60;
+		IntegratorRungeKutta45 rk45;
+		IntegratorADI adi;
+		LESDense dense;
+		LESGMRES gmres;
+		PrecondADI precond(16, 1, PrecondInterface::Both);
+		IntegratorInterface * integrators[] = { &cvode, &cvode, &implicitEuler, &explicitEuler, &rk45, &adi, &cvode };
+		LESInterface * solvers[] = { &dense, &gmres, &dense, nullptr, nullptr, nullptr, &gmres };
+		if (c < 5) {
+			CheckPointWatchingModel<DecayModel> model(3, 3e-5);
+			model.m_tEnd = 4*3600;
+			model.m_integrator = integrators[c];
+			model.m_les = solvers[c];
+			expectStatisticsOnDiskAtEveryCheckPoint(model, dir, writers[c].m_files);
+		}
+		else {
+			CheckPointWatchingModel<GridTestModel> model(4, 4, 1);
+			model.m_k[0] = 1e-6;
+			model.m_tEnd = 4*3600;
+			model.m_integrator = integrators[c];
+			model.m_les = solvers[c];
+			if (c == 6) {
+				model.m_precond = &precond;
+				precond.init(&model);
+			}
+			expectStatisticsOnDiskAtEveryCheckPoint(model, dir, writers[c].m_files);
+		}
+	}
 }

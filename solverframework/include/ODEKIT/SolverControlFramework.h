@@ -40,7 +40,8 @@ class OutputScheduler;
 	not match is refused; so are files of blocks without the checksum word. During the run a
 	block is written after a step with outputs once m_restartRealtimeDt seconds of wall-clock time
 	have passed since the last block (or the start of the run); the block at the end time is
-	always written.
+	always written. The statistics rows of a block's step, and all before them, are in their
+	files before the block is written.
 */
 class SolverControlFramework {
 public:
@@ -109,7 +110,8 @@ public:
 		An override may throw ZEK::Exception to abort the run. */
 	virtual void writeProgress(double t, bool atOutputTime);
 
-	/*! Writes one restart block for time t with state y and the model's restart data. */
+	/*! Writes one restart block for time t with state y and the model's restart data, after the
+		statistics rows written so far went to their files. */
 	void appendRestartInfo(double t, const double * y);
 	/*! Reads one block into values (n + model data size/8 doubles, without the checksum word) and
 		tBlock; a block whose checksum does not match is refused. selection -1:

@@ -39,13 +39,17 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	earlier file. The temporary files a killed run left for the file's name go first (see
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). Within a StatisticsContinuation the
 	continued file keeps of the earlier rows those up to its check point time, and the earlier
-	file stays aside while the stream is open: keepEarlierLogFiles() gives it back as it was. */
+	file stays aside while the stream is open: keepEarlierLogFiles() gives it back as it was.
+	Where the copy this takes does not fit (a full disk), a file of one name is cut back to the
+	check point in place and continued (then it cannot be given back); one that cannot be
+	continued (shared with a backup through a hard link) stays as it was, and its warning and
+	logFileCutMessage() say that it holds rows of an earlier run after the check point. */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
 	file in the old one's place (other hard links of the old file keep their content; appended,
 	the new file starts with the old one's complete lines; write-protected files and FIFOs are
-	refused with a warning) and watches it: failedLogFiles() names it when one of its writes failed (a full disk). When its
+	refused with a warning, and a file that cannot be opened gets no line) and watches it: failedLogFiles() names it when one of its writes failed (a full disk). When its
 	stream is closed, a watched file whose writes failed is cut back to its last complete line
 	when it was continued from an earlier run's lines, which stay; one this run began anew is
 	removed. A continued run never appends to a cut line. A file written anew (truncated: the
