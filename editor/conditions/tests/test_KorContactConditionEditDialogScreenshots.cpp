@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,18 +25,46 @@
 using KORVINA::ContactCond;
 using PORA::VaporContactResistanceModel;
 
-TEST(KorContactConditionEditDialogScreenshots, DirectionDependentFoilChart) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
-	KorvinaTest::ScratchDir dir;
-	EditorTest::TestAppInterface app;
-	KorProjectHandler handler;
-	const std::filesystem::path file = std::filesystem::path(dir.str()) / "Wall1D.k6p";
-	std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
-	handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
-	ASSERT_TRUE(handler.isValid());
+namespace {
 
-	KorSettings settings("KorvinaTest", "EditorConditionsScreenshots");
+/*! Wall1D open in the editor, the settings the dialog reads its foil lists from, and the picture
+	of the dialog editing a condition (taken, then cancelled). */
+class KorContactConditionEditDialogScreenshots : public ::testing::Test {
+protected:
+	void SetUp() override {
+		if (QGuiApplication::platformName() != "xcb")
+			GTEST_SKIP() << "screenshots are taken on a virtual X server only";
+		const std::filesystem::path file = std::filesystem::path(m_dir.str()) / "Wall1D.k6p";
+		std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
+		m_handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
+		ASSERT_TRUE(m_handler.isValid());
+		m_settings.emplace("KorvinaTest", "EditorConditionsScreenshots");
+	}
+
+	/*! Saves the dialog editing c as fileName (without extension) in the screenshot folder. */
+	static void shoot(ContactCond & c, const QString & fileName) {
+		KorContactConditionEditDialog dialog(nullptr);
+		Panelo::Dialogs::hooks().exec = [fileName](QDialog & d) {
+			d.show();
+			QCoreApplication::processEvents();
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + fileName + ".png"));
+			d.reject();
+			return d.result();
+		};
+		EXPECT_FALSE(dialog.edit(c, -1));
+	}
+
+	KorvinaTest::ScratchDir			m_dir;
+	EditorTest::TestAppInterface	m_app;
+	KorProjectHandler				m_handler;
+	std::optional<KorSettings>		m_settings;
+};
+
+} // namespace
+
+
+TEST_F(KorContactConditionEditDialogScreenshots, DirectionDependentFoilChart) {
 	PORA::Material foil;
 	foil.m_ID = 3001;
 	foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
@@ -44,7 +73,7 @@ TEST(KorContactConditionEditDialogScreenshots, DirectionDependentFoilChart) {
 		{ 20, 18, 14, 8, 4, 1.5, 0.5, 0.3 });
 	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues(rh,
 		{ 12, 11, 9, 6, 3.5, 2, 1, 0.6 });
-	settings.m_foilMaterialsC = { foil };
+	m_settings->m_foilMaterialsC = { foil };
 
 	ContactCond c;
 	c.m_name = "Inner vapour retarder";
@@ -52,66 +81,27 @@ TEST(KorContactConditionEditDialogScreenshots, DirectionDependentFoilChart) {
 	c.m_kind = ContactCond::CK_DirectionDependent;
 	c.m_flag[ContactCond::CF_SDPositiveDirection].set("SDPositiveDirection", true);
 
-	KorContactConditionEditDialog dialog(nullptr);
-	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
-		d.show();
-		QCoreApplication::processEvents();
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorContactConditionEditDialog.png"));
-		d.reject();
-		return d.result();
-	};
-	EXPECT_FALSE(dialog.edit(c, -1));
+	shoot(c, "KorContactConditionEditDialog");
 }
 
 
-TEST(KorContactConditionEditDialogScreenshots, AirMaterialBoundaryWithMovingAir) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
-	KorvinaTest::ScratchDir dir;
-	EditorTest::TestAppInterface app;
-	KorProjectHandler handler;
-	const std::filesystem::path file = std::filesystem::path(dir.str()) / "Wall1D.k6p";
-	std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
-	handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
-	ASSERT_TRUE(handler.isValid());
-	KorSettings settings("KorvinaTest", "EditorConditionsScreenshots");
-
+TEST_F(KorContactConditionEditDialogScreenshots, AirMaterialBoundaryWithMovingAir) {
 	ContactCond c;
 	c.m_name = "Cavity surface";
 	c.m_type = ContactCond::CT_AirMaterialBoundary;
 	c.m_kind = ContactCond::CK_ExchangeVelocityDependent;
 
-	KorContactConditionEditDialog dialog(nullptr);
-	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
-		d.show();
-		QCoreApplication::processEvents();
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorContactConditionEditDialogBoundary.png"));
-		d.reject();
-		return d.result();
-	};
-	EXPECT_FALSE(dialog.edit(c, -1));
+	shoot(c, "KorContactConditionEditDialogBoundary");
 }
 
 
-TEST(KorContactConditionEditDialogScreenshots, AdaptiveFoilTheListsDoNotHold) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
-	KorvinaTest::ScratchDir dir;
-	EditorTest::TestAppInterface app;
-	KorProjectHandler handler;
-	const std::filesystem::path file = std::filesystem::path(dir.str()) / "Wall1D.k6p";
-	std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
-	handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
-	ASSERT_TRUE(handler.isValid());
-	KorSettings settings("KorvinaTest", "EditorConditionsScreenshots");
+TEST_F(KorContactConditionEditDialogScreenshots, AdaptiveFoilTheListsDoNotHold) {
 	PORA::Material foil;
 	foil.m_ID = 3001;
 	foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
 	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues({ 0, 1 }, { 20, 0.3 });
 	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues({ 0, 1 }, { 12, 0.6 });
-	settings.m_foilMaterialsC = { foil };
+	m_settings->m_foilMaterialsC = { foil };
 
 	// the condition's foil is not in the list: it stays selected with the curves the condition holds
 	ContactCond c;
@@ -123,35 +113,16 @@ TEST(KorContactConditionEditDialogScreenshots, AdaptiveFoilTheListsDoNotHold) {
 	c.m_sdFunctions[ContactCond::FT_SdPositive].setValues(rh, { 10, 9, 5, 1.2, 0.4 });
 	c.m_sdFunctions[ContactCond::FT_SdNegative].setValues(rh, { 6, 5.5, 3, 1.5, 0.8 });
 
-	KorContactConditionEditDialog dialog(nullptr);
-	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
-		d.show();
-		QCoreApplication::processEvents();
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorContactConditionEditDialogStoredFoil.png"));
-		d.reject();
-		return d.result();
-	};
-	EXPECT_FALSE(dialog.edit(c, -1));
+	shoot(c, "KorContactConditionEditDialogStoredFoil");
 }
 
 
-TEST(KorContactConditionEditDialogScreenshots, FoilOfTheListStoredWithoutSdValue) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
-	KorvinaTest::ScratchDir dir;
-	EditorTest::TestAppInterface app;
-	KorProjectHandler handler;
-	const std::filesystem::path file = std::filesystem::path(dir.str()) / "Wall1D.k6p";
-	std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
-	handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
-	ASSERT_TRUE(handler.isValid());
-	KorSettings settings("KorvinaTest", "EditorConditionsScreenshots");
+TEST_F(KorContactConditionEditDialogScreenshots, FoilOfTheListStoredWithoutSdValue) {
 	PORA::Material foil;
 	foil.m_ID = 1001;
 	foil.m_identification.m_name.setString("PE foil", "en");
 	foil.m_paraTransport[PORA::Material::MP_SD] = ZEK::Parameter("SD", 50, "m");
-	settings.m_foilMaterialsA = { foil };
+	m_settings->m_foilMaterialsA = { foil };
 
 	// the foil's sd-value comes from the list: it is shown read-only, not as 0
 	ContactCond c;
@@ -159,14 +130,5 @@ TEST(KorContactConditionEditDialogScreenshots, FoilOfTheListStoredWithoutSdValue
 	c.m_type = ContactCond::CT_Foil;
 	c.m_foilName = "1001 - PE foil";
 
-	KorContactConditionEditDialog dialog(nullptr);
-	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
-		d.show();
-		QCoreApplication::processEvents();
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorContactConditionEditDialogListFoil.png"));
-		d.reject();
-		return d.result();
-	};
-	EXPECT_FALSE(dialog.edit(c, -1));
+	shoot(c, "KorContactConditionEditDialogListFoil");
 }
