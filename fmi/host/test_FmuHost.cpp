@@ -4117,6 +4117,8 @@ TEST_F(FmuHostTable, FailedMoveOrRemovalWhileTakingApartANewDirectoryLosesNoFile
 		  "earlier instance kept in" },
 		{ "refused set-up failing to remove a file of its new log", false, "", "/log/progress.tsv", "holds '" },
 		{ "refused set-up failing to remove a file of its new var", false, "", "/var/inputs.txt", "holds '" },
+		{ "refused set-up failing to remove a file of its new results", false, "", "/results/GeometryInfo.txt",
+		  "holds '" },
 	};
 	int n = 0;
 	for (const Case & k : cases) {

@@ -704,6 +704,10 @@ void InstanceData::initSteps() {
 	fs::path takenUpHome = moving;
 	if (takenUp && kept.isValid()) {
 		const std::uint64_t varId = readId(root / "var" / RESULTS_ID_FILE);
+		// (while var/ names them, a results/ in the root is what a failed set-up could not take
+		// apart: its own files go, anything else keeps it)
+		if (varId == m_previousResultsId && OutputRoot::isMarked(ZEK::Path((root / "results").u8string())))
+			OwnOutputFiles(OwnOutputFiles::Kind::Results, ZEK::Path((root / "results").u8string())).removeOwnFiles();
 		if (varId == m_previousResultsId && !fs::exists(fs::symlink_status(root / "results", statusError)))
 			takenUpHome = root / "results";
 		else if (varId == 0 && OutputRoot::isMarked(ZEK::Path((root / "var").u8string()))
@@ -756,6 +760,10 @@ void InstanceData::initSteps() {
 			fs::rename(moving, takenUpHome, ignored);
 			return;
 		}
+		// (a place still taken, by a directory of this set-up that could not be removed: they wait
+		// with their identity for the next instance, which takes them up)
+		if (fs::exists(fs::symlink_status(source, ignored)))
+			return;
 		if (!sourceHadId)
 			fs::remove(moving / RESULTS_ID_FILE, ignored);
 		fs::rename(moving, source, ignored);
