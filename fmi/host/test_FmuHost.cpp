@@ -4119,6 +4119,7 @@ TEST_F(FmuHostTable, FailedMoveOrRemovalWhileTakingApartANewDirectoryLosesNoFile
 		{ "refused set-up failing to remove a file of its new var", false, "", "/var/inputs.txt", "holds '" },
 		{ "refused set-up failing to remove a file of its new results", false, "", "/results/GeometryInfo.txt",
 		  "holds '" },
+		{ "refused set-up failing to remove its emptied new results", false, "", "/results", "holds '" },
 	};
 	int n = 0;
 	for (const Case & k : cases) {

@@ -706,8 +706,13 @@ void InstanceData::initSteps() {
 		const std::uint64_t varId = readId(root / "var" / RESULTS_ID_FILE);
 		// (while var/ names them, a results/ in the root is what a failed set-up could not take
 		// apart: its own files go, anything else keeps it)
-		if (varId == m_previousResultsId && OutputRoot::isMarked(ZEK::Path((root / "results").u8string())))
-			OwnOutputFiles(OwnOutputFiles::Kind::Results, ZEK::Path((root / "results").u8string())).removeOwnFiles();
+		const fs::path results = root / "results";
+		if (varId == m_previousResultsId && OutputRoot::isMarked(ZEK::Path(results.u8string())))
+			OwnOutputFiles(OwnOutputFiles::Kind::Results, ZEK::Path(results.u8string())).removeOwnFiles();
+		// (and one emptied down to the folder, its marker gone)
+		else if (varId == m_previousResultsId && fs::is_directory(fs::symlink_status(results, statusError))
+				 && fs::is_empty(results, statusError))
+			fs::remove(results, statusError);
 		if (varId == m_previousResultsId && !fs::exists(fs::symlink_status(root / "results", statusError)))
 			takenUpHome = root / "results";
 		else if (varId == 0 && OutputRoot::isMarked(ZEK::Path((root / "var").u8string()))
@@ -761,8 +766,10 @@ void InstanceData::initSteps() {
 			return;
 		}
 		// (a place still taken, by a directory of this set-up that could not be removed: they wait
-		// with their identity for the next instance, which takes them up)
-		if (fs::exists(fs::symlink_status(source, ignored)))
+		// with their identity for the next instance, which takes them up; the move replaces an
+		// empty one)
+		if (fs::exists(fs::symlink_status(source, ignored))
+				&& !(fs::is_directory(fs::symlink_status(source, ignored)) && fs::is_empty(source, ignored)))
 			return;
 		if (!sourceHadId)
 			fs::remove(moving / RESULTS_ID_FILE, ignored);
