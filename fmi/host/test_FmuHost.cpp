@@ -49,6 +49,22 @@ namespace {
 	(0: never). */
 int RENAMES_UNTIL_KILL = 0;
 
+/*! Armed with the end of a path ("/var/previous-results"): the next rename of an entry whose path
+	ends so fails as on a full disk, once (empty: none). */
+std::string FAILING_RENAME_FROM;
+
+/*! As FAILING_RENAME_FROM, for the next removal of an entry whose path ends so. */
+std::string FAILING_REMOVAL;
+
+/*! True once, disarming it, when the armed end (see FAILING_RENAME_FROM) ends the path. */
+bool failsOnce(std::string & armed, const char * path) {
+	const std::size_t length = std::strlen(path);
+	if (armed.empty() || length < armed.size() || armed.compare(0, std::string::npos, path + length - armed.size()) != 0)
+		return false;
+	armed.clear();
+	return true;
+}
+
 } // namespace
 
 // Every rename of the library (its file moves) passes here; the executable exports it, so that
@@ -56,6 +72,10 @@ int RENAMES_UNTIL_KILL = 0;
 extern "C" int rename(const char * from, const char * to) {
 	using RenameFunction = int (*)(const char *, const char *);
 	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
+	if (failsOnce(FAILING_RENAME_FROM, from)) {
+		errno = ENOSPC;
+		return -1;
+	}
 	const int result = next(from, to);
 	// only the moves of result files and their bookkeeping count (not the other files the
 	// instance writes through a temporary)
@@ -63,6 +83,33 @@ extern "C" int rename(const char * from, const char * to) {
 	if (ofResults && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
 		::_exit(137);
 	return result;
+}
+
+// The removals of the library's files and folders pass here too.
+extern "C" int remove(const char * path) {
+	using RemoveFunction = int (*)(const char *);
+	static RemoveFunction next = reinterpret_cast<RemoveFunction>(::dlsym(RTLD_NEXT, "remove"));
+	if (failsOnce(FAILING_REMOVAL, path)) {
+		errno = EBUSY;
+		return -1;
+	}
+	return next(path);
+}
+
+// (and those that go by the folder's descriptor)
+extern "C" int unlinkat(int folder, const char * path, int flags) {
+	using UnlinkatFunction = int (*)(int, const char *, int);
+	static UnlinkatFunction next = reinterpret_cast<UnlinkatFunction>(::dlsym(RTLD_NEXT, "unlinkat"));
+	if (!FAILING_REMOVAL.empty() && path[0] != '/' && folder != AT_FDCWD) {
+		char link[4096];
+		const std::string proc = "/proc/self/fd/" + std::to_string(folder);
+		const ssize_t n = ::readlink(proc.c_str(), link, sizeof(link) - 1);
+		if (n > 0 && failsOnce(FAILING_REMOVAL, (std::string(link, static_cast<std::size_t>(n)) + "/" + path).c_str())) {
+			errno = EBUSY;
+			return -1;
+		}
+	}
+	return next(folder, path, flags);
 }
 
 namespace {
@@ -3766,6 +3813,8 @@ TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWer
 		{ "full disk at the new var's marker", "var/.korvina-fmu-output*", 20 },
 		{ "full disk at the new results' marker", "results/.korvina-fmu-output*", 20 },
 		{ "refused input", std::string(), -300 },
+		{ "refused input, full disk at the progress log", "log/progress.tsv*", -300 },
+		{ "refused input, full disk at the screen log", "log/screenlog.txt*", -300 },
 	};
 	for (const Case & k : cases) {
 		SCOPED_TRACE(k.what);
@@ -3922,6 +3971,10 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 	const std::string markerStart = "Created by the Korvina FMU.\nprocess ";
 	// the marker of the last directory made, as the kill left it (those before are whole)
 	enum class Marker { Whole, Empty, Cut, TemporaryOnly };
+	// A's results/ taken to be kept (moved into .previous-results) before the directories were
+	// set aside: with their identity inside, or killed while writing it (its journal, and its
+	// temporary and the journal's left)
+	enum class Taken { No, WithIdentity, WhileWritingTheIdentity };
 	struct Case {
 		const char *				what;
 		bool						recorded;	// the killed set-up named itself in .earlier-output
@@ -3930,6 +3983,8 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		const char *				sameProcess;// not yet moved, made in the killed process too
 		bool						unmarkedLog;// log made anew, not marked yet
 		Marker						lastMarker = Marker::Whole;
+		Taken						taken = Taken::No;
+		bool						emptiedKeptLeft = false;	// of a removal of the directories before
 	};
 	const Case cases[] = {
 		{ "right after making the folder", false, {}, {}, nullptr, false },
@@ -3949,6 +4004,14 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		  false, Marker::Cut },
 		{ "while writing the marker of the new results through a temporary", true, { "log", "var", "results" },
 		  { "log", "var", "results" }, nullptr, false, Marker::TemporaryOnly },
+		{ "after taking A's results to keep them", false, {}, {}, nullptr, false, Marker::Whole,
+		  Taken::WithIdentity },
+		{ "while writing the identity of A's results taken to keep them", false, {}, {}, nullptr, false,
+		  Marker::Whole, Taken::WhileWritingTheIdentity },
+		{ "after taking A's results and making the new directories", true, { "log", "var" },
+		  { "log", "var", "results" }, nullptr, false, Marker::Whole, Taken::WithIdentity },
+		{ "after moving all, an emptied kept folder of an earlier removal beside them", true,
+		  { "log", "var", "results" }, {}, nullptr, false, Marker::Whole, Taken::No, true },
 	};
 	int n = 0;
 	for (const Case & k : cases) {
@@ -3971,11 +4034,25 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		const std::vector<std::string> rootEntries = entriesOf(out);
 		ASSERT_EQ(before.count("var/inputs.txt") + before.count("var/results.id"), 2u);
 
+		if (k.emptiedKeptLeft)
+			fs::create_directories(out / ".earlier-output.discarded" / "var" / "previous-results");
+		if (k.taken != Taken::No) {
+			const std::string id = readFile(out / "var" / "results.id");
+			fs::rename(out / "results", out / ".previous-results");
+			if (k.taken == Taken::WithIdentity) {
+				std::ofstream(out / ".previous-results" / "results.id") << id;
+			}
+			else {
+				std::ofstream(out / ".previous-results.id") << id;
+				std::ofstream(out / (".previous-results.id.tmp" + dead)) << id;
+				std::ofstream(out / ".previous-results" / ("results.id.tmp" + dead)) << id.substr(0, 3);
+			}
+		}
 		const fs::path aside = out / ".earlier-output";
 		fs::create_directory(aside);
 		if (k.recorded)
 			std::ofstream(aside / ".korvina-fmu-output") << markerStart << dead
-														 << "\nfile log\nfile var\nfile results\n";
+				<< (k.taken == Taken::No ? "\nfile log\nfile var\nfile results\n" : "\nfile log\nfile var\n");
 		for (const char * sub : k.moved)
 			fs::rename(out / sub, aside / sub);
 		for (const char * sub : k.made) {
@@ -4010,6 +4087,108 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 		ASSERT_NE(c, nullptr);
 		m_lib.FreeInstance(c);
 		EXPECT_FALSE(fs::exists(out / ".earlier-output"));
+		EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), rowsOfA);
+	}
+}
+
+
+TEST_F(FmuHostTable, FailedMoveOrRemovalWhileTakingApartANewDirectoryLosesNoFile) {
+	// A wrote rows, the user keeps notes in log/ and a file in results/; the move of A's results
+	// kept in a new var/ out of it fails once (in a set-up refused for the user's files, and in
+	// the next instance finishing a set-up killed right after it had moved them there), or the
+	// refused set-up fails once to remove one of its files. None removes the new directory with
+	// what it still holds or leaves it unmarked: the set-up is refused, the instance after it
+	// (the file system working again) puts every file back as A and the user left it, and once the
+	// user's files are moved out the next keeps A's rows
+	writeProject("1 h");
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
+	const std::string markerStart = "Created by the Korvina FMU.\nprocess ";
+	struct Case {
+		const char *	what;
+		bool			killedBefore;	// a set-up killed with A's results in its new var/
+		const char *	failingRename;	// the end of the path whose move fails once
+		const char *	failingRemoval;	// the end of the path whose removal fails once
+		const char *	said;			// by the instance whose move fails
+	};
+	const Case cases[] = {
+		{ "refused set-up", false, "/var/previous-results", "", "Cannot move the result files of the earlier "
+		  "instance kept in" },
+		{ "finishing a set-up cut short", true, "/var/previous-results", "", "Cannot move the result files of an "
+		  "earlier instance kept in" },
+		{ "refused set-up failing to remove a file of its new log", false, "", "/log/progress.tsv", "holds '" },
+		{ "refused set-up failing to remove a file of its new var", false, "", "/var/inputs.txt", "holds '" },
+		{ "refused set-up failing to remove a file of its new results", false, "", "/results/GeometryInfo.txt",
+		  "holds '" },
+		{ "refused set-up failing to remove its emptied new results", false, "", "/results", "holds '" },
+	};
+	int n = 0;
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.what);
+		const fs::path out = fs::path(m_dir.str()) / ("keptmove" + std::to_string(n++));
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 3*3600, { 3600 }, next, false));
+		m_lib.FreeInstance(a);
+		std::ofstream(out / "log" / "notes.txt") << "the user's notes";
+		std::ofstream(out / "results" / "r.txt") << "the user's file";
+		const std::string rowsOfA = readFile(out / "results" / "Flux min.k6o");
+		const std::map<std::string, std::string> before = treeOf(out);
+		const std::vector<std::string> rootEntries = entriesOf(out);
+
+		if (k.killedBefore) {
+			const std::string id = readFile(out / "var" / "results.id");
+			const fs::path aside = out / ".earlier-output";
+			fs::rename(out / "results", out / ".previous-results");
+			fs::create_directory(aside);
+			std::ofstream(aside / ".korvina-fmu-output") << markerStart << dead << "\nfile log\nfile var\n";
+			for (const char * sub : { "log", "var" })
+				fs::rename(out / sub, aside / sub);
+			for (const char * sub : { "log", "var", "results" }) {
+				fs::create_directory(out / sub);
+				std::ofstream(out / sub / ".korvina-fmu-output") << markerStart << dead << "\n";
+			}
+			std::ofstream(out / ".previous-results" / "results.id") << id;
+			fs::rename(out / ".previous-results", out / "var" / "previous-results");
+		}
+		LOG.clear();
+		fmi2Component b = instantiate("b");
+		ASSERT_NE(b, nullptr);
+		FAILING_RENAME_FROM = k.failingRename;
+		FAILING_REMOVAL = k.failingRemoval;
+		EXPECT_EQ(initialize(b, out), fmi2Error) << logText();
+		const bool armed = !FAILING_RENAME_FROM.empty() || !FAILING_REMOVAL.empty();
+		FAILING_RENAME_FROM.clear();
+		FAILING_REMOVAL.clear();
+		m_lib.FreeInstance(b);
+		EXPECT_FALSE(armed) << "the move or removal failed";
+		EXPECT_TRUE(logged(k.said)) << logText();
+		std::size_t rowsFound = 0;
+		std::size_t userFiles = 0;
+		for (const fs::directory_entry & e : fs::recursive_directory_iterator(out)) {
+			rowsFound += e.path().filename() == "Flux min.k6o" && readFile(e.path()) == rowsOfA;
+			userFiles += e.path().filename() == "r.txt" || e.path().filename() == "notes.txt";
+		}
+		EXPECT_EQ(rowsFound, 1u) << "A's rows are kept";
+		EXPECT_EQ(userFiles, 2u) << "the user's files are kept";
+
+		LOG.clear();
+		fmi2Component c = instantiate("c");
+		ASSERT_NE(c, nullptr);
+		EXPECT_EQ(initialize(c, out), fmi2Error) << logText();
+		m_lib.FreeInstance(c);
+		EXPECT_TRUE(logged("holds '" + (out / "log" / "notes.txt").string() + "', which the FMU did not write (2 such "
+						   "entries")) << logText();
+		EXPECT_TRUE(treeOf(out) == before) << "every file is back where A and the user left it";
+		EXPECT_EQ(entriesOf(out), rootEntries) << "no folder set aside is left";
+
+		fs::remove(out / "log" / "notes.txt");
+		fs::remove(out / "results" / "r.txt");
+		LOG.clear();
+		fmi2Component d = start("d", out);
+		ASSERT_NE(d, nullptr);
+		m_lib.FreeInstance(d);
 		EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), rowsOfA);
 	}
 }

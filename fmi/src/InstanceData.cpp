@@ -192,6 +192,9 @@ std::string suchEntries(std::size_t count) {
 std::vector<std::string> resultFileNames(KORVINA_MODEL::ModelImpl & model) {
 	std::vector<std::string> names;
 	auto add = [&names](const ZEK::Path & path) {
+		// (a file of a model whose set-up failed may have no name yet)
+		if (!path.isValid())
+			return;
 		const std::string name = path.filename().str();
 		if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
 			names.push_back(name);
@@ -248,8 +251,15 @@ public:
 		const fs::path moving = m_root / PREVIOUS_RESULTS_MOVING;
 		// (a var/ of the cut set-up only: one it did not move stays with what it holds)
 		if (fs::is_directory(fs::symlink_status(m_aside / "var", ec)) && !fs::exists(fs::symlink_status(moving, ec))
-				&& fs::is_directory(fs::symlink_status(kept, ec)) && madeBy(m_root / "var", setUp))
+				&& fs::is_directory(fs::symlink_status(kept, ec)) && madeBy(m_root / "var", setUp)) {
 			fs::rename(kept, moving, ec);
+			// (the var/ that holds them is never removed with them: they wait there for the next)
+			if (ec)
+				throw ZEK::Exception(ZEK::MessageFormatter("Cannot move the result files of an earlier instance "
+					"kept in '%1' out of the directories of a set-up cut short (%2): they are left there, and the "
+					"directories of the instance before it in '%3'; nothing is changed.").arg(kept.u8string())
+					.arg(ec.message()).arg(m_aside.u8string()), INIT_ID);
+		}
 		putBack(setUp);
 	}
 
@@ -326,35 +336,50 @@ public:
 		m_active = true;
 	}
 
-	/*! The directories the set-up made since (also one where none was set aside) are removed and
-		those set aside put back; a directory in the root that it did not make stays (and one set
-		aside for it then too). One that holds nothing but a marker, whole or cut, and temporaries
-		of the marker is the set-up's too when one was set aside for it or none was there before
-		(it was cut short while marking it): removing it loses nothing. */
-	void putBack(const SetUp & setUp) const {
+	/*! The files the set-up made since in the directories it made (also one where none was set
+		aside) are removed, with these directories, and those set aside put back; a directory in
+		the root that it did not make stays (and one set aside for it then too). One that holds
+		nothing but a marker, whole or cut, and temporaries of the marker is the set-up's too when
+		one was set aside for it or none was there before (it was cut short while marking it):
+		removing it loses nothing. Every other entry stays, with its directory and the marker
+		(the earlier results kept in var/ too), and the directory set aside for it with the
+		record; returns these entries. */
+	std::vector<ZEK::Path> putBack(const SetUp & setUp) const {
 		namespace fs = std::filesystem;
 		std::error_code ec;
+		std::vector<ZEK::Path> left;
 		for (const char * sub : SUBS) {
 			const bool setAside = fs::exists(fs::symlink_status(m_aside / sub, ec));
 			const bool wasThere = std::find_if(setUp.m_present.begin(), setUp.m_present.end(),
 				[sub](const std::string & name) { return name == sub; }) != setUp.m_present.end();
 			const fs::path dir = m_root / sub;
-			if ((setAside || !wasThere) && madeBy(dir, setUp))
-				fs::remove_all(dir, ec);
-			else if ((setAside || (!wasThere && !setUp.m_unnamed)) && holdsMarkerOnly(dir))
-				fs::remove_all(dir, ec);
+			if ((setAside || !wasThere) && madeBy(dir, setUp)) {
+				const std::vector<ZEK::Path> kept = OwnOutputFiles(kindOf(sub), ZEK::Path(dir.u8string()),
+					resultNamesOf(setUp)).removeOwnFiles(OwnOutputFiles::KeptResults::Stay);
+				left.insert(left.end(), kept.begin(), kept.end());
+			}
+			else if ((setAside || (!wasThere && !setUp.m_unnamed)) && holdsMarkerOnly(dir)) {
+				removeMarkerOnly(dir);
+			}
 			// (over an empty directory only: one holding anything makes the move fail)
 			if (setAside)
 				fs::rename(m_aside / sub, m_root / sub, ec);
 		}
 		removeRecord(m_aside);
+		return left;
 	}
 
-	/*! After a set-up that failed: as the earlier instance left them. */
-	void restore() {
-		if (m_active)
-			putBack(m_setUp);
+	/*! After a set-up that failed: as the earlier instance left them (resultNames: the project's
+		result files the set-up may have written). Returns the entries that kept a directory the
+		set-up made from its removal (see putBack()). */
+	std::vector<ZEK::Path> restore(const std::vector<std::string> & resultNames) {
+		std::vector<ZEK::Path> left;
+		if (m_active) {
+			m_resultNames = resultNames;
+			left = putBack(m_setUp);
+		}
 		m_active = false;
+		return left;
 	}
 
 	/*! After a completed set-up whose check found nothing but the earlier instance's files in the
@@ -450,6 +475,37 @@ private:
 				return false;
 		}
 		return !ec;
+	}
+
+	/*! The names of the result files a set-up may have written before it recorded them: the
+		project's when known (a set-up of this instance), else those the earlier instance's result
+		directories record (a set-up cut short ran the same project as a rule; a file of another
+		name keeps its directory). */
+	std::vector<std::string> resultNamesOf(const SetUp & setUp) const {
+		if (setUp.m_pid == static_cast<long>(::getpid()) && !m_resultNames.empty())
+			return m_resultNames;
+		std::vector<std::string> names = m_resultNames;
+		for (const std::filesystem::path & dir : { m_aside / "results", m_root / PREVIOUS_RESULTS_MOVING,
+				m_root / "var" / PREVIOUS_RESULTS_DIR, m_aside / "var" / PREVIOUS_RESULTS_DIR })
+			for (const std::string & name : OutputRoot::readMarker(ZEK::Path(dir.u8string())).m_names)
+				if (std::find(names.begin(), names.end(), name) == names.end())
+					names.push_back(name);
+		return names;
+	}
+
+	/*! Removes a directory that holds nothing but a marker and its temporaries (see
+		holdsMarkerOnly()), the marker last. */
+	static void removeMarkerOnly(const std::filesystem::path & dir) {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		std::vector<fs::path> temporaries;
+		for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+			if (it->path().filename() != OutputRoot::MARKER_FILE)
+				temporaries.push_back(it->path());
+		for (const fs::path & temporary : temporaries)
+			fs::remove(temporary, ec);
+		fs::remove(dir / OutputRoot::MARKER_FILE, ec);
+		fs::remove(dir, ec);
 	}
 
 	/*! Removes the name of the set-up from dir (and a cut writing of it) and dir when nothing
@@ -550,7 +606,10 @@ bool InstanceData::checkLogFiles(bool nameAll) {
 		if (path.compare(0, logDir.size(), logDir) == 0
 			&& std::find(m_earlierLogFailures.begin(), m_earlierLogFailures.end(), path) == m_earlierLogFailures.end())
 			cut.push_back(path);
-	const bool handlerCut = m_messageHandler->logFileWriteFailed();
+	// (not the screen log of a set-up that was taken apart: the earlier instance's is in its place)
+	const bool handlerCut = m_messageHandler->logFileWriteFailed()
+		&& std::find(m_earlierLogFailures.begin(), m_earlierLogFailures.end(), m_messageHandler->logFilePath())
+			== m_earlierLogFailures.end();
 	if (handlerCut)
 		cut.push_back(m_messageHandler->logFilePath());
 	bool complete = true;
@@ -640,6 +699,26 @@ void InstanceData::initSteps() {
 																		  : root / "var" / PREVIOUS_RESULTS_DIR;
 	const bool sourceHadId = fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, statusError));
 	const ZEK::Path kept = keepPreviousResults(outputRoot);
+	// files taken up from a set-up cut short came from results/ when var/ names them, else from
+	// var/previous-results: a failed set-up puts them back there (when the place is free)
+	fs::path takenUpHome = moving;
+	if (takenUp && kept.isValid()) {
+		const std::uint64_t varId = readId(root / "var" / RESULTS_ID_FILE);
+		// (while var/ names them, a results/ in the root is what a failed set-up could not take
+		// apart: its own files go, anything else keeps it)
+		const fs::path results = root / "results";
+		if (varId == m_previousResultsId && OutputRoot::isMarked(ZEK::Path(results.u8string())))
+			OwnOutputFiles(OwnOutputFiles::Kind::Results, ZEK::Path(results.u8string())).removeOwnFiles();
+		// (and one emptied down to the folder, its marker gone)
+		else if (varId == m_previousResultsId && fs::is_directory(fs::symlink_status(results, statusError))
+				 && fs::is_empty(results, statusError))
+			fs::remove(results, statusError);
+		if (varId == m_previousResultsId && !fs::exists(fs::symlink_status(root / "results", statusError)))
+			takenUpHome = root / "results";
+		else if (varId == 0 && OutputRoot::isMarked(ZEK::Path((root / "var").u8string()))
+				 && !fs::exists(fs::symlink_status(root / "var" / PREVIOUS_RESULTS_DIR, statusError)))
+			takenUpHome = root / "var" / PREVIOUS_RESULTS_DIR;
+	}
 	// a set-up that fails leaves log/, var/ and results/ as the earlier instance left them
 	const auto putBackEarlierFiles = [&]() {
 		std::error_code ignored;
@@ -647,13 +726,50 @@ void InstanceData::initSteps() {
 		// back there is never written to, and no later message takes it for a file cut
 		if (m_messageHandler != nullptr)
 			m_messageHandler->closeLogFile();
-		if (kept.isValid() && m_previousResultsDir.isValid())
+		// so do the other logs of this set-up: they take no more lines, and the failed writes of
+		// files removed with the directory are not named as cuts of the earlier instance's files
+		const bool logsGo = earlier.active();
+		if (logsGo)
+			ODEKIT::keepEarlierLogFiles((root / "log").u8string() + "/");
+		if (kept.isValid() && m_previousResultsDir.isValid()) {
 			fs::rename(fs::u8path(m_previousResultsDir.str()), moving, ignored);
+			if (ignored)
+				logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot move the result files of the earlier "
+					"instance kept in '%1' back (%2): they are left there, and the directories of the earlier "
+					"instance stay aside in '%3' until the next instance puts them back.").arg(m_previousResultsDir)
+					.arg(ignored.message()).arg((root / ".earlier-output").u8string()).str());
+		}
 		m_previousResultsDir = ZEK::Path();
 		m_previousResultsId = 0;
-		earlier.restore();
-		// files taken up from a set-up cut short wait for the next instance as they did
-		if (!kept.isValid() || takenUp)
+		// (the result files the model has named so far)
+		const std::vector<ZEK::Path> left = earlier.restore(resultFileNames(model));
+		if (!left.empty())
+			logger(fmi2Warning, "warning", ZEK::MessageFormatter("The output directory '%1' holds '%2', which this "
+				"set-up did not write (%3 in the directories it made): it is left there.").arg(outputRoot)
+				.arg(left.front()).arg(suchEntries(left.size())).str());
+		if (logsGo) {
+			m_earlierLogFailures = ODEKIT::failedLogFiles();
+			if (m_messageHandler != nullptr && m_messageHandler->logFileWriteFailed())
+				m_earlierLogFailures.push_back(m_messageHandler->logFilePath());
+		}
+		// what stays aside waits for the next instance with its record, which tells the directories
+		// of this set-up by what was there before it: the kept files wait as they are, too
+		if (!kept.isValid() || fs::exists(fs::symlink_status(root / ".earlier-output", ignored)))
+			return;
+		if (takenUp) {
+			if (takenUpHome == moving || fs::exists(fs::symlink_status(takenUpHome, ignored)))
+				return;
+			// (in results/ var/ names them: the identity inside was written when they were taken)
+			if (takenUpHome == root / "results")
+				fs::remove(moving / RESULTS_ID_FILE, ignored);
+			fs::rename(moving, takenUpHome, ignored);
+			return;
+		}
+		// (a place still taken, by a directory of this set-up that could not be removed: they wait
+		// with their identity for the next instance, which takes them up; the move replaces an
+		// empty one)
+		if (fs::exists(fs::symlink_status(source, ignored))
+				&& !(fs::is_directory(fs::symlink_status(source, ignored)) && fs::is_empty(source, ignored)))
 			return;
 		if (!sourceHadId)
 			fs::remove(moving / RESULTS_ID_FILE, ignored);
@@ -773,7 +889,7 @@ void InstanceData::initSteps() {
 		if (m_previousResultsDir.isValid()) {
 			// the kept files go back to where they came from
 			const fs::path keptDir = fs::u8path(m_previousResultsDir.str());
-			const fs::path back = takenUp ? moving : source;
+			const fs::path back = takenUp ? takenUpHome : source;
 			for (const ZEK::Path & entry : OwnOutputFiles(OwnOutputFiles::Kind::Results, m_previousResultsDir,
 														  ownResults).foreignEntries())
 				foreign.emplace_back((back / fs::u8path(entry.str()).lexically_relative(keptDir)).u8string());
@@ -1467,9 +1583,14 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	// the identity of the files being moved, written before the move (a journal): an initialisation
 	// cut short between the move and the identity inside is taken up by the next
 	const fs::path journal = root / (std::string(PREVIOUS_RESULTS_MOVING) + ".id");
+	// (the temporaries of the journal and of the identity inside that a process killed while
+	// writing them left)
+	if (OutputRoot::isMarked(outputRoot))
+		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(journal.u8string()));
 	// left by an initialisation that was cut short: the files it was keeping, once they have their
 	// identity
 	if (fs::exists(fs::symlink_status(moving, ec)) && OutputRoot::isMarked(ZEK::Path(moving.u8string()))) {
+		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path((moving / RESULTS_ID_FILE).u8string()));
 		m_previousResultsId = readId(moving / RESULTS_ID_FILE);
 		if (m_previousResultsId == 0) {
 			m_previousResultsId = readId(journal);

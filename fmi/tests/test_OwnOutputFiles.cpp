@@ -209,3 +209,58 @@ TEST_F(OwnOutputFilesTest, TemporariesAreTheInstancesOnlyOfTheProcessItsMarkerNa
 	}
 	EXPECT_EQ(OutputRoot::readMarker(ZEK::Path(log.string())).m_pid, 0);
 }
+
+
+TEST_F(OwnOutputFilesTest, IdentityTemporariesOfProcessesGoneAndAnEmptiedKeptFolderAreLeftovers) {
+	// the identity of the result files is also written by later instances (into the kept results
+	// they take, into var/ when finishing a restore): the temporaries of it that any process gone
+	// left are the FMU's, other names of such processes and those of live processes stay the
+	// user's; an emptied folder of the kept results in var/ (a removal cut short) is a leftover
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
+	struct Case {
+		OwnOutputFiles::Kind	kind;
+		const char *			sub;
+		std::string				name;
+		bool					owned;
+	};
+	const Case cases[] = {
+		{ OwnOutputFiles::Kind::Var, "var", "results.id.tmp" + dead, true },
+		{ OwnOutputFiles::Kind::Results, "var/previous-results", "results.id.tmp" + dead, true },
+		{ OwnOutputFiles::Kind::Results, "results", "results.id.tmp" + dead, true },
+		{ OwnOutputFiles::Kind::Var, "var", "results.id.tmp1", false },
+		{ OwnOutputFiles::Kind::Var, "var", "inputs.txt.tmp" + dead, false },
+		{ OwnOutputFiles::Kind::Log, "log", "results.id.tmp" + dead, false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.sub) + "/" + c.name);
+		EXPECT_EQ(filesOf(c.kind, c.sub).owns(c.name), c.owned);
+	}
+
+	// var/ without the user's entries, its kept results emptied down to their folder
+	for (const std::string & user : userEntries("var"))
+		fs::remove_all(m_root / user);
+	for (const fs::directory_entry & e : fs::directory_iterator(m_root / "var/previous-results"))
+		fs::remove(e.path());
+	std::ofstream(m_root / "var" / ("results.id.tmp" + dead)) << "12";
+	EXPECT_TRUE(filesOf(OwnOutputFiles::Kind::Var, "var").foreignEntries().empty());
+	EXPECT_TRUE(filesOf(OwnOutputFiles::Kind::Var, "var").removeOwnFiles().empty());
+	EXPECT_FALSE(fs::exists(m_root / "var"));
+}
+
+
+TEST_F(OwnOutputFilesTest, KeptResultsThatStayKeepVarAndItsMarker) {
+	// var/ taken apart with the earlier instance's results kept in it: these stay whole, with
+	// var/ and its marker, and are named; the rest of the instance's files go
+	for (const std::string & user : userEntries("var"))
+		fs::remove_all(m_root / user);
+	const std::vector<std::string> left = relative(filesOf(OwnOutputFiles::Kind::Var, "var")
+		.removeOwnFiles(OwnOutputFiles::KeptResults::Stay));
+	EXPECT_EQ(left, std::vector<std::string>{ "var/previous-results" });
+	EXPECT_TRUE(fs::exists(m_root / "var" / OutputRoot::MARKER_FILE));
+	EXPECT_FALSE(fs::exists(m_root / "var/inputs.txt"));
+	for (const Entry & e : m_entries) {
+		if (e.own && e.path.compare(0, 21, "var/previous-results/") == 0) {
+			EXPECT_EQ(readFile(m_root / e.path), "bytes of " + e.path) << e.path;
+		}
+	}
+}

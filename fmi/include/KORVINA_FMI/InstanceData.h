@@ -193,7 +193,9 @@ private:
 	ZEK::OutputRootLock				m_rootLock;
 	/*! The cut log files of this instance named so far. */
 	std::vector<std::string>		m_cutLogFiles;
-	/*! The failed log files of the process before this instance was set up (earlier instances). */
+	/*! The failed log files of the process before this instance was set up (earlier instances),
+		and those of a failed set-up that were removed with its log directory (the earlier
+		instance's files are back at their names). */
 	std::vector<std::string>		m_earlierLogFailures;
 };
 

@@ -1,6 +1,7 @@
 #ifndef KORVINA_FMI_OwnOutputFilesH
 #define KORVINA_FMI_OwnOutputFilesH
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,12 @@ namespace KORVINA_FMI {
 
 	The instance's files are the fixed names of the directory's kind, the result and geometry
 	files (the project's, and those the directory's marker records) and the temporary and kept
-	earlier files of these names made by the process the marker names (a writer cut short).
-	Other names are the user's, also those named like a temporary of another process, and so is
-	anything at one of these names that is not a regular file.
+	earlier files of these names made by the process the marker names (a writer cut short), the
+	temporaries of the identity of the result files (written by later instances too) that any
+	process no longer running left, and below var an emptied directory of the kept results (a
+	removal cut short). Other names are the user's, also
+	those named like a temporary of another process still running, and so is anything at one of
+	these names that is not a regular file.
 */
 class OwnOutputFiles {
 public:
@@ -40,11 +44,22 @@ public:
 		results too), sorted by path. */
 	std::vector<ZEK::Path> foreignEntries() const;
 
-	/*! Removes the instance's files (below var, the kept results' too) and the directories left
-		empty; every other entry stays where it is, and is returned (sorted by path). */
-	std::vector<ZEK::Path> removeOwnFiles() const;
+	/*! What removeOwnFiles() does with the earlier results kept below var/. */
+	enum class KeptResults {
+		/*! Their files are removed too (they are the instance's). */
+		Removed,
+		/*! They stay, with the directory and its marker (they belong to an earlier instance). */
+		Stay
+	};
+
+	/*! Removes the instance's files (below var, the kept results' too unless they stay) and the
+		directories left empty, the marker last; every other entry stays where it is, and is
+		returned (sorted by path). */
+	std::vector<ZEK::Path> removeOwnFiles(KeptResults keptResults = KeptResults::Removed) const;
 
 private:
+	/*! True for an emptied directory of the kept results below var/. */
+	bool isEmptiedKeptResults(const std::filesystem::path & entry) const;
 	/*! The kept results below var/, of the Results kind. */
 	OwnOutputFiles keptResults() const;
 	/*! True for the kept results directory below var/. */
