@@ -217,7 +217,9 @@ void KorContactConditionEditDialog::accept() {
 	if (m_ui->comboBoxType->currentIndex() == ContactCond::CT_FoilAdaptive &&
 		m_ui->comboBox_FoilNameAdaptive->currentIndex() < 0)
 	{
-		Panelo::Dialogs::critical(this, tr("Input error"), tr("Database does not contain adaptive foils."));
+		// a stored foil that is neither in the lists nor holds curves is not replaced unasked
+		Panelo::Dialogs::critical(this, tr("Input error"), m_ui->comboBox_FoilNameAdaptive->count() == 0 ?
+			tr("Database does not contain adaptive foils.") : tr("Please select an adaptive foil."));
 		return;
 	}
 	if (!checkNumericFields())
@@ -294,18 +296,21 @@ void KorContactConditionEditDialog::on_comboBox_FoilNameAdaptive_currentIndexCha
 	const KorSettings * settings = KorSettings::instance();
 	const std::vector<PORA::Material> & foils = kind == ContactCond::CK_DirectionIndependent ?
 		settings->m_foilMaterialsB : settings->m_foilMaterialsC;
-	const size_t position = index < 0 ? 0 : static_cast<size_t>(index);
+	// no foil selected: no stand-in chart
+	if (index < 0)
+		return;
+	const size_t position = static_cast<size_t>(index);
 	const ZEK::LinearSpline * sdPositive = nullptr;
 	const ZEK::LinearSpline * sdNegative = nullptr;
-	if (position < foils.size()) {
+	if (index == m_ownFoilIndex && m_contactCond != nullptr) {
+		// the condition's own foil: the curves it holds, whatever the lists hold now
+		sdPositive = &m_contactCond->m_sdFunctions[ContactCond::FT_SdPositive];
+		sdNegative = &m_contactCond->m_sdFunctions[ContactCond::FT_SdNegative];
+	}
+	else if (position < foils.size()) {
 		const VaporContactResistanceModel & model = foils[position].m_vaporContactResistance;
 		sdPositive = &model.m_functions[VaporContactResistanceModel::F_sdPos_rh];
 		sdNegative = &model.m_functions[VaporContactResistanceModel::F_sdNeg_rh];
-	}
-	else if (index >= 0 && m_contactCond != nullptr) {
-		// the foil of the condition that the lists do not hold
-		sdPositive = &m_contactCond->m_sdFunctions[ContactCond::FT_SdPositive];
-		sdNegative = &m_contactCond->m_sdFunctions[ContactCond::FT_SdNegative];
 	}
 	else
 		return;
@@ -315,7 +320,9 @@ void KorContactConditionEditDialog::on_comboBox_FoilNameAdaptive_currentIndexCha
 	}
 	else {
 		addCurve(m_chartModel, *sdPositive, tr("positive direction"), Qt::blue, ymax);
-		addCurve(m_chartModel, *sdNegative, tr("negative direction"), Qt::red, ymax);
+		// a stored foil may lack the negative curve
+		if (!sdNegative->empty())
+			addCurve(m_chartModel, *sdNegative, tr("negative direction"), Qt::red, ymax);
 		// two curves need names to be told apart
 		m_chartModel->setChartData(true, GRAFO::AbstractChartModel::LegendVisible);
 	}
@@ -384,15 +391,16 @@ const PORA::Material * KorContactConditionEditDialog::selectedFoil(ContactCond::
 	else {
 		return nullptr;
 	}
+	// the entry selected, not the first of its ID: the lists may hold one ID twice
 	bool ok = false;
 	const int id = comboBox->currentData().toInt(&ok);
 	if (!ok)
 		return nullptr;
-	for (const PORA::Material & m : *foils) {
-		if (m.m_ID == id)
-			return &m;
-	}
-	return nullptr;
+	const int position = comboBox->currentIndex() - (type == ContactCond::CT_Foil ? 1 : 0);	// "User-defined" first
+	if (position < 0 || position >= static_cast<int>(foils->size()))
+		return nullptr;
+	const PORA::Material & m = (*foils)[static_cast<size_t>(position)];
+	return m.m_ID == id ? &m : nullptr;
 }
 
 
@@ -443,17 +451,25 @@ void KorContactConditionEditDialog::showTypePage(int type) {
 
 
 void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {
-	// a parameter the condition does not hold shows the preset (0 would be refused on OK)
-	const auto show = [this](Panelo::ValidatingLineEdit * edit, ContactCond::para_t para, double preset) {
+	// a parameter a new condition (or one of another type or kind) does not hold shows the preset; a
+	// stored boundary that needs it and lacks it opens empty, OK asks for a value
+	const auto show = [this](Panelo::ValidatingLineEdit * edit, ContactCond::para_t para, double preset,
+		bool velocityDependentOnly)
+	{
 		if (showTypedText(edit))
 			return;
-		if (m_contactCond != nullptr && m_contactCond->paraSet(para))
+		const bool storedBoundary = m_contactCond != nullptr
+			&& m_contactCond->m_type == ContactCond::CT_AirMaterialBoundary
+			&& (!velocityDependentOnly || m_contactCond->m_kind == ContactCond::CK_ExchangeVelocityDependent);
+		if (storedBoundary || (m_contactCond != nullptr && m_contactCond->paraSet(para)))
 			showStoredValue(edit, para);
 		else
 			showOtherValue(edit, preset);
 	};
-	show(m_ui->lineEditExchangeCoeff_boundHeat, ContactCond::CP_HeatExchangeCoefficient, PRESET_HEAT_EXCHANGE_COEFFICIENT);
-	show(m_ui->lineEditExchangeCoeff_boundVapor, ContactCond::CP_VaporExchangeCoefficient, PRESET_VAPOR_EXCHANGE_COEFFICIENT);
+	show(m_ui->lineEditExchangeCoeff_boundHeat, ContactCond::CP_HeatExchangeCoefficient, PRESET_HEAT_EXCHANGE_COEFFICIENT,
+		false);
+	show(m_ui->lineEditExchangeCoeff_boundVapor, ContactCond::CP_VaporExchangeCoefficient,
+		PRESET_VAPOR_EXCHANGE_COEFFICIENT, false);
 
 	const bool velocityDependent = currentKind() == ContactCond::CK_ExchangeVelocityDependent;
 	for (QLabel * label : { m_ui->labelExchangeCoeffSlope_boundHeat, m_ui->labelExchangeCoeffExponent_boundHeat,
@@ -468,10 +484,13 @@ void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {
 		edit->setEnabled(velocityDependent);
 	}
 	if (velocityDependent) {
-		show(m_ui->lineEditExchangeCoeffSlope_boundHeat, ContactCond::CP_HeatExchangeSlope, PRESET_HEAT_EXCHANGE_SLOPE);
-		show(m_ui->lineEditExchangeCoeffExponent_boundHeat, ContactCond::CP_HeatExchangeExponent, PRESET_EXCHANGE_EXPONENT);
-		show(m_ui->lineEditExchangeCoeffSlope_boundVapor, ContactCond::CP_VaporExchangeSlope, PRESET_VAPOR_EXCHANGE_SLOPE);
-		show(m_ui->lineEditExchangeCoeffExponent_boundVapor, ContactCond::CP_VaporExchangeExponent, PRESET_EXCHANGE_EXPONENT);
+		show(m_ui->lineEditExchangeCoeffSlope_boundHeat, ContactCond::CP_HeatExchangeSlope, PRESET_HEAT_EXCHANGE_SLOPE, true);
+		show(m_ui->lineEditExchangeCoeffExponent_boundHeat, ContactCond::CP_HeatExchangeExponent, PRESET_EXCHANGE_EXPONENT,
+			true);
+		show(m_ui->lineEditExchangeCoeffSlope_boundVapor, ContactCond::CP_VaporExchangeSlope, PRESET_VAPOR_EXCHANGE_SLOPE,
+			true);
+		show(m_ui->lineEditExchangeCoeffExponent_boundVapor, ContactCond::CP_VaporExchangeExponent, PRESET_EXCHANGE_EXPONENT,
+			true);
 	}
 }
 
@@ -527,7 +546,10 @@ void KorContactConditionEditDialog::updateFoilSDValue() {
 
 
 void KorContactConditionEditDialog::updateFoilAdaptivePage() {
+	// the chart is drawn once the box is filled and its entry selected
+	const QSignalBlocker blocker(m_ui->comboBox_FoilNameAdaptive);
 	m_ui->comboBox_FoilNameAdaptive->clear();
+	m_ownFoilIndex = -1;
 	const ContactCond::kind_t kind = currentKind();
 	const bool directionDependent = kind == ContactCond::CK_DirectionDependent;
 	m_ui->radioButton_positiveDirection->setVisible(directionDependent);
@@ -538,15 +560,23 @@ void KorContactConditionEditDialog::updateFoilAdaptivePage() {
 		settings->m_foilMaterialsB : settings->m_foilMaterialsC;
 	for (const PORA::Material & m : foils)
 		m_ui->comboBox_FoilNameAdaptive->addItem(foilText(m), m.m_ID);
-	// a stored foil that has left the lists stays selectable with the functions the condition holds
+	// the stored foil opens with the curves and parameters the condition holds, also when the lists hold
+	// other ones for it or have no foil of its name (it then stays selectable as an entry of its own)
 	const QString storedFoil = m_contactCond != nullptr ? QString::fromStdString(m_contactCond->m_foilName) : QString();
-	if (!storedFoil.isEmpty() && m_contactCond->m_type == ContactCond::CT_FoilAdaptive && m_contactCond->m_kind == kind
-		&& !m_contactCond->m_sdFunctions[ContactCond::FT_SdPositive].empty()
-		&& (!directionDependent || !m_contactCond->m_sdFunctions[ContactCond::FT_SdNegative].empty())
-		&& m_ui->comboBox_FoilNameAdaptive->findText(storedFoil, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-	{
-		m_ui->comboBox_FoilNameAdaptive->addItem(storedFoil);
+	const bool storedAdaptive = m_contactCond != nullptr && m_contactCond->m_type == ContactCond::CT_FoilAdaptive
+		&& m_contactCond->m_kind == kind;
+	int index = storedFoil.isEmpty() ? -1
+		: m_ui->comboBox_FoilNameAdaptive->findText(storedFoil, Qt::MatchExactly | Qt::MatchCaseSensitive);
+	if (storedAdaptive && !m_contactCond->m_sdFunctions[ContactCond::FT_SdPositive].empty()) {
+		if (index < 0) {
+			m_ui->comboBox_FoilNameAdaptive->addItem(storedFoil.isEmpty() ? tr("(foil without a name)") : storedFoil);
+			index = m_ui->comboBox_FoilNameAdaptive->count() - 1;
+		}
+		m_ownFoilIndex = index;
 	}
+	// a stored foil without curves that the lists do not hold is not replaced by a foil of the lists
+	else if (index < 0 && !(storedAdaptive && !storedFoil.isEmpty()))
+		index = 0;
 
 	if (directionDependent) {
 		const bool positive = m_contactCond != nullptr &&
@@ -560,10 +590,8 @@ void KorContactConditionEditDialog::updateFoilAdaptivePage() {
 
 	// without adaptive foils there is nothing to chart: no stand-in chart
 	m_ui->widgetFoilChart->setVisible(m_ui->comboBox_FoilNameAdaptive->count() > 0);
-	if (m_ui->comboBox_FoilNameAdaptive->count() > 0) {
-		const int index = m_ui->comboBox_FoilNameAdaptive->findText(storedFoil, Qt::MatchExactly | Qt::MatchCaseSensitive);
-		m_ui->comboBox_FoilNameAdaptive->setCurrentIndex(std::max(index, 0));
-	}
+	m_ui->comboBox_FoilNameAdaptive->setCurrentIndex(m_ui->comboBox_FoilNameAdaptive->count() > 0 ? index : -1);
+	on_comboBox_FoilNameAdaptive_currentIndexChanged(m_ui->comboBox_FoilNameAdaptive->currentIndex());
 }
 
 
@@ -634,20 +662,25 @@ void KorContactConditionEditDialog::storeInput(const ContactCond & original, Con
 			break;
 
 		case ContactCond::CT_FoilAdaptive: {
-			contactCond.m_foilName = m_ui->comboBox_FoilNameAdaptive->currentText().toStdString();
+			const bool ownFoil = m_ownFoilIndex >= 0 && m_ui->comboBox_FoilNameAdaptive->currentIndex() == m_ownFoilIndex;
+			contactCond.m_foilName = ownFoil ? original.m_foilName
+											 : m_ui->comboBox_FoilNameAdaptive->currentText().toStdString();
 			const bool bothDirections = contactCond.m_kind == ContactCond::CK_DirectionDependent;
-			// the radio buttons count only where they are shown; the flag off is its default, so a
-			// stored foil without the flag does not gain it
+			// the radio buttons count only where they are shown (elsewhere a stored flag stays as it
+			// is); the flag off is its default, so a stored foil without the flag does not gain it
 			const bool positive = bothDirections && m_ui->radioButton_positiveDirection->isChecked();
-			if (positive || original.m_type != ContactCond::CT_FoilAdaptive
+			if (!bothDirections && original.m_type == ContactCond::CT_FoilAdaptive) {
+				contactCond.m_flag[ContactCond::CF_SDPositiveDirection] = original.m_flag[ContactCond::CF_SDPositiveDirection];
+			}
+			else if (positive || original.m_type != ContactCond::CT_FoilAdaptive
 				|| !original.m_flag[ContactCond::CF_SDPositiveDirection].name.empty())
 			{
 				contactCond.m_flag[ContactCond::CF_SDPositiveDirection].set(
 					KORVINA::KeywordList::Keyword(FlagCategory, ContactCond::CF_SDPositiveDirection), positive);
 			}
-			const PORA::Material * foil = selectedFoil(contactCond.m_type, contactCond.m_kind);
+			const PORA::Material * foil = ownFoil ? nullptr : selectedFoil(contactCond.m_type, contactCond.m_kind);
 			if (foil == nullptr) {
-				// a foil the lists do not hold (or no longer): keep what the condition held
+				// the condition's own foil: keep what the condition held
 				if (original.m_type == ContactCond::CT_FoilAdaptive) {
 					contactCond.m_sdFunctions[ContactCond::FT_SdPositive] = original.m_sdFunctions[ContactCond::FT_SdPositive];
 					if (bothDirections)

@@ -109,6 +109,9 @@ private:
 	QMap<const Panelo::ValidatingLineEdit *, QString>		m_storedTexts;
 	/*! Field -> the text typed into it since edit() began; it stays while the dialog is open. */
 	QMap<const Panelo::ValidatingLineEdit *, QString>		m_typedTexts;
+	/*! The entry of the adaptive-foil box that stands for the edited condition's own foil (charted and
+		stored with the curves and parameters the condition holds); -1 when there is none. */
+	int														m_ownFoilIndex = -1;
 	/*! The model of the adaptive-foil chart (child of the dialog). */
 	GRAFO::LineSeriesContentModel *							m_chartModel = nullptr;
 };

@@ -144,6 +144,25 @@ std::vector<std::pair<const char *, ContactCond> > storedRecords() {
 	directional.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 0.5, 1 }, { 4, 3, 2 });
 	directional.m_sdFunctions[C::FT_SdNegative].setValues({ 0, 0.5, 1 }, { 8, 6, 1 });
 	records.emplace_back("adaptive foil, both directions", directional);
+	// adaptive foils whose curves and parameters are not the ones the lists hold now
+	ContactCond olderVario = stored(C::CT_FoilAdaptive, C::CK_DirectionIndependent,
+		{ { C::CP_SCALING_A_POS, "SCALING_A_POS", 0.5, "---" } }, "2001 - Vario");
+	olderVario.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 1 }, { 1, 1 });
+	records.emplace_back("adaptive foil of the list with older curves", olderVario);
+	ContactCond olderDirectional = stored(C::CT_FoilAdaptive, C::CK_DirectionDependent,
+		{ { C::CP_SCALING_A_POS, "SCALING_A_POS", 0.5, "---" } }, "3001 - Directional");
+	olderDirectional.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 1 }, { 1, 1 });
+	olderDirectional.m_sdFunctions[C::FT_SdNegative].setValues({ 0, 1 }, { 2, 2 });
+	records.emplace_back("directional foil of the list with older curves", olderDirectional);
+	ContactCond unnamed = stored(C::CT_FoilAdaptive, C::CK_DirectionIndependent, {});
+	unnamed.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 1 }, { 3, 3 });
+	records.emplace_back("adaptive foil without a foil name", unnamed);
+	ContactCond positiveOnly = stored(C::CT_FoilAdaptive, C::CK_DirectionDependent, {}, "3998 - Half");
+	positiveOnly.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 1 }, { 6, 5 });
+	records.emplace_back("directional foil the lists do not hold, positive curve only", positiveOnly);
+	ContactCond flagged = vario;
+	flagged.m_flag[C::CF_SDPositiveDirection].set("SDPositiveDirection", true);
+	records.emplace_back("adaptive foil, one direction, direction flag on", flagged);
 	ContactCond gone = stored(C::CT_FoilAdaptive, C::CK_DirectionDependent,
 		{ { C::CP_SCALING_B_POS, "SCALING_B_POS", THIRD, "---" } }, "3999 - Gone");
 	gone.m_flag[C::CF_SDPositiveDirection].set("SDPositiveDirection", true);
@@ -688,6 +707,27 @@ TEST_F(KorContactConditionEditDialogTest, ParameterTheStoredRecordLacksIsNeverSt
 		  "Input error: A value from 0 to 100000 m is required.", 0 },
 		{ "VOC", stored(C::CT_VOCMassTransfer, C::CK_Exchange, {}), "lineEditExchangeCoeff_VOCdiffusion", "", false,
 		  "Input error: A value from 0 to 1000 m/s is required.", 0 },
+		// the solver refuses an air-material boundary without its coefficients: no preset stands in
+		{ "still air without the vapour coefficient", stored(C::CT_AirMaterialBoundary, C::CK_Exchange,
+		  { { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 8, "W/m2K" } }),
+		  "lineEditExchangeCoeff_boundVapor", "", false, "Input error: A positive numeric value is required.", 0 },
+		{ "still air without the heat coefficient", stored(C::CT_AirMaterialBoundary, C::CK_Exchange,
+		  { { C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 2e-8, "s/m" } }),
+		  "lineEditExchangeCoeff_boundHeat", "", false, "Input error: A value from 0 to 10000 W/m2K is required.", 0 },
+		{ "moving air without the vapour slope", stored(C::CT_AirMaterialBoundary, C::CK_ExchangeVelocityDependent, {
+		  { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 8, "W/m2K" },
+		  { C::CP_HeatExchangeSlope, "HeatExchangeSlope", 4, "J/m3K" },
+		  { C::CP_HeatExchangeExponent, "HeatExchangeExponent", 1, "---" },
+		  { C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 2e-8, "s/m" },
+		  { C::CP_VaporExchangeExponent, "VaporExchangeExponent", 1, "---" } }),
+		  "lineEditExchangeCoeffSlope_boundVapor", "", false, "Input error: A positive numeric value is required.", 0 },
+		{ "moving air without the heat exponent", stored(C::CT_AirMaterialBoundary, C::CK_ExchangeVelocityDependent, {
+		  { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 8, "W/m2K" },
+		  { C::CP_HeatExchangeSlope, "HeatExchangeSlope", 4, "J/m3K" },
+		  { C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 2e-8, "s/m" },
+		  { C::CP_VaporExchangeSlope, "VaporExchangeSlope", 2e-8, "s2/m2" },
+		  { C::CP_VaporExchangeExponent, "VaporExchangeExponent", 1, "---" } }),
+		  "lineEditExchangeCoeffExponent_boundHeat", "", false, "Input error: A numeric value is required.", 0 },
 	};
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(cs.m_label);
@@ -749,7 +789,10 @@ TEST_F(KorContactConditionEditDialogTest, SwitchingBackShowsTheRecordsOwnOrTheTy
 	const ContactCond movingAir = stored(C::CT_AirMaterialBoundary, C::CK_ExchangeVelocityDependent, {
 		{ C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", SEVEN_SEVEN, "W/m2K" },
 		{ C::CP_HeatExchangeSlope, "HeatExchangeSlope", THIRD, "J/m3K" },
-		{ C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", NEXT_AFTER_2E_8, "s/m" } });
+		{ C::CP_HeatExchangeExponent, "HeatExchangeExponent", NEXT_AFTER_1_5, "---" },
+		{ C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", NEXT_AFTER_2E_8, "s/m" },
+		{ C::CP_VaporExchangeSlope, "VaporExchangeSlope", NEXT_AFTER_2E_8, "s2/m2" },
+		{ C::CP_VaporExchangeExponent, "VaporExchangeExponent", NEXT_AFTER_0_001, "---" } });
 	const auto chooseFoil = [this](int index) { combo("comboBox_FoilName")->setCurrentIndex(index); };
 	const auto chooseKind = [this](int index) { combo("comboBoxKind")->setCurrentIndex(index); };
 	const auto chooseType = [this](int index) { combo("comboBoxType")->setCurrentIndex(index); };
@@ -792,12 +835,103 @@ TEST_F(KorContactConditionEditDialogTest, SwitchingBackShowsTheRecordsOwnOrTheTy
 			EXPECT_EQ(c.m_para[cs.m_para].value, QString(cs.m_typed).toDouble());
 			expected.m_para[cs.m_para] = c.m_para[cs.m_para];
 		}
-		if (cs.m_record.m_kind == C::CK_ExchangeVelocityDependent) {
-			// the presets of the two exponents and the vapour slope are shown and taken with OK
-			for (C::para_t p : { C::CP_HeatExchangeExponent, C::CP_VaporExchangeSlope, C::CP_VaporExchangeExponent })
-				expected.m_para[p] = c.m_para[p];
-		}
 		EXPECT_EQ(xmlText(c), xmlText(expected));
+	}
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, AdaptiveFoilOpensWithTheRecordsOwnCurvesUntilAnotherIsChosen) {
+	struct Case {
+		const char *			m_record;	// label in storedRecords()
+		const char *			m_shown;	// the foil selected when the dialog opens
+		std::vector<double>		m_curveStart;	// the first sd-value of each charted curve
+		int						m_chosen;	// the list foil chosen then
+		const char *			m_chosenName;
+		double					m_chosenStart;	// the first sd-value of the chosen foil's positive curve
+	};
+	const Case cases[] = {
+		{ "adaptive foil of the list with older curves", "2001 - Vario", { 1 }, 1, "2002 - Vario scaled", 5 },
+		{ "directional foil of the list with older curves", "3001 - Directional", { 1, 2 }, -1, nullptr, 0 },
+		{ "adaptive foil without a foil name", "", { 3 }, 0, "2001 - Vario", 20 },
+		{ "directional foil the lists do not hold, positive curve only", "3998 - Half", { 6 }, 0,
+		  "3001 - Directional", 4 },
+	};
+	const auto records = storedRecords();
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_record);
+		const auto record = std::find_if(records.begin(), records.end(),
+			[&](const std::pair<const char *, ContactCond> & r) { return std::string(r.first) == cs.m_record; });
+		ASSERT_NE(record, records.end());
+		ContactCond c = record->second;
+		ASSERT_TRUE(run(c, 0, [&]() {
+			QComboBox * foils = combo("comboBox_FoilNameAdaptive");
+			EXPECT_EQ(foils->currentText().startsWith(cs.m_shown), true) << foils->currentText().toStdString();
+			ASSERT_EQ(chart()->seriesCount(), static_cast<int>(cs.m_curveStart.size()));
+			for (size_t i = 0; i < cs.m_curveStart.size(); ++i)
+				EXPECT_EQ(chart()->yValues(static_cast<int>(i))[0], cs.m_curveStart[i]) << i;
+			if (cs.m_chosen >= 0)
+				foils->setCurrentIndex(cs.m_chosen);
+		}));
+		if (cs.m_chosen < 0) {
+			EXPECT_EQ(xmlText(c), xmlText(record->second));
+			continue;
+		}
+		EXPECT_EQ(c.m_foilName, cs.m_chosenName);
+		EXPECT_EQ(c.m_sdFunctions[ContactCond::FT_SdPositive].y()[0], cs.m_chosenStart);
+	}
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, AdaptiveFoilOfAGoneNameWithoutCurvesIsNotReplacedUnasked) {
+	ContactCond record = stored(ContactCond::CT_FoilAdaptive, ContactCond::CK_DirectionIndependent, {}, "2999 - Gone");
+	ContactCond c = record;
+	EXPECT_FALSE(run(c, 0, [&]() {
+		EXPECT_EQ(combo("comboBox_FoilNameAdaptive")->currentIndex(), -1);
+		m_dlg.accept();
+		EXPECT_TRUE(m_dlg.isVisible());
+	}, false));
+	EXPECT_EQ(m_boxes, QStringList("Input error: Please select an adaptive foil."));
+	EXPECT_EQ(xmlText(c), xmlText(record));
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, ListEntriesOfOneIdAreTakenAsSelected) {
+	m_settings.m_foilMaterialsA.push_back(constantFoil(1001, "PE foil thick", 80));
+	m_settings.m_foilMaterialsB.push_back(adaptiveFoil(2001, "Vario new", { 9, 8, 7 }));
+	struct Case {
+		const char *			m_label;
+		int						m_type;
+		int						m_kindIndex;
+		const char *			m_combo;
+		int						m_index;
+		const char *			m_name;
+		double					m_sd;		// the constant foil's sd-value, the adaptive foil's first sd-value
+	};
+	const Case cases[] = {
+		{ "constant foil", ContactCond::CT_Foil, -1, "comboBox_FoilName", 3, "1001 - PE foil thick", 80 },
+		{ "adaptive foil", ContactCond::CT_FoilAdaptive, 1, "comboBox_FoilNameAdaptive", 2, "2001 - Vario new", 9 },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_label);
+		ContactCond c;
+		c.m_name = "New";
+		ASSERT_TRUE(run(c, -1, [&]() {
+			combo("comboBoxType")->setCurrentIndex(cs.m_type);
+			if (cs.m_kindIndex >= 0)
+				combo("comboBoxKind")->setCurrentIndex(cs.m_kindIndex);
+			combo(cs.m_combo)->setCurrentIndex(cs.m_index);
+			if (cs.m_type == ContactCond::CT_Foil)
+				EXPECT_EQ(field("lineEditFoilSDValue")->text(), QString::number(cs.m_sd));
+			else
+				EXPECT_EQ(chart()->yValues(0)[0], cs.m_sd);
+		}));
+		EXPECT_EQ(c.m_foilName, cs.m_name);
+		if (cs.m_type == ContactCond::CT_Foil)
+			EXPECT_EQ(c.m_para[ContactCond::CP_VaporDiffusionSD].value, cs.m_sd);
+		else
+			EXPECT_EQ(c.m_sdFunctions[ContactCond::FT_SdPositive].y()[0], cs.m_sd);
 	}
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 }

@@ -132,3 +132,54 @@ TEST_F(KorContactConditionEditDialogScreenshots, FoilOfTheListStoredWithoutSdVal
 
 	shoot(c, "KorContactConditionEditDialogListFoil");
 }
+
+
+TEST_F(KorContactConditionEditDialogScreenshots, AdaptiveFoilOfTheListWithOlderCurves) {
+	PORA::Material foil;
+	foil.m_ID = 2001;
+	foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
+	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues({ 0, 0.5, 1 },
+		{ 20, 10, 2 });
+	m_settings->m_foilMaterialsB = { foil };
+
+	// the list holds newer curves for the condition's foil: the chart shows the flat curve it holds
+	ContactCond c;
+	c.m_name = "Older vapour retarder";
+	c.m_type = ContactCond::CT_FoilAdaptive;
+	c.m_kind = ContactCond::CK_DirectionIndependent;
+	c.m_foilName = "2001 - Vapour retarder, humidity-variable";
+	c.m_sdFunctions[ContactCond::FT_SdPositive].setValues({ 0, 1 }, { 1, 1 });
+
+	shoot(c, "KorContactConditionEditDialogOlderFoil");
+}
+
+
+TEST_F(KorContactConditionEditDialogScreenshots, AdaptiveFoilWithoutANameAndOneCurve) {
+	PORA::Material foil;
+	foil.m_ID = 3001;
+	foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
+	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues({ 0, 1 }, { 20, 0.3 });
+	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues({ 0, 1 }, { 12, 0.6 });
+	m_settings->m_foilMaterialsC = { foil };
+
+	// a direction-dependent foil without a name that holds only the positive curve stays selected
+	ContactCond c;
+	c.m_name = "Unnamed retarder";
+	c.m_type = ContactCond::CT_FoilAdaptive;
+	c.m_kind = ContactCond::CK_DirectionDependent;
+	c.m_sdFunctions[ContactCond::FT_SdPositive].setValues({ 0, 0.5, 1 }, { 8, 6, 2 });
+
+	shoot(c, "KorContactConditionEditDialogUnnamedFoil");
+}
+
+
+TEST_F(KorContactConditionEditDialogScreenshots, StoredBoundaryLackingACoefficient) {
+	// the stored boundary holds no vapour coefficient: its field opens empty, not with the preset
+	ContactCond c;
+	c.m_name = "Cavity surface";
+	c.m_type = ContactCond::CT_AirMaterialBoundary;
+	c.m_kind = ContactCond::CK_Exchange;
+	c.m_para[ContactCond::CP_HeatExchangeCoefficient] = ZEK::Parameter("HeatExchangeCoefficient", 8, "W/m2K");
+
+	shoot(c, "KorContactConditionEditDialogBoundaryLacking");
+}
