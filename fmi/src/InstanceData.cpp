@@ -358,8 +358,8 @@ public:
 					resultNamesOf(setUp)).removeOwnFiles(OwnOutputFiles::KeptResults::Stay);
 				left.insert(left.end(), kept.begin(), kept.end());
 			}
-			else if ((setAside || (!wasThere && !setUp.m_unnamed)) && holdsMarkerOnly(dir)) {
-				removeMarkerOnly(dir);
+			else if ((setAside || (!wasThere && !setUp.m_unnamed)) && OutputRoot::holdsMarkerOnly(ZEK::Path(dir.u8string()))) {
+				OutputRoot::removeMarkerOnly(ZEK::Path(dir.u8string()));
 			}
 			// (over an empty directory only: one holding anything makes the move fail)
 			if (setAside)
@@ -456,27 +456,6 @@ private:
 				&& ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 	}
 
-	/*! True when dir is a real directory holding nothing but a marker (of any content) and
-		temporaries of one. */
-	static bool holdsMarkerOnly(const std::filesystem::path & dir) {
-		namespace fs = std::filesystem;
-		std::error_code ec;
-		if (!fs::is_directory(fs::symlink_status(dir, ec)))
-			return false;
-		const std::string temporary = std::string(OutputRoot::MARKER_FILE) + ".tmp";
-		for (fs::directory_iterator it(dir, ec), end; it != end; it.increment(ec)) {
-			if (ec)
-				return false;
-			const std::string name = it->path().filename().u8string();
-			const bool marker = name == OutputRoot::MARKER_FILE
-				|| (name.compare(0, temporary.size(), temporary) == 0 && name.size() > temporary.size()
-					&& name.find_first_not_of("0123456789", temporary.size()) == std::string::npos);
-			if (!marker || !fs::is_regular_file(it->symlink_status(ec)))
-				return false;
-		}
-		return !ec;
-	}
-
 	/*! The names of the result files a set-up may have written before it recorded them: the
 		project's when known (a set-up of this instance), else those the earlier instance's result
 		directories record (a set-up cut short ran the same project as a rule; a file of another
@@ -491,21 +470,6 @@ private:
 				if (std::find(names.begin(), names.end(), name) == names.end())
 					names.push_back(name);
 		return names;
-	}
-
-	/*! Removes a directory that holds nothing but a marker and its temporaries (see
-		holdsMarkerOnly()), the marker last. */
-	static void removeMarkerOnly(const std::filesystem::path & dir) {
-		namespace fs = std::filesystem;
-		std::error_code ec;
-		std::vector<fs::path> temporaries;
-		for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-			if (it->path().filename() != OutputRoot::MARKER_FILE)
-				temporaries.push_back(it->path());
-		for (const fs::path & temporary : temporaries)
-			fs::remove(temporary, ec);
-		fs::remove(dir / OutputRoot::MARKER_FILE, ec);
-		fs::remove(dir, ec);
 	}
 
 	/*! Removes the name of the set-up from dir (and a cut writing of it) and dir when nothing

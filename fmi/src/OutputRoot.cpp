@@ -32,6 +32,36 @@ bool entryExists(const fs::path & p) {
 	return !ec && status.type() != fs::file_type::not_found && status.type() != fs::file_type::none;
 }
 
+/*! True for the marker file or a temporary of it (a regular file, not a link). */
+bool isMarkerFile(const fs::path & p) {
+	const std::string name = p.filename().u8string();
+	const std::string temporary = std::string(".korvina-fmu-output") + ".tmp";
+	const bool marker = name == ".korvina-fmu-output"
+		|| (name.compare(0, temporary.size(), temporary) == 0 && name.size() > temporary.size()
+			&& name.find_first_not_of("0123456789", temporary.size()) == std::string::npos);
+	std::error_code ec;
+	return marker && fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+/*! True when root, not marked, holds what a set-up cut short while it made and marked the root
+	and its directories leaves, and nothing else: temporaries of the root's marker and log, var
+	or results directories holding nothing but markers and their temporaries; at least one such
+	entry (an empty directory may be the user's). */
+bool isCutSetUp(const fs::path & root) {
+	std::error_code ec;
+	bool traces = false;
+	for (fs::directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
+		if (ec)
+			return false;
+		const std::string name = it->path().filename().u8string();
+		const bool sub = name == "log" || name == "var" || name == "results";
+		if (sub ? !OutputRoot::holdsMarkerOnly(ZEK::Path(it->path().u8string())) : !isMarkerFile(it->path()))
+			return false;
+		traces = true;
+	}
+	return !ec && traces;
+}
+
 /*! A single directory name: characters other than letters, digits, '-', '_', '.' and blanks
 	become '_'; "", "." and ".." become "_". */
 std::string safeDirectoryName(const std::string & name) {
@@ -123,6 +153,35 @@ OutputRoot::Marker OutputRoot::readMarker(const ZEK::Path & dir) {
 }
 
 
+bool OutputRoot::holdsMarkerOnly(const ZEK::Path & dir) {
+	const fs::path p(dir.str());
+	std::error_code ec;
+	if (!isRealDirectory(p))
+		return false;
+	for (fs::directory_iterator it(p, ec), end; it != end; it.increment(ec)) {
+		if (ec)
+			return false;
+		if (!isMarkerFile(it->path()))
+			return false;
+	}
+	return !ec;
+}
+
+
+void OutputRoot::removeMarkerOnly(const ZEK::Path & dir) {
+	const fs::path p(dir.str());
+	std::error_code ec;
+	std::vector<fs::path> temporaries;
+	for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
+		if (it->path().filename() != MARKER_FILE)
+			temporaries.push_back(it->path());
+	for (const fs::path & temporary : temporaries)
+		fs::remove(temporary, ec);
+	fs::remove(p / MARKER_FILE, ec);
+	fs::remove(p, ec);
+}
+
+
 void OutputRoot::prepare(const ZEK::Path & root) {
 	if (KORVINA_MODEL::Directories::isRootOrHome(root.str()))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' must not be the root or the home directory.")
@@ -133,6 +192,15 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid results parent directory '%1'.").arg(parent), FUNC_ID);
 
 	const fs::path rootEntry(root.str());
+	// (what a set-up cut short while it made the root left is this one's to take up: it loses nothing)
+	if (entryExists(rootEntry) && !isMarked(root) && isRealDirectory(rootEntry) && isCutSetUp(rootEntry)) {
+		std::error_code ec;
+		for (fs::directory_iterator it(rootEntry, ec), end; !ec && it != end; it.increment(ec))
+			if (isRealDirectory(it->path()))
+				removeMarkerOnly(ZEK::Path(it->path().u8string()));
+		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path((rootEntry / MARKER_FILE).u8string()));
+		mark(root);
+	}
 	if (entryExists(rootEntry)) {
 		if (!isMarked(root))
 			throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' exists but was not created by the FMU; "
@@ -141,6 +209,9 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 		// by the caller, whose checks tell its files from the others, and never removed here)
 		for (const char * sub : { "log", "var", "results" }) {
 			const fs::path dir = rootEntry / sub;
+			// (a directory a set-up cut short made and did not mark holds nothing to keep)
+			if (entryExists(dir) && !isMarked(ZEK::Path(dir.string())) && holdsMarkerOnly(ZEK::Path(dir.string())))
+				removeMarkerOnly(ZEK::Path(dir.string()));
 			if (!entryExists(dir))
 				continue;
 			if (!isMarked(ZEK::Path(dir.string())))

@@ -31,7 +31,10 @@ public:
 	/*! Checks root (absolute) or creates it: its parent must exist; an existing root must be a
 		marked directory without log, var and results directories (the caller has set those of an
 		earlier instance aside; one the library did not make is refused); a missing root is
-		created and marked. Nothing is removed. Throws ZEK::Exception. */
+		created and marked. What a set-up cut short while it made and marked the root and its
+		directories left (directories holding nothing but markers and their temporaries, below a
+		root holding nothing else) is taken up as this set-up's; nothing else is removed. Throws
+		ZEK::Exception. */
 	static void prepare(const ZEK::Path & root);
 
 	/*! Marks the directory (as created by the library, by this process); a marked one stays as
@@ -55,6 +58,13 @@ public:
 
 	/*! True when the directory is a real directory (not a link) that carries the marker. */
 	static bool isMarked(const ZEK::Path & dir);
+
+	/*! True when dir is a real directory holding nothing but a marker (of any content, also none)
+		and temporaries of one: what a set-up cut short while marking it leaves. */
+	static bool holdsMarkerOnly(const ZEK::Path & dir);
+
+	/*! Removes such a directory (see holdsMarkerOnly()), the marker last. */
+	static void removeMarkerOnly(const ZEK::Path & dir);
 };
 
 } // namespace KORVINA_FMI
