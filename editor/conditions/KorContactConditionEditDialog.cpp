@@ -538,6 +538,12 @@ void KorContactConditionEditDialog::updateFoilSDValue() {
 		&& m_contactCond->paraSet(ContactCond::CP_VaporDiffusionSD)
 		&& QString::fromStdString(m_contactCond->m_foilName) == m_ui->comboBox_FoilName->currentText();
 	const PORA::Material * foil = selectedFoil(ContactCond::CT_Foil, ContactCond::NUM_CK);
+	// a list foil without an sd-value of its own gives none: the field is the user's to fill
+	if (!ownValue && foil != nullptr && foil->m_paraTransport[PORA::Material::MP_SD].name.empty()) {
+		edit->setReadOnly(false);
+		showStoredValue(edit, ContactCond::CP_VaporDiffusionSD);
+		return;
+	}
 	if (ownValue || foil == nullptr)
 		showParameter(edit, ContactCond::CP_VaporDiffusionSD);
 	else
@@ -720,6 +726,15 @@ void KorContactConditionEditDialog::storeInput(const ContactCond & original, Con
 			for (const auto & row : rows) {
 				if (row.m_checkBox->isChecked())
 					storeField(row.m_edit, row.m_para, row.m_unit, original, contactCond);
+			}
+			// resistances of this type the dialog has no field for (older projects hold them, and the
+			// solver uses them) stay as stored; the vapour resistance only while no sd-value is given
+			if (original.m_type == ContactCond::CT_AdditionalResistance) {
+				contactCond.m_para[ContactCond::CP_SaltDiffusionResistance] =
+					original.m_para[ContactCond::CP_SaltDiffusionResistance];
+				if (!m_ui->checkBoxVaporDiffusion->isChecked())
+					contactCond.m_para[ContactCond::CP_VaporDiffusionResistance] =
+						original.m_para[ContactCond::CP_VaporDiffusionResistance];
 			}
 		} break;
 

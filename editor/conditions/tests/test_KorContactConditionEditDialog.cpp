@@ -119,6 +119,13 @@ std::vector<std::pair<const char *, ContactCond> > storedRecords() {
 			{ C::CP_AirConvectionResistance, "AirConvectionResistance", NEXT_AFTER_0_001, "cm/s" } }) },
 		{ "one resistance", stored(C::CT_AdditionalResistance, C::NUM_CK,
 			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", NEXT_AFTER_1_5, "m" } }) },
+		// (resistances the dialog has no field for: of older projects, read and used by the solver)
+		{ "vapour and salt resistances without a field", stored(C::CT_AdditionalResistance, C::NUM_CK, {
+			{ C::CP_VaporDiffusionResistance, "VaporDiffusionResistance", 7.5e9, "m/s" },
+			{ C::CP_SaltDiffusionResistance, "SaltDiffusionResistance", THIRD, "m2s/kg" } }) },
+		{ "heat beside a salt resistance", stored(C::CT_AdditionalResistance, C::NUM_CK, {
+			{ C::CP_HeatConductionResistance, "HeatConductionResistance", THIRD, "m2K/W" },
+			{ C::CP_SaltDiffusionResistance, "SaltDiffusionResistance", NEXT_AFTER_1_5, "m2s/kg" } }) },
 		{ "still air", stored(C::CT_AirMaterialBoundary, C::CK_Exchange, {
 			{ C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", SEVEN_SEVEN, "W/m2K" },
 			{ C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", NEXT_AFTER_2E_8, "s/m" } }) },
@@ -703,6 +710,9 @@ TEST_F(KorContactConditionEditDialogTest, ParameterTheStoredRecordLacksIsNeverSt
 		  nullptr, 50 },
 		{ "user-defined foil", stored(C::CT_Foil, C::NUM_CK, {}, "User-defined"), "lineEditFoilSDValue", "", false,
 		  "Input error: A value from 0 to 100000 m is required.", 0 },
+		// a list foil without an sd-value of its own gives none to show or store
+		{ "foil of the list without an sd-value", stored(C::CT_Foil, C::NUM_CK, {}, "1009 - Unrated"),
+		  "lineEditFoilSDValue", "", false, "Input error: A value from 0 to 100000 m is required.", 0 },
 		{ "foil without a foil name", stored(C::CT_Foil, C::NUM_CK, {}), "lineEditFoilSDValue", "", false,
 		  "Input error: A value from 0 to 100000 m is required.", 0 },
 		{ "VOC", stored(C::CT_VOCMassTransfer, C::CK_Exchange, {}), "lineEditExchangeCoeff_VOCdiffusion", "", false,
@@ -729,6 +739,10 @@ TEST_F(KorContactConditionEditDialogTest, ParameterTheStoredRecordLacksIsNeverSt
 		  { C::CP_VaporExchangeExponent, "VaporExchangeExponent", 1, "---" } }),
 		  "lineEditExchangeCoeffExponent_boundHeat", "", false, "Input error: A numeric value is required.", 0 },
 	};
+	PORA::Material unrated;
+	unrated.m_ID = 1009;
+	unrated.m_identification.m_name.setString("Unrated", "en");
+	m_settings.m_foilMaterialsA.push_back(unrated);
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(cs.m_label);
 		m_boxes.clear();
