@@ -567,6 +567,8 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 		return true;
 	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	// the backup holds the last good sketch settings: the damaged file, kept on its own, never replaces it
+	bool backupOldFile = true;
 	if (!report.m_sketchSettings2D.empty() && !m_damagedSketchFile.isEmpty()
 		&& QFileInfo(sketchFile).absoluteFilePath() == QFileInfo(m_damagedSketchFile).absoluteFilePath()
 		&& QFileInfo::exists(m_damagedSketchFile))
@@ -578,9 +580,14 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 			postError(reason, "[KorProjectHandler::saveProject]");
 			return false;
 		}
-		m_damagedSketchFile.clear();
+		backupOldFile = false;
 	}
-	return report.writeSketch2D(sketchFile, &reason);
+	if (!report.writeSketch2D(sketchFile, &reason, backupOldFile))
+		return false;
+	// (a failed write leaves the damaged file at the name: a later save keeps it the same way)
+	if (!backupOldFile)
+		m_damagedSketchFile.clear();
+	return true;
 }
 
 

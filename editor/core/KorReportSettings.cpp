@@ -161,6 +161,26 @@ void KorReportSettings::notifyModified() {
 }
 
 
+namespace {
+
+/*! The attribute of a sketch element as a whole number: 0 when it is missing; throws (naming the
+	line) when it is there but no whole number. */
+int keyAttribute(const TiXmlElement * e, const char * name) {
+	const char * value = e->Attribute(name);
+	if (value == nullptr)
+		return 0;
+	bool ok = false;
+	const int number = QString::fromUtf8(value).trimmed().toInt(&ok);
+	if (!ok)
+		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of report sketch file:\nAttribute '%2' of '%3' "
+			"is no whole number: '%4'.").arg(e->Row()).arg(name).arg(e->ValueStr()).arg(value),
+			"[KorReportSettings::readSketch2D]");
+	return number;
+}
+
+} // namespace
+
+
 bool KorReportSettings::readSketch2D(const QString & fileName) {
 	const char * const FUNC_ID = "[KorReportSettings::readSketch2D]";
 	if (!QFileInfo::exists(fileName)) {
@@ -187,12 +207,13 @@ bool KorReportSettings::readSketch2D(const QString & fileName) {
 	for (const TiXmlElement * e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
 		if (e->ValueStr() != "SketchSetting")
 			continue;
+		// a key that is no whole number or one given twice would silently merge two sketches
+		const SketchKey key(keyAttribute(e, "FrameType"), keyAttribute(e, "NumberInFrame"));
+		if (sketches.count(key) != 0)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of report sketch file:\nA second '%2' for "
+				"FrameType %3 and NumberInFrame %4.").arg(e->Row()).arg(e->ValueStr()).arg(key.first).arg(key.second), FUNC_ID);
 		try {
-			int frameType = 0;
-			int numberInFrame = 0;
-			e->QueryIntAttribute("FrameType", &frameType);
-			e->QueryIntAttribute("NumberInFrame", &numberInFrame);
-			sketches[SketchKey(frameType, numberInFrame)].readXML(e);
+			sketches[key].readXML(e);
 		}
 		catch (ZEK::Exception & ex) {
 			throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid format of xml element '%1' in section "
@@ -208,7 +229,7 @@ bool KorReportSettings::readSketch2D(const QString & fileName) {
 }
 
 
-bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason) const {
+bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason, bool backupOldFile) const {
 	const char * const FUNC_ID = "[KorReportSettings::writeSketch2D]";
 	QString ignored;
 	QString & why = reason != nullptr ? *reason : ignored;
@@ -246,7 +267,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		return false;
 	}
 
-	if (QFileInfo::exists(fileName)) {
+	if (backupOldFile && QFileInfo::exists(fileName)) {
 		const QString backup = fileName + ".bak";
 		// copied through a temporary file that replaces the old backup only when complete,
 		// so that no torn backup is ever left and the old one is never lost first

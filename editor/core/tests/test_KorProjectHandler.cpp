@@ -1030,6 +1030,10 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 		{ "cut element name", header + "<KorvinaProjectReportSketchSettings>\n<Sketch",
 		  "Error in line 3 of report sketch file:\nFailed to read Element name" },
 		{ "another root", header + "<Other/>\n", "Expected KorvinaProjectReportSketchSettings as root node" },
+		{ "a frame type that is no number", header + "<KorvinaProjectReportSketchSettings>\n"
+			"<SketchSetting FrameType=\"1\" NumberInFrame=\"0\"/>\n<SketchSetting FrameType=\"zz\" NumberInFrame=\"0\"/>\n"
+			"</KorvinaProjectReportSketchSettings>\n",
+		  "Error in line 4 of report sketch file:\nAttribute 'FrameType' of 'SketchSetting' is no whole number: 'zz'." },
 	};
 	const std::string good = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
 	for (const auto & c : cases) {
@@ -1039,6 +1043,8 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 		const std::string sketch = dir.path("wall.rps");
 		dir.write("wall.k6p", good);
 		dir.write("wall.rps", c.bytes);
+		// the backup of the last good sketch settings
+		dir.write("wall.rps.bak", "good backup");
 		settings().m_reportSettings->m_sketchSettings2D[KorReportSettings::SketchKey(9, 9)] = PLANO::ConstructionViewSettings();
 		m_boxes = Boxes();
 		KorvinaTest::MessageRecorder recorder;
@@ -1061,14 +1067,18 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
 		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
 		EXPECT_EQ(c.bytes, fileContents(sketch));
-		EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.rps" }), entriesOf(dir.str()));
+		EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.rps", "wall.rps.bak" }), entriesOf(dir.str()));
 
 		// saved with them, the damaged file is kept once and later saves leave that copy alone
 		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
 		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
+		// the damaged bytes never take the place of the good backup
+		EXPECT_EQ("good backup", fileContents(sketch + ".bak"));
+		const std::string firstSaved = fileContents(sketch);
 		settings().m_reportSettings->setSketch2D(4, 1, PLANO::ConstructionViewSettings());
 		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
 		EXPECT_EQ(c.bytes, fileContents(sketch + ".damaged"));
+		EXPECT_EQ(firstSaved, fileContents(sketch + ".bak"));
 		EXPECT_FALSE(handler().isModified());
 		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
 

@@ -147,6 +147,50 @@ TEST(KorReportSettings, ReadingFailuresKeepTheSketches) {
 }
 
 
+/*! A sketch key that is no whole number, or one given twice, is damage: the file is refused with
+	its line, never read as frame 0 with two sketches merged into one. */
+TEST(KorReportSettings, SketchKeysThatAreNoWholeNumbersAreRefusedWithTheirLine) {
+	const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n"
+		"<SketchSetting FrameType=\"0\" NumberInFrame=\"0\"/>\n";
+	const struct {
+		const char *	name;
+		std::string		element;
+		std::string		message;
+	} cases[] = {
+		{ "letters", "<SketchSetting FrameType=\"zz\" NumberInFrame=\"0\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'FrameType' of 'SketchSetting' is no whole number: 'zz'." },
+		{ "a number with a tail", "<SketchSetting FrameType=\"2\" NumberInFrame=\"1x\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'NumberInFrame' of 'SketchSetting' is no whole number: '1x'." },
+		{ "empty", "<SketchSetting FrameType=\"\" NumberInFrame=\"0\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'FrameType' of 'SketchSetting' is no whole number: ''." },
+		{ "a fraction", "<SketchSetting FrameType=\"2\" NumberInFrame=\"1.5\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'NumberInFrame' of 'SketchSetting' is no whole number: '1.5'." },
+		{ "too large", "<SketchSetting FrameType=\"99999999999\" NumberInFrame=\"0\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'FrameType' of 'SketchSetting' is no whole number: '99999999999'." },
+		{ "the key of an earlier sketch", "<SketchSetting FrameType=\"0\" NumberInFrame=\"0\"/>",
+		  "Error in line 4 of report sketch file:\nA second 'SketchSetting' for FrameType 0 and NumberInFrame 0." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		KorReportSettings rs = twoSketches();
+		const QString file = QString::fromStdString(dir.write("wall.rps",
+			head + c.element + "\n</KorvinaProjectReportSketchSettings>\n"));
+		EXPECT_EQ(c.message + "|[KorReportSettings::readSketch2D]",
+			KorvinaTest::thrownMessage([&]() { rs.readSketch2D(file); }));
+		EXPECT_EQ(2u, rs.m_sketchSettings2D.size());
+	}
+
+	// keys with blanks around them and negative ones are whole numbers
+	KorvinaTest::ScratchDir dir;
+	KorReportSettings rs;
+	ASSERT_TRUE(rs.readSketch2D(QString::fromStdString(dir.write("wall.rps", head
+		+ "<SketchSetting FrameType=\" 3 \" NumberInFrame=\"-1\"/>\n</KorvinaProjectReportSketchSettings>\n"))));
+	EXPECT_EQ(2u, rs.m_sketchSettings2D.size());
+	EXPECT_TRUE(rs.hasSketch2D(3, -1));
+}
+
+
 TEST(KorReportSettings, SecondWriteKeepsTheFirstAsBackup) {
 	KorvinaTest::ScratchDir dir;
 	const QString file = QString::fromStdString(dir.path("wall.rps"));
