@@ -1,5 +1,6 @@
 #include "KorReportSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFile>
@@ -163,6 +164,15 @@ void KorReportSettings::notifyModified() {
 
 namespace {
 
+/*! The number of lines of the file (a last line without line break counts). */
+int lineCount(const QString & fileName) {
+	QFile file(fileName);
+	if (!file.open(QIODevice::ReadOnly))
+		return 0;
+	const QByteArray bytes = file.readAll();
+	return bytes.count('\n') + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);
+}
+
 /*! The attribute of a sketch element as a whole number: 0 when it is missing; throws (naming the
 	line) when it is there but no whole number. */
 int keyAttribute(const TiXmlElement * e, const char * name) {
@@ -194,6 +204,11 @@ bool KorReportSettings::readSketch2D(const QString & fileName) {
 	}
 	TiXmlDocument doc;
 	if (!doc.LoadFile(fileName.toStdString().c_str(), TIXML_ENCODING_UTF8)) {
+		// the parser gives no line (0) or the one after the last for a file that ends too early
+		const int lines = lineCount(fileName);
+		if (doc.ErrorRow() < 1 || doc.ErrorRow() > lines)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error at the end of report sketch file (line %1):\n%2")
+				.arg(std::max(lines, 1)).arg(doc.ErrorDesc()), FUNC_ID);
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of report sketch file:\n%2")
 			.arg(doc.ErrorRow()).arg(doc.ErrorDesc()), FUNC_ID);
 	}

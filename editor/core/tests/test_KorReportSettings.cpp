@@ -191,6 +191,33 @@ TEST(KorReportSettings, SketchKeysThatAreNoWholeNumbersAreRefusedWithTheirLine) 
 }
 
 
+/*! A file cut after a whole line, or one the parser places nowhere, is named at its end with its
+	last line: never a line 0 or a line after the last. */
+TEST(KorReportSettings, ReadingErrorsNameALineOfTheFile) {
+	const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n";
+	const struct {
+		const char *	name;
+		std::string		bytes;
+		const char *	start;
+	} cases[] = {
+		{ "cut after a whole line", head + "<SketchSetting FrameType=\"1\" NumberInFrame=\"0\">\n",
+		  "Error at the end of report sketch file (line 3):\n" },
+		{ "cut inside an element's text", head + "<SketchSetting FrameType=\"1\" NumberInFrame=\"0\">\n<A>text",
+		  "Error at the end of report sketch file (line 4):\n" },
+		{ "empty", "", "Error at the end of report sketch file (line 1):\n" },
+		{ "cut inside a line", head + "<SketchSetting FrameType=\"1\" Num", "Error in line 3 of report sketch file:\n" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		KorReportSettings rs;
+		const QString file = QString::fromStdString(dir.write("wall.rps", c.bytes));
+		const std::string message = KorvinaTest::thrownMessage([&]() { rs.readSketch2D(file); });
+		EXPECT_EQ(0u, message.find(c.start)) << message;
+	}
+}
+
+
 TEST(KorReportSettings, SecondWriteKeepsTheFirstAsBackup) {
 	KorvinaTest::ScratchDir dir;
 	const QString file = QString::fromStdString(dir.path("wall.rps"));
