@@ -338,13 +338,39 @@ bool KorProjectHandler::read(const QString & fileName) {
 }
 
 
+namespace {
+
+/*! The contents of the file, empty when it cannot be read. */
+QByteArray fileBytes(const QString & fileName) {
+	QFile file(fileName);
+	return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/*! Where the damaged file is kept: fileName + ".damaged", or + ".damaged.1", ".damaged.2", ... when
+	earlier copies of other bytes are there (they are never replaced); a copy of the same bytes is
+	the name itself. */
+QString damagedCopyName(const QString & fileName) {
+	const QByteArray bytes = fileBytes(fileName);
+	for (int i = 0; ; ++i) {
+		const QString name = fileName + ".damaged" + (i == 0 ? QString() : "." + QString::number(i));
+		const QFileInfo info(name);
+		if (!info.exists() && !info.isSymLink())
+			return name;
+		if (info.isFile() && info.size() == bytes.size() && fileBytes(name) == bytes)
+			return name;
+	}
+}
+
+} // namespace
+
+
 void KorProjectHandler::reportDamagedSketchFile(QWidget * parent, bool silent) const {
 	if (m_damagedSketchFile.isEmpty())
 		return;
 	const QString text = tr("The report sketch settings file '%1' cannot be read:\n%2\n\n"
 		"The reports show the sketches with their default settings. The file stays as it is; when the "
 		"project is saved with changed sketch settings, it is first kept as '%3'.")
-		.arg(m_damagedSketchFile, m_sketchReadProblem, m_damagedSketchFile + ".damaged");
+		.arg(m_damagedSketchFile, m_sketchReadProblem, damagedCopyName(m_damagedSketchFile));
 	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Warning, "[KorProjectHandler::loadProject]", -1);
 	if (silent)
 		return;
@@ -573,8 +599,9 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 		&& QFileInfo(sketchFile).absoluteFilePath() == QFileInfo(m_damagedSketchFile).absoluteFilePath()
 		&& QFileInfo::exists(m_damagedSketchFile))
 	{
-		const QString kept = m_damagedSketchFile + ".damaged";
-		if (!createBackup(m_damagedSketchFile, kept)) {
+		const QString kept = damagedCopyName(m_damagedSketchFile);
+		const bool keptBefore = QFileInfo::exists(kept);
+		if (!keptBefore && !createBackup(m_damagedSketchFile, kept)) {
 			reason = tr("Cannot keep the unreadable file '%1' as '%2' (path does not exist or missing permissions).")
 				.arg(m_damagedSketchFile, kept);
 			postError(reason, "[KorProjectHandler::saveProject]");

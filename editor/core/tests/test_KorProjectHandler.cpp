@@ -1102,6 +1102,42 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 }
 
 
+/*! A copy of damaged sketch settings from an earlier time is never replaced: the new damaged file is
+	kept beside it under the next free name, which the warning names; the same bytes are kept once. */
+TEST_F(KorProjectHandlerTest, EarlierDamagedCopiesStay) {
+	const struct {
+		const char *				name;
+		std::vector<std::string>	earlier;	// bytes of .damaged, .damaged.1, ...
+		const char *				kept;		// where the new damaged bytes go
+	} cases[] = {
+		{ "an older copy with other bytes", { "older damage" }, "wall.rps.damaged.1" },
+		{ "two older copies", { "older damage", "oldest damage" }, "wall.rps.damaged.2" },
+		{ "the same bytes kept before", { "<KorvinaProjectReportSketchSettings>\n<Sk" }, "wall.rps.damaged" },
+	};
+	const std::string damaged = "<KorvinaProjectReportSketchSettings>\n<Sk";
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		dir.write("wall.k6p", fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+		dir.write("wall.rps", damaged);
+		for (std::size_t i = 0; i < c.earlier.size(); ++i)
+			dir.write("wall.rps.damaged" + (i == 0 ? std::string() : "." + std::to_string(i)), c.earlier[i]);
+		m_boxes = Boxes();
+		handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+		ASSERT_TRUE(handler().isValid());
+		ASSERT_EQ(1, m_boxes.warnings.size());
+		EXPECT_TRUE(m_boxes.warnings[0].contains("'" + q(dir.path(c.kept)) + "'")) << m_boxes.warnings[0].toStdString();
+
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
+		EXPECT_EQ(damaged, fileContents(dir.path(c.kept)));
+		for (std::size_t i = 0; i < c.earlier.size(); ++i)
+			EXPECT_EQ(c.earlier[i], fileContents(dir.path("wall.rps.damaged" + (i == 0 ? std::string() : "." + std::to_string(i)))));
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
 /*! The warning about an unreadable sketch settings file with a long path keeps to the screen. */
 TEST_F(KorProjectHandlerTest, DamagedSketchFileWarningStaysOnTheScreen) {
 	KorvinaTest::ScratchDir dir;
