@@ -692,6 +692,8 @@ bool KorProjectHandler::canWrite(const QString & fileName, QString & reason) con
 
 
 bool KorProjectHandler::createBackup(const QString & fileName, const QString & backupName) const {
+	// what a copy killed before its commit left goes first
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
 	ZEK::SafeFileReplacement backup(ZEK::Path(backupName.toStdString()));
 	if (!QFile::copy(fileName, QString::fromStdString(backup.temporaryPath().str())))
 		return false;
@@ -766,6 +768,8 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		return false;
 	}
 
+	// what a writer killed before its commit left for the file goes first
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
 	const QString backupName = fileName + ".bak";
 	bool backupMade = false;
 	if (QFileInfo::exists(fileName)) {

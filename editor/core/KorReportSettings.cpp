@@ -268,6 +268,9 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 
 	// the new text is complete in its temporary file (a write-protected or a full target is refused
 	// there) before the backup is replaced and the old file goes
+	// what a writer killed before its commit left for the file and its backup goes first
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path((fileName + ".bak").toStdString()));
 	ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()));
 	try {
 		TiXmlPrinter printer;

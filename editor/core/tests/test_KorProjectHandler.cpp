@@ -28,6 +28,9 @@
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
 
+#include <unistd.h>
+
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -1135,6 +1138,29 @@ TEST_F(KorProjectHandlerTest, EarlierDamagedCopiesStay) {
 			EXPECT_EQ(c.earlier[i], fileContents(dir.path("wall.rps.damaged" + (i == 0 ? std::string() : "." + std::to_string(i)))));
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
+}
+
+
+/*! The temporary files a save killed before its end left beside the project file and its backup go
+	at the next save; those of a running process stay. */
+TEST_F(KorProjectHandlerTest, SaveRemovesLeftoversOfKilledSaves) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	const std::string livePid = std::to_string(static_cast<long>(::getppid()));
+	KorvinaTest::ScratchDir dir;
+	dir.write("wall.k6p", fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+	for (const char * name : { "wall.k6p.tmp", "wall.k6p.bak.tmp" }) {
+		dir.write(name + deadPid, "cut");
+		dir.write(name + livePid, "kept");
+	}
+	handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+	ASSERT_TRUE(handler().isValid());
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
+	EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.k6p.bak.tmp" + livePid, "wall.k6p.tmp" + livePid }),
+		entriesOf(dir.str()));
+	EXPECT_TRUE(handler().closeProject(nullptr));
 }
 
 

@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <unistd.h>
+
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -237,6 +240,40 @@ TEST(KorReportSettings, SecondWriteKeepsTheFirstAsBackup) {
 	EXPECT_EQ((std::vector<std::string>{ "wall.rps", "wall.rps.bak" }), entries);
 	EXPECT_EQ(first, fileContents(dir.path("wall.rps.bak")));
 	EXPECT_NE(first, fileContents(dir.path("wall.rps")));
+}
+
+
+/*! The temporary files a writer killed before its commit left for the sketch file and its backup
+	go at the next write; those of a running process and a user's look-alike stay. */
+TEST(KorReportSettings, LeftoversOfKilledWritersGo) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	// the parent of this test runs on while it writes
+	const std::string livePid = std::to_string(static_cast<long>(::getppid()));
+	KorvinaTest::ScratchDir dir;
+	const QString file = QString::fromStdString(dir.path("wall.rps"));
+	KorReportSettings rs = twoSketches();
+	ASSERT_TRUE(rs.writeSketch2D(file));
+	const std::vector<std::string> gone = { "wall.rps.tmp" + deadPid, "wall.rps.bak.tmp" + deadPid };
+	const std::vector<std::string> stay = { "wall.rps.tmp" + livePid, "wall.rps.bak.tmp" + livePid,
+											"wall.rps.tmp" + deadPid + "x", "other.rps.tmp" + deadPid };
+	for (const std::string & name : gone)
+		dir.write(name, "cut");
+	for (const std::string & name : stay)
+		dir.write(name, "kept");
+
+	ASSERT_TRUE(rs.writeSketch2D(file));
+
+	std::vector<std::string> expected = stay;
+	expected.push_back("wall.rps");
+	expected.push_back("wall.rps.bak");
+	std::sort(expected.begin(), expected.end());
+	std::vector<std::string> entries = dir.entries();
+	std::sort(entries.begin(), entries.end());
+	EXPECT_EQ(expected, entries);
+	for (const std::string & name : stay)
+		EXPECT_EQ("kept", fileContents(dir.path(name))) << name;
 }
 
 
