@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "CoreTestEnvironment.h"
+#include "FileSizeLimit.h"
 #include "KorProjectHandler.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
@@ -274,6 +277,31 @@ TEST(KorReportSettings, LeftoversOfKilledWritersGo) {
 	EXPECT_EQ(expected, entries);
 	for (const std::string & name : stay)
 		EXPECT_EQ("kept", fileContents(dir.path(name))) << name;
+}
+
+
+/*! A backup that does not fit the disk is named with the system's reason; the old file and the
+	folder stay as they were. */
+TEST(KorReportSettings, BackupOnAFullDiskNamesTheReason) {
+	KorvinaTest::ScratchDir dir;
+	const QString file = QString::fromStdString(dir.path("wall.rps"));
+	KorReportSettings large;
+	for (int i = 0; i < 40; ++i)
+		large.m_sketchSettings2D[KorReportSettings::SketchKey(i, 0)] = PLANO::ConstructionViewSettings();
+	ASSERT_TRUE(large.writeSketch2D(file));
+	const std::string old = fileContents(dir.path("wall.rps"));
+	KorReportSettings small;
+	small.m_sketchSettings2D[KorReportSettings::SketchKey(1, 0)] = PLANO::ConstructionViewSettings();
+	QString reason;
+	{
+		// room for the new small file, not for a copy of the old large one
+		EditorTest::FileSizeLimit fullDisk(old.size() / 2);
+		EXPECT_FALSE(small.writeSketch2D(file, &reason));
+	}
+	EXPECT_TRUE(reason.startsWith("Cannot create backup file '" + file + ".bak': ")) << reason.toStdString();
+	EXPECT_TRUE(reason.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << reason.toStdString();
+	EXPECT_EQ(old, fileContents(dir.path("wall.rps")));
+	EXPECT_EQ(std::vector<std::string>{ "wall.rps" }, dir.entries());
 }
 
 
