@@ -338,13 +338,39 @@ bool KorProjectHandler::read(const QString & fileName) {
 }
 
 
+namespace {
+
+/*! The contents of the file, empty when it cannot be read. */
+QByteArray fileBytes(const QString & fileName) {
+	QFile file(fileName);
+	return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/*! Where the damaged file is kept: fileName + ".damaged", or + ".damaged.1", ".damaged.2", ... when
+	earlier copies of other bytes are there (they are never replaced); a copy of the same bytes is
+	the name itself. */
+QString damagedCopyName(const QString & fileName) {
+	const QByteArray bytes = fileBytes(fileName);
+	for (int i = 0; ; ++i) {
+		const QString name = fileName + ".damaged" + (i == 0 ? QString() : "." + QString::number(i));
+		const QFileInfo info(name);
+		if (!info.exists() && !info.isSymLink())
+			return name;
+		if (info.isFile() && info.size() == bytes.size() && fileBytes(name) == bytes)
+			return name;
+	}
+}
+
+} // namespace
+
+
 void KorProjectHandler::reportDamagedSketchFile(QWidget * parent, bool silent) const {
 	if (m_damagedSketchFile.isEmpty())
 		return;
 	const QString text = tr("The report sketch settings file '%1' cannot be read:\n%2\n\n"
 		"The reports show the sketches with their default settings. The file stays as it is; when the "
 		"project is saved with changed sketch settings, it is first kept as '%3'.")
-		.arg(m_damagedSketchFile, m_sketchReadProblem, m_damagedSketchFile + ".damaged");
+		.arg(m_damagedSketchFile, m_sketchReadProblem, damagedCopyName(m_damagedSketchFile));
 	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Warning, "[KorProjectHandler::loadProject]", -1);
 	if (silent)
 		return;
@@ -567,20 +593,28 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 		return true;
 	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	// the backup holds the last good sketch settings: the damaged file, kept on its own, never replaces it
+	bool backupOldFile = true;
 	if (!report.m_sketchSettings2D.empty() && !m_damagedSketchFile.isEmpty()
 		&& QFileInfo(sketchFile).absoluteFilePath() == QFileInfo(m_damagedSketchFile).absoluteFilePath()
 		&& QFileInfo::exists(m_damagedSketchFile))
 	{
-		const QString kept = m_damagedSketchFile + ".damaged";
-		if (!createBackup(m_damagedSketchFile, kept)) {
+		const QString kept = damagedCopyName(m_damagedSketchFile);
+		const bool keptBefore = QFileInfo::exists(kept);
+		if (!keptBefore && !createBackup(m_damagedSketchFile, kept)) {
 			reason = tr("Cannot keep the unreadable file '%1' as '%2' (path does not exist or missing permissions).")
 				.arg(m_damagedSketchFile, kept);
 			postError(reason, "[KorProjectHandler::saveProject]");
 			return false;
 		}
-		m_damagedSketchFile.clear();
+		backupOldFile = false;
 	}
-	return report.writeSketch2D(sketchFile, &reason);
+	if (!report.writeSketch2D(sketchFile, &reason, backupOldFile))
+		return false;
+	// (a failed write leaves the damaged file at the name: a later save keeps it the same way)
+	if (!backupOldFile)
+		m_damagedSketchFile.clear();
+	return true;
 }
 
 
@@ -658,6 +692,8 @@ bool KorProjectHandler::canWrite(const QString & fileName, QString & reason) con
 
 
 bool KorProjectHandler::createBackup(const QString & fileName, const QString & backupName) const {
+	// what a copy killed before its commit left goes first
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
 	ZEK::SafeFileReplacement backup(ZEK::Path(backupName.toStdString()));
 	if (!QFile::copy(fileName, QString::fromStdString(backup.temporaryPath().str())))
 		return false;
@@ -732,6 +768,8 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		return false;
 	}
 
+	// what a writer killed before its commit left for the file goes first
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
 	const QString backupName = fileName + ".bak";
 	bool backupMade = false;
 	if (QFileInfo::exists(fileName)) {

@@ -1,5 +1,6 @@
 #include "KorReportSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFile>
@@ -161,6 +162,77 @@ void KorReportSettings::notifyModified() {
 }
 
 
+namespace {
+
+/*! Copies the file to target with the source's permissions; false with the system's reason of
+	the file that failed (QFile::copy gives none for a full disk). */
+bool copyFile(const QString & source, const QString & target, QString & reason) {
+	QFile in(source);
+	if (!in.open(QIODevice::ReadOnly)) {
+		reason = in.errorString();
+		return false;
+	}
+	QFile out(target);
+	// unbuffered: each write reaches the system, which names what went wrong
+	if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+		reason = out.errorString();
+		return false;
+	}
+	char buffer[1 << 16];
+	for (;;) {
+		const qint64 n = in.read(buffer, sizeof(buffer));
+		if (n < 0)
+			reason = in.errorString();
+		if (n <= 0)
+			break;
+		// a short write is followed by one that names the reason
+		qint64 written = 0;
+		while (written < n && reason.isEmpty()) {
+			const qint64 w = out.write(buffer + written, n - written);
+			if (w <= 0)
+				reason = out.errorString();
+			written += std::max<qint64>(w, 0);
+		}
+		if (!reason.isEmpty())
+			break;
+	}
+	if (reason.isEmpty() && !out.flush())
+		reason = out.errorString();
+	out.close();
+	if (reason.isEmpty() && out.error() != QFileDevice::NoError)
+		reason = out.errorString();
+	if (reason.isEmpty() && !out.setPermissions(in.permissions()))
+		reason = out.errorString();
+	return reason.isEmpty();
+}
+
+/*! The number of lines of the file (a last line without line break counts). */
+int lineCount(const QString & fileName) {
+	QFile file(fileName);
+	if (!file.open(QIODevice::ReadOnly))
+		return 0;
+	const QByteArray bytes = file.readAll();
+	return bytes.count('\n') + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);
+}
+
+/*! The attribute of a sketch element as a whole number: 0 when it is missing; throws (naming the
+	line) when it is there but no whole number. */
+int keyAttribute(const TiXmlElement * e, const char * name) {
+	const char * value = e->Attribute(name);
+	if (value == nullptr)
+		return 0;
+	bool ok = false;
+	const int number = QString::fromUtf8(value).trimmed().toInt(&ok);
+	if (!ok)
+		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of report sketch file:\nAttribute '%2' of '%3' "
+			"is no whole number: '%4'.").arg(e->Row()).arg(name).arg(e->ValueStr()).arg(value),
+			"[KorReportSettings::readSketch2D]");
+	return number;
+}
+
+} // namespace
+
+
 bool KorReportSettings::readSketch2D(const QString & fileName) {
 	const char * const FUNC_ID = "[KorReportSettings::readSketch2D]";
 	if (!QFileInfo::exists(fileName)) {
@@ -174,6 +246,11 @@ bool KorReportSettings::readSketch2D(const QString & fileName) {
 	}
 	TiXmlDocument doc;
 	if (!doc.LoadFile(fileName.toStdString().c_str(), TIXML_ENCODING_UTF8)) {
+		// the parser gives no line (0) or the one after the last for a file that ends too early
+		const int lines = lineCount(fileName);
+		if (doc.ErrorRow() < 1 || doc.ErrorRow() > lines)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error at the end of report sketch file (line %1):\n%2")
+				.arg(std::max(lines, 1)).arg(doc.ErrorDesc()), FUNC_ID);
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of report sketch file:\n%2")
 			.arg(doc.ErrorRow()).arg(doc.ErrorDesc()), FUNC_ID);
 	}
@@ -187,12 +264,13 @@ bool KorReportSettings::readSketch2D(const QString & fileName) {
 	for (const TiXmlElement * e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
 		if (e->ValueStr() != "SketchSetting")
 			continue;
+		// a key that is no whole number or one given twice would silently merge two sketches
+		const SketchKey key(keyAttribute(e, "FrameType"), keyAttribute(e, "NumberInFrame"));
+		if (sketches.count(key) != 0)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of report sketch file:\nA second '%2' for "
+				"FrameType %3 and NumberInFrame %4.").arg(e->Row()).arg(e->ValueStr()).arg(key.first).arg(key.second), FUNC_ID);
 		try {
-			int frameType = 0;
-			int numberInFrame = 0;
-			e->QueryIntAttribute("FrameType", &frameType);
-			e->QueryIntAttribute("NumberInFrame", &numberInFrame);
-			sketches[SketchKey(frameType, numberInFrame)].readXML(e);
+			sketches[key].readXML(e);
 		}
 		catch (ZEK::Exception & ex) {
 			throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid format of xml element '%1' in section "
@@ -208,7 +286,7 @@ bool KorReportSettings::readSketch2D(const QString & fileName) {
 }
 
 
-bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason) const {
+bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason, bool backupOldFile) const {
 	const char * const FUNC_ID = "[KorReportSettings::writeSketch2D]";
 	QString ignored;
 	QString & why = reason != nullptr ? *reason : ignored;
@@ -232,6 +310,9 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 
 	// the new text is complete in its temporary file (a write-protected or a full target is refused
 	// there) before the backup is replaced and the old file goes
+	// what a writer killed before its commit left for the file and its backup goes first
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path((fileName + ".bak").toStdString()));
 	ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()));
 	try {
 		TiXmlPrinter printer;
@@ -246,15 +327,15 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		return false;
 	}
 
-	if (QFileInfo::exists(fileName)) {
+	if (backupOldFile && QFileInfo::exists(fileName)) {
 		const QString backup = fileName + ".bak";
 		// copied through a temporary file that replaces the old backup only when complete,
 		// so that no torn backup is ever left and the old one is never lost first
 		ZEK::SafeFileReplacement backupFile(ZEK::Path(backup.toStdString()));
 		const QString tmp = QString::fromStdString(backupFile.temporaryPath().str());
-		QFile source(fileName);
-		if (!source.copy(tmp)) {
-			why = tr("Cannot create backup file '%1': %2").arg(backup, source.errorString());
+		QString copyReason;
+		if (!copyFile(fileName, tmp, copyReason)) {
+			why = tr("Cannot create backup file '%1': %2").arg(backup, copyReason);
 		}
 		else {
 			try {

@@ -63,8 +63,9 @@ public:
 	bool readSketch2D(const QString & fileName);
 	/*! Writes the sketch settings, keeping the previous file as fileName + ".bak". Nothing is
 		written when there are none. False (logged) on failure, the file and the system's reason
-		in reason when given; the old file and its backup stay as they were. */
-	bool writeSketch2D(const QString & fileName, QString * reason = nullptr) const;
+		in reason when given; the old file and its backup stay as they were. Without backupOldFile
+		(the old file is kept elsewhere) the backup stays as it is. */
+	bool writeSketch2D(const QString & fileName, QString * reason = nullptr, bool backupOldFile = true) const;
 
 	/*! The sketch file that belongs to a project file: a final ".k6p" replaced by ".rps". */
 	static QString sketchFileName(const QString & projectFileName);

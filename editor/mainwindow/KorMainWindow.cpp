@@ -72,6 +72,7 @@
 #include "KorProjectImportDialog.h"
 #include "KorProjectImportRegistry.h"
 #include "KorProjectInformationDialog.h"
+#include "KorReasonDialog.h"
 #include "KorReportInput1D.h"
 #include "KorReportInput1DInputPageWidget.h"
 #include "KorReportInput2D.h"
@@ -2203,9 +2204,15 @@ void KorMainWindow::closeEvent(QCloseEvent * event) {
 			visibleDocks.append(keyAndDock.first);
 	settings->m_visibleDockWidgets = visibleDocks;
 	settings->write(saveGeometry(), saveState());
-	// the editor still has its window: the user learns that the preferences of this session are lost
-	if (!settings->writeProblem().isEmpty())
-		Panelo::Dialogs::critical(this, tr("Settings not saved"), settings->writeProblem());
+	// the editor still has its window: the user learns that the preferences of this session are lost,
+	// in the box that wraps a line of any length (a settings path) and keeps its OK button in view
+	if (!settings->writeProblem().isEmpty()) {
+		KorReasonDialog box(this, tr("Settings not saved"), QString(), settings->writeProblem(), QMessageBox::Critical);
+		box.setObjectName("SettingsNotSavedDialog");
+		// a window that is closing gets no box placed over it: it is centred here
+		box.move(frameGeometry().center() - box.rect().center());
+		Panelo::Dialogs::exec(box);
+	}
 	event->accept();
 }
 

@@ -28,6 +28,9 @@
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
 
+#include <unistd.h>
+
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -1030,6 +1033,10 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 		{ "cut element name", header + "<KorvinaProjectReportSketchSettings>\n<Sketch",
 		  "Error in line 3 of report sketch file:\nFailed to read Element name" },
 		{ "another root", header + "<Other/>\n", "Expected KorvinaProjectReportSketchSettings as root node" },
+		{ "a frame type that is no number", header + "<KorvinaProjectReportSketchSettings>\n"
+			"<SketchSetting FrameType=\"1\" NumberInFrame=\"0\"/>\n<SketchSetting FrameType=\"zz\" NumberInFrame=\"0\"/>\n"
+			"</KorvinaProjectReportSketchSettings>\n",
+		  "Error in line 4 of report sketch file:\nAttribute 'FrameType' of 'SketchSetting' is no whole number: 'zz'." },
 	};
 	const std::string good = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
 	for (const auto & c : cases) {
@@ -1039,6 +1046,8 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 		const std::string sketch = dir.path("wall.rps");
 		dir.write("wall.k6p", good);
 		dir.write("wall.rps", c.bytes);
+		// the backup of the last good sketch settings
+		dir.write("wall.rps.bak", "good backup");
 		settings().m_reportSettings->m_sketchSettings2D[KorReportSettings::SketchKey(9, 9)] = PLANO::ConstructionViewSettings();
 		m_boxes = Boxes();
 		KorvinaTest::MessageRecorder recorder;
@@ -1061,14 +1070,18 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
 		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
 		EXPECT_EQ(c.bytes, fileContents(sketch));
-		EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.rps" }), entriesOf(dir.str()));
+		EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.rps", "wall.rps.bak" }), entriesOf(dir.str()));
 
 		// saved with them, the damaged file is kept once and later saves leave that copy alone
 		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
 		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
+		// the damaged bytes never take the place of the good backup
+		EXPECT_EQ("good backup", fileContents(sketch + ".bak"));
+		const std::string firstSaved = fileContents(sketch);
 		settings().m_reportSettings->setSketch2D(4, 1, PLANO::ConstructionViewSettings());
 		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
 		EXPECT_EQ(c.bytes, fileContents(sketch + ".damaged"));
+		EXPECT_EQ(firstSaved, fileContents(sketch + ".bak"));
 		EXPECT_FALSE(handler().isModified());
 		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
 
@@ -1089,6 +1102,65 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 		EXPECT_NE(nullptr, silentRecorder.find(ZEK::MessageType::Warning, sketch));
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
+}
+
+
+/*! A copy of damaged sketch settings from an earlier time is never replaced: the new damaged file is
+	kept beside it under the next free name, which the warning names; the same bytes are kept once. */
+TEST_F(KorProjectHandlerTest, EarlierDamagedCopiesStay) {
+	const struct {
+		const char *				name;
+		std::vector<std::string>	earlier;	// bytes of .damaged, .damaged.1, ...
+		const char *				kept;		// where the new damaged bytes go
+	} cases[] = {
+		{ "an older copy with other bytes", { "older damage" }, "wall.rps.damaged.1" },
+		{ "two older copies", { "older damage", "oldest damage" }, "wall.rps.damaged.2" },
+		{ "the same bytes kept before", { "<KorvinaProjectReportSketchSettings>\n<Sk" }, "wall.rps.damaged" },
+	};
+	const std::string damaged = "<KorvinaProjectReportSketchSettings>\n<Sk";
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		dir.write("wall.k6p", fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+		dir.write("wall.rps", damaged);
+		for (std::size_t i = 0; i < c.earlier.size(); ++i)
+			dir.write("wall.rps.damaged" + (i == 0 ? std::string() : "." + std::to_string(i)), c.earlier[i]);
+		m_boxes = Boxes();
+		handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+		ASSERT_TRUE(handler().isValid());
+		ASSERT_EQ(1, m_boxes.warnings.size());
+		EXPECT_TRUE(m_boxes.warnings[0].contains("'" + q(dir.path(c.kept)) + "'")) << m_boxes.warnings[0].toStdString();
+
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
+		EXPECT_EQ(damaged, fileContents(dir.path(c.kept)));
+		for (std::size_t i = 0; i < c.earlier.size(); ++i)
+			EXPECT_EQ(c.earlier[i], fileContents(dir.path("wall.rps.damaged" + (i == 0 ? std::string() : "." + std::to_string(i)))));
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! The temporary files a save killed before its end left beside the project file and its backup go
+	at the next save; those of a running process stay. */
+TEST_F(KorProjectHandlerTest, SaveRemovesLeftoversOfKilledSaves) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	const std::string livePid = std::to_string(static_cast<long>(::getppid()));
+	KorvinaTest::ScratchDir dir;
+	dir.write("wall.k6p", fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+	for (const char * name : { "wall.k6p.tmp", "wall.k6p.bak.tmp" }) {
+		dir.write(name + deadPid, "cut");
+		dir.write(name + livePid, "kept");
+	}
+	handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+	ASSERT_TRUE(handler().isValid());
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
+	EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.k6p.bak.tmp" + livePid, "wall.k6p.tmp" + livePid }),
+		entriesOf(dir.str()));
+	EXPECT_TRUE(handler().closeProject(nullptr));
 }
 
 

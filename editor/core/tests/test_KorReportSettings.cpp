@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -8,11 +10,15 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <unistd.h>
+
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "CoreTestEnvironment.h"
+#include "FileSizeLimit.h"
 #include "KorProjectHandler.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
@@ -147,6 +153,77 @@ TEST(KorReportSettings, ReadingFailuresKeepTheSketches) {
 }
 
 
+/*! A sketch key that is no whole number, or one given twice, is damage: the file is refused with
+	its line, never read as frame 0 with two sketches merged into one. */
+TEST(KorReportSettings, SketchKeysThatAreNoWholeNumbersAreRefusedWithTheirLine) {
+	const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n"
+		"<SketchSetting FrameType=\"0\" NumberInFrame=\"0\"/>\n";
+	const struct {
+		const char *	name;
+		std::string		element;
+		std::string		message;
+	} cases[] = {
+		{ "letters", "<SketchSetting FrameType=\"zz\" NumberInFrame=\"0\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'FrameType' of 'SketchSetting' is no whole number: 'zz'." },
+		{ "a number with a tail", "<SketchSetting FrameType=\"2\" NumberInFrame=\"1x\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'NumberInFrame' of 'SketchSetting' is no whole number: '1x'." },
+		{ "empty", "<SketchSetting FrameType=\"\" NumberInFrame=\"0\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'FrameType' of 'SketchSetting' is no whole number: ''." },
+		{ "a fraction", "<SketchSetting FrameType=\"2\" NumberInFrame=\"1.5\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'NumberInFrame' of 'SketchSetting' is no whole number: '1.5'." },
+		{ "too large", "<SketchSetting FrameType=\"99999999999\" NumberInFrame=\"0\"/>",
+		  "Error in line 4 of report sketch file:\nAttribute 'FrameType' of 'SketchSetting' is no whole number: '99999999999'." },
+		{ "the key of an earlier sketch", "<SketchSetting FrameType=\"0\" NumberInFrame=\"0\"/>",
+		  "Error in line 4 of report sketch file:\nA second 'SketchSetting' for FrameType 0 and NumberInFrame 0." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		KorReportSettings rs = twoSketches();
+		const QString file = QString::fromStdString(dir.write("wall.rps",
+			head + c.element + "\n</KorvinaProjectReportSketchSettings>\n"));
+		EXPECT_EQ(c.message + "|[KorReportSettings::readSketch2D]",
+			KorvinaTest::thrownMessage([&]() { rs.readSketch2D(file); }));
+		EXPECT_EQ(2u, rs.m_sketchSettings2D.size());
+	}
+
+	// keys with blanks around them and negative ones are whole numbers
+	KorvinaTest::ScratchDir dir;
+	KorReportSettings rs;
+	ASSERT_TRUE(rs.readSketch2D(QString::fromStdString(dir.write("wall.rps", head
+		+ "<SketchSetting FrameType=\" 3 \" NumberInFrame=\"-1\"/>\n</KorvinaProjectReportSketchSettings>\n"))));
+	EXPECT_EQ(2u, rs.m_sketchSettings2D.size());
+	EXPECT_TRUE(rs.hasSketch2D(3, -1));
+}
+
+
+/*! A file cut after a whole line, or one the parser places nowhere, is named at its end with its
+	last line: never a line 0 or a line after the last. */
+TEST(KorReportSettings, ReadingErrorsNameALineOfTheFile) {
+	const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n";
+	const struct {
+		const char *	name;
+		std::string		bytes;
+		const char *	start;
+	} cases[] = {
+		{ "cut after a whole line", head + "<SketchSetting FrameType=\"1\" NumberInFrame=\"0\">\n",
+		  "Error at the end of report sketch file (line 3):\n" },
+		{ "cut inside an element's text", head + "<SketchSetting FrameType=\"1\" NumberInFrame=\"0\">\n<A>text",
+		  "Error at the end of report sketch file (line 4):\n" },
+		{ "empty", "", "Error at the end of report sketch file (line 1):\n" },
+		{ "cut inside a line", head + "<SketchSetting FrameType=\"1\" Num", "Error in line 3 of report sketch file:\n" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		KorReportSettings rs;
+		const QString file = QString::fromStdString(dir.write("wall.rps", c.bytes));
+		const std::string message = KorvinaTest::thrownMessage([&]() { rs.readSketch2D(file); });
+		EXPECT_EQ(0u, message.find(c.start)) << message;
+	}
+}
+
+
 TEST(KorReportSettings, SecondWriteKeepsTheFirstAsBackup) {
 	KorvinaTest::ScratchDir dir;
 	const QString file = QString::fromStdString(dir.path("wall.rps"));
@@ -166,6 +243,65 @@ TEST(KorReportSettings, SecondWriteKeepsTheFirstAsBackup) {
 	EXPECT_EQ((std::vector<std::string>{ "wall.rps", "wall.rps.bak" }), entries);
 	EXPECT_EQ(first, fileContents(dir.path("wall.rps.bak")));
 	EXPECT_NE(first, fileContents(dir.path("wall.rps")));
+}
+
+
+/*! The temporary files a writer killed before its commit left for the sketch file and its backup
+	go at the next write; those of a running process and a user's look-alike stay. */
+TEST(KorReportSettings, LeftoversOfKilledWritersGo) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	// the parent of this test runs on while it writes
+	const std::string livePid = std::to_string(static_cast<long>(::getppid()));
+	KorvinaTest::ScratchDir dir;
+	const QString file = QString::fromStdString(dir.path("wall.rps"));
+	KorReportSettings rs = twoSketches();
+	ASSERT_TRUE(rs.writeSketch2D(file));
+	const std::vector<std::string> gone = { "wall.rps.tmp" + deadPid, "wall.rps.bak.tmp" + deadPid };
+	const std::vector<std::string> stay = { "wall.rps.tmp" + livePid, "wall.rps.bak.tmp" + livePid,
+											"wall.rps.tmp" + deadPid + "x", "other.rps.tmp" + deadPid };
+	for (const std::string & name : gone)
+		dir.write(name, "cut");
+	for (const std::string & name : stay)
+		dir.write(name, "kept");
+
+	ASSERT_TRUE(rs.writeSketch2D(file));
+
+	std::vector<std::string> expected = stay;
+	expected.push_back("wall.rps");
+	expected.push_back("wall.rps.bak");
+	std::sort(expected.begin(), expected.end());
+	std::vector<std::string> entries = dir.entries();
+	std::sort(entries.begin(), entries.end());
+	EXPECT_EQ(expected, entries);
+	for (const std::string & name : stay)
+		EXPECT_EQ("kept", fileContents(dir.path(name))) << name;
+}
+
+
+/*! A backup that does not fit the disk is named with the system's reason; the old file and the
+	folder stay as they were. */
+TEST(KorReportSettings, BackupOnAFullDiskNamesTheReason) {
+	KorvinaTest::ScratchDir dir;
+	const QString file = QString::fromStdString(dir.path("wall.rps"));
+	KorReportSettings large;
+	for (int i = 0; i < 40; ++i)
+		large.m_sketchSettings2D[KorReportSettings::SketchKey(i, 0)] = PLANO::ConstructionViewSettings();
+	ASSERT_TRUE(large.writeSketch2D(file));
+	const std::string old = fileContents(dir.path("wall.rps"));
+	KorReportSettings small;
+	small.m_sketchSettings2D[KorReportSettings::SketchKey(1, 0)] = PLANO::ConstructionViewSettings();
+	QString reason;
+	{
+		// room for the new small file, not for a copy of the old large one
+		EditorTest::FileSizeLimit fullDisk(old.size() / 2);
+		EXPECT_FALSE(small.writeSketch2D(file, &reason));
+	}
+	EXPECT_TRUE(reason.startsWith("Cannot create backup file '" + file + ".bak': ")) << reason.toStdString();
+	EXPECT_TRUE(reason.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << reason.toStdString();
+	EXPECT_EQ(old, fileContents(dir.path("wall.rps")));
+	EXPECT_EQ(std::vector<std::string>{ "wall.rps" }, dir.entries());
 }
 
 
