@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -682,5 +683,179 @@ TEST(LogFileNames, FolderAtALogFilesNameIsNamedForThatReasonOnly) {
 		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "removed or renamed"), 0);
 		EXPECT_EQ(readFile(path + "/notes.txt"), "mine\n");
 		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
+	}
+}
+
+
+namespace {
+
+/*! Rows "<time>\tx" of the given times, written like the statistics rows. */
+std::string timedRows(int first, int last) {
+	std::string rows;
+	char line[64];
+	for (int t = first; t <= last; ++t) {
+		std::snprintf(line, sizeof(line), "%10.4f\tx\n", static_cast<double>(t));
+		rows += line;
+	}
+	return rows;
+}
+
+/*! The problems of a statistics file: a line without its line feed, a time not after the one before. */
+std::string rowProblems(const std::string & content) {
+	if (!content.empty() && content.back() != '\n')
+		return "a cut last line";
+	std::istringstream in(content);
+	std::string line;
+	double previous = -1;
+	bool header = true;
+	while (std::getline(in, line)) {
+		if (header) {
+			header = false;
+			continue;
+		}
+		char * stop = nullptr;
+		const double t = std::strtod(line.c_str(), &stop);
+		if (stop == line.c_str() || line.find("\tx") == std::string::npos)
+			return "a broken row '" + line + "'";
+		if (t <= previous)
+			return "time " + line + " after " + std::to_string(previous);
+		previous = t;
+	}
+	return std::string();
+}
+
+} // namespace
+
+
+/*! A statistics file continued from a check point whose write fails midway on a full disk (its
+	buffered rows reach the file in part) keeps whole rows only, each once, times rising: the bytes
+	of the failed write are never written again after those that went through, neither when the
+	stream closes with room again nor when the run opens the file again meanwhile (an automatic
+	re-initialisation) and goes on. */
+TEST(LogFileNames, FailedWriteOfAContinuedFileLeavesEachRowOnce) {
+	enum class Old { Last, AfterRows, AtReopen };
+	const struct {
+		const char *	m_name;
+		bool			m_reopened;		// opened again after the failure
+		bool			m_fullAtReopen;	// the disk still full then, the rows still buffered
+		Old				m_old;			// when the failed stream goes
+	} cases[] = {
+		{ "closed with room again", false, false, Old::Last },
+		{ "reopened, failed stream closed last", true, false, Old::Last },
+		{ "reopened, failed stream closed after rows", true, false, Old::AfterRows },
+		{ "reopened, failed stream replaced", true, false, Old::AtReopen },
+		{ "reopened on the full disk, failed stream replaced", true, true, Old::AtReopen },
+		{ "reopened on the full disk, failed stream closed last", true, true, Old::Last },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string earlier = "h\n" + timedRows(1, 100);
+		const std::string path = dir.write("again_stats.tsv", earlier + timedRows(101, 130));
+		std::unique_ptr<std::ofstream> failed;
+		std::unique_ptr<std::ofstream> reopened;
+		bool restart = true;
+		{
+			const StatisticsContinuation continuation(100);
+			failed = openStatisticsFile(ZEK::Path(dir.str()), "again_stats.tsv", restart);
+		}
+		ASSERT_NE(failed, nullptr);
+		{
+			// room for a block of buffered rows and a part of the next one, which begins and ends
+			// within a row
+			KorvinaTest::FullDisk disk(earlier.size() + 9200 + 15);
+			// (the rows go a character at a time, as the fields of the statistics rows do)
+			for (const char ch : timedRows(101, 1100))
+				failed->put(ch);
+			if (!c.m_fullAtReopen)
+				*failed << std::flush;
+			if (c.m_reopened && c.m_fullAtReopen) {
+				bool again = true;
+				reopened = openStatisticsFile(ZEK::Path(dir.str()), "again_stats.tsv", again);
+				if (c.m_old == Old::AtReopen)
+					failed.reset();
+			}
+		}
+		if (c.m_reopened && !c.m_fullAtReopen) {
+			bool again = true;
+			reopened = openStatisticsFile(ZEK::Path(dir.str()), "again_stats.tsv", again);
+			EXPECT_TRUE(again);
+			if (c.m_old == Old::AtReopen)
+				failed.reset();
+		}
+		if (c.m_reopened) {
+			ASSERT_NE(reopened, nullptr);
+		}
+		if (reopened)
+			*reopened << timedRows(1101, 1120) << std::flush;
+		if (c.m_old == Old::AfterRows)
+			failed.reset();
+		if (reopened)
+			*reopened << timedRows(1121, 1140) << std::flush;
+		failed.reset();
+		reopened.reset();
+		const std::string content = readFile(path);
+		EXPECT_EQ(rowProblems(content), "") << content;
+		EXPECT_EQ(content.compare(0, earlier.size(), earlier), 0);
+		// the rows of the stream opened again follow, all of them
+		const std::string own = timedRows(1101, 1140);
+		if (c.m_reopened) {
+			ASSERT_GE(content.size(), earlier.size() + own.size());
+			EXPECT_EQ(content.substr(content.size() - own.size()), own);
+		}
+	}
+}
+
+
+/*! A continuation killed right after it opened a statistics file leaves the rows up to the check
+	point at the name and the whole earlier file kept beside it. While the file at the name holds
+	nothing beyond those rows, the next continuation puts the kept file back before it reads it:
+	failing before its first output, it gives back the whole earlier file. Rows the killed run
+	wrote after the check point are its own: then the kept file goes, and the file stays as it is. */
+TEST(LogFileNames, KeptFileOfAContinuationKilledAtOpeningComesBack) {
+	const std::string kept = "h\n  50.0000\ta\n 100.0000\tb\n";
+	const std::string earlier = kept + " 150.0000\tc\n 200.0000\td\n";
+	const struct {
+		const char *	m_name;
+		const char *	m_written;		// by the killed continuation
+		bool			m_putBack;
+	} cases[] = {
+		{ "killed before its first row", "", true },
+		{ "killed within its first row", " 110.0", true },
+		{ "killed after its first row", " 110.0000\town\n", false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.write("killed_stats.tsv", earlier);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			bool restart = true;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(100);
+				out = openStatisticsFile(ZEK::Path(dir.str()), "killed_stats.tsv", restart);
+			}
+			*out << c.m_written << std::flush;
+			::_exit(out->good() ? 0 : 1);
+		}
+		int status = 0;
+		ASSERT_EQ(child, ::waitpid(child, &status, 0));
+		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+		ASSERT_EQ(readFile(path), kept + c.m_written);
+		ASSERT_EQ(dir.entries().size(), 2u) << "the earlier file is kept beside it";
+		{
+			bool restart = true;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(100);
+				out = openStatisticsFile(ZEK::Path(dir.str()), "killed_stats.tsv", restart);
+			}
+			ASSERT_NE(out, nullptr);
+			keepEarlierLogFiles(dir.str() + "/");
+		}
+		EXPECT_EQ(readFile(path), c.m_putBack ? earlier : kept + c.m_written);
+		EXPECT_EQ(dir.entries(), std::vector<std::string>{ "killed_stats.tsv" });
 	}
 }
