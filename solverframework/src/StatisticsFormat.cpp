@@ -428,17 +428,20 @@ public:
 		if (!opened)
 			dropEarlierFile();
 		// a continued file whose earlier file could not stay aside (the copy it takes does not fit
-		// on a full disk) goes on in place when no other name shares it: cut back to the kept rows,
-		// which takes no room, it never keeps rows after them (a run failing before its first
-		// output cannot give those back then)
+		// on a full disk) goes on in place when no other name shares it: cut back to the kept rows
+		// (which takes no room) before its first line, so that it never keeps rows after them; a
+		// run failing before its first output leaves it whole
+		bool inPlace = false;
 		if (!opened && m_appended && keepEarlier && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
 			&& st.st_nlink == 1)
 		{
-			std::string inPlace;
+			std::string inPlaceReason;
 			m_buffer.restart();
 			m_splitting = true;
-			opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, inPlace);
+			opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, std::numeric_limits<std::uintmax_t>::max(),
+															 inPlaceReason);
 			m_splitting = false;
+			inPlace = opened;
 		}
 		// a file that could not be continued and holds rows after those it was to keep (one shared
 		// with a backup) says so
@@ -447,6 +450,8 @@ public:
 		if (opened) {
 			m_identity = ZEK::SafeFileReplacement::identityOf(path);
 			m_openedSize = kept;
+			if (inPlace && kept < static_cast<std::uintmax_t>(st.st_size))
+				m_cutBeforeFirstLine = kept;
 		}
 		if (!opened) {
 			// no line goes anywhere: whatever is at the name stays as it is
@@ -471,6 +476,9 @@ public:
 				errno = 0;
 			if (opened && !m_lost && m_buffer.pubsync() != 0)
 				setstate(std::ios_base::badbit);
+			// (a continued file that got no line: the rows after the check point go now)
+			if (opened && !m_lost)
+				cutBeforeFirstLine();
 			if (opened)
 				close();
 			if (opened && fail() && m_lost)
@@ -515,6 +523,15 @@ public:
 		that kept its earlier file is given back as it was before this run); no more lines go and
 		nothing is named as cut. The watch's mutex is held. */
 	void keepEarlier() {
+		if (is_open() && m_cutBeforeFirstLine != NO_CUT) {
+			// continued in place and not cut yet: it is still as it was
+			m_cutBeforeFirstLine = NO_CUT;
+			m_lost = true;
+			exceptions(std::ios_base::goodbit);
+			m_buffer.dropPending();
+			close();
+			return;
+		}
 		if (!is_open() || (m_earlier.empty() && !m_createdAnew))
 			return;
 		m_lost = true;
@@ -589,7 +606,7 @@ public:
 		const bool kept = ZEK::SafeFileReplacement::keepOwnFile(*this, m_name, m_identity, reason);
 		m_splitting = false;
 		if (kept)
-			return true;
+			return cutBeforeFirstLine();
 		m_lost = true;
 		// (the watch's mutex may be held by the caller: the reason waits in the stream until
 		// the failure is noted)
@@ -598,7 +615,30 @@ public:
 		return false;
 	}
 
+	/*! Cuts a file continued in place back to its kept rows before its first line (see
+		m_cutBeforeFirstLine); false, with the reason given, when that failed: no line goes then. */
+	bool cutBeforeFirstLine() {
+		if (m_cutBeforeFirstLine == NO_CUT)
+			return true;
+		const std::uintmax_t size = m_cutBeforeFirstLine;
+		m_cutBeforeFirstLine = NO_CUT;
+		std::string reason;
+		if (ZEK::SafeFileReplacement::cutToOwnFile(m_name, size, reason)
+			&& ZEK::SafeFileReplacement::identityOf(m_name).m_inode == m_identity.m_inode)
+			return true;
+		m_lost = true;
+		m_lossReason = reason;
+		if (!reason.empty())
+			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
+		return false;
+	}
+
+	static constexpr std::uintmax_t NO_CUT = std::numeric_limits<std::uintmax_t>::max();
+
 	ReasonKeepingBuffer	m_buffer;
+	/*! For a file continued in place: the kept rows' length, to which it is cut before its first
+		line (NO_CUT when there is nothing to cut). */
+	std::uintmax_t	m_cutBeforeFirstLine = NO_CUT;
 	std::string		m_path;
 	ZEK::Path		m_name;
 	/*! Set when the file at the name is no longer the one this stream writes. */

@@ -579,8 +579,9 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPoint) {
 
 /*! A statistics file continued from a check point on a disk too full for the copy that keeps the
 	earlier file aside: one of one name is cut back to the check point in place (cutting takes no
-	room) and continued, so that it never keeps rows after the check point (a continuation failing
-	before its first output leaves it so: the rows after the check point could not be kept); one
+	room) before its first line and continued, so that it never keeps rows after the check point (a
+	continuation failing before its first output leaves it whole; one that wrote lines cannot give
+	back the rows after the check point); one
 	shared with a backup through a hard link cannot be cut without cutting the backup: it stays as
 	it was, and the warning and the closing message say that it holds rows of an earlier run after
 	the check point. The backup keeps its bytes, nothing is left beside the files. */
@@ -592,10 +593,13 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPointOnAFullDisk) {
 		const char *	m_file;		// (the watch names each path once in the process)
 		bool			m_linked;
 		bool			m_givenBack;	// the continuation fails before its first output
+		int				m_rows;			// written before
 	} cases[] = {
-		{ "one name", "full_stats.tsv", false, false },
-		{ "one name, given back", "back_stats.tsv", false, true },
-		{ "shared with a backup", "shared_stats.tsv", true, false },
+		{ "one name", "full_stats.tsv", false, false, 3 },
+		{ "one name, given back after lines", "back_stats.tsv", false, true, 3 },
+		{ "one name, given back before a line", "none_stats.tsv", false, true, 0 },
+		{ "one name, closed without a line", "closed_stats.tsv", false, false, 0 },
+		{ "shared with a backup", "shared_stats.tsv", true, false, 3 },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.m_name);
@@ -614,14 +618,14 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPointOnAFullDisk) {
 				out = openStatisticsFile(ZEK::Path(dir.str()), c.m_file, restart);
 			}
 			ASSERT_NE(out, nullptr);
-			for (int i = 1; i < 4; ++i)
+			for (int i = 1; i <= c.m_rows; ++i)
 				*out << "own " << i << '\n' << std::flush;
 			if (c.m_givenBack)
 				keepEarlierLogFiles(dir.str() + "/");
 		}
 		const std::string message = logFileCutMessage(path);
 		if (!c.m_linked) {
-			EXPECT_EQ(readFile(path), kept);
+			EXPECT_EQ(readFile(path), c.m_givenBack && c.m_rows == 0 ? earlier : kept);
 			EXPECT_EQ(message.find("after the check point"), std::string::npos) << message;
 			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "after the check point"), 0);
 		}
