@@ -29,6 +29,7 @@
 #include <ZEK/Time.h>
 
 #include "ODEKIT/StatisticsContinuation.h"
+#include "ODEKIT/StatisticsFileNames.h"
 
 namespace ODEKIT {
 
@@ -869,6 +870,35 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	// earlier run's: a continuation of this run appends its rows to them
 	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, restart ? std::ios_base::app
 															   : std::ios_base::trunc, false));
+}
+
+
+std::vector<std::unique_ptr<std::ofstream>> continueOtherStatisticsFiles(const ZEK::Path & logDir) {
+	std::vector<std::unique_ptr<std::ofstream>> streams;
+	const double tCheckPoint = StatisticsContinuation::checkPointTime();
+	if (!logDir.isValid() || std::isnan(tCheckPoint))
+		return streams;
+	for (const std::string & name : StatisticsFileNames::all()) {
+		const ZEK::Path path = logDir / name;
+		{
+			LogFileWatch & watch = logFileWatch();
+			std::lock_guard<std::mutex> lock(watch.m_mutex);
+			if (std::any_of(watch.m_open.begin(), watch.m_open.end(),
+							[&path](const WatchedLogStream * open) { return open->path() == path.str(); }))
+				continue;
+		}
+		struct stat st;
+		if (::lstat(path.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+			continue;
+		const std::uintmax_t whole = completeLinesSize(path.str());
+		if (whole == 0 || rowsUpToSize(path.str(), tCheckPoint, whole) == 0)
+			continue;
+		bool restart = true;
+		std::unique_ptr<std::ofstream> out = openStatisticsFile(logDir, name.c_str(), restart);
+		if (out != nullptr)
+			streams.push_back(std::move(out));
+	}
+	return streams;
 }
 
 

@@ -863,3 +863,44 @@ TEST(LogFileNames, KeptFileOfAContinuationKilledAtOpeningComesBack) {
 		EXPECT_EQ(dir.entries(), std::vector<std::string>{ "killed_stats.tsv" });
 	}
 }
+
+
+/*! A continuation with another integrator than the earlier run leaves the earlier integrator's
+	statistics file with no row after the check point: it is kept at the check point like the files
+	the run writes (given back whole by a continuation failing before its first output), also one
+	whose rows all came after it (its header stays). A name that is no statistics file's stays as
+	it is. */
+TEST(LogFileNames, StatisticsFilesAContinuationDoesNotWriteKeepNoRowsAfterTheCheckPoint) {
+	const std::string kept = "h\n  50.0000\ta\n 100.0000\tb\n";
+	const std::string earlier = kept + " 150.0000\tc\n 200.0000\td\n 250.0";
+	const std::string late = "h\n 150.0000\tc\n";
+	for (const bool givenBack : { false, true }) {
+		SCOPED_TRACE(givenBack ? "failing before its first output" : "running on");
+		KorvinaTest::ScratchDir dir;
+		const std::string other = dir.write("integrator_cvode_stats.tsv", earlier);
+		const std::string own = dir.write("integrator_ImplicitEuler_stats.tsv", earlier);
+		const std::string lateRows = dir.write("LES_direct_stats.tsv", late);
+		const std::string notes = dir.write("notes_stats.tsv", earlier);
+		{
+			std::unique_ptr<std::ofstream> out;
+			std::vector<std::unique_ptr<std::ofstream>> others;
+			{
+				const StatisticsContinuation continuation(100);
+				bool restart = true;
+				out = openStatisticsFile(ZEK::Path(dir.str()), "integrator_ImplicitEuler_stats.tsv", restart);
+				others = continueOtherStatisticsFiles(ZEK::Path(dir.str()));
+			}
+			ASSERT_NE(out, nullptr);
+			EXPECT_EQ(others.size(), 2u);
+			if (givenBack)
+				keepEarlierLogFiles(dir.str() + "/");
+			else
+				*out << " 110.0000\town\n" << std::flush;
+		}
+		EXPECT_EQ(readFile(other), givenBack ? earlier : kept);
+		EXPECT_EQ(readFile(own), givenBack ? earlier : kept + " 110.0000\town\n");
+		EXPECT_EQ(readFile(lateRows), givenBack ? late : std::string("h\n"));
+		EXPECT_EQ(readFile(notes), earlier);
+		EXPECT_EQ(dir.entries().size(), 4u);
+	}
+}

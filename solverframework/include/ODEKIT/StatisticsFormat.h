@@ -49,6 +49,14 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	logFileCutMessage() say that it holds rows of an earlier run after the check point. */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
+/*! Within a StatisticsContinuation: the statistics files in logDir (see StatisticsFileNames::all())
+	this process holds no stream of, the files of another integrator or solver an earlier run
+	wrote, are continued as openStatisticsFile() continues them, with no line of their own: they
+	keep the earlier rows up to the check point (a continuation failing before its first output
+	gives them back, keepEarlierLogFiles()), or say that they hold rows after it. The streams keep
+	them so until they are closed. A file without a whole row up to the check point stays as it is. */
+std::vector<std::unique_ptr<std::ofstream>> continueOtherStatisticsFiles(const ZEK::Path & logDir);
+
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
 	file in the old one's place (other hard links of the old file keep their content; appended,
 	the new file starts with the old one's complete lines; write-protected files and FIFOs are
