@@ -328,6 +328,8 @@ void SolverControlFramework::run(double t) {
 				m_lesSolver->writeStatisticsHeader(m_logDir, restarting);
 			if (m_precond != nullptr)
 				m_precond->writeStatisticsHeader(m_logDir, restarting);
+			// the files of the folder this run does not write keep no rows after the check point either
+			m_otherStatisticsStreams = continueOtherStatisticsFiles(m_logDir);
 		}
 
 		IntegratorSundialsCVODE * cvode = dynamic_cast<IntegratorSundialsCVODE *>(m_integrator);

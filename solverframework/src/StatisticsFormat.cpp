@@ -15,6 +15,7 @@
 #include <ostream>
 #include <set>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <ZEK/Time.h>
 
 #include "ODEKIT/StatisticsContinuation.h"
+#include "ODEKIT/StatisticsFileNames.h"
 
 namespace ODEKIT {
 
@@ -154,6 +156,64 @@ bool holdsALine(const std::string & path) {
 }
 
 
+/*! True when the whole lines of the file (the bytes up to its last line feed) begin the other
+	file byte for byte: it holds no line of its own beyond those the other holds. */
+bool wholeLinesBegin(const std::string & path, const std::string & other) {
+	std::ifstream in(std::filesystem::u8path(path), std::ios_base::binary);
+	std::ifstream kept(std::filesystem::u8path(other), std::ios_base::binary);
+	char buffer[4096];
+	char keptBuffer[4096];
+	bool same = true;
+	bool sameToLastLine = true;
+	while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+		const std::streamsize n = in.gcount();
+		kept.read(keptBuffer, n);
+		const std::streamsize m = kept.gcount();
+		for (std::streamsize i = 0; i < n; ++i) {
+			if (same && (i >= m || buffer[i] != keptBuffer[i]))
+				same = false;
+			if (buffer[i] == '\n')
+				sameToLastLine = same;
+		}
+	}
+	return sameToLastLine;
+}
+
+
+/*! The earlier file a continuation killed before it wrote a row of its own kept for the statistics
+	file comes back at its name: the file there holds nothing but (a part of) the earlier rows it was
+	begun with. Those of other processes stay; the clean-up of the name removes the rest. */
+void putBackEarlierFileOfAKilledContinuation(const ZEK::Path & path) {
+	namespace fs = std::filesystem;
+	const fs::path target = fs::u8path(path.str());
+	const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+	const std::string start = "." + target.filename().u8string() + ".kept";
+	struct stat st;
+	if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+		return;
+	std::error_code ec;
+	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string entry = it->path().filename().u8string();
+		if (entry.compare(0, start.size(), start) != 0)
+			continue;
+		const long pid = std::atol(entry.c_str() + start.size());
+		std::error_code statError;
+		if (pid <= 0 || !ZEK::SafeFileReplacement::isLeftoverOf(entry, ZEK::Path(folder.u8string()),
+				target.filename().u8string(), pid, true)
+			|| !fs::is_regular_file(it->symlink_status(statError)))
+			continue;
+		// (only a process that is gone: a running one still writes the file)
+		if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+			continue;
+		if (!wholeLinesBegin(target.u8string(), it->path().u8string()))
+			continue;
+		std::error_code moveError;
+		fs::rename(it->path(), target, moveError);
+		return;
+	}
+}
+
+
 /*! Keeps the earlier file at the name under a hidden name of this process beside it that still
 	names it (see ZEK::SafeFileReplacement::earlierFilePathFor(): should this process be killed,
 	the clean-up of a later run puts it back when the new file holds no whole line yet, else
@@ -213,65 +273,106 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 }
 
 
-/*! Passes every character on to the file buffer of the stream at once (it buffers them) and
-	keeps errno of the first write that failed there: the reason a full disk gives is seen where
-	it happens, not when the stream is checked later. */
+/*! Gathers the characters of the stream and writes them to its file buffer (which buffers
+	nothing: see WatchedLogStream) in blocks, and keeps errno of the first write that failed there:
+	the reason a full disk gives is seen where it happens, not when the stream is checked later.
+	The bytes of a failed write are dropped with everything after them, so that no byte is ever
+	written again after bytes that went through (a file buffer keeps a block that went through in
+	part and writes it whole at the next flush or when it closes). */
 class ReasonKeepingBuffer : public std::streambuf {
 public:
-	ReasonKeepingBuffer(std::streambuf * file, WatchedLogStream & owner) : m_file(file), m_owner(owner) {}
+	ReasonKeepingBuffer(std::streambuf * file, WatchedLogStream & owner) : m_file(file), m_owner(owner) {
+		m_pending.reserve(BLOCK_SIZE);
+	}
 
 	/*! The error number of the first failed write (0 when none failed). */
 	int error() const { return m_error; }
 
-	/*! The file's size when the first write failed: what came after it (the retry of the failed
-		bytes when the stream closes) holds no line of its own. */
+	/*! The file's size when the first write failed: what came after it holds no line of its own. */
 	std::uintmax_t sizeAtFailure() const { return m_sizeAtFailure; }
+
+	/*! For a file opened again after an attempt that failed: nothing of that attempt is pending
+		or counted as failed. */
+	void restart() {
+		m_pending.clear();
+		m_failed = false;
+		m_error = 0;
+		m_sizeAtFailure = std::numeric_limits<std::uintmax_t>::max();
+		m_lineStart = true;
+	}
+
+	/*! Drops what is pending (the file is no longer to be written). */
+	void dropPending() { m_pending.clear(); }
 
 protected:
 	int_type overflow(int_type c) override {
 		if (traits_type::eq_int_type(c, traits_type::eof()))
 			return traits_type::not_eof(c);
-		if (!lineMayStart())
+		if (m_failed || !lineMayStart())
 			return traits_type::eof();
-		errno = 0;
 		const char_type ch = traits_type::to_char_type(c);
-		const int_type written = m_file->sputc(ch);
-		if (traits_type::eq_int_type(written, traits_type::eof()))
-			noteError();
-		else
-			m_lineStart = ch == '\n';
-		return written;
+		m_pending.push_back(ch);
+		m_lineStart = ch == '\n';
+		if (m_pending.size() >= BLOCK_SIZE && !writePending())
+			return traits_type::eof();
+		return c;
 	}
 	std::streamsize xsputn(const char * s, std::streamsize n) override {
 		if (n <= 0)
 			return 0;
-		if (!lineMayStart())
+		if (m_failed || !lineMayStart())
 			return 0;
-		errno = 0;
-		const std::streamsize written = m_file->sputn(s, n);
-		if (written < n)
-			noteError();
-		else
-			m_lineStart = s[n - 1] == '\n';
-		return written;
+		m_pending.insert(m_pending.end(), s, s + n);
+		m_lineStart = s[n - 1] == '\n';
+		if (m_pending.size() >= BLOCK_SIZE && !writePending())
+			return 0;
+		return n;
 	}
 	int sync() override {
+		if (!writePending())
+			return -1;
 		errno = 0;
 		const int result = m_file->pubsync();
-		if (result != 0)
+		if (result != 0) {
 			noteError();
+			m_failed = true;
+		}
 		return result;
 	}
 
 private:
+	/*! Writes the pending bytes to the file; false (the failure noted) when not all went. */
+	bool writePending() {
+		if (m_failed)
+			return false;
+		if (m_pending.empty())
+			return true;
+		errno = 0;
+		const std::streamsize size = static_cast<std::streamsize>(m_pending.size());
+		const std::streamsize written = m_file->sputn(m_pending.data(), size);
+		m_pending.clear();
+		if (written < size) {
+			noteError();
+			m_failed = true;
+			return false;
+		}
+		return true;
+	}
+
 	void noteError();
 
 	/*! Before the first character of a line: the file is still the stream's own (see
 		WatchedLogStream::keepOwnFile()). */
 	bool lineMayStart();
 
+	static constexpr std::size_t BLOCK_SIZE = 8192;
+
 	std::streambuf *	m_file;
 	WatchedLogStream &	m_owner;
+	/*! The bytes not yet passed on to the file. */
+	std::vector<char>	m_pending;
+	/*! Set after a failed write: no byte goes to the file any more. */
+	bool				m_failed = false;
 	int					m_error = 0;
 	/*! See sizeAtFailure(); the largest value while no write failed. */
 	std::uintmax_t		m_sizeAtFailure = std::numeric_limits<std::uintmax_t>::max();
@@ -292,15 +393,20 @@ public:
 		m_name(path),
 		m_appended((mode & std::ios_base::app) != 0)
 	{
-		// the writes pass the buffer that keeps their reason (open() and close() reach the file's)
+		// the writes pass the buffer that keeps their reason (open() and close() reach the file's,
+		// which buffers nothing: a block it kept after a failed write would go again later)
+		std::ofstream::rdbuf()->pubsetbuf(nullptr, 0);
 		std::ios::rdbuf(&m_buffer);
 		LogFileWatch & watch = logFileWatch();
 		std::lock_guard<std::mutex> lock(watch.m_mutex);
 		// a stream still open on the file hands over its buffered rows first, and the earlier file
 		// it keeps when this one goes on after its rows (a continued run reopening it)
+		// (the file is then this stream's: the other one writes no more to it, nor cuts it when it
+		// closes, so that nothing of it lands after this stream's rows or takes them away)
 		for (WatchedLogStream * other : watch.m_open)
 			if (other->m_path == m_path) {
 				other->flush();
+				other->m_lost = true;
 				if (m_appended && other->m_appended && m_earlier.empty())
 					std::swap(m_earlier, other->m_earlier);
 			}
@@ -323,16 +429,20 @@ public:
 		if (!opened)
 			dropEarlierFile();
 		// a continued file whose earlier file could not stay aside (the copy it takes does not fit
-		// on a full disk) goes on in place when no other name shares it: cut back to the kept rows,
-		// which takes no room, it never keeps rows after them (a run failing before its first
-		// output cannot give those back then)
+		// on a full disk) goes on in place when no other name shares it: cut back to the kept rows
+		// (which takes no room) before its first line, so that it never keeps rows after them; a
+		// run failing before its first output leaves it whole
+		bool inPlace = false;
 		if (!opened && m_appended && keepEarlier && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
 			&& st.st_nlink == 1)
 		{
-			std::string inPlace;
+			std::string inPlaceReason;
+			m_buffer.restart();
 			m_splitting = true;
-			opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, inPlace);
+			opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, std::numeric_limits<std::uintmax_t>::max(),
+															 inPlaceReason);
 			m_splitting = false;
+			inPlace = opened;
 		}
 		// a file that could not be continued and holds rows after those it was to keep (one shared
 		// with a backup) says so
@@ -341,6 +451,8 @@ public:
 		if (opened) {
 			m_identity = ZEK::SafeFileReplacement::identityOf(path);
 			m_openedSize = kept;
+			if (inPlace && kept < static_cast<std::uintmax_t>(st.st_size))
+				m_cutBeforeFirstLine = kept;
 		}
 		if (!opened) {
 			// no line goes anywhere: whatever is at the name stays as it is
@@ -363,6 +475,11 @@ public:
 			const bool opened = is_open();
 			if (!fail())
 				errno = 0;
+			if (opened && !m_lost && m_buffer.pubsync() != 0)
+				setstate(std::ios_base::badbit);
+			// (a continued file that got no line: the rows after the check point go now)
+			if (opened && !m_lost)
+				cutBeforeFirstLine();
 			if (opened)
 				close();
 			if (opened && fail() && m_lost)
@@ -407,10 +524,20 @@ public:
 		that kept its earlier file is given back as it was before this run); no more lines go and
 		nothing is named as cut. The watch's mutex is held. */
 	void keepEarlier() {
+		if (is_open() && m_cutBeforeFirstLine != NO_CUT) {
+			// continued in place and not cut yet: it is still as it was
+			m_cutBeforeFirstLine = NO_CUT;
+			m_lost = true;
+			exceptions(std::ios_base::goodbit);
+			m_buffer.dropPending();
+			close();
+			return;
+		}
 		if (!is_open() || (m_earlier.empty() && !m_createdAnew))
 			return;
 		m_lost = true;
 		exceptions(std::ios_base::goodbit);
+		m_buffer.dropPending();
 		close();
 		const bool own = ownFileAtItsName();
 		std::error_code ec;
@@ -480,7 +607,7 @@ public:
 		const bool kept = ZEK::SafeFileReplacement::keepOwnFile(*this, m_name, m_identity, reason);
 		m_splitting = false;
 		if (kept)
-			return true;
+			return cutBeforeFirstLine();
 		m_lost = true;
 		// (the watch's mutex may be held by the caller: the reason waits in the stream until
 		// the failure is noted)
@@ -489,7 +616,30 @@ public:
 		return false;
 	}
 
+	/*! Cuts a file continued in place back to its kept rows before its first line (see
+		m_cutBeforeFirstLine); false, with the reason given, when that failed: no line goes then. */
+	bool cutBeforeFirstLine() {
+		if (m_cutBeforeFirstLine == NO_CUT)
+			return true;
+		const std::uintmax_t size = m_cutBeforeFirstLine;
+		m_cutBeforeFirstLine = NO_CUT;
+		std::string reason;
+		if (ZEK::SafeFileReplacement::cutToOwnFile(m_name, size, reason)
+			&& ZEK::SafeFileReplacement::identityOf(m_name).m_inode == m_identity.m_inode)
+			return true;
+		m_lost = true;
+		m_lossReason = reason;
+		if (!reason.empty())
+			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
+		return false;
+	}
+
+	static constexpr std::uintmax_t NO_CUT = std::numeric_limits<std::uintmax_t>::max();
+
 	ReasonKeepingBuffer	m_buffer;
+	/*! For a file continued in place: the kept rows' length, to which it is cut before its first
+		line (NO_CUT when there is nothing to cut). */
+	std::uintmax_t	m_cutBeforeFirstLine = NO_CUT;
 	std::string		m_path;
 	ZEK::Path		m_name;
 	/*! Set when the file at the name is no longer the one this stream writes. */
@@ -688,6 +838,8 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	const ZEK::Path path = logDir / fileName;
 	// the temporaries a run killed while writing it left: of this name only, a user's
 	// "notes_stats.tsv.tmp<pid>" beside it is none; the earlier file a killed continuation kept
+	// (back at its name when the continuation wrote no row of its own, else removed)
+	putBackEarlierFileOfAKilledContinuation(path);
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
 	// the line a full disk or a killed run cut is left out when the file is continued (see
 	// openLogFile()); a file without a whole line is written anew with its header
@@ -718,6 +870,35 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	// earlier run's: a continuation of this run appends its rows to them
 	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, restart ? std::ios_base::app
 															   : std::ios_base::trunc, false));
+}
+
+
+std::vector<std::unique_ptr<std::ofstream>> continueOtherStatisticsFiles(const ZEK::Path & logDir) {
+	std::vector<std::unique_ptr<std::ofstream>> streams;
+	const double tCheckPoint = StatisticsContinuation::checkPointTime();
+	if (!logDir.isValid() || std::isnan(tCheckPoint))
+		return streams;
+	for (const std::string & name : StatisticsFileNames::all()) {
+		const ZEK::Path path = logDir / name;
+		{
+			LogFileWatch & watch = logFileWatch();
+			std::lock_guard<std::mutex> lock(watch.m_mutex);
+			if (std::any_of(watch.m_open.begin(), watch.m_open.end(),
+							[&path](const WatchedLogStream * open) { return open->path() == path.str(); }))
+				continue;
+		}
+		struct stat st;
+		if (::lstat(path.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+			continue;
+		const std::uintmax_t whole = completeLinesSize(path.str());
+		if (whole == 0 || rowsUpToSize(path.str(), tCheckPoint, whole) == 0)
+			continue;
+		bool restart = true;
+		std::unique_ptr<std::ofstream> out = openStatisticsFile(logDir, name.c_str(), restart);
+		if (out != nullptr)
+			streams.push_back(std::move(out));
+	}
+	return streams;
 }
 
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -578,8 +579,9 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPoint) {
 
 /*! A statistics file continued from a check point on a disk too full for the copy that keeps the
 	earlier file aside: one of one name is cut back to the check point in place (cutting takes no
-	room) and continued, so that it never keeps rows after the check point (a continuation failing
-	before its first output leaves it so: the rows after the check point could not be kept); one
+	room) before its first line and continued, so that it never keeps rows after the check point (a
+	continuation failing before its first output leaves it whole; one that wrote lines cannot give
+	back the rows after the check point); one
 	shared with a backup through a hard link cannot be cut without cutting the backup: it stays as
 	it was, and the warning and the closing message say that it holds rows of an earlier run after
 	the check point. The backup keeps its bytes, nothing is left beside the files. */
@@ -591,10 +593,13 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPointOnAFullDisk) {
 		const char *	m_file;		// (the watch names each path once in the process)
 		bool			m_linked;
 		bool			m_givenBack;	// the continuation fails before its first output
+		int				m_rows;			// written before
 	} cases[] = {
-		{ "one name", "full_stats.tsv", false, false },
-		{ "one name, given back", "back_stats.tsv", false, true },
-		{ "shared with a backup", "shared_stats.tsv", true, false },
+		{ "one name", "full_stats.tsv", false, false, 3 },
+		{ "one name, given back after lines", "back_stats.tsv", false, true, 3 },
+		{ "one name, given back before a line", "none_stats.tsv", false, true, 0 },
+		{ "one name, closed without a line", "closed_stats.tsv", false, false, 0 },
+		{ "shared with a backup", "shared_stats.tsv", true, false, 3 },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.m_name);
@@ -613,14 +618,14 @@ TEST(LogFileNames, StatisticsContinuedFromACheckPointOnAFullDisk) {
 				out = openStatisticsFile(ZEK::Path(dir.str()), c.m_file, restart);
 			}
 			ASSERT_NE(out, nullptr);
-			for (int i = 1; i < 4; ++i)
+			for (int i = 1; i <= c.m_rows; ++i)
 				*out << "own " << i << '\n' << std::flush;
 			if (c.m_givenBack)
 				keepEarlierLogFiles(dir.str() + "/");
 		}
 		const std::string message = logFileCutMessage(path);
 		if (!c.m_linked) {
-			EXPECT_EQ(readFile(path), kept);
+			EXPECT_EQ(readFile(path), c.m_givenBack && c.m_rows == 0 ? earlier : kept);
 			EXPECT_EQ(message.find("after the check point"), std::string::npos) << message;
 			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "after the check point"), 0);
 		}
@@ -682,5 +687,220 @@ TEST(LogFileNames, FolderAtALogFilesNameIsNamedForThatReasonOnly) {
 		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "removed or renamed"), 0);
 		EXPECT_EQ(readFile(path + "/notes.txt"), "mine\n");
 		EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
+	}
+}
+
+
+namespace {
+
+/*! Rows "<time>\tx" of the given times, written like the statistics rows. */
+std::string timedRows(int first, int last) {
+	std::string rows;
+	char line[64];
+	for (int t = first; t <= last; ++t) {
+		std::snprintf(line, sizeof(line), "%10.4f\tx\n", static_cast<double>(t));
+		rows += line;
+	}
+	return rows;
+}
+
+/*! The problems of a statistics file: a line without its line feed, a time not after the one before. */
+std::string rowProblems(const std::string & content) {
+	if (!content.empty() && content.back() != '\n')
+		return "a cut last line";
+	std::istringstream in(content);
+	std::string line;
+	double previous = -1;
+	bool header = true;
+	while (std::getline(in, line)) {
+		if (header) {
+			header = false;
+			continue;
+		}
+		char * stop = nullptr;
+		const double t = std::strtod(line.c_str(), &stop);
+		if (stop == line.c_str() || line.find("\tx") == std::string::npos)
+			return "a broken row '" + line + "'";
+		if (t <= previous)
+			return "time " + line + " after " + std::to_string(previous);
+		previous = t;
+	}
+	return std::string();
+}
+
+} // namespace
+
+
+/*! A statistics file continued from a check point whose write fails midway on a full disk (its
+	buffered rows reach the file in part) keeps whole rows only, each once, times rising: the bytes
+	of the failed write are never written again after those that went through, neither when the
+	stream closes with room again nor when the run opens the file again meanwhile (an automatic
+	re-initialisation) and goes on. */
+TEST(LogFileNames, FailedWriteOfAContinuedFileLeavesEachRowOnce) {
+	enum class Old { Last, AfterRows, AtReopen };
+	const struct {
+		const char *	m_name;
+		bool			m_reopened;		// opened again after the failure
+		bool			m_fullAtReopen;	// the disk still full then, the rows still buffered
+		Old				m_old;			// when the failed stream goes
+	} cases[] = {
+		{ "closed with room again", false, false, Old::Last },
+		{ "reopened, failed stream closed last", true, false, Old::Last },
+		{ "reopened, failed stream closed after rows", true, false, Old::AfterRows },
+		{ "reopened, failed stream replaced", true, false, Old::AtReopen },
+		{ "reopened on the full disk, failed stream replaced", true, true, Old::AtReopen },
+		{ "reopened on the full disk, failed stream closed last", true, true, Old::Last },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string earlier = "h\n" + timedRows(1, 100);
+		const std::string path = dir.write("again_stats.tsv", earlier + timedRows(101, 130));
+		std::unique_ptr<std::ofstream> failed;
+		std::unique_ptr<std::ofstream> reopened;
+		bool restart = true;
+		{
+			const StatisticsContinuation continuation(100);
+			failed = openStatisticsFile(ZEK::Path(dir.str()), "again_stats.tsv", restart);
+		}
+		ASSERT_NE(failed, nullptr);
+		{
+			// room for a block of buffered rows and a part of the next one, which begins and ends
+			// within a row
+			KorvinaTest::FullDisk disk(earlier.size() + 9200 + 15);
+			// (the rows go a character at a time, as the fields of the statistics rows do)
+			for (const char ch : timedRows(101, 1100))
+				failed->put(ch);
+			if (!c.m_fullAtReopen)
+				*failed << std::flush;
+			if (c.m_reopened && c.m_fullAtReopen) {
+				bool again = true;
+				reopened = openStatisticsFile(ZEK::Path(dir.str()), "again_stats.tsv", again);
+				if (c.m_old == Old::AtReopen)
+					failed.reset();
+			}
+		}
+		if (c.m_reopened && !c.m_fullAtReopen) {
+			bool again = true;
+			reopened = openStatisticsFile(ZEK::Path(dir.str()), "again_stats.tsv", again);
+			EXPECT_TRUE(again);
+			if (c.m_old == Old::AtReopen)
+				failed.reset();
+		}
+		if (c.m_reopened) {
+			ASSERT_NE(reopened, nullptr);
+		}
+		if (reopened)
+			*reopened << timedRows(1101, 1120) << std::flush;
+		if (c.m_old == Old::AfterRows)
+			failed.reset();
+		if (reopened)
+			*reopened << timedRows(1121, 1140) << std::flush;
+		failed.reset();
+		reopened.reset();
+		const std::string content = readFile(path);
+		EXPECT_EQ(rowProblems(content), "") << content;
+		EXPECT_EQ(content.compare(0, earlier.size(), earlier), 0);
+		// the rows of the stream opened again follow, all of them
+		const std::string own = timedRows(1101, 1140);
+		if (c.m_reopened) {
+			ASSERT_GE(content.size(), earlier.size() + own.size());
+			EXPECT_EQ(content.substr(content.size() - own.size()), own);
+		}
+	}
+}
+
+
+/*! A continuation killed right after it opened a statistics file leaves the rows up to the check
+	point at the name and the whole earlier file kept beside it. While the file at the name holds
+	nothing beyond those rows, the next continuation puts the kept file back before it reads it:
+	failing before its first output, it gives back the whole earlier file. Rows the killed run
+	wrote after the check point are its own: then the kept file goes, and the file stays as it is. */
+TEST(LogFileNames, KeptFileOfAContinuationKilledAtOpeningComesBack) {
+	const std::string kept = "h\n  50.0000\ta\n 100.0000\tb\n";
+	const std::string earlier = kept + " 150.0000\tc\n 200.0000\td\n";
+	const struct {
+		const char *	m_name;
+		const char *	m_written;		// by the killed continuation
+		bool			m_putBack;
+	} cases[] = {
+		{ "killed before its first row", "", true },
+		{ "killed within its first row", " 110.0", true },
+		{ "killed after its first row", " 110.0000\town\n", false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.write("killed_stats.tsv", earlier);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			bool restart = true;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(100);
+				out = openStatisticsFile(ZEK::Path(dir.str()), "killed_stats.tsv", restart);
+			}
+			*out << c.m_written << std::flush;
+			::_exit(out->good() ? 0 : 1);
+		}
+		int status = 0;
+		ASSERT_EQ(child, ::waitpid(child, &status, 0));
+		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+		ASSERT_EQ(readFile(path), kept + c.m_written);
+		ASSERT_EQ(dir.entries().size(), 2u) << "the earlier file is kept beside it";
+		{
+			bool restart = true;
+			std::unique_ptr<std::ofstream> out;
+			{
+				const StatisticsContinuation continuation(100);
+				out = openStatisticsFile(ZEK::Path(dir.str()), "killed_stats.tsv", restart);
+			}
+			ASSERT_NE(out, nullptr);
+			keepEarlierLogFiles(dir.str() + "/");
+		}
+		EXPECT_EQ(readFile(path), c.m_putBack ? earlier : kept + c.m_written);
+		EXPECT_EQ(dir.entries(), std::vector<std::string>{ "killed_stats.tsv" });
+	}
+}
+
+
+/*! A continuation with another integrator than the earlier run leaves the earlier integrator's
+	statistics file with no row after the check point: it is kept at the check point like the files
+	the run writes (given back whole by a continuation failing before its first output), also one
+	whose rows all came after it (its header stays). A name that is no statistics file's stays as
+	it is. */
+TEST(LogFileNames, StatisticsFilesAContinuationDoesNotWriteKeepNoRowsAfterTheCheckPoint) {
+	const std::string kept = "h\n  50.0000\ta\n 100.0000\tb\n";
+	const std::string earlier = kept + " 150.0000\tc\n 200.0000\td\n 250.0";
+	const std::string late = "h\n 150.0000\tc\n";
+	for (const bool givenBack : { false, true }) {
+		SCOPED_TRACE(givenBack ? "failing before its first output" : "running on");
+		KorvinaTest::ScratchDir dir;
+		const std::string other = dir.write("integrator_cvode_stats.tsv", earlier);
+		const std::string own = dir.write("integrator_ImplicitEuler_stats.tsv", earlier);
+		const std::string lateRows = dir.write("LES_direct_stats.tsv", late);
+		const std::string notes = dir.write("notes_stats.tsv", earlier);
+		{
+			std::unique_ptr<std::ofstream> out;
+			std::vector<std::unique_ptr<std::ofstream>> others;
+			{
+				const StatisticsContinuation continuation(100);
+				bool restart = true;
+				out = openStatisticsFile(ZEK::Path(dir.str()), "integrator_ImplicitEuler_stats.tsv", restart);
+				others = continueOtherStatisticsFiles(ZEK::Path(dir.str()));
+			}
+			ASSERT_NE(out, nullptr);
+			EXPECT_EQ(others.size(), 2u);
+			if (givenBack)
+				keepEarlierLogFiles(dir.str() + "/");
+			else
+				*out << " 110.0000\town\n" << std::flush;
+		}
+		EXPECT_EQ(readFile(other), givenBack ? earlier : kept);
+		EXPECT_EQ(readFile(own), givenBack ? earlier : kept + " 110.0000\town\n");
+		EXPECT_EQ(readFile(lateRows), givenBack ? late : std::string("h\n"));
+		EXPECT_EQ(readFile(notes), earlier);
+		EXPECT_EQ(dir.entries().size(), 4u);
 	}
 }

@@ -206,6 +206,9 @@ protected:
 	JacobianInterface *		m_jacobian;
 	OutputScheduler *		m_outputScheduler;
 
+	/*! The statistics files of the log folder a continuation does not write (of another
+		integrator, say), kept at the check point while it runs (see continueOtherStatisticsFiles()). */
+	std::vector<std::unique_ptr<std::ofstream>>	m_otherStatisticsStreams;
 	std::unique_ptr<IntegratorInterface>	m_ownIntegrator;
 	std::unique_ptr<LESInterface>			m_ownLESSolver;
 	std::unique_ptr<OutputScheduler>		m_ownOutputScheduler;

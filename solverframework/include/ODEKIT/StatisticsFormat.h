@@ -37,14 +37,25 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	the header again. The stream is watched (see openLogFile()); a file written anew whose writes
 	failed keeps this run's whole rows (a continuation of this run appends to them), not the
 	earlier file. The temporary files a killed run left for the file's name go first (see
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). Within a StatisticsContinuation the
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf()); the earlier file a continuation killed
+	before its first row kept comes back (the file at the name holds no whole line beyond the
+	earlier rows it began with). Within a StatisticsContinuation the
 	continued file keeps of the earlier rows those up to its check point time, and the earlier
 	file stays aside while the stream is open: keepEarlierLogFiles() gives it back as it was.
-	Where the copy this takes does not fit (a full disk), a file of one name is cut back to the
-	check point in place and continued (then it cannot be given back); one that cannot be
+	Where the copy this takes does not fit (a full disk), a file of one name is continued in place
+	and cut back to the check point before its first line (one that got no line is given back
+	whole; one that got lines cannot be given back); one that cannot be
 	continued (shared with a backup through a hard link) stays as it was, and its warning and
 	logFileCutMessage() say that it holds rows of an earlier run after the check point. */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
+
+/*! Within a StatisticsContinuation: the statistics files in logDir (see StatisticsFileNames::all())
+	this process holds no stream of, the files of another integrator or solver an earlier run
+	wrote, are continued as openStatisticsFile() continues them, with no line of their own: they
+	keep the earlier rows up to the check point (a continuation failing before its first output
+	gives them back, keepEarlierLogFiles()), or say that they hold rows after it. The streams keep
+	them so until they are closed. A file without a whole row up to the check point stays as it is. */
+std::vector<std::unique_ptr<std::ofstream>> continueOtherStatisticsFiles(const ZEK::Path & logDir);
 
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
 	file in the old one's place (other hard links of the old file keep their content; appended,
