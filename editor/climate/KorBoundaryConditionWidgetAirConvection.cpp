@@ -68,6 +68,13 @@ void KorBoundaryConditionWidgetAirConvection::storeData(KORVINA::BoundaryCond & 
 	for (int t : CC_TYPES)
 		m_ui->widgetCCSelect->climateCondition(t, bc.m_ccReferences[t]);
 	storeLineEditParameter(m_ui->lineEditExchange, KORVINA::BoundaryCond::BP_ExchangeCoefficient, "s/m", bc);
+	// the moisture carried by the air taken from a vapour pressure, which the page has no row for
+	// (older and imported projects hold it, the solver uses it): a stored record keeps it as read
+	if (bc.m_type == m_shownRecord.m_type) {
+		bc.m_flag[KORVINA::BoundaryCond::BF_UseVaporPressure] = m_shownRecord.m_flag[KORVINA::BoundaryCond::BF_UseVaporPressure];
+		bc.m_ccReferences[KORVINA::ClimateCond::CT_VaporPressure] =
+			m_shownRecord.m_ccReferences[KORVINA::ClimateCond::CT_VaporPressure];
+	}
 }
 
 

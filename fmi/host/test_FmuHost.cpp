@@ -1670,6 +1670,17 @@ protected:
 	/*! Steps c from t to until with the row's step pattern, the host's inputs (or the branch's
 		30 C) set before each step; the values read after each step equal the rows written at
 		output times. */
+	/*! An instance "a" run in out to until (hourly steps) and freed: the earlier instance of a
+		set-up. */
+	void runEarlierInstance(const fs::path & out, double until = 3*3600) {
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, until, { 3600 }, next, false));
+		m_lib.FreeInstance(a);
+	}
+
 	void stepTo(fmi2Component c, double & t, double until, const std::vector<double> & steps, std::size_t & next,
 				bool branch) {
 		while (t < until - 1e-9) {
@@ -3795,12 +3806,7 @@ TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWer
 	// byte for byte as A left them, and the next instance still keeps A's rows
 	writeProject("1 h");
 	const fs::path out = fs::path(m_dir.str()) / "kept";
-	fmi2Component a = start("a", out);
-	ASSERT_NE(a, nullptr);
-	double t = 0;
-	std::size_t next = 0;
-	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 6*3600, { 3600 }, next, false));
-	m_lib.FreeInstance(a);
+	ASSERT_NO_FATAL_FAILURE(runEarlierInstance(out, 6*3600));
 	const std::map<std::string, std::string> before = contentsBelow(out);
 	ASSERT_TRUE(before.count("var/results.id") == 1 && before.count("log/screenlog.txt") == 1) << before.size();
 	const std::vector<std::string> rootEntries = entriesOf(out);
@@ -3897,12 +3903,7 @@ TEST_F(FmuHostTable, UserEntriesInTheEarlierInstancesDirectoriesStopTheSetUpAndS
 	for (const Case & k : cases) {
 		SCOPED_TRACE(k.what);
 		const fs::path out = fs::path(m_dir.str()) / ("user" + std::to_string(n++));
-		fmi2Component a = start("a", out);
-		ASSERT_NE(a, nullptr);
-		double t = 0;
-		std::size_t next = 0;
-		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, k.hoursOfA*3600, { 3600 }, next, false));
-		m_lib.FreeInstance(a);
+		ASSERT_NO_FATAL_FAILURE(runEarlierInstance(out, k.hoursOfA*3600));
 		const std::string rowsOfA = readFile(out / "results" / "Flux min.k6o");
 		for (const std::string & file : userFiles) {
 			fs::create_directories((out / file).parent_path());
@@ -4017,12 +4018,7 @@ TEST_F(FmuHostTable, SetUpKilledWhileSettingTheDirectoriesAsideLeavesEveryFolder
 	for (const Case & k : cases) {
 		SCOPED_TRACE(k.what);
 		const fs::path out = fs::path(m_dir.str()) / ("killed" + std::to_string(n++));
-		fmi2Component a = start("a", out);
-		ASSERT_NE(a, nullptr);
-		double t = 0;
-		std::size_t next = 0;
-		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 3*3600, { 3600 }, next, false));
-		m_lib.FreeInstance(a);
+		ASSERT_NO_FATAL_FAILURE(runEarlierInstance(out));
 		std::ofstream(out / "log" / "notes.txt") << "the user's notes";
 		const std::string rowsOfA = readFile(out / "results" / "Flux min.k6o");
 		if (k.sameProcess != nullptr) {
@@ -4125,12 +4121,7 @@ TEST_F(FmuHostTable, FailedMoveOrRemovalWhileTakingApartANewDirectoryLosesNoFile
 	for (const Case & k : cases) {
 		SCOPED_TRACE(k.what);
 		const fs::path out = fs::path(m_dir.str()) / ("keptmove" + std::to_string(n++));
-		fmi2Component a = start("a", out);
-		ASSERT_NE(a, nullptr);
-		double t = 0;
-		std::size_t next = 0;
-		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 3*3600, { 3600 }, next, false));
-		m_lib.FreeInstance(a);
+		ASSERT_NO_FATAL_FAILURE(runEarlierInstance(out));
 		std::ofstream(out / "log" / "notes.txt") << "the user's notes";
 		std::ofstream(out / "results" / "r.txt") << "the user's file";
 		const std::string rowsOfA = readFile(out / "results" / "Flux min.k6o");
@@ -4222,12 +4213,7 @@ TEST_F(FmuHostTable, SetUpMeetingAFullDiskAtAnyMarkerLeavesTheUsersFilesAsTheyWe
 		std::vector<std::string> rootEntries;
 		std::string rowsOfA;
 		if (k.earlier) {
-			fmi2Component a = start("a", out);
-			ASSERT_NE(a, nullptr);
-			double t = 0;
-			std::size_t next = 0;
-			ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 3*3600, { 3600 }, next, false));
-			m_lib.FreeInstance(a);
+			ASSERT_NO_FATAL_FAILURE(runEarlierInstance(out));
 			rowsOfA = readFile(out / "results" / "Flux min.k6o");
 			std::ofstream(out / "log" / "notes.txt") << "the user's notes";
 			before = treeOf(out);

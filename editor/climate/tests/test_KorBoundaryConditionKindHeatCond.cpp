@@ -213,6 +213,36 @@ TEST_F(KorBCKindAirConvection, CoefficientIsStoredInSecondsPerMetre) {
 }
 
 
+/*! A stored record taking the air's moisture from a vapour pressure (the page has no row for it;
+	older and imported projects hold it, and the solver uses it) keeps flag and reference as read. */
+TEST_F(KorBCKindAirConvection, VapourPressureThePageHasNoRowForStaysAsStored) {
+	BoundaryCond stored;
+	stored.m_type = BoundaryCond::BT_AirConvection;
+	stored.m_kind = BoundaryCond::BK_Exchange;
+	stored.m_ccReferences[ClimateCond::CT_GasPressure] = "101325 Pa";
+	stored.m_ccReferences[ClimateCond::CT_Temperature] = "20 C";
+	stored.m_ccReferences[ClimateCond::CT_VaporPressure] = "pv outside";
+	stored.m_flag[BoundaryCond::BF_UseVaporPressure].set("UseVaporPressure", true);
+	stored.m_para[BoundaryCond::BP_ExchangeCoefficient].set("ExchangeCoefficient", 50, ZEK::Unit("s/m"));
+	m_page.setData(stored);
+	BoundaryCond bc;
+	bc.m_type = BoundaryCond::BT_AirConvection;
+	bc.m_kind = BoundaryCond::BK_Exchange;
+	m_page.storeData(bc);
+	EXPECT_TRUE(bc.flagOn(BoundaryCond::BF_UseVaporPressure));
+	EXPECT_EQ(bc.m_flag[BoundaryCond::BF_UseVaporPressure].name, "UseVaporPressure");
+	EXPECT_EQ(bc.m_ccReferences[ClimateCond::CT_VaporPressure], "pv outside");
+
+	// a record of another type made into this one gains nothing of the kind
+	BoundaryCond other;
+	other.m_type = BoundaryCond::BT_AirConvection;
+	m_page.setData(BoundaryCond());
+	m_page.storeData(other);
+	EXPECT_FALSE(other.flagOn(BoundaryCond::BF_UseVaporPressure));
+	EXPECT_TRUE(other.m_ccReferences[ClimateCond::CT_VaporPressure].empty());
+}
+
+
 TEST_F(KorBCKindAirConvection, HumidityAndVOCRowsAreOptionalGasPressureIsNot) {
 	selector()->setClimateCondition(ClimateCond::CT_Temperature, "20 C");
 	exchange()->setText("50");
