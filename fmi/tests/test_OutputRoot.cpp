@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include <ZEK/Exception.h>
@@ -37,27 +36,12 @@ TEST(OutputRoot, DefaultRootIsOneDirectoryPerInstanceBelowHome) {
 }
 
 
-namespace {
-
-/*! The pid of a process that has ended. */
-long endedProcess() {
-	const pid_t child = ::fork();
-	if (child == 0)
-		::_exit(0);
-	int status = 0;
-	::waitpid(child, &status, 0);
-	return static_cast<long>(child);
-}
-
-} // namespace
-
-
 /*! What a set-up cut short while it made and marked a new root and its directories left is
 	taken up by the next one (it holds nothing to keep); a root or directory holding anything
 	else, or an empty root that may be the user's, is refused as before, and keeps its files. */
 TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 	namespace fs = std::filesystem;
-	const std::string dead = std::to_string(endedProcess());
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
 	const std::string temporary = std::string(KORVINA_FMI::OutputRoot::MARKER_FILE) + ".tmp" + dead;
 	struct Case {
 		const char *					what;

@@ -20,6 +20,7 @@
 #include <ZEK/OutputRootLock.h>
 
 #include <KorvinaTest/QtTestApplication.h>
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
@@ -146,21 +147,6 @@ TEST(KorvinaSolverUIProcess, ARunningOutputRootIsRefused) {
 }
 
 
-namespace {
-
-/*! The id of a process that has ended: a temporary named after it is stale. */
-long endedProcessId() {
-	const pid_t child = ::fork();
-	if (child == 0)
-		::_exit(0);
-	int status = 0;
-	::waitpid(child, &status, 0);
-	return static_cast<long>(child);
-}
-
-} // namespace
-
-
 /*! Both solvers end a run alike: a log file cut by a full disk (the screen log, or a statistics file)
 	fails the run with exit code 1 and is named; a run without one succeeds. Both also clear the
 	temporaries that a killed writer left in the output folders before they start. */
@@ -194,7 +180,7 @@ TEST(KorvinaSolverUIProcess, BothSolversFailOnACutLogFileAndNameIt) {
 			const std::string root = dir.path(sub + "/Wall1D");
 			// left for the result file the run writes (in the form it writes)
 			const std::string stale = root + "/results/HeatFluxOutside" + (c.binary ? ".k6b" : ".k6o") + ".tmp"
-				+ std::to_string(endedProcessId());
+				+ std::to_string(KorvinaTest::deadProcessId());
 			std::filesystem::create_directories(root + "/results");
 			dir.write(sub + "/Wall1D/results/" + std::filesystem::path(stale).filename().string(), "cut rows");
 
@@ -268,7 +254,7 @@ TEST(KorvinaSolverUIProcess, BothSolversKeepTheEarlierProgressFileAndAUsersFiles
 		{ "console", KORVINA_SOLVER_EXE },
 		{ "graphical", KORVINA_SOLVERUI_EXE },
 	};
-	const std::string dead = std::to_string(endedProcessId());
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
 	const std::string userNames[] = { "thesis.txt.tmp" + dead, ".thesis.txt.kept" + dead + "-1",
 									  ".notes.txt.kept" + dead + "-0", "data.bin.tmp" + dead };
 	for (const auto & program : programs) {

@@ -41,6 +41,16 @@ protected:
 		m_settings.emplace("KorvinaTest", "EditorConditionsScreenshots");
 	}
 
+	/*! The lists hold one adaptive foil, 3001, with straight curves in both directions. */
+	void listOneAdaptiveFoil() {
+		PORA::Material foil;
+		foil.m_ID = 3001;
+		foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
+		foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues({ 0, 1 }, { 20, 0.3 });
+		foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues({ 0, 1 }, { 12, 0.6 });
+		m_settings->m_foilMaterialsC = { foil };
+	}
+
 	/*! Saves the dialog editing c as fileName (without extension) in the screenshot folder. */
 	static void shoot(ContactCond & c, const QString & fileName) {
 		KorContactConditionEditDialog dialog(nullptr);
@@ -96,12 +106,7 @@ TEST_F(KorContactConditionEditDialogScreenshots, AirMaterialBoundaryWithMovingAi
 
 
 TEST_F(KorContactConditionEditDialogScreenshots, AdaptiveFoilTheListsDoNotHold) {
-	PORA::Material foil;
-	foil.m_ID = 3001;
-	foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
-	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues({ 0, 1 }, { 20, 0.3 });
-	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues({ 0, 1 }, { 12, 0.6 });
-	m_settings->m_foilMaterialsC = { foil };
+	listOneAdaptiveFoil();
 
 	// the condition's foil is not in the list: it stays selected with the curves the condition holds
 	ContactCond c;
@@ -155,12 +160,7 @@ TEST_F(KorContactConditionEditDialogScreenshots, AdaptiveFoilOfTheListWithOlderC
 
 
 TEST_F(KorContactConditionEditDialogScreenshots, AdaptiveFoilWithoutANameAndOneCurve) {
-	PORA::Material foil;
-	foil.m_ID = 3001;
-	foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
-	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues({ 0, 1 }, { 20, 0.3 });
-	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues({ 0, 1 }, { 12, 0.6 });
-	m_settings->m_foilMaterialsC = { foil };
+	listOneAdaptiveFoil();
 
 	// a direction-dependent foil without a name that holds only the positive curve stays selected
 	ContactCond c;
