@@ -23,6 +23,7 @@
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/StringUtils.h>
 
+#include "KorFileCopy.h"
 #include "KorGuiUtils.h"
 #include "KorLogFileDialog.h"
 #include "KorReasonDialog.h"
@@ -601,9 +602,9 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 	{
 		const QString kept = damagedCopyName(m_damagedSketchFile);
 		const bool keptBefore = QFileInfo::exists(kept);
-		if (!keptBefore && !createBackup(m_damagedSketchFile, kept)) {
-			reason = tr("Cannot keep the unreadable file '%1' as '%2' (path does not exist or missing permissions).")
-				.arg(m_damagedSketchFile, kept);
+		QString why;
+		if (!keptBefore && !createBackup(m_damagedSketchFile, kept, &why)) {
+			reason = tr("Cannot keep the unreadable file '%1' as '%2': %3.").arg(m_damagedSketchFile, kept, why);
 			postError(reason, "[KorProjectHandler::saveProject]");
 			return false;
 		}
@@ -691,16 +692,22 @@ bool KorProjectHandler::canWrite(const QString & fileName, QString & reason) con
 }
 
 
-bool KorProjectHandler::createBackup(const QString & fileName, const QString & backupName) const {
+bool KorProjectHandler::createBackup(const QString & fileName, const QString & backupName, QString * reason) const {
 	// what a copy killed before its commit left goes first
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
 	ZEK::SafeFileReplacement backup(ZEK::Path(backupName.toStdString()));
-	if (!QFile::copy(fileName, QString::fromStdString(backup.temporaryPath().str())))
+	QString why;
+	if (!KorFileCopy::copyNewFile(fileName, QString::fromStdString(backup.temporaryPath().str()), why)) {
+		if (reason != nullptr)
+			*reason = why;
 		return false;
+	}
 	try {
 		backup.commit("[KorProjectHandler::write]");
 	}
-	catch (ZEK::Exception &) {
+	catch (ZEK::Exception & ex) {
+		if (reason != nullptr)
+			*reason = QString::fromStdString(ex.what());
 		return false;
 	}
 	return true;
@@ -774,9 +781,10 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	bool backupMade = false;
 	if (QFileInfo::exists(fileName)) {
 		// an older backup is replaced only by a complete new one
-		backupMade = createBackup(fileName, backupName);
+		QString why;
+		backupMade = createBackup(fileName, backupName, &why);
 		if (!backupMade)
-			postError(tr("Cannot create backup file '%1' (path does not exist or missing permissions).").arg(backupName), FUNC_ID);
+			postError(tr("Cannot create backup file '%1': %2.").arg(backupName, why), FUNC_ID);
 	}
 
 	// the references as they were, for a save that fails after they were rewritten

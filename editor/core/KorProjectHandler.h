@@ -141,7 +141,7 @@ private:
 		in reason. */
 	bool canWrite(const QString & fileName, QString & reason) const;
 	/*! Copies the project file to the backup through a temporary file; false when that failed. */
-	bool createBackup(const QString & fileName, const QString & backupName) const;
+	bool createBackup(const QString & fileName, const QString & backupName, QString * reason = nullptr) const;
 	/*! Every file reference of the project and the directories the project defines itself. */
 	std::vector<ZEK::Path *> fileReferences();
 	/*! Rewrites the project-relative references for a project file in newDir. */

@@ -1,4 +1,5 @@
 #include "KorProjectPackage.h"
+#include "KorFileCopy.h"
 #include "KorRunningSolverCheck.h"
 
 #include <algorithm>
@@ -280,67 +281,6 @@ QString cleanAbsolutePath(const QString & path) {
 	return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-/*! Copies source into destination, a file made new, with the permissions of source; false when
-	that fails, with the system's reason (a full disk: "No space left on device") in reason. What
-	was written of a failed copy is removed. With contents, those are written in place of the
-	source's bytes (a copy whose references were rewritten). */
-bool copyNewFile(const QString & source, const QString & destination, QString & reason,
-	const QByteArray * contents = nullptr)
-{
-	QFile in(source);
-	if (!in.open(QIODevice::ReadOnly)) {
-		reason = in.errorString();
-		return false;
-	}
-	// written unbuffered: the reason of a failed write is the system's own
-	const QByteArray target = QFile::encodeName(destination);
-	const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-	if (fd < 0) {
-		reason = QString::fromLocal8Bit(std::strerror(errno));
-		return false;
-	}
-	auto writeAll = [&](const char * data, qint64 n) {
-		for (qint64 done = 0; done < n; ) {
-			const ssize_t w = ::write(fd, data + done, std::size_t(n - done));
-			if (w < 0 && errno == EINTR)
-				continue;
-			if (w <= 0) {
-				reason = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
-				return false;
-			}
-			done += w;
-		}
-		return true;
-	};
-	bool ok = true;
-	if (contents != nullptr) {
-		ok = writeAll(contents->constData(), contents->size());
-	}
-	else {
-		char buffer[64 * 1024];
-		while (ok) {
-			const qint64 n = in.read(buffer, sizeof(buffer));
-			if (n < 0) {
-				reason = in.errorString();
-				ok = false;
-				break;
-			}
-			if (n == 0)
-				break;
-			ok = writeAll(buffer, n);
-		}
-	}
-	if (::close(fd) != 0 && ok) {
-		reason = QString::fromLocal8Bit(std::strerror(errno));
-		ok = false;
-	}
-	if (ok)
-		QFile::setPermissions(destination, in.permissions());
-	else
-		::unlink(target.constData());
-	return ok;
-}
-
 /*! The files copied into one folder of the collection: file name -> source path. A name may be
 	taken by one source only; further references to the same source share the copy.
 */
@@ -367,7 +307,7 @@ public:
 		}
 		if (QFileInfo::exists(destination(source)) || QFileInfo(destination(source)).isSymLink())
 			return Duplicate;
-		if (!copyNewFile(source, destination(source), m_reason, contents))
+		if (!KorFileCopy::copyNewFile(source, destination(source), m_reason, contents))
 			return CopyFailed;
 		m_sources[name.toCaseFolded()] = { name, cleanSource };
 		return Copied;
@@ -2927,13 +2867,13 @@ bool collectFiles(QWidget * parent, const KorProjectHandler & handler, const QSt
 	const QString projectFile = handler.projectFile();
 	const QString copiedProjectFile = targetDir + "/" + QFileInfo(projectFile).fileName();
 	QString reason;
-	if (!copyNewFile(projectFile, copiedProjectFile, reason))
+	if (!KorFileCopy::copyNewFile(projectFile, copiedProjectFile, reason))
 		return collectionFailed(parent, targetDir, copyFailedMessage(projectFile, copiedProjectFile, reason, packageFile));
 	// the sketch settings of the reports lie beside the project file, named after it
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFile);
 	if (QFileInfo(sketchFile).isFile()) {
 		const QString copiedSketchFile = KorReportSettings::sketchFileName(copiedProjectFile);
-		if (!copyNewFile(sketchFile, copiedSketchFile, reason))
+		if (!KorFileCopy::copyNewFile(sketchFile, copiedSketchFile, reason))
 			return collectionFailed(parent, targetDir, copyFailedMessage(sketchFile, copiedSketchFile, reason, packageFile));
 	}
 

@@ -15,6 +15,7 @@
 #include <ZEK/MessageRouter.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include "KorFileCopy.h"
 #include "KorProjectHandler.h"
 
 namespace {
@@ -164,48 +165,6 @@ void KorReportSettings::notifyModified() {
 
 namespace {
 
-/*! Copies the file to target with the source's permissions; false with the system's reason of
-	the file that failed (QFile::copy gives none for a full disk). */
-bool copyFile(const QString & source, const QString & target, QString & reason) {
-	QFile in(source);
-	if (!in.open(QIODevice::ReadOnly)) {
-		reason = in.errorString();
-		return false;
-	}
-	QFile out(target);
-	// unbuffered: each write reaches the system, which names what went wrong
-	if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-		reason = out.errorString();
-		return false;
-	}
-	char buffer[1 << 16];
-	for (;;) {
-		const qint64 n = in.read(buffer, sizeof(buffer));
-		if (n < 0)
-			reason = in.errorString();
-		if (n <= 0)
-			break;
-		// a short write is followed by one that names the reason
-		qint64 written = 0;
-		while (written < n && reason.isEmpty()) {
-			const qint64 w = out.write(buffer + written, n - written);
-			if (w <= 0)
-				reason = out.errorString();
-			written += std::max<qint64>(w, 0);
-		}
-		if (!reason.isEmpty())
-			break;
-	}
-	if (reason.isEmpty() && !out.flush())
-		reason = out.errorString();
-	out.close();
-	if (reason.isEmpty() && out.error() != QFileDevice::NoError)
-		reason = out.errorString();
-	if (reason.isEmpty() && !out.setPermissions(in.permissions()))
-		reason = out.errorString();
-	return reason.isEmpty();
-}
-
 /*! The number of lines of the file (a last line without line break counts). */
 int lineCount(const QString & fileName) {
 	QFile file(fileName);
@@ -334,7 +293,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		ZEK::SafeFileReplacement backupFile(ZEK::Path(backup.toStdString()));
 		const QString tmp = QString::fromStdString(backupFile.temporaryPath().str());
 		QString copyReason;
-		if (!copyFile(fileName, tmp, copyReason)) {
+		if (!KorFileCopy::copyNewFile(fileName, tmp, copyReason)) {
 			why = tr("Cannot create backup file '%1': %2").arg(backup, copyReason);
 		}
 		else {

@@ -34,6 +34,7 @@
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "CoreTestEnvironment.h"
 #include "EditorTestPaths.h"
@@ -445,6 +446,31 @@ TEST_F(KorProjectHandlerTest, ReloadButtonOfTheLogDialogReadsTheFileAgain) {
 	EXPECT_EQ(1, shown);
 	EXPECT_TRUE(handler().isValid());
 	EXPECT_EQ(q(file), handler().projectFile());
+}
+
+
+/*! The backup of the project file that cannot be written on a full disk is named with the
+	system's reason, and the old backup and the project file keep their bytes. */
+TEST_F(KorProjectHandlerTest, BackupOnAFullDiskNamesTheReason) {
+	const std::string source = copyExample("fullbackup");
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	std::ofstream(source + ".bak", std::ios::binary) << "old backup";
+	const std::string before = fileContents(source);
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+	m_boxes = Boxes();
+	KorvinaTest::MessageRecorder recorder;
+	{
+		// room for a few bytes only: the copy of the project file fails as on a full disk
+		KorvinaTest::FullDisk full(16);
+		EXPECT_EQ(1, handler().saveProject(nullptr, q(source), true));
+	}
+	EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "Cannot create backup file '" + source
+		+ ".bak': File too large."));
+	EXPECT_EQ("old backup", fileContents(source + ".bak"));
+	EXPECT_EQ(before, fileContents(source));
 }
 
 
