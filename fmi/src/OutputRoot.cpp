@@ -35,8 +35,8 @@ bool entryExists(const fs::path & p) {
 /*! True for the marker file or a temporary of it (a regular file, not a link). */
 bool isMarkerFile(const fs::path & p) {
 	const std::string name = p.filename().u8string();
-	const std::string temporary = std::string(".korvina-fmu-output") + ".tmp";
-	const bool marker = name == ".korvina-fmu-output"
+	const std::string temporary = std::string(OutputRoot::MARKER_FILE) + ".tmp";
+	const bool marker = name == OutputRoot::MARKER_FILE
 		|| (name.compare(0, temporary.size(), temporary) == 0 && name.size() > temporary.size()
 			&& name.find_first_not_of("0123456789", temporary.size()) == std::string::npos);
 	std::error_code ec;
