@@ -57,6 +57,8 @@ void removeStaleRestartCopies(const ZEK::Path & restartFile) {
 	if (!restartFile.isValid())
 		return;
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(restartFile);
+	// (the backup is replaced through a temporary file of its own)
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(restartFile + ".bak");
 }
 
 } // namespace
@@ -807,6 +809,9 @@ bool SolverControlFramework::checkLogFiles() {
 		if (std::find(m_cutLogFiles.begin(), m_cutLogFiles.end(), path) != m_cutLogFiles.end())
 			continue;
 		m_cutLogFiles.push_back(path);
+		// (a refusal told when the file was opened is not told again)
+		if (logFileRefusalTold(path))
+			continue;
 		const std::string text = handlerCut && i + 1 == cut.size() ? logFileCutMessage(*handler) : logFileCutMessage(path);
 		ZEK::postMessage(text, ZEK::MessageType::Warning, FUNC_ID, -1);
 	}

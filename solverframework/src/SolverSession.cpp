@@ -37,16 +37,18 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	// what writers of a run killed before their commit left (no run can be using them now): only
 	// for the names a run writes in each folder whatever its project (it writes none in the root
 	// besides its lock); every other file there, also one named like a temporary or a kept earlier
-	// file, is a user's. The files of names that depend on the project (results, statistics) are
-	// settled by their writers when they open them.
+	// file, is a user's. The statistics files of every integrator and solver are settled here too
+	// (a run of another integrator never opens the files an earlier one left); the files of names
+	// that depend on the project (results) are settled by their writers when they open them.
 	ZEK::SafeFileReplacement::OwnFileNames logFiles;
 	logFiles.m_names = { "screenlog.txt", "summary.txt", "progress.tsv" };
 	logFiles.m_earlierFilesKept = true;
 	ZEK::SafeFileReplacement::OwnFileNames varFiles;
-	varFiles.m_names = { "restart.bin", "inputs.txt" };
+	varFiles.m_names = { "restart.bin", "restart.bin.bak", "inputs.txt" };
 	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
 	resultFiles.m_names = { "GeometryInfo.txt" };
 	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_log, logFiles);
+	ODEKIT::takeUpStatisticsLeftovers(folders.m_log);
 	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_var, varFiles);
 	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_results, resultFiles);
 
@@ -168,6 +170,9 @@ void SolverSession::nameCutLogFiles() const {
 		if (std::find(m_namedCutLogs.begin(), m_namedCutLogs.end(), path) != m_namedCutLogs.end())
 			continue;
 		m_namedCutLogs.push_back(path);
+		// (a refusal told when the file was opened is not told again)
+		if (logFileRefusalTold(path))
+			continue;
 		const std::string text = handlerCut && i + 1 == cut.size() ? logFileCutMessage(*handler) : logFileCutMessage(path);
 		ZEK::postMessage(text, ZEK::MessageType::Warning, m_location, -1);
 	}

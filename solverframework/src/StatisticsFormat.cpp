@@ -71,6 +71,8 @@ struct LogFileWatch {
 	std::map<std::string, std::string>	m_lossReasons;
 	/*! Why a file could not be opened at all (nothing of it was written), by path. */
 	std::map<std::string, std::string>	m_unopened;
+	/*! The files whose reason of m_unopened was told in a warning when they were opened. */
+	std::set<std::string>				m_told;
 
 	/*! Notes a failure; error is errno right after the failed call, taken only when it is a
 		write error (an earlier failure of the stream leaves another number there). */
@@ -221,14 +223,21 @@ void putBackEarlierFileOfAKilledContinuation(const ZEK::Path & path) {
 	clean-up of that name removes like a temporary file), before a log file is written anew: a
 	hard link (no byte is copied), or a copy where the file system has none. Returns the name it is kept under; empty when there is no
 	earlier file with a whole line (one a killed run cut before its first line holds nothing to
-	keep). false with the reason when it cannot be kept (a full disk): then the earlier file is
-	not to be replaced. */
-bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string & reason) {
+	keep), unless withoutLine asks for such a file too (so that a run writing no output gives it
+	back byte for byte): holdsNoLine tells then that the kept file holds no whole line. false with
+	the reason when it cannot be kept (a full disk): then the earlier file is not to be replaced. */
+bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string & reason, bool withoutLine,
+					 bool & holdsNoLine)
+{
 	namespace fs = std::filesystem;
 	keptAs.clear();
+	holdsNoLine = false;
 	struct stat st;
 	// (a link at the name is replaced by a file of its own: what it names stays anyway)
-	if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !holdsALine(path))
+	if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+		return true;
+	holdsNoLine = !holdsALine(path);
+	if (holdsNoLine && !withoutLine)
 		return true;
 	static std::atomic<unsigned long long> counter(0);
 	const fs::path target = fs::u8path(path);
@@ -419,7 +428,9 @@ public:
 		struct stat st;
 		m_createdAnew = (mode & std::ios_base::app) == 0 && ::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT;
 		// a file written anew keeps the earlier one until its own writes all went through
-		bool opened = !keepEarlier || !m_earlier.empty() || keepEarlierFile(m_path, m_earlier, reason);
+		// (one without a whole line too, for a file written anew: a run without output gives it back)
+		bool opened = !keepEarlier || !m_earlier.empty()
+			|| keepEarlierFile(m_path, m_earlier, reason, !m_appended, m_earlierHoldsNoLine);
 		if (opened) {
 			// (the kept bytes pass the buffer before the file is at its name)
 			m_splitting = true;
@@ -462,7 +473,9 @@ public:
 		watch.m_open.insert(this);
 		if (!opened) {
 			watch.noteFailure(m_path);
-			watch.m_unopened.emplace(m_path, reason);
+			// (told now: the closing lines do not tell it again)
+			if (watch.m_unopened.emplace(m_path, reason).second)
+				watch.m_told.insert(m_path);
 		}
 	}
 
@@ -491,8 +504,9 @@ public:
 				// a file put at the name since stays as it is
 				const bool own = ownFileAtItsName();
 				std::error_code ec;
-				if (own && !m_earlier.empty() && !m_appended) {
-					// written anew and cut: the earlier file comes back whole
+				if (own && !m_earlier.empty() && !m_appended && !m_earlierHoldsNoLine) {
+					// written anew and cut: the earlier file comes back whole (one without a whole
+					// line gives way to this run's whole rows)
 					std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
 					if (!ec)
 						ZEK::postMessage(ZEK::MessageFormatter("Log file '%1' could not be written completely: the "
@@ -655,6 +669,8 @@ public:
 	/*! Where the earlier file of a file written anew is kept until the stream closes (empty
 		when there was none): it comes back when a write of the new file failed. */
 	std::string		m_earlier;
+	/*! Set when the earlier file kept in m_earlier holds no whole line (a killed run cut it). */
+	bool			m_earlierHoldsNoLine = false;
 	/*! Set for a file written anew where there was none before. */
 	bool			m_createdAnew = false;
 	/*! Set for a file that goes on after an earlier run's rows. */
@@ -798,6 +814,13 @@ std::string logFileLossReason(const std::string & path) {
 }
 
 
+bool logFileRefusalTold(const std::string & path) {
+	LogFileWatch & watch = logFileWatch();
+	std::lock_guard<std::mutex> lock(watch.m_mutex);
+	return watch.m_told.count(path) > 0;
+}
+
+
 std::string logFileCutMessage(const std::string & path, int error, const std::string & lossReason) {
 	const std::string text = path.empty() ? std::string("Couldn't write the log file completely.")
 		: ZEK::MessageFormatter("Couldn't write log file '%1' completely.").arg(path).str();
@@ -852,6 +875,9 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 				other->flush();
 	}
 	const std::uintmax_t whole = restart ? completeLinesSize(path.str()) : 0;
+	// a continuation that finds no whole line writes the file anew: a continuation failing before
+	// its first output gives the earlier bytes back
+	const bool continuationAnew = restart && whole == 0;
 	if (whole == 0)
 		restart = false;
 	// a continuation from a check point: the earlier rows up to it, the rows after it (of a run
@@ -869,7 +895,18 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	// a statistics file begun anew keeps this run's whole rows on a failed write, never the
 	// earlier run's: a continuation of this run appends its rows to them
 	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, restart ? std::ios_base::app
-															   : std::ios_base::trunc, false));
+															   : std::ios_base::trunc, continuationAnew));
+}
+
+
+void takeUpStatisticsLeftovers(const ZEK::Path & logDir) {
+	if (!logDir.isValid())
+		return;
+	for (const std::string & name : StatisticsFileNames::all()) {
+		const ZEK::Path path = logDir / name;
+		putBackEarlierFileOfAKilledContinuation(path);
+		ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
+	}
 }
 
 

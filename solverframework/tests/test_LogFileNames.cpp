@@ -19,10 +19,12 @@
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
+#include <ODEKIT/SolverControlFramework.h>
 #include <ODEKIT/SolverSession.h>
 #include <ODEKIT/StatisticsContinuation.h>
 #include <ODEKIT/StatisticsFormat.h>
@@ -507,12 +509,13 @@ TEST(LogFileNames, LogFilesThatCouldNotBeCreatedAreNotCalledCut) {
 		std::string errmsg;
 		ASSERT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
 									ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
-		std::unique_ptr<std::ofstream> progress = openLogFile(ZEK::Path(dir.path("log/progress.tsv")), std::ios_base::trunc);
 		handler.m_warnings.clear();
+		std::unique_ptr<std::ofstream> progress = openLogFile(ZEK::Path(dir.path("log/progress.tsv")), std::ios_base::trunc);
 		session.nameCutLogFiles();
 		named = handler.m_warnings;
 	}
 	ZEK::MessageRouter::instance().setActive(previous);
+	// the progress file's refusal is told once, when it is opened; the closing lines name the screen log
 	ASSERT_EQ(named.size(), 2u) << ::testing::PrintToString(named);
 	for (const std::string & message : named)
 		EXPECT_EQ(message.find("completely"), std::string::npos) << message;
@@ -903,4 +906,195 @@ TEST(LogFileNames, StatisticsFilesAContinuationDoesNotWriteKeepNoRowsAfterTheChe
 		EXPECT_EQ(readFile(notes), earlier);
 		EXPECT_EQ(dir.entries().size(), 4u);
 	}
+}
+
+
+/*! A run that writes no output of its own gives every log file it set up back byte for byte, also
+	one that held no whole line (a 0-byte progress file or a statistics file a killed run cut
+	within its first line): it never keeps the header this run wrote there. A file that was not
+	there goes again. Nothing is left beside them. */
+TEST(LogFileNames, RunWithoutOutputGivesEveryLogFileBackAsItWas) {
+	const char * const missing = nullptr;
+	const struct {
+		const char *	m_name;
+		bool			m_statistics;	// continued from a check point, else the progress file
+		const char *	m_earlier;		// null: no file
+	} cases[] = {
+		{ "progress.tsv", false, "" },
+		{ "progress.tsv", false, "Time [d]\tWall clo" },
+		{ "progress.tsv", false, "Time [d]\tWall clock time [s]\n1\t0.5\n" },
+		{ "progress.tsv", false, missing },
+		{ "integrator_cvode_stats.tsv", true, "" },
+		{ "integrator_cvode_stats.tsv", true, "Time [s]\tSte" },
+		{ "integrator_cvode_stats.tsv", true, missing },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(c.m_name) + " of '" + (c.m_earlier == nullptr ? "(none)" : c.m_earlier) + "'");
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path(c.m_name);
+		if (c.m_earlier != nullptr)
+			dir.write(c.m_name, c.m_earlier);
+		{
+			std::unique_ptr<std::ofstream> out;
+			if (c.m_statistics) {
+				const StatisticsContinuation continuation(100);
+				bool restart = true;
+				out = openStatisticsFile(ZEK::Path(dir.str()), c.m_name, restart);
+				EXPECT_FALSE(restart) << "no whole line to go on after: the header is written";
+			}
+			else {
+				out = openLogFile(ZEK::Path(path), std::ios_base::trunc);
+			}
+			ASSERT_NE(out, nullptr);
+			*out << "Time [d]\tWall clock time [s]\n" << std::flush;
+			keepEarlierLogFiles(dir.str() + "/");
+			*out << "1\t0.25\n" << std::flush;
+		}
+		if (c.m_earlier == nullptr) {
+			EXPECT_TRUE(dir.entries().empty()) << ::testing::PrintToString(dir.entries());
+		}
+		else {
+			EXPECT_EQ(readFile(path), c.m_earlier);
+			EXPECT_EQ(dir.entries(), std::vector<std::string>{ c.m_name });
+		}
+		EXPECT_FALSE(named(failedLogFiles(), path));
+	}
+}
+
+
+/*! A log file of the run written anew whose earlier file held no whole line and whose own writes
+	fail on a full disk keeps this run's whole rows, not the earlier bytes. */
+TEST(LogFileNames, FileWrittenAnewOverAFileWithoutALineKeepsItsOwnRowsOnAFullDisk) {
+	KorvinaTest::ScratchDir dir;
+	const std::string path = dir.write("progress.tsv", "Time [d]\tWall clo");
+	{
+		KorvinaTest::FullDisk disk(50);
+		std::unique_ptr<std::ofstream> out = openLogFile(ZEK::Path(path), std::ios_base::trunc);
+		for (int i = 0; i < 6; ++i)
+			*out << "row " << i << " of the new run\n" << std::flush;
+	}
+	EXPECT_TRUE(named(failedLogFiles(), path));
+	EXPECT_EQ(readFile(path), "row 0 of the new run\nrow 1 of the new run\n");
+	EXPECT_EQ(dir.entries(), std::vector<std::string>{ "progress.tsv" });
+}
+
+
+/*! The reason a log file could not be written (a statistics file shared with a backup that cannot
+	be continued, a folder at a log file's name) is told once, when the file is opened: the
+	closing lines of the run (the framework's check and the session's) do not tell it again, yet
+	the run does not count as complete. */
+TEST(LogFileNames, ReasonALogFileWasNotWrittenIsToldOnce) {
+	const std::string earlier = "h\n  50.0000\ta\n 100.0000\tb\n 150.0000\tstale\n";
+	const struct {
+		const char *	m_case;
+		const char *	m_name;
+		const char *	m_told;
+	} cases[] = {
+		{ "shared with a backup", "integrator_cvode_stats.tsv", "rows of an earlier run after the check point" },
+		{ "folder at the name", "progress.tsv", "it is not a regular file" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_case);
+		KorvinaTest::ScratchDir dir;
+		for (const char * folder : { "log", "var", "results" })
+			std::filesystem::create_directories(dir.path(folder));
+		const std::string path = dir.path(std::string("log/") + c.m_name);
+		if (std::string(c.m_name) == "progress.tsv") {
+			dir.write("log/progress.tsv/notes.txt", "mine\n");
+		}
+		else {
+			dir.write(std::string("log/") + c.m_name, earlier);
+			std::filesystem::create_hard_link(path, dir.path("backup.tsv"));
+		}
+		LoggingRecorder handler;
+		handler.m_consoleVerbosity = 0;
+		ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+		ZEK::MessageRouter::instance().setActive(&handler);
+		bool complete = true;
+		{
+			ODEKIT::SolverSession session("[test]", 1);
+			std::string errmsg;
+			ASSERT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+										ZEK::Path(dir.path("results")) }, handler, 0, true, errmsg)) << errmsg;
+			std::unique_ptr<std::ofstream> out;
+			{
+				KorvinaTest::FullDisk disk(20);
+				const StatisticsContinuation continuation(100);
+				bool restart = true;
+				out = std::string(c.m_name) == "progress.tsv"
+					? openLogFile(ZEK::Path(path), std::ios_base::trunc)
+					: openStatisticsFile(ZEK::Path(dir.path("log")), c.m_name, restart);
+			}
+			ASSERT_NE(out, nullptr);
+			*out << "row\n" << std::flush;
+			SolverControlFramework framework(nullptr);
+			framework.m_logDir = ZEK::Path(dir.path("log"));
+			complete = framework.checkLogFiles();
+			session.nameCutLogFiles();
+			handler.closeLogFile();
+		}
+		ZEK::MessageRouter::instance().setActive(previous);
+		EXPECT_FALSE(complete);
+		const auto told = std::count_if(handler.m_warnings.begin(), handler.m_warnings.end(),
+			[&](const std::string & w) { return w.find("'" + path + "'") != std::string::npos; });
+		EXPECT_EQ(told, 1) << ::testing::PrintToString(handler.m_warnings);
+		EXPECT_NE(logFileCutMessage(path).find(c.m_told), std::string::npos) << logFileCutMessage(path);
+	}
+}
+
+
+/*! The start of a run (plain or continued, whatever integrator it uses) takes up what killed runs
+	of processes that are gone left in the output folders: the earlier statistics file a
+	continuation killed before its first row kept aside comes back at its name, one killed after
+	its rows is removed; the temporary files of the restart file, its backup, the summary and the
+	statistics go. Those of this (running) process and the user's files of names like them stay. */
+TEST(LogFileNames, StartOfARunTakesUpWhatKilledRunsLeft) {
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
+	const std::string own = std::to_string(::getpid());
+	const std::string kept = "h\n  50.0000\ta\n 100.0000\tb\n";
+	const std::string earlier = kept + " 150.0000\tc\n";
+	const struct {
+		const char *	m_case;
+		std::string		m_name;		// in the output root
+		std::string		m_content;
+		bool			m_stays;
+	} leftovers[] = {
+		{ "earlier file of a continuation killed before its first row", "log/.LES_direct_stats.tsv.kept" + dead + "-0",
+		  earlier, false },
+		{ "earlier file of a continuation killed after its rows", "log/.integrator_cvode_stats.tsv.kept" + dead + "-3",
+		  earlier, false },
+		{ "statistics temporary", "log/integrator_ADI_stats.tsv.tmp" + dead, "h\n", false },
+		{ "summary temporary", "log/summary.txt.tmp" + dead, "WallClockTime=1\n", false },
+		{ "restart temporary", "var/restart.bin.tmp" + dead, "block", false },
+		{ "restart copy of an earlier version", "var/restart.bin.tmp" + dead + ".tmp" + dead, "block", false },
+		{ "restart backup temporary", "var/restart.bin.bak.tmp" + dead, "block", false },
+		{ "this process's statistics temporary", "log/integrator_RK45_stats.tsv.tmp" + own, "h\n", true },
+		{ "the user's file", "log/.notes_stats.tsv.kept" + dead + "-0", "mine\n", true },
+		{ "the user's backup", "var/restart.bin.bak.tmp", "mine\n", true },
+	};
+	KorvinaTest::ScratchDir dir;
+	for (const char * folder : { "log", "var", "results" })
+		std::filesystem::create_directories(dir.path(folder));
+	dir.write("log/LES_direct_stats.tsv", kept);
+	dir.write("log/integrator_cvode_stats.tsv", kept + " 110.0000\town\n");
+	for (const auto & l : leftovers)
+		dir.write(l.m_name, l.m_content);
+	LoggingRecorder handler;
+	handler.m_consoleVerbosity = 0;
+	ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+	ZEK::MessageRouter::instance().setActive(&handler);
+	{
+		ODEKIT::SolverSession session("[test]", 1);
+		std::string errmsg;
+		EXPECT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+									ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
+		handler.closeLogFile();
+	}
+	ZEK::MessageRouter::instance().setActive(previous);
+	for (const auto & l : leftovers) {
+		SCOPED_TRACE(l.m_case);
+		EXPECT_EQ(std::filesystem::exists(dir.path(l.m_name)), l.m_stays);
+	}
+	EXPECT_EQ(readFile(dir.path("log/LES_direct_stats.tsv")), earlier);
+	EXPECT_EQ(readFile(dir.path("log/integrator_cvode_stats.tsv")), kept + " 110.0000\town\n");
 }

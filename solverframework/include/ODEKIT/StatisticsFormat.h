@@ -49,6 +49,12 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	logFileCutMessage() say that it holds rows of an earlier run after the check point. */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
+/*! What killed runs of processes that are gone left for the statistics files in logDir (see
+	StatisticsFileNames::all()), as openStatisticsFile() takes it up for its file: the earlier file
+	a continuation killed before its first row kept comes back at its name, the rest of their
+	temporary and kept files goes. For the start of a run, whichever files it writes then. */
+void takeUpStatisticsLeftovers(const ZEK::Path & logDir);
+
 /*! Within a StatisticsContinuation: the statistics files in logDir (see StatisticsFileNames::all())
 	this process holds no stream of, the files of another integrator or solver an earlier run
 	wrote, are continued as openStatisticsFile() continues them, with no line of their own: they
@@ -89,6 +95,10 @@ void keepEarlierLogFiles(const std::string & folder);
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
 	process (also of streams closed already), each once, in the order of their failure. */
 std::vector<std::string> failedLogFiles();
+
+/*! True when the reason a watched log file could not be opened was told in a warning then (see
+	logFileCutMessage()): the closing lines of the run name it no more. */
+bool logFileRefusalTold(const std::string & path);
 
 /*! The system's error number of the first failed write of a watched log file (ENOSPC, say); 0
 	when none failed or its reason was not seen. */
