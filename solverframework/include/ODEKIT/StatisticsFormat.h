@@ -88,8 +88,9 @@ std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
 	before its first output after its start): the log files below
 	folder that this process writes anew along the way (openLogFile() truncating, the progress
 	file) or continues from a check point (openStatisticsFile() within a StatisticsContinuation)
-	and holds open get their earlier files back as they were (one that was not there before
-	is removed again); their streams take no more lines and are not named as cut. */
+	and holds open get their earlier files back as they were, byte for byte (also one that held
+	no whole line, a file a killed run left empty or cut; one that was not there before is removed
+	again); their streams take no more lines and are not named as cut. */
 void keepEarlierLogFiles(const std::string & folder);
 
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
