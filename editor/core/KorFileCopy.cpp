@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+#include <ZEK/Exception.h>
+#include <ZEK/SafeFileReplacement.h>
+
 bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
 	const QByteArray * contents)
 {
@@ -63,4 +66,28 @@ bool KorFileCopy::copyNewFile(const QString & source, const QString & destinatio
 	else
 		::unlink(target.constData());
 	return ok;
+}
+
+
+bool KorFileCopy::replaceBackup(const QString & source, const QString & backup, QString & reason) {
+	const ZEK::Path backupPath(backup.toStdString());
+	// what a copy killed before its commit left goes first
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(backupPath);
+	// as the program's own file: a link at the backup's name is replaced, never written through
+	ZEK::SafeFileReplacement replacement(backupPath, true);
+	QString why;
+	if (!copyNewFile(source, QString::fromStdString(replacement.temporaryPath().str()), why)) {
+		reason = tr("Cannot create backup file '%1': %2.").arg(backup, why);
+		return false;
+	}
+	try {
+		replacement.commit("[KorFileCopy::replaceBackup]");
+	}
+	catch (ZEK::Exception & ex) {
+		// the innermost message names the backup and why
+		reason = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+																  : ex.messageStack().front().m_message);
+		return false;
+	}
+	return true;
 }

@@ -2,11 +2,13 @@
 #define KorFileCopyH
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 /*! Copies a file as a new one, each write checked, so that a failed copy names the system's
 	reason (QFile::copy names none for a full disk) and leaves nothing of itself behind. */
 class KorFileCopy {
+	Q_DECLARE_TR_FUNCTIONS(KorFileCopy)
 public:
 	/*! Copies source into destination, a file made new, with the permissions of source; false when
 		that fails, with the system's reason (a full disk: "No space left on device") in reason. What
@@ -14,6 +16,15 @@ public:
 		source's bytes (a copy whose references were rewritten). */
 	static bool copyNewFile(const QString & source, const QString & destination, QString & reason,
 		const QByteArray * contents = nullptr);
+
+	/*! Makes backup a complete copy of source (a file's ".bak"), replacing an older backup only once
+		the copy is complete. The backup is the program's own file: a link at its name (also a
+		dangling one) is replaced by the copy and what it names is never written; a hard link is
+		separated, the other names keep their bytes. A folder, a FIFO or a write-protected file at the
+		name stays as it is and is refused. False on failure with a sentence naming the backup and
+		why in reason ("Cannot create backup file '%1': <the system's reason>." for a failed copy);
+		what was copied is removed. */
+	static bool replaceBackup(const QString & source, const QString & backup, QString & reason);
 };
 
 #endif // KorFileCopyH

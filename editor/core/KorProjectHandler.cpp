@@ -523,6 +523,8 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 	QString name = fileName;
 	if (!name.endsWith(".k6p"))
 		name += ".k6p";
+	if (!mayReplaceSketchFileOf(parent, name))
+		return 2;
 
 	KORVINA::Project & p = project();
 	const std::string now = currentTimeText().toStdString();
@@ -603,8 +605,8 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 		const QString kept = damagedCopyName(m_damagedSketchFile);
 		const bool keptBefore = QFileInfo::exists(kept);
 		QString why;
-		if (!keptBefore && !createBackup(m_damagedSketchFile, kept, &why)) {
-			reason = tr("Cannot keep the unreadable file '%1' as '%2': %3.").arg(m_damagedSketchFile, kept, why);
+		if (!keptBefore && !KorFileCopy::replaceBackup(m_damagedSketchFile, kept, why)) {
+			reason = tr("Cannot keep the unreadable file '%1' as '%2': %3").arg(m_damagedSketchFile, kept, why);
 			postError(reason, "[KorProjectHandler::saveProject]");
 			return false;
 		}
@@ -616,6 +618,32 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 	if (!backupOldFile)
 		m_damagedSketchFile.clear();
 	return true;
+}
+
+
+bool KorProjectHandler::mayReplaceSketchFileOf(QWidget * parent, const QString & projectFileName) const {
+	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	const QFileInfo sketch(sketchFile);
+	// only what the writer would replace: a folder or a FIFO there is refused by it
+	if (!sketch.isSymLink() && !sketch.isFile())
+		return true;
+	// the sketch file of the project file that is replaced (the user agreed to that) or of this project
+	const QFileInfo project(projectFileName);
+	if (project.exists() || project.isSymLink())
+		return true;
+	if (!m_projectFileName.isEmpty()
+		&& QFileInfo(KorReportSettings::sketchFileName(m_projectFileName)).absoluteFilePath() == sketch.absoluteFilePath())
+	{
+		return true;
+	}
+	// no sketch settings: nothing is written there
+	if (KorSettings::instance() == nullptr || KorSettings::instance()->m_reportSettings->m_sketchSettings2D.empty())
+		return true;
+	return Panelo::Dialogs::questionWithButtons(parent, tr("Save project"),
+		tr("The folder holds the report sketch settings file '%1', which belongs to no project file there. "
+		   "Saving the project as '%2' replaces it. Replace it?")
+			.arg(QDir::toNativeSeparators(sketchFile), QDir::toNativeSeparators(projectFileName)),
+		QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 
@@ -692,28 +720,6 @@ bool KorProjectHandler::canWrite(const QString & fileName, QString & reason) con
 }
 
 
-bool KorProjectHandler::createBackup(const QString & fileName, const QString & backupName, QString * reason) const {
-	// what a copy killed before its commit left goes first
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
-	ZEK::SafeFileReplacement backup(ZEK::Path(backupName.toStdString()));
-	QString why;
-	if (!KorFileCopy::copyNewFile(fileName, QString::fromStdString(backup.temporaryPath().str()), why)) {
-		if (reason != nullptr)
-			*reason = why;
-		return false;
-	}
-	try {
-		backup.commit("[KorProjectHandler::write]");
-	}
-	catch (ZEK::Exception & ex) {
-		if (reason != nullptr)
-			*reason = QString::fromStdString(ex.what());
-		return false;
-	}
-	return true;
-}
-
-
 std::vector<ZEK::Path *> KorProjectHandler::fileReferences() {
 	std::vector<ZEK::Path *> paths;
 	for (KORVINA::MaterialReference & ref : m_project->m_materials.m_materials)
@@ -782,9 +788,9 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	if (QFileInfo::exists(fileName)) {
 		// an older backup is replaced only by a complete new one
 		QString why;
-		backupMade = createBackup(fileName, backupName, &why);
+		backupMade = KorFileCopy::replaceBackup(fileName, backupName, why);
 		if (!backupMade)
-			postError(tr("Cannot create backup file '%1': %2.").arg(backupName, why), FUNC_ID);
+			postError(why, FUNC_ID);
 	}
 
 	// the references as they were, for a save that fails after they were rewritten

@@ -95,9 +95,10 @@ public:
 	void loadProject(QWidget * parent, const QString & fileName, bool silent);
 	/*! Loads the project file again, dropping unsaved changes. */
 	void reloadProject(QWidget * parent);
-	/*! 0 saved, 1 failed. */
+	/*! 0 saved, 1 failed, 2 nothing written: the user kept a report sketch settings file of
+		another project at the sketch file name (see mayReplaceSketchFileOf()). */
 	int saveProject(QWidget * parent, const QString & fileName, bool addToRecentList);
-	/*! 0 saved, 1 saving failed, 2 no valid file name chosen. */
+	/*! 0 saved, 1 saving failed, 2 no valid file name chosen or the user kept a file (see saveProject()). */
 	int saveProjectAs(QWidget * parent);
 
 	/*! Marks the project modified and emits modified(). */
@@ -140,8 +141,11 @@ private:
 		created beside it. Nothing is changed. Otherwise the reason (the system's where it gives one)
 		in reason. */
 	bool canWrite(const QString & fileName, QString & reason) const;
-	/*! Copies the project file to the backup through a temporary file; false when that failed. */
-	bool createBackup(const QString & fileName, const QString & backupName, QString * reason = nullptr) const;
+	/*! False when the user keeps the report sketch settings file that saving the project under the
+		file name would replace although it is no file of this project: one (or a link) at the sketch
+		file name of a project file that is not there. Asked only when sketch settings are to be
+		written. */
+	bool mayReplaceSketchFileOf(QWidget * parent, const QString & projectFileName) const;
 	/*! Every file reference of the project and the directories the project defines itself. */
 	std::vector<ZEK::Path *> fileReferences();
 	/*! Rewrites the project-relative references for a project file in newDir. */

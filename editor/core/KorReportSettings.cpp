@@ -271,7 +271,6 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 	// there) before the backup is replaced and the old file goes
 	// what a writer killed before its commit left for the file and its backup goes first
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path((fileName + ".bak").toStdString()));
 	ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()));
 	try {
 		TiXmlPrinter printer;
@@ -288,24 +287,9 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 
 	if (backupOldFile && QFileInfo::exists(fileName)) {
 		const QString backup = fileName + ".bak";
-		// copied through a temporary file that replaces the old backup only when complete,
-		// so that no torn backup is ever left and the old one is never lost first
-		ZEK::SafeFileReplacement backupFile(ZEK::Path(backup.toStdString()));
-		const QString tmp = QString::fromStdString(backupFile.temporaryPath().str());
-		QString copyReason;
-		if (!KorFileCopy::copyNewFile(fileName, tmp, copyReason)) {
-			why = tr("Cannot create backup file '%1': %2").arg(backup, copyReason);
-		}
-		else {
-			try {
-				backupFile.commit(FUNC_ID);
-			}
-			catch (ZEK::Exception & ex) {
-				ex.writeMessageStack();
-				why = innermostMessage(ex);
-			}
-		}
-		if (!why.isEmpty()) {
+		// the backup replaces the old one only when complete, so that no torn backup is ever left and
+		// the old one is never lost first; a link at its name is replaced, never written into
+		if (!KorFileCopy::replaceBackup(fileName, backup, why)) {
 			postError(why, FUNC_ID);
 			return false;
 		}

@@ -325,9 +325,24 @@ void KorSettings::write(QByteArray geometry, QByteArray state) {
 namespace {
 
 /*! Why no settings file can be written at fileName, as the system gives it: a temporary file of
-	the settings file's size is written beside it (and removed). */
+	the settings file's size is written beside it (beside the file a link at the name leads to) and
+	removed. */
 QString systemReason(const QString & fileName) {
-	const QFileInfo info(fileName);
+	QFileInfo info(fileName);
+	if (info.isSymLink()) {
+		// the settings are written through a link at their name: the checks are those of the file it names
+		QFileInfo linked = info;
+		for (int hops = 0; linked.isSymLink(); ++hops) {
+			if (hops == 40)
+				return KorSettings::tr("its symbolic links form a loop");
+			linked.setFile(QDir::cleanPath(linked.symLinkTarget()));
+		}
+		const QString folder = QDir::cleanPath(linked.absolutePath());
+		if (!linked.exists() && !QFileInfo(folder).isDir())
+			return KorSettings::tr("it is a symbolic link to '%1', whose folder '%2' does not exist")
+				.arg(QDir::toNativeSeparators(linked.absoluteFilePath()), QDir::toNativeSeparators(folder));
+		info = linked;
+	}
 	if (info.exists() && !info.isFile())
 		return KorSettings::tr("it is no file");
 	if (info.exists() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0)

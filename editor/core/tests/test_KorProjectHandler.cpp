@@ -28,6 +28,7 @@
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <KorvinaTest/DeadProcess.h>
@@ -1205,4 +1206,194 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileWarningStaysOnTheScreen) {
 	handler().loadProject(nullptr, q(dir.path(folder + "/wall.k6p")), false);
 	EXPECT_TRUE(handler().isValid());
 	EXPECT_TRUE(shown);
+}
+
+
+/*! The backups beside the project file and its sketch settings are the editor's own files: what the
+	user put at their names (a link to another file, a dangling link, a hard link, a folder, a FIFO)
+	is never written into. A link is replaced by the backup; what cannot be replaced is named. */
+TEST_F(KorProjectHandlerTest, BackupNamesTakenByOtherThingsAreNeverWrittenInto) {
+	enum Kind { LinkToFile, DanglingLink, HardLink, Folder, Fifo };
+	const struct { const char * name; Kind kind; } kinds[] = {
+		{ "link to a file", LinkToFile }, { "dangling link", DanglingLink }, { "hard link", HardLink },
+		{ "folder", Folder }, { "FIFO", Fifo },
+	};
+	const struct { const char * name; const char * backup; bool sketch; } backups[] = {
+		{ "project backup", "wall.k6p.bak", false }, { "sketch backup", "wall.rps.bak", true },
+	};
+	const std::string source = copyExample("source");
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	const std::string userBytes = "another file of the user";
+	for (const auto & b : backups) {
+		for (const auto & k : kinds) {
+			SCOPED_TRACE(std::string(b.name) + ", " + k.name);
+			const fs::path folder = fs::path(m_dir.str()) / b.name / k.name;
+			const fs::path other = folder / "other";
+			fs::create_directories(other);
+			const std::string project = (folder / "wall.k6p").string();
+			const std::string sketch = (folder / "wall.rps").string();
+			const fs::path backup = folder / b.backup;
+			handler().loadProject(nullptr, q(source), false);
+			ASSERT_TRUE(handler().isValid());
+			settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+			ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
+			fs::remove(folder / "wall.rps.bak");
+			const std::string oldProject = fileContents(project);
+			const std::string oldSketch = fileContents(sketch);
+
+			std::ofstream((other / "keep.txt").string(), std::ios::binary) << userBytes;
+			switch (k.kind) {
+				case LinkToFile : fs::create_symlink(fs::path("other") / "keep.txt", backup); break;
+				case DanglingLink : fs::create_symlink(fs::path("other") / "created.txt", backup); break;
+				case HardLink : fs::create_hard_link(other / "keep.txt", backup); break;
+				case Folder :
+					fs::create_directories(backup);
+					std::ofstream((backup / "inside").string(), std::ios::binary) << "inside";
+					break;
+				case Fifo : ASSERT_EQ(0, ::mkfifo(backup.c_str(), 0644)); break;
+			}
+			PLANO::ConstructionViewSettings changed;
+			changed.m_measurementChains.resize(1);
+			settings().m_reportSettings->setSketch2D(4, 1, changed);
+			m_boxes = Boxes();
+			KorvinaTest::MessageRecorder recorder;
+
+			const int result = handler().saveProject(nullptr, q(project), true);
+
+			// nothing of the user's is touched, whatever the save did
+			EXPECT_EQ(userBytes, fileContents((other / "keep.txt").string()));
+			EXPECT_FALSE(fs::exists(other / "created.txt"));
+			if (k.kind == Folder) {
+				EXPECT_EQ("inside", fileContents((backup / "inside").string()));
+			}
+			if (k.kind == Fifo) {
+				EXPECT_TRUE(fs::is_fifo(fs::symlink_status(backup)));
+			}
+			const bool replaceable = k.kind != Folder && k.kind != Fifo;
+			if (!b.sketch) {
+				// the project is saved with or without its backup; a backup that could not be made is named
+				EXPECT_EQ(0, result);
+				EXPECT_EQ(oldProject, fileContents(project));
+				if (replaceable) {
+					// the backup made in the link's place goes with the successful save
+					EXPECT_FALSE(fs::exists(fs::symlink_status(backup)));
+				}
+				else {
+					EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "Couldn't write file '" + backup.string()
+						+ "': it is not a regular file."));
+				}
+			}
+			else if (replaceable) {
+				EXPECT_EQ(0, result);
+				EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(backup)));
+				EXPECT_EQ(1u, fs::hard_link_count(backup));
+				EXPECT_EQ(oldSketch, fileContents(backup.string()));
+				EXPECT_NE(oldSketch, fileContents(sketch));
+			}
+			else {
+				EXPECT_EQ(1, result);
+				ASSERT_EQ(1, m_boxes.critical.size());
+				EXPECT_TRUE(m_boxes.critical[0].contains("Couldn't write file '" + q(backup.string())
+					+ "': it is not a regular file.")) << m_boxes.critical[0].toStdString();
+				EXPECT_EQ(oldSketch, fileContents(sketch));
+			}
+			EXPECT_TRUE(handler().closeProject(nullptr));
+		}
+	}
+}
+
+
+/*! Saved under a new name, the project takes the sketch settings file of that name. One there that
+	belongs to no project file of the folder (a file, or a link) is replaced only when the user agrees;
+	No keeps every file as it is. */
+TEST_F(KorProjectHandlerTest, SavingUnderANewNameAsksBeforeReplacingAForeignSketchFile) {
+	enum Thing { ForeignFile, DanglingLink };
+	const struct {
+		const char *	name;
+		Thing			thing;
+		bool			withProject;	// X.k6p is there too: the file dialog asked about it
+		bool			saveAs;			// through the file dialog, else a direct save (a new variant)
+		QMessageBox::StandardButton	answer;
+	} cases[] = {
+		{ "foreign file, No", ForeignFile, false, true, QMessageBox::No },
+		{ "foreign file, Yes", ForeignFile, false, true, QMessageBox::Yes },
+		{ "dangling link, No", DanglingLink, false, true, QMessageBox::No },
+		{ "foreign file, direct save, No", ForeignFile, false, false, QMessageBox::No },
+		{ "the sketch file of the project replaced", ForeignFile, true, true, QMessageBox::Yes },
+	};
+	const std::string source = copyExample("source");
+	const std::string foreign = "foreign sketch settings";
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		fs::create_directories(folder / "other");
+		const fs::path project = folder / "X.k6p";
+		const fs::path sketch = folder / "X.rps";
+		if (c.thing == ForeignFile)
+			std::ofstream(sketch.string(), std::ios::binary) << foreign;
+		else
+			fs::create_symlink(fs::path("other") / "created.rps", sketch);
+		if (c.withProject)
+			fs::copy_file(source, project);
+		const std::string projectBefore = c.withProject ? fileContents(project.string()) : std::string();
+
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		QStringList questions;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+			QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+		{
+			if (title == "Save project before closing")
+				return QMessageBox::Discard;
+			EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, buttons);
+			EXPECT_EQ(QMessageBox::No, defaultButton);
+			questions << title + "|" + text;
+			return c.answer;
+		};
+		Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return q(project.string()); };
+		m_boxes = Boxes();
+
+		const int result = c.saveAs ? handler().saveProjectAs(nullptr)
+									: handler().saveProject(nullptr, q(project.string()), true);
+
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		if (c.withProject) {
+			// the file dialog asked about the project file; its sketch file goes with it
+			EXPECT_TRUE(questions.isEmpty()) << questions.join("/").toStdString();
+			EXPECT_EQ(0, result);
+			EXPECT_NE(projectBefore, fileContents(project.string()));
+			EXPECT_EQ(foreign, fileContents(sketch.string() + ".bak"));
+			EXPECT_TRUE(handler().closeProject(nullptr));
+			continue;
+		}
+		ASSERT_EQ(1, questions.size());
+		EXPECT_TRUE(questions[0].startsWith("Save project|")) << questions[0].toStdString();
+		EXPECT_TRUE(questions[0].contains("'" + q(sketch.string()) + "'")) << questions[0].toStdString();
+		if (c.answer == QMessageBox::No) {
+			EXPECT_EQ(2, result);
+			EXPECT_FALSE(fs::exists(fs::symlink_status(project)));
+			EXPECT_FALSE(fs::exists(folder / "other" / "created.rps"));
+			if (c.thing == ForeignFile) {
+				EXPECT_EQ(foreign, fileContents(sketch.string()));
+			}
+			else {
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(sketch)));
+			}
+			EXPECT_FALSE(fs::exists(fs::symlink_status(sketch.string() + ".bak")));
+			EXPECT_EQ(q(source), handler().projectFile());
+			EXPECT_TRUE(handler().isModified());
+		}
+		else {
+			EXPECT_EQ(0, result);
+			EXPECT_EQ(q(project.string()), handler().projectFile());
+			EXPECT_TRUE(settings().m_reportSettings->readSketch2D(q(sketch.string())));
+			EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(4, 0));
+			EXPECT_EQ(foreign, fileContents(sketch.string() + ".bak"));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
 }

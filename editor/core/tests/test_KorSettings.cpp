@@ -174,14 +174,20 @@ TEST_F(KorSettingsTest, InstanceLivesWithTheObject) {
 TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 	const QString file = QSettings("KorvinaTest", "EditorCoreTests").fileName();
 	const QString folder = QFileInfo(file).absolutePath();
+	const QString nowhere = folder + "/../nowhere/real.conf";
+	enum Blocker { FileAsFolder, FolderAsFile, DanglingLink, DanglingLinkChain };
 	const struct {
 		const char *	name;
-		QString			blocked;	// made a file (its folder) or a folder (the settings file)
-		bool			asFolder;
-		const char *	reason;
+		Blocker			blocker;
+		QString			reason;
 	} cases[] = {
-		{ "a file in place of the folder", folder, false, "is no folder" },
-		{ "a folder in place of the file", file, true, "it is no file" },
+		{ "a file in place of the folder", FileAsFolder, "is no folder" },
+		{ "a folder in place of the file", FolderAsFile, "it is no file" },
+		// the settings are written through a link at their name: one that leads nowhere says so
+		{ "a link into a missing folder", DanglingLink, "it is a symbolic link to '" + QFileInfo(nowhere).absoluteFilePath()
+		  + "', whose folder '" + QFileInfo(QFileInfo(nowhere).absolutePath()).absoluteFilePath() + "' does not exist" },
+		{ "a link to such a link", DanglingLinkChain, "it is a symbolic link to '" + QFileInfo(nowhere).absoluteFilePath()
+		  + "', whose folder '" + QFileInfo(QFileInfo(nowhere).absolutePath()).absoluteFilePath() + "' does not exist" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -191,12 +197,21 @@ TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 		ASSERT_EQ(11u, store().value("FontPointSize").toUInt());
 
 		ASSERT_TRUE(QDir(folder).removeRecursively());
-		if (c.asFolder) {
-			ASSERT_TRUE(QDir().mkpath(c.blocked));
-		}
-		else {
-			QFile blocker(c.blocked);
-			ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+		switch (c.blocker) {
+			case FileAsFolder : {
+				QFile blocker(folder);
+				ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+			} break;
+			case FolderAsFile : ASSERT_TRUE(QDir().mkpath(file)); break;
+			case DanglingLink :
+				ASSERT_TRUE(QDir().mkpath(folder));
+				ASSERT_TRUE(QFile::link("../nowhere/real.conf", file));
+				break;
+			case DanglingLinkChain :
+				ASSERT_TRUE(QDir().mkpath(folder));
+				ASSERT_TRUE(QFile::link("../nowhere/real.conf", folder + "/middle.conf"));
+				ASSERT_TRUE(QFile::link("middle.conf", file));
+				break;
 		}
 		settings().m_fontPointSize = 14;
 		KorvinaTest::MessageRecorder recorder;
@@ -206,13 +221,14 @@ TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 		const QString problem = settings().writeProblem();
 		EXPECT_TRUE(problem.startsWith("The settings could not be saved in '" + file + "': ")) << problem.toStdString();
 		EXPECT_TRUE(problem.contains(c.reason)) << problem.toStdString();
+		EXPECT_FALSE(problem.contains("the reason is not known")) << problem.toStdString();
 		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, problem.toStdString()));
 
 		// once the folder is back, the settings of the session are stored and nothing is named
-		if (c.asFolder)
-			QDir(c.blocked).removeRecursively();
+		if (c.blocker == FileAsFolder)
+			QFile::remove(folder);
 		else
-			QFile::remove(c.blocked);
+			QDir(folder).removeRecursively();
 		settings().write(QByteArray(), QByteArray());
 		EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
 		EXPECT_EQ(14u, QSettings(file, QSettings::NativeFormat).value("FontPointSize").toUInt());
