@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -142,6 +143,32 @@ bool KorBoundaryConditionAbstractWidget::keepStored(const QWidget * input, int p
 	const std::vector<KORVINA::BoundaryCond> & bcs = KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions;
 	return std::any_of(bcs.begin(), bcs.end(),
 		[this](const KORVINA::BoundaryCond & b) { return b.m_name == m_shownRecord.m_name; });
+}
+
+
+bool KorBoundaryConditionAbstractWidget::shownAsRead(const QWidget * input, const KORVINA::BoundaryCond & bc) const {
+	if (bc.m_type != m_shownRecord.m_type || bc.m_kind != m_shownRecord.m_kind)
+		return false;
+	const auto shown = m_shownTexts.constFind(input);
+	return shown != m_shownTexts.constEnd() && shown.value() == shownText(input);
+}
+
+
+void KorBoundaryConditionAbstractWidget::storeCheckBoxFlag(const QCheckBox * box, int f, KORVINA::BoundaryCond & bc) const {
+	const KORVINA::BoundaryCond::flag_t flag = static_cast<KORVINA::BoundaryCond::flag_t>(f);
+	if (bc.m_type == m_shownRecord.m_type && bc.m_kind == m_shownRecord.m_kind
+		&& box->isChecked() == m_shownRecord.flagOn(flag))
+	{
+		bc.m_flag[f] = m_shownRecord.m_flag[f];
+		return;
+	}
+	if (box->isChecked()) {
+		bc.m_flag[f].set(KORVINA::KeywordList::Keyword("BoundaryCond::flag_t", f), true);
+	}
+	else {
+		bc.m_flag[f].name.clear();
+		bc.m_flag[f].state = false;
+	}
 }
 
 

@@ -9,6 +9,7 @@
 
 #include <KORVINA/BoundaryCond.h>
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class KorCCSelectorWidget;
@@ -35,7 +36,9 @@ public:
 	/*! Checks the entries in a fixed order; reports the first fault in a message box and
 		returns false. */
 	virtual bool checkData() = 0;
-	/*! Writes the entries into the record (a freshly reset one carrying name, type and kind). */
+	/*! Writes the entries into the record: a copy of the record shown when type and kind are the
+		ones it was stored with (what the page has no input for, or disables, stays as read), else
+		a freshly reset one carrying name, type and kind. */
 	virtual void storeData(KORVINA::BoundaryCond & bc) = 0;
 
 protected:
@@ -85,6 +88,15 @@ protected:
 	/*! True when the input shows what it showed after setData() and the parameter was stored as
 		read (or, for a stored record of the same type and kind without it, left out). */
 	bool keepStored(const QWidget * input, int para, KORVINA::BoundaryCond & bc) const;
+
+	/*! True when bc has the type and kind of the record shown and the input shows what it showed
+		after setData(): what the input stands for is then kept as it was read. */
+	bool shownAsRead(const QWidget * input, const KORVINA::BoundaryCond & bc) const;
+
+	/*! Stores the check box as flag f: a box left as it was shown for a record of the same type and
+		kind keeps the flag as read (stored on, stored off or not stored); otherwise a checked box sets
+		the flag on and a cleared one leaves it out. */
+	void storeCheckBoxFlag(const QCheckBox * box, int f, KORVINA::BoundaryCond & bc) const;
 
 	/*! Input widget -> the label in front of it (both children of the page, not owned). */
 	QMap<QWidget *, QLabel *>	m_labels;

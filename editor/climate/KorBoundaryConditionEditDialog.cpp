@@ -1,6 +1,8 @@
 #include "KorBoundaryConditionEditDialog.h"
 #include "ui_KorBoundaryConditionEditDialog.h"
 
+#include <algorithm>
+
 #include <QLayout>
 #include <QSignalBlocker>
 
@@ -141,6 +143,8 @@ QString KorBoundaryConditionEditDialog::noScheduleText() {
 bool KorBoundaryConditionEditDialog::edit(KORVINA::BoundaryCond & bc, int index) {
 	m_bc = &bc;
 	m_index = index;
+	m_storedType = bc.m_type;
+	m_storedKind = bc.m_kind;
 	m_ui->lineEditName->setText(QString::fromStdString(bc.m_name));
 
 	const int type = (bc.m_type < BoundaryCond::NUM_BT) ? static_cast<int>(bc.m_type) : 0;
@@ -178,17 +182,22 @@ bool KorBoundaryConditionEditDialog::edit(KORVINA::BoundaryCond & bc, int index)
 	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
 		return false;
 
-	bc = BoundaryCond();
-	bc.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
-	bc.m_type = static_cast<BoundaryCond::condition_t>(m_ui->comboBoxType->currentIndex());
-	bc.m_kind = m_ui->comboBoxKind->isEnabled() ? static_cast<BoundaryCond::kind_t>(currentKind())
+	const BoundaryCond::condition_t editedType = static_cast<BoundaryCond::condition_t>(m_ui->comboBoxType->currentIndex());
+	const BoundaryCond::kind_t editedKind = m_ui->comboBoxKind->isEnabled() ? static_cast<BoundaryCond::kind_t>(currentKind())
 		: BoundaryCond::NUM_BK;
-	widgetFor(bc.m_type, bc.m_kind)->storeData(bc);
+	// the page changes the record as it was stored only where it shows something; a record of
+	// another type or kind starts from nothing and gets what the page shows
+	BoundaryCond edited = (editedType == bc.m_type && editedKind == bc.m_kind) ? bc : BoundaryCond();
+	edited.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
+	edited.m_type = editedType;
+	edited.m_kind = editedKind;
+	widgetFor(editedType, editedKind)->storeData(edited);
 	const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
 	if (schedule == noScheduleText())
-		bc.m_scheduleName.clear();
+		edited.m_scheduleName.clear();
 	else
-		bc.m_scheduleName = schedule.toStdString();
+		edited.m_scheduleName = schedule.toStdString();
+	bc = edited;
 	return true;
 }
 
@@ -256,7 +265,14 @@ void KorBoundaryConditionEditDialog::showPage(int type, int kind) {
 void KorBoundaryConditionEditDialog::on_comboBoxType_currentIndexChanged(int index) {
 	const QSignalBlocker block(m_ui->comboBoxKind);
 	m_ui->comboBoxKind->clear();
-	for (int kind : offeredKinds(index))
+	std::vector<int> kinds = offeredKinds(index);
+	// a stored record of a kind its type does not offer shows that kind, so that it is kept
+	if (index == m_storedType && m_storedKind >= 0 && m_storedKind < BoundaryCond::NUM_BK
+		&& std::find(kinds.begin(), kinds.end(), m_storedKind) == kinds.end())
+	{
+		kinds.push_back(m_storedKind);
+	}
+	for (int kind : kinds)
 		m_ui->comboBoxKind->addItem(enumText("BoundaryCond::kind_t", kind), kind);
 	m_ui->comboBoxKind->setEnabled(true);
 

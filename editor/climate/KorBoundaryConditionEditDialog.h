@@ -71,6 +71,10 @@ private:
 	KORVINA::BoundaryCond *						m_bc = nullptr;
 	/*! Position of the record in the project's list; -1 for a record not in the project. */
 	int											m_index = -1;
+	/*! Type and kind of the record handed to edit() (NUM_BT / NUM_BK for a new one); the kind
+		combo box offers that kind for that type even where the type does not list it. */
+	int											m_storedType = -1;
+	int											m_storedKind = -1;
 	/*! The kind selected when a type is chosen: the last one chosen for it. */
 	std::map<int, int>							m_defaultKinds;
 	/*! The page of each type, indexed by type. */

@@ -142,8 +142,13 @@ void KorBoundaryConditionWidgetHeatCond::storeData(KORVINA::BoundaryCond & bc) {
 	storeLineEditParameter(m_ui->lineEditExchangeExp, KORVINA::BoundaryCond::BP_ExchangeExponent, "---", bc);
 
 	// the flow mode is kept even while it is hidden; "All flows" is the default and not written
-	const int index = m_ui->comboBoxHeatFlowMode->currentIndex();
+	// (a mode left as shown stays as read, also one the box has no entry for)
 	ZEK::IntParameter & heatingCooling = bc.m_intPara[KORVINA::BoundaryCond::BI_HeatingCooling];
+	if (shownAsRead(m_ui->comboBoxHeatFlowMode, bc)) {
+		heatingCooling = m_shownRecord.m_intPara[KORVINA::BoundaryCond::BI_HeatingCooling];
+		return;
+	}
+	const int index = m_ui->comboBoxHeatFlowMode->currentIndex();
 	if (index > 0 || !heatingCooling.name.empty())
 		heatingCooling.set(KORVINA::KeywordList::Keyword("BoundaryCond::intpara_t", KORVINA::BoundaryCond::BI_HeatingCooling),
 			std::max(index, 0));

@@ -29,6 +29,17 @@ enum ModelType {
 	MT_SupplyTemperatureAdaptive = 2
 };
 
+/*! The model a stored record is shown with: a power reference selects the heat loss model, the
+	fluid settings flag the adaptive one. */
+int storedModelType(const BoundaryCond & bc) {
+	if (!bc.m_ccReferences[ClimateCond::CT_Power].empty())
+		return MT_HeatLossDefined;
+	if (bc.flagOn(BoundaryCond::BF_FluidSettingsHeatPipe))
+		return MT_SupplyTemperatureAdaptive;
+	return MT_SupplyTemperatureParameter;
+}
+
+
 /*! The decimals that show the percentage as it is (at most 6). */
 int decimalsShowing(double percent) {
 	int decimals = 0;
@@ -118,11 +129,7 @@ void KorBoundaryConditionWidgetHeatCondPipeModel::setKind(int /*kind*/) {
 void KorBoundaryConditionWidgetHeatCondPipeModel::setData(const KORVINA::BoundaryCond & bc) {
 	m_bcName = bc.m_name;
 
-	int modelType = MT_SupplyTemperatureParameter;
-	if (!bc.m_ccReferences[ClimateCond::CT_Power].empty())
-		modelType = MT_HeatLossDefined;
-	else if (bc.flagOn(BoundaryCond::BF_FluidSettingsHeatPipe))
-		modelType = MT_SupplyTemperatureAdaptive;
+	const int modelType = storedModelType(bc);
 	const int modelIndex = m_ui->comboBoxPipeModelType->findData(modelType);
 	m_ui->comboBoxPipeModelType->setCurrentIndex(modelIndex); // the model slot runs on a change
 
@@ -265,6 +272,8 @@ bool KorBoundaryConditionWidgetHeatCondPipeModel::checkData() {
 
 void KorBoundaryConditionWidgetHeatCondPipeModel::storeData(KORVINA::BoundaryCond & bc) {
 	const int modelType = currentModelType();
+	// a model the user chose removes what would select another one when the record is read again
+	const bool modelChanged = modelType != storedModelType(m_shownRecord);
 
 	for (int t : { ClimateCond::CT_Temperature, ClimateCond::CT_MassFlowRate, ClimateCond::CT_HeatTransferCoefficient,
 		ClimateCond::CT_Power })
@@ -296,6 +305,11 @@ void KorBoundaryConditionWidgetHeatCondPipeModel::storeData(KORVINA::BoundaryCon
 			KORVINA::KeywordList::Keyword("BoundaryCond::flag_t", BoundaryCond::BF_FluidSettingsHeatPipe), true);
 	}
 	else {
+		// the flag selects the adaptive model when the record is read again
+		if (modelChanged && bc.flagOn(BoundaryCond::BF_FluidSettingsHeatPipe)) {
+			bc.m_flag[BoundaryCond::BF_FluidSettingsHeatPipe].name.clear();
+			bc.m_flag[BoundaryCond::BF_FluidSettingsHeatPipe].state = false;
+		}
 		storeLineEditParameter(m_ui->lineEditPipeCollectorFluidHeatCapacity, BoundaryCond::BP_PipeCollectorFluidHeatCapacity, "J/kgK", bc);
 		storeShownDefault(m_ui->lineEditPipeCollectorFluidHeatCapacity->isEnabled(), BoundaryCond::BP_PipeCollectorFluidHeatCapacity,
 			m_ui->lineEditPipeCollectorFluidHeatCapacity->m_lastValidValue, "J/kgK", bc);
@@ -307,8 +321,16 @@ void KorBoundaryConditionWidgetHeatCondPipeModel::storeData(KORVINA::BoundaryCon
 	}
 
 	// the heat loss model does not use another interface's return temperature
-	if (modelType != MT_HeatLossDefined && m_ui->checkBoxPipeCollectorOtherInterfaceSelection->isChecked())
-		bc.m_otherInterfaceReference = m_ui->comboBoxConnectedInterface->currentText().toStdString();
+	// (where it does, a cleared choice removes the reference; the heat loss model keeps it as read)
+	if (modelType != MT_HeatLossDefined) {
+		if (m_ui->checkBoxPipeCollectorOtherInterfaceSelection->isChecked())
+			bc.m_otherInterfaceReference = m_ui->comboBoxConnectedInterface->currentText().toStdString();
+		else
+			bc.m_otherInterfaceReference.clear();
+		// a power reference selects the heat loss model when the record is read again
+		if (modelChanged)
+			bc.m_ccReferences[ClimateCond::CT_Power].clear();
+	}
 
 	if (!m_ui->groupBoxOutputs->isHidden()) {
 		// an output left as shown stays as read (an output that was not stored is not added)

@@ -107,14 +107,7 @@ void KorBoundaryConditionWidgetLongWaveRadiation::storeData(KORVINA::BoundaryCon
 	}
 	storeComboBoxParameter(m_ui->comboBoxSurfaceEmission, BoundaryCond::BP_SurfaceEmissionCoefficient, "-", bc);
 
-	ZEK::Flag & includeGround = bc.m_flag[BoundaryCond::BF_IncludeGround];
-	if (m_ui->checkBoxGroundEmission->isChecked()) {
-		includeGround.set(KORVINA::KeywordList::Keyword("BoundaryCond::flag_t", BoundaryCond::BF_IncludeGround), true);
-	}
-	else {
-		includeGround.name.clear();
-		includeGround.state = false;
-	}
+	storeCheckBoxFlag(m_ui->checkBoxGroundEmission, BoundaryCond::BF_IncludeGround, bc);
 }
 
 

@@ -150,6 +150,7 @@ void KorBoundaryConditionWidgetVapDiff::setData(const KORVINA::BoundaryCond & bc
 	}
 	m_ui->widgetCCSelect->setClimateConditionEnabled(ClimateCond::CT_VaporPressure, vaporPressure);
 	m_ui->widgetCCSelect->setClimateConditionEnabled(ClimateCond::CT_RelativeHumidity, !vaporPressure);
+	m_shownContactChosen = m_ui->radioButtonContactCondition->isChecked();
 	rememberShownRecord(bc);
 }
 
@@ -175,19 +176,19 @@ void KorBoundaryConditionWidgetVapDiff::storeData(KORVINA::BoundaryCond & bc) {
 	storeLineEditParameter(m_ui->lineEditExchangeExp, BoundaryCond::BP_ExchangeExponent, "---", bc);
 	storeLineEditParameter(m_ui->lineEditSdValue, BoundaryCond::BP_SDValue, "m", bc);
 
-	if (m_ui->radioButtonSdValue->isChecked() || m_ui->comboBoxContactCondition->currentData().toInt() == -1)
+	// a choice left as shown keeps the name as read, also one of a condition that is not in the
+	// project (or no foil), which the page shows as the sd-value choice
+	if (m_ui->radioButtonContactCondition->isChecked() == m_shownContactChosen
+		&& shownAsRead(m_ui->comboBoxContactCondition, bc))
+	{
+		bc.m_contactConditionName = m_shownRecord.m_contactConditionName;
+	}
+	else if (m_ui->radioButtonSdValue->isChecked() || m_ui->comboBoxContactCondition->currentData().toInt() == -1)
 		bc.m_contactConditionName.clear();
 	else
 		bc.m_contactConditionName = m_ui->comboBoxContactCondition->currentText().toStdString();
 
-	ZEK::Flag & useVaporPressure = bc.m_flag[BoundaryCond::BF_UseVaporPressure];
-	if (m_ui->checkBoxVapPress->isChecked()) {
-		useVaporPressure.set(KORVINA::KeywordList::Keyword("BoundaryCond::flag_t", BoundaryCond::BF_UseVaporPressure), true);
-	}
-	else {
-		useVaporPressure.name.clear();
-		useVaporPressure.state = false;
-	}
+	storeCheckBoxFlag(m_ui->checkBoxVapPress, BoundaryCond::BF_UseVaporPressure, bc);
 }
 
 

@@ -27,6 +27,8 @@ private slots:
 
 private:
 	Ui::KorBoundaryConditionWidgetVapDiff *	m_ui;
+	/*! True when setData() chose the contact condition rather than the sd-value. */
+	bool									m_shownContactChosen = false;
 };
 
 #endif // KorBoundaryConditionWidgetVapDiffH

@@ -67,7 +67,15 @@ double valueOrDefault(const ZEK::Parameter & p, const char * unit, double defaul
 	if (p.name.empty())
 		return defaultValue;
 	try {
-		return p.get_value(ZEK::Unit(unit));
+		const ZEK::Unit target(unit);
+		// the dimensionless spellings ("-", "---", "%") are one quantity: a value stored in the
+		// other one shows as it is
+		const auto dimensionless = [](unsigned int baseId) {
+			return baseId == ZEK::Unit("-").baseId() || baseId == ZEK::Unit("---").baseId();
+		};
+		if (p.IO_unit.baseId() != target.baseId() && dimensionless(p.IO_unit.baseId()) && dimensionless(target.baseId()))
+			return p.get_value(ZEK::Unit(p.IO_unit.baseId())) * (target.name() == "%" ? 100 : 1);
+		return p.get_value(target);
 	}
 	catch (ZEK::Exception &) {
 		return defaultValue;
@@ -333,17 +341,24 @@ bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
 			kept.push_back(fc.m_para[p]);
 		const ZEK::IntParameter heatingCooling = fc.m_intPara[FieldCond::FI_HeatingCooling];
 		const FieldCond original = fc;
+		const FieldCond::condition_t editedType = static_cast<FieldCond::condition_t>(m_ui->comboBoxType->currentIndex());
 
-		fc = FieldCond();
-		for (size_t i = 0; i < kept.size(); ++i)
-			fc.m_para[keptParas[i]] = kept[i];
-		fc.m_intPara[FieldCond::FI_HeatingCooling] = heatingCooling;
+		// a stored record of the type it was stored with starts from the record as stored: the
+		// page changes only what it shows; a new record or one of another type starts from nothing
+		if (index < 0 || editedType != original.m_type) {
+			fc = FieldCond();
+			for (size_t i = 0; i < kept.size(); ++i)
+				fc.m_para[keptParas[i]] = kept[i];
+			fc.m_intPara[FieldCond::FI_HeatingCooling] = heatingCooling;
+		}
 
 		fc.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
-		fc.m_type = static_cast<FieldCond::condition_t>(m_ui->comboBoxType->currentIndex());
+		fc.m_type = editedType;
 		const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
 		if (schedule != noScheduleText())
 			fc.m_scheduleName = schedule.toStdString();
+		else
+			fc.m_scheduleName.clear();
 		storePage(m_ui->comboBoxType->currentIndex());
 
 		// a stored record keeps what the user left as it was in the form it was read in:
@@ -434,6 +449,15 @@ void KorFieldConditionEditDialog::refillSchedules(const QString & selectName) {
 	const int item = m_ui->comboBoxSchedule->findText(selectName, Qt::MatchExactly | Qt::MatchCaseSensitive);
 	m_ui->comboBoxSchedule->setCurrentIndex(item < 0 ? 0 : item);
 	on_comboBoxSchedule_editTextChanged(m_ui->comboBoxSchedule->currentText());
+}
+
+
+bool KorFieldConditionEditDialog::rainInterfaceListed() const {
+	const std::string name = m_ui->comboBoxRainSourceInterface->currentText().toStdString();
+	for (const KORVINA::Interface & iface : project().m_conditions.m_interfaces)
+		if (iface.m_name == name && carriesRain(iface))
+			return true;
+	return false;
 }
 
 
@@ -752,8 +776,14 @@ void KorFieldConditionEditDialog::fillPagesOnOpening() {
 		for (const KORVINA::Interface & iface : project().m_conditions.m_interfaces)
 			if (carriesRain(iface))
 				interfaces->addItem(QString::fromStdString(iface.m_name));
-		const int item = interfaces->findText(QString::fromStdString(fc.m_otherInterfaceReference),
-			Qt::MatchExactly | Qt::MatchCaseSensitive);
+		const QString stored = QString::fromStdString(fc.m_otherInterfaceReference);
+		int item = interfaces->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
+		// a stored interface the project does not list (or that carries no rain) is shown as it
+		// is, so that it is not replaced by another one
+		if (item < 0 && !stored.isEmpty()) {
+			interfaces->addItem(stored);
+			item = interfaces->count() - 1;
+		}
 		interfaces->setCurrentIndex(item >= 0 ? item : 0);
 	}
 
@@ -864,7 +894,8 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 		case FieldCond::FT_VOCSource:
 			return checkRow(m_ui->widgetCCSelectVOCSource, ClimateCond::CT_VOCSource, tr("VOC source density"));
 		case FieldCond::FT_RainSource:
-			if (m_ui->comboBoxRainSourceInterface->currentText().isEmpty()) {
+			// a stored interface the project does not list as carrying rain is shown, but not taken
+			if (m_ui->comboBoxRainSourceInterface->currentText().isEmpty() || !rainInterfaceListed()) {
 				Panelo::Dialogs::critical(this, tr("Input error"), tr("Interface for rain is missing or invalid."));
 				m_ui->comboBoxRainSourceInterface->setFocus();
 				return false;
@@ -904,10 +935,18 @@ void KorFieldConditionEditDialog::storePage(int index) {
 			setFlag(FieldCond::FF_UseSource, power);
 			const int row = power ? ClimateCond::CT_Power : ClimateCond::CT_EnergySource;
 			m_ui->widgetCCSelectEnergySource->climateCondition(row, refs[row]);
-			if (m_ui->comboBoxEneSourceSensorTemperature->currentIndex() != 0) {
-				fc.m_sensorOutputReference = m_ui->comboBoxEneSourceSensorTemperature->currentText().toStdString();
+			QComboBox * sensor = m_ui->comboBoxEneSourceSensorTemperature;
+			if (sensor->currentIndex() != 0) {
+				fc.m_sensorOutputReference = sensor->currentText().toStdString();
 				storeParameter(fc, FieldCond::FP_LimitT, m_ui->lineEditEnergySourceLimitT, "C");
 				storeParameter(fc, FieldCond::FP_LimitDeltaT, m_ui->lineEditEnergySourceLimitDeltaT, "K");
+			}
+			else if (sensor->findText(QString::fromStdString(fc.m_sensorOutputReference), Qt::MatchExactly | Qt::MatchCaseSensitive) > 0) {
+				// "no limit" chosen instead of a listed output: the limits go with it; a reference
+				// to an output the project does not list stays as read
+				fc.m_sensorOutputReference.clear();
+				fc.m_para[FieldCond::FP_LimitT] = ZEK::Parameter();
+				fc.m_para[FieldCond::FP_LimitDeltaT] = ZEK::Parameter();
 			}
 		} break;
 		case FieldCond::FT_WaterSource: {
@@ -915,10 +954,15 @@ void KorFieldConditionEditDialog::storePage(int index) {
 			setFlag(FieldCond::FF_UseSource, massFlow);
 			const int row = massFlow ? ClimateCond::CT_MassFlowRate : ClimateCond::CT_WaterSource;
 			m_ui->widgetCCSelectMoistureSource->climateCondition(row, refs[row]);
+			// a limit set to its default is left out
 			if (!m_ui->checkBoxMoistureSourceDefaultMinimum->isChecked())
 				storeParameter(fc, FieldCond::FP_MinWaterContent, m_ui->lineEditMoistureSourceDefaultMinimum, "m3/m3");
+			else
+				fc.m_para[FieldCond::FP_MinWaterContent] = ZEK::Parameter();
 			if (!m_ui->checkBoxMoistureSourceDefaultMaximum->isChecked())
 				storeParameter(fc, FieldCond::FP_MaxWaterContent, m_ui->lineEditMoistureSourceDefaultMaximum, "m3/m3");
+			else
+				fc.m_para[FieldCond::FP_MaxWaterContent] = ZEK::Parameter();
 		} break;
 		case FieldCond::FT_LongWaveRadiation: {
 			const FieldCond::flag_t flags[3] = { FieldCond::FF_LongWaveRadiationX, FieldCond::FF_LongWaveRadiationY,

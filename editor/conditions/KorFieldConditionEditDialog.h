@@ -73,6 +73,8 @@ private:
 	/*! The condition types of the rows of a selector, in row order. */
 	std::vector<int> rowsOf(const KorCCSelectorWidget * selector) const;
 	/*! True when the stored name of the edited record names a field condition of the project. */
+	/*! True when the rain source's interface box names an interface of the project that carries rain. */
+	bool rainInterfaceListed() const;
 	bool recordIsInProject() const;
 
 	/*! Fills the controls of page index from the stored record (run on every type change). */

@@ -172,6 +172,14 @@ KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Inter
 		result.m_indoorASHRAE160VentilationType = edited.m_indoorASHRAE160VentilationType;
 	if (edited.m_bcReferences != shown.m_bcReferences)
 		result.m_bcReferences = edited.m_bcReferences;
+	if (edited.m_fmuInterfaceType != shown.m_fmuInterfaceType)
+		result.m_fmuInterfaceType = edited.m_fmuInterfaceType;
+	for (int i = 0; i < Interface::NUM_FIV; ++i) {
+		const ZEK::Parameter & a = shown.m_fmuInputs[i];
+		const ZEK::Parameter & b = edited.m_fmuInputs[i];
+		if (a.name != b.name || a.IO_unit.id() != b.IO_unit.id() || a.value != b.value)
+			result.m_fmuInputs[i] = b;
+	}
 	// a change in something else the form sets: the form's record
 	if (xmlText(result) == xmlText(stored))
 		return edited;

@@ -179,19 +179,24 @@ TEST_F(KorBoundaryConditionEditDialogTest, DefaultRecordOpensWithTheRememberedKi
 }
 
 
-TEST_F(KorBoundaryConditionEditDialogTest, KindNotOfferedOpensWithNoneAndIsStoredAsSurfaceValue) {
+TEST_F(KorBoundaryConditionEditDialogTest, KindNotOfferedIsShownAsItselfAndKept) {
 	BoundaryCond bc = outsideHeat();
 	bc.m_type = BoundaryCond::BT_VaporDiffusion;
 	bc.m_kind = BoundaryCond::BK_PipeCollectorModel;
 	m_onEdit = [&](QDialog & d) {
-		EXPECT_EQ(combo("comboBoxKind")->currentIndex(), -1);
-		EXPECT_EQ(combo("comboBoxKind")->count(), 2);
+		EXPECT_EQ(combo("comboBoxKind")->count(), 3);
+		EXPECT_EQ(currentKind(), BoundaryCond::BK_PipeCollectorModel);
 		EXPECT_EQ(currentPageClass(), QString("KorBoundaryConditionWidgetVapDiff"));
+		// another type does not get the kind, and it is back when the type is chosen again
+		combo("comboBoxType")->setCurrentIndex(BoundaryCond::BT_HeatConduction);
+		EXPECT_EQ(combo("comboBoxKind")->count(), 5);
+		combo("comboBoxType")->setCurrentIndex(BoundaryCond::BT_VaporDiffusion);
+		EXPECT_EQ(currentKind(), BoundaryCond::BK_PipeCollectorModel);
 		d.done(QDialog::Accepted);
 	};
 	EXPECT_TRUE(m_dlg.edit(bc, 0));
 	EXPECT_EQ(bc.m_type, BoundaryCond::BT_VaporDiffusion);
-	EXPECT_EQ(bc.m_kind, BoundaryCond::BK_SurfaceValue);
+	EXPECT_EQ(bc.m_kind, BoundaryCond::BK_PipeCollectorModel);
 }
 
 
@@ -330,7 +335,7 @@ TEST_F(KorBoundaryConditionEditDialogTest, SchedulesMadeOrChangedFromTheDialogSt
 }
 
 
-TEST_F(KorBoundaryConditionEditDialogTest, AcceptedRecordIsRebuiltFromTheDialog) {
+TEST_F(KorBoundaryConditionEditDialogTest, AcceptedRecordKeepsWhatThePageDoesNotShow) {
 	BoundaryCond bc = outsideHeat();
 	bc.m_para[BoundaryCond::BP_SDValue] = ZEK::Parameter("SDValue", 2, "m");
 	bc.m_otherInterfaceReference = "Inside";
@@ -345,10 +350,10 @@ TEST_F(KorBoundaryConditionEditDialogTest, AcceptedRecordIsRebuiltFromTheDialog)
 	EXPECT_EQ(bc.m_type, BoundaryCond::BT_HeatConduction);
 	EXPECT_EQ(bc.m_kind, BoundaryCond::BK_Exchange);
 	EXPECT_EQ(bc.m_scheduleName, "Heating");
-	// what the heat-conduction page does not write is gone
-	EXPECT_TRUE(bc.m_para[BoundaryCond::BP_SDValue].name.empty());
-	EXPECT_EQ(bc.m_otherInterfaceReference, "");
-	EXPECT_EQ(bc.m_contactConditionName, "");
+	// what the heat-conduction page has no input for stays as read
+	EXPECT_EQ(bc.m_para[BoundaryCond::BP_SDValue].toString(false), "SDValue = 2 m");
+	EXPECT_EQ(bc.m_otherInterfaceReference, "Inside");
+	EXPECT_EQ(bc.m_contactConditionName, "Foil");
 
 	m_onEdit = [&](QDialog &) {
 		combo("comboBoxSchedule")->setEditText(QString("  ") + NO_SCHEDULE);

@@ -221,9 +221,10 @@ TEST_F(KorBCKindVapDiff, ContactConditionMustBeAFoilOfTheProject) {
 		const char *	storedReference;
 	} cases[] = {
 		{ "Foil 2", true, "Foil 2" },
-		{ "Gone", false, "" },		// no longer in the project
-		{ "Air", false, "" },		// not a foil
-		{ "foil 1", false, "" },	// names compare case-sensitively
+		// shown as the sd-value choice; left as shown, the name stays as read
+		{ "Gone", false, "Gone" },		// no longer in the project
+		{ "Air", false, "Air" },		// not a foil
+		{ "foil 1", false, "foil 1" },	// names compare case-sensitively
 		{ "", false, "" }
 	};
 	for (const auto & c : cases) {

@@ -105,7 +105,8 @@ TEST_F(KorBCKindRadiation, GroundRowIsOfferedOnlyWithTheBoxChecked) {
 	m_longWave.storeData(s);
 	EXPECT_TRUE(s.m_ccReferences[ClimateCond::CT_LWRadiationGroundEmission].empty());
 	EXPECT_EQ(s.m_ccReferences[ClimateCond::CT_LWRadiationSkyEmission], "[current location]::LWRadiationSkyEmission");
-	EXPECT_TRUE(s.m_flag[BoundaryCond::BF_IncludeGround].name.empty());
+	// the box left as shown keeps the flag as read ("false" written out)
+	EXPECT_EQ(s.m_flag[BoundaryCond::BF_IncludeGround].name, "IncludeGround");
 	EXPECT_FALSE(s.m_flag[BoundaryCond::BF_IncludeGround].state);
 }
 

@@ -116,7 +116,7 @@ TEST_F(KorFieldConditionTest, EnergySourceSensorAndLimits) {
 	EXPECT_FALSE(fc.paraSet(FieldCond::FP_LimitT));
 	EXPECT_FALSE(fc.paraSet(FieldCond::FP_LimitDeltaT));
 
-	// a sensor that names no Temperature output opens on "No limit" and is dropped
+	// a sensor that names no Temperature output opens on "No limit"; left so, it stays as read
 	for (const char * stale : { "HeatFluxOutside", "LowerCase", "Gone" }) {
 		fc.m_sensorOutputReference = stale;
 		ASSERT_TRUE(run(fc, 0, [&] {
@@ -124,7 +124,7 @@ TEST_F(KorFieldConditionTest, EnergySourceSensorAndLimits) {
 			EXPECT_FALSE(edit("lineEditEnergySourceLimitT")->isEnabled());
 			pressOk();
 		}));
-		EXPECT_TRUE(fc.m_sensorOutputReference.empty()) << stale;
+		EXPECT_EQ(fc.m_sensorOutputReference, stale);
 	}
 }
 
@@ -407,13 +407,15 @@ TEST_F(KorFieldConditionTest, RainSourceInterfaces) {
 	EXPECT_EQ(fc.m_otherInterfaceReference, "DetailedRain");
 	EXPECT_DOUBLE_EQ(fc.m_para[FieldCond::FP_RainFraction].get_value(ZEK::Unit("---")), 0.01);
 
-	// a stale interface opens as the first candidate
+	// a stale interface is shown as it is (not replaced by another one) and refused
 	fc.m_otherInterfaceReference = "NoRain";
-	ASSERT_TRUE(run(fc, -1, [&] {
-		EXPECT_EQ(combo("comboBoxRainSourceInterface")->currentText(), QString("RainA"));
-		pressOk();
+	EXPECT_FALSE(run(fc, -1, [&] {
+		EXPECT_EQ(combo("comboBoxRainSourceInterface")->currentText(), QString("NoRain"));
+		EXPECT_FALSE(pressOk());
+		EXPECT_EQ(m_boxes, QStringList({ "Input error: Interface for rain is missing or invalid." }));
 	}));
-	EXPECT_EQ(fc.m_otherInterfaceReference, "RainA");
+	EXPECT_EQ(fc.m_otherInterfaceReference, "NoRain");
+	fc.m_otherInterfaceReference = "RainA";
 
 	// the fraction accepts 0 and 1 only
 	for (const char * fraction : { "0", "1", "1.01", "-0.1" }) {
@@ -431,6 +433,7 @@ TEST_F(KorFieldConditionTest, RainSourceInterfaces) {
 
 	// without any rain-carrying interface
 	project().m_conditions.m_interfaces.resize(2);
+	fc.m_otherInterfaceReference.clear();
 	EXPECT_FALSE(run(fc, -1, [&] {
 		EXPECT_EQ(combo("comboBoxRainSourceInterface")->count(), 0);
 		EXPECT_FALSE(pressOk());

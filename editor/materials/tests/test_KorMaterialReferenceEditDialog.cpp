@@ -360,3 +360,35 @@ TEST_F(KorMaterialReferenceEditDialogTest, ImportAndConversionNeverReplaceWhatIs
 		}
 	}
 }
+
+
+TEST_F(KorMaterialReferenceEditDialogTest, PlainOkWritesTheStoredReferenceBack) {
+	loadProject();
+	m_handler.project().m_placeholders["Own Stuff"] = ZEK::Path(dir("own").toStdString());
+	writeMaterial(dir("own") + "/brick_7.m6", 1800);
+	writeMaterial(dir("p") + "/materials/brick_1.m6", 1800);	// the example names p/materials for the database
+	writeMaterial(dir("db_user") + "/brick_20001.m6", 1800);
+	writeMaterial(dir("p") + "/materials/brick_3.m6", 1800);
+	const QString absolute = writeMaterial(dir("elsewhere") + "/x.m6", 1000);
+	const struct { const char * name; std::string file; ZEK::Color color; int hatch; } cases[] = {
+		{ "Own", "${Own Stuff}/brick_7.m6", ZEK::Color(10, 20, 30, 255), 0 },
+		{ "Db", "${Material Database}/brick_1.m6", ZEK::Color(200, 100, 50, 128), 3 },
+		{ "User", "${User Material Database}/brick_20001.m6", ZEK::Color(1, 2, 3, 4), 7 },
+		{ "Project", "${Project Directory}/materials/brick_3.m6", ZEK::Color(255, 255, 255, 255), 1 },
+		{ "Absolute", absolute.toStdString(), ZEK::Color(0, 0, 0, 255), 2 },
+		{ "Brick [2] & mortar <lime>", "${Own Stuff}/brick_7.m6", ZEK::Color(9, 8, 7, 255), 0 }
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.file);
+		KORVINA::MaterialReference stored = ref(c.name, QString::fromStdString(c.file));
+		stored.m_color = c.color;
+		stored.m_hatchCode = c.hatch;
+		KORVINA::MaterialReference r = stored;
+		EXPECT_TRUE(run(r, -1, [&](KorMaterialReferenceEditDialog & d) { return pressOk(d); }));
+		EXPECT_EQ(r.m_displayName, stored.m_displayName);
+		EXPECT_EQ(r.m_filename.str(), stored.m_filename.str());
+		EXPECT_EQ(r.m_color.toARGB(), stored.m_color.toARGB());
+		EXPECT_EQ(r.m_hatchCode, stored.m_hatchCode);
+	}
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("; ").toStdString();
+}

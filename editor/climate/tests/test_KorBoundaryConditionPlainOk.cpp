@@ -1,0 +1,249 @@
+// A stored boundary condition opened in its dialog and confirmed with a plain OK is written back
+// byte for byte: every parameter, flag, reference and name the page shows no input for, for every
+// type and every kind the model knows (also the kinds the dialog does not offer for a type). One
+// edit changes only what was edited.
+#include "test_KorBCKindFixture.h"
+
+#include <functional>
+#include <sstream>
+
+#include <QCheckBox>
+#include <QDialog>
+
+#include <tinyxml.h>
+
+#include <KORVINA/Schedule.h>
+#include <Panelo/ValidatingLineEdit.h>
+
+#include "KorBoundaryConditionAbstractWidget.h"
+#include "KorBoundaryConditionEditDialog.h"
+
+namespace {
+
+using namespace BCKindTest;
+
+/*! The record as the project writer writes it. */
+std::string xmlOf(const BoundaryCond & bc) {
+	TiXmlElement root("BC");
+	bc.writeXML(&root);
+	TiXmlPrinter printer;
+	printer.SetStreamPrinting();
+	root.Accept(&printer);
+	return printer.CStr();
+}
+
+std::string ccName(int ccType) {
+	return std::string("cc") + KORVINA::KeywordList::Keyword("ClimateCond::condition_t", ccType);
+}
+
+/*! A value with 16-17 significant digits and its unit for each parameter of a record of the type
+	(exchange coefficients and slopes in the unit of the type's page). */
+ZEK::Parameter fullParameter(BoundaryCond::condition_t type, int para) {
+	const char * name = KORVINA::KeywordList::Keyword("BoundaryCond::para_t", para);
+	switch (para) {
+		case BoundaryCond::BP_ExchangeCoefficient:
+			if (type == BoundaryCond::BT_HeatConduction)
+				return ZEK::Parameter(name, 7.700000000000001, ZEK::Unit("W/m2K"));
+			if (type == BoundaryCond::BT_VOCDiffusion)
+				return ZEK::Parameter(name, 0.0033333333333333335, ZEK::Unit("m/s"));
+			return ZEK::Parameter(name, 2.0000000000000004e-08, ZEK::Unit("s/m"));
+		case BoundaryCond::BP_ExchangeSlope:
+			if (type == BoundaryCond::BT_HeatConduction)
+				return ZEK::Parameter(name, 0.3333333333333333, ZEK::Unit("J/m3K"));
+			return ZEK::Parameter(name, 3.333333333333333e-09, ZEK::Unit("s2/m2"));
+		case BoundaryCond::BP_ExchangeExponent:				return ZEK::Parameter(name, 1.5000000000000002, ZEK::Unit("---"));
+		case BoundaryCond::BP_ExposureCoefficient:			return ZEK::Parameter(name, 0.7000000000000001, ZEK::Unit("-"));
+		case BoundaryCond::BP_RainExposureFactor:			return ZEK::Parameter(name, 0.9, ZEK::Unit("-"));
+		case BoundaryCond::BP_RainDepositionFactor:			return ZEK::Parameter(name, 0.35, ZEK::Unit("-"));
+		case BoundaryCond::BP_MinRainTemperature:			return ZEK::Parameter(name, -1.5, ZEK::Unit("C"));
+		case BoundaryCond::BP_SurfaceAbsorptionCoefficient:	return ZEK::Parameter(name, 0.6000000000000001, ZEK::Unit("-"));
+		case BoundaryCond::BP_SurfaceEmissionCoefficient:	return ZEK::Parameter(name, 0.93, ZEK::Unit("-"));
+		case BoundaryCond::BP_SDValue:						return ZEK::Parameter(name, 0.001, ZEK::Unit("m"));
+		case BoundaryCond::BP_PipeCollectorDiameter:		return ZEK::Parameter(name, 25, ZEK::Unit("mm"));
+		case BoundaryCond::BP_PipeCollectorThickness:		return ZEK::Parameter(name, 2.3, ZEK::Unit("mm"));
+		case BoundaryCond::BP_PipeCollectorLength:			return ZEK::Parameter(name, 100.5, ZEK::Unit("m"));
+		case BoundaryCond::BP_PipeCollectorThermalConductivity:	return ZEK::Parameter(name, 0.35, ZEK::Unit("W/mK"));
+		case BoundaryCond::BP_PipeCollectorFluidHeatCapacity:	return ZEK::Parameter(name, 4000, ZEK::Unit("J/kgK"));
+		case BoundaryCond::BP_PipeCollectorModelFraction:	return ZEK::Parameter(name, 0.5, ZEK::Unit("---"));
+		case BoundaryCond::BP_PipeCollectorGlycolContent:	return ZEK::Parameter(name, 0.25, ZEK::Unit("---"));
+		case BoundaryCond::BP_SurfaceLiquidFraction:		return ZEK::Parameter(name, 1.5, ZEK::Unit("-"));
+		default: {
+			const std::string unit = KORVINA::KeywordList::Unit("BoundaryCond::para_t", para);
+			return ZEK::Parameter(name, 0.1, ZEK::Unit(unit.empty() ? "-" : unit));
+		}
+	}
+}
+
+/*! A record of type and kind holding everything the model knows: every parameter, integer
+	parameter, flag, output and climate reference, another interface, a contact condition that is
+	not in the project and a schedule. */
+BoundaryCond fullRecord(BoundaryCond::condition_t type, BoundaryCond::kind_t kind) {
+	BoundaryCond bc = boundaryCond(type, kind, "Probe");
+	for (int p = 0; p < BoundaryCond::NUM_BP; ++p)
+		bc.m_para[p] = fullParameter(type, p);
+	bc.m_intPara[BoundaryCond::BI_HeatingCooling].set("HeatingCooling", 1);
+	bc.m_intPara[BoundaryCond::BI_HP_GlycolKind].set("HP_GlycolKind", 1);
+	for (int f = 0; f < BoundaryCond::NUM_BF; ++f)
+		bc.m_flag[f].set(KORVINA::KeywordList::Keyword("BoundaryCond::flag_t", f), true);
+	for (int o = 0; o < BoundaryCond::NUM_BO; ++o)
+		bc.m_outputs[o].set(KORVINA::KeywordList::Keyword("BoundaryCond::output_t", o), true);
+	for (int t = 0; t < ClimateCond::NUM_CT; ++t)
+		bc.m_ccReferences[t] = ccName(t);
+	bc.m_otherInterfaceReference = "Other";
+	bc.m_contactConditionName = "GoneFoil";
+	bc.m_scheduleName = "Heating";
+	return bc;
+}
+
+class KorBoundaryConditionPlainOkTest : public Fixture {
+protected:
+	void SetUp() override {
+		KORVINA::Project prj;
+		for (int t = 0; t < ClimateCond::NUM_CT; ++t) {
+			ClimateCond cc;
+			cc.m_type = static_cast<ClimateCond::condition_t>(t);
+			cc.m_name = ccName(t);
+			cc.m_kind = ClimateCond::CK_Constant;
+			const std::string unit = KORVINA::KeywordList::Unit("ClimateCond::condition_t", t);
+			cc.m_para[ClimateCond::CP_ConstantValue].set("ConstantValue", 1, ZEK::Unit(unit.empty() ? "-" : unit));
+			prj.m_conditions.m_climateConditions.push_back(cc);
+		}
+		// another interface with a pipe collector condition, for the pipe model's return temperature
+		BoundaryCond pipe = boundaryCond(BoundaryCond::BT_HeatConduction, BoundaryCond::BK_PipeCollectorModel, "OtherPipe");
+		prj.m_conditions.m_boundaryConditions.push_back(pipe);
+		prj.m_conditions.m_interfaces.push_back(interface("Other", { "OtherPipe" }));
+		KORVINA::Schedule s;
+		s.m_name = "Heating";
+		s.m_intervals.resize(1);
+		s.m_intervals[0].m_para[KORVINA::Interval::IP_DURATION] = ZEK::Parameter("Duration", 30, "d");
+		prj.m_conditions.m_schedules.push_back(s);
+		loadProject(prj);
+	}
+
+	/*! Puts the record into the project and runs the dialog on a copy, with the answer before OK;
+		the record as the dialog returned it, or none when it did not close with OK. */
+	bool editStored(const BoundaryCond & stored, BoundaryCond & result,
+		const std::function<void(KorBoundaryConditionEditDialog &)> & answer)
+	{
+		std::vector<BoundaryCond> & bcs = project().m_conditions.m_boundaryConditions;
+		bcs.resize(1);
+		bcs.push_back(stored);
+		KorBoundaryConditionEditDialog dlg(nullptr);
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			d.setResult(QDialog::Rejected);
+			if (answer)
+				answer(dlg);
+			d.accept();
+			return d.result();
+		};
+		result = stored;
+		const bool accepted = dlg.edit(result, 1);
+		Panelo::Dialogs::hooks().exec = nullptr;
+		return accepted;
+	}
+};
+
+} // namespace
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, EveryTypeAndKindIsWrittenBackAsStored) {
+	for (int type = 0; type < BoundaryCond::NUM_BT; ++type) {
+		for (int kind = 0; kind < BoundaryCond::NUM_BK; ++kind) {
+			const BoundaryCond stored = fullRecord(static_cast<BoundaryCond::condition_t>(type),
+				static_cast<BoundaryCond::kind_t>(kind));
+			std::stringstream what;
+			what << KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", type) << " / "
+				 << KORVINA::KeywordList::Keyword("BoundaryCond::kind_t", kind);
+			m_boxes.clear();
+			BoundaryCond result;
+			EXPECT_TRUE(editStored(stored, result, nullptr)) << what.str();
+			EXPECT_EQ(boxTexts(), std::vector<std::string>()) << what.str();
+			EXPECT_EQ(xmlOf(result), xmlOf(stored)) << what.str();
+		}
+	}
+}
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, OneEditChangesOnlyWhatWasEdited) {
+	const struct {
+		BoundaryCond::condition_t	type;
+		BoundaryCond::kind_t		kind;
+		const char *				edit;
+		const char *				text;
+		int							para;
+		double						value;
+		const char *				unit;
+	} cases[] = {
+		{ BoundaryCond::BT_HeatConduction, BoundaryCond::BK_Exchange, "lineEditExchange", "12.5",
+		  BoundaryCond::BP_ExchangeCoefficient, 12.5, "W/m2K" },
+		{ BoundaryCond::BT_HeatConduction, BoundaryCond::BK_ExchangeVelocity, "lineEditExchangeSlope", "0.5",
+		  BoundaryCond::BP_ExchangeSlope, 0.5, "J/m3K" },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_Exchange, "lineEditSdValue", "0.25",
+		  BoundaryCond::BP_SDValue, 0.25, "m" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BK_StandardRainModel, "lineEditExposureCoefficient", "0.5",
+		  BoundaryCond::BP_ExposureCoefficient, 0.5, "-" },
+		{ BoundaryCond::BT_VOCDiffusion, BoundaryCond::BK_Exchange, "lineEditExchange", "0.002",
+		  BoundaryCond::BP_ExchangeCoefficient, 0.002, "m/s" },
+		{ BoundaryCond::BT_AirConvection, BoundaryCond::BK_Exchange, "lineEditExchange", "3e-08",
+		  BoundaryCond::BP_ExchangeCoefficient, 3e-08, "s/m" }
+	};
+	for (const auto & c : cases) {
+		const BoundaryCond stored = fullRecord(c.type, c.kind);
+		BoundaryCond expected = stored;
+		expected.m_para[c.para].set(KORVINA::KeywordList::Keyword("BoundaryCond::para_t", c.para), c.value, ZEK::Unit(c.unit));
+		BoundaryCond result;
+		EXPECT_TRUE(editStored(stored, result, [&](KorBoundaryConditionEditDialog & dlg) {
+			QWidget * page = dlg.widgetFor(c.type, c.kind);
+			Panelo::ValidatingLineEdit * edit = page->findChild<Panelo::ValidatingLineEdit *>(c.edit);
+			ASSERT_NE(edit, nullptr) << c.edit;
+			edit->setText(c.text);
+		})) << c.edit;
+		EXPECT_EQ(xmlOf(result), xmlOf(expected)) << c.edit;
+	}
+
+	// a flag the user clears is left out; the references it switched between stay as read
+	const struct {
+		BoundaryCond::condition_t	type;
+		BoundaryCond::kind_t		kind;
+		const char *				box;
+		int							flag;
+	} flags[] = {
+		{ BoundaryCond::BT_LongWaveRadiation, BoundaryCond::BK_LongWaveComponents, "checkBoxGroundEmission", BoundaryCond::BF_IncludeGround },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_ExchangeVelocity, "checkBoxVapPress", BoundaryCond::BF_UseVaporPressure }
+	};
+	for (const auto & f : flags) {
+		const BoundaryCond stored = fullRecord(f.type, f.kind);
+		BoundaryCond expected = stored;
+		expected.m_flag[f.flag] = ZEK::Flag();
+		BoundaryCond result;
+		EXPECT_TRUE(editStored(stored, result, [&](KorBoundaryConditionEditDialog & dlg) {
+			QCheckBox * box = dlg.widgetFor(f.type, f.kind)->findChild<QCheckBox *>(f.box);
+			ASSERT_NE(box, nullptr) << f.box;
+			box->setChecked(false);
+		})) << f.box;
+		EXPECT_EQ(xmlOf(result), xmlOf(expected)) << f.box;
+	}
+}
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, ChosenPipeModelRemovesWhatSelectsTheStoredOne) {
+	// a heat loss record switched to the supply temperature model: the power reference would
+	// select the heat loss model again and goes; the rest stays as read
+	BoundaryCond stored = fullRecord(BoundaryCond::BT_HeatConduction, BoundaryCond::BK_PipeCollectorModel);
+	stored.m_flag[BoundaryCond::BF_FluidSettingsHeatPipe] = ZEK::Flag();
+	BoundaryCond result;
+	EXPECT_TRUE(editStored(stored, result, [&](KorBoundaryConditionEditDialog & dlg) {
+		QWidget * page = dlg.widgetFor(BoundaryCond::BT_HeatConduction, BoundaryCond::BK_PipeCollectorModel);
+		QComboBox * model = page->findChild<QComboBox *>("comboBoxPipeModelType");
+		ASSERT_NE(model, nullptr);
+		model->setCurrentIndex(model->findData(1)); // supply temperature given by parameters
+		// the heat loss model shows no supply temperature: the user picks one
+		pageSelector(*page)->setClimateCondition(ClimateCond::CT_Temperature, ccName(ClimateCond::CT_Temperature));
+	}));
+	EXPECT_EQ(boxTexts(), std::vector<std::string>());
+	EXPECT_TRUE(result.m_ccReferences[ClimateCond::CT_Power].empty());
+	EXPECT_EQ(result.m_ccReferences[ClimateCond::CT_Temperature], stored.m_ccReferences[ClimateCond::CT_Temperature]);
+	EXPECT_EQ(result.m_para[BoundaryCond::BP_PipeCollectorDiameter].toString(false),
+		stored.m_para[BoundaryCond::BP_PipeCollectorDiameter].toString(false));
+	EXPECT_FALSE(result.flagOn(BoundaryCond::BF_FluidSettingsHeatPipe));
+}

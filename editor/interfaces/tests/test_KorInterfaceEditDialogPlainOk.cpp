@@ -1,0 +1,122 @@
+// A stored interface confirmed with a plain OK is written back byte for byte for every type and
+// climate model, with what its page does not show; a rename together with one edit keeps both.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <tinyxml.h>
+
+#include <KORVINA/Interface.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+
+#include "test_KorInterfaceEditWidgetBaseFixture.h"
+#include "KorInterfaceEditDialog.h"
+
+using KORVINA::Interface;
+using namespace InterfaceTest;
+
+namespace {
+
+std::string xmlOf(const Interface & iface) {
+	TiXmlElement root("Interfaces");
+	iface.writeXML(&root);
+	TiXmlPrinter printer;
+	root.Accept(&printer);
+	return printer.CStr();
+}
+
+/*! Every type with each climate model it has. */
+std::vector<Interface> everyModel() {
+	std::vector<Interface> all;
+	for (int m = 0; m < Interface::NUM_CTI; ++m) {
+		Interface i = newInterface(Interface::IT_EngineeringIndoor);
+		i.m_climateTypeIndoor = static_cast<Interface::climateTypeIndoor_t>(m);
+		all.push_back(i);
+	}
+	for (int m = 0; m < Interface::NUM_CTO; ++m) {
+		Interface i = newInterface(Interface::IT_EngineeringOutdoor);
+		i.m_climateTypeOutdoor = static_cast<Interface::climateTypeOutdoor_t>(m);
+		all.push_back(i);
+	}
+	for (int m = 0; m < Interface::NUM_CTG; ++m) {
+		Interface i = newInterface(Interface::IT_GroundContact);
+		i.m_climateTypeGround = static_cast<Interface::climateTypeGround_t>(m);
+		all.push_back(i);
+	}
+	all.push_back(newInterface(Interface::IT_Detailed));
+	all.push_back(newInterface(Interface::IT_External));
+	return all;
+}
+
+class InterfacePlainOkTest : public InterfaceEditorFixture {
+protected:
+	~InterfacePlainOkTest() override { Panelo::Dialogs::restoreDefaults(); }
+
+	/*! Runs the dialog on iface at index with the answer before OK; true when it was accepted. */
+	bool run(KorInterfaceEditDialog & d, Interface & iface, int index, const std::function<void()> & answer) {
+		Panelo::Dialogs::hooks().exec = [&](QDialog & dialog) {
+			if (answer)
+				answer();
+			dialog.accept();
+			return dialog.result();
+		};
+		return d.edit(iface, index);
+	}
+
+	/*! The record the dialog makes for a new interface of that model, with what no page of its
+		type shows added: FMU inputs and boundary-condition references. */
+	Interface storedRecord(const Interface & model) {
+		project().m_conditions.m_interfaces.clear();
+		KorInterfaceEditDialog d;
+		Interface stored = model;
+		EXPECT_TRUE(run(d, stored, -1, nullptr));
+		if (stored.m_type != Interface::IT_External) {
+			for (int i = 0; i < Interface::NUM_FIV; ++i)
+				stored.m_fmuInputs[i] = ZEK::Parameter(KORVINA::KeywordList::Keyword("Interface::fmuInputVariables_t", i), 0.5 + i, "-");
+		}
+		if (stored.m_type != Interface::IT_Detailed)
+			stored.m_bcReferences = { "GoneBC", "OtherBC" };
+		project().m_conditions.m_interfaces = { stored };
+		return stored;
+	}
+};
+
+} // namespace
+
+
+TEST_F(InterfacePlainOkTest, EveryModelIsWrittenBackAsStored) {
+	for (const Interface & model : everyModel()) {
+		const Interface stored = storedRecord(model);
+		SCOPED_TRACE(xmlOf(stored));
+		KorInterfaceEditDialog d;
+		Interface result = stored;
+		EXPECT_TRUE(run(d, result, 0, nullptr));
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+
+		// renamed: only the name changes
+		result = stored;
+		EXPECT_TRUE(run(d, result, 0, [&] { child<QLineEdit>(d, "lineEditName")->setText("Renamed"); }));
+		Interface expected = stored;
+		expected.m_name = "Renamed";
+		EXPECT_EQ(xmlOf(result), xmlOf(expected));
+	}
+	EXPECT_TRUE(m_criticals.empty());
+}
+
+
+TEST_F(InterfacePlainOkTest, RenameAndFmuKindBothStay) {
+	const Interface stored = storedRecord(newInterface(Interface::IT_External));
+	ASSERT_EQ(stored.m_fmuInterfaceType, Interface::FMU_Thermal);
+	KorInterfaceEditDialog d;
+	Interface result = stored;
+	EXPECT_TRUE(run(d, result, 0, [&] {
+		child<QLineEdit>(d, "lineEditName")->setText("Renamed");
+		child<QRadioButton>(d, "radioButtonFMIHygrothermal")->setChecked(true);
+	}));
+	EXPECT_EQ(result.m_name, "Renamed");
+	EXPECT_EQ(result.m_fmuInterfaceType, Interface::FMU_Hygrothermal);
+	EXPECT_EQ(result.m_bcReferences, stored.m_bcReferences);
+}
