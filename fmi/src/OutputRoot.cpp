@@ -59,6 +59,17 @@ bool isLeftTemporary(const fs::path & p) {
 	return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
 }
 
+/*! Removes the marker temporaries of dir that no running process may still commit. */
+void removeLeftTemporaries(const fs::path & dir) {
+	std::error_code ec;
+	std::vector<fs::path> temporaries;
+	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+		if (isLeftTemporary(it->path()))
+			temporaries.push_back(it->path());
+	for (const fs::path & temporary : temporaries)
+		fs::remove(temporary, ec);
+}
+
 /*! True for log, var or results, the directories the FMU makes in its root. */
 bool isOutputSubdirectory(const fs::path & p) {
 	const std::string name = p.filename().u8string();
@@ -249,19 +260,13 @@ bool OutputRoot::holdsMarkerOnly(const ZEK::Path & dir) {
 
 void OutputRoot::removeMarkerOnly(const ZEK::Path & dir) {
 	const fs::path p(dir.str());
+	removeLeftTemporaries(p);
+	// (a temporary that a running process may still commit keeps the marker and the directory)
 	std::error_code ec;
-	// (only the temporaries no running process may still commit: with one left, so is the marker)
-	bool kept = false;
-	std::vector<fs::path> temporaries;
-	for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) {
-		if (isLeftTemporary(it->path()))
-			temporaries.push_back(it->path());
-		else if (it->path().filename() != MARKER_FILE)
-			kept = true;
-	}
-	for (const fs::path & temporary : temporaries)
-		fs::remove(temporary, ec);
-	if (kept)
+	for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
+		if (it->path().filename() != MARKER_FILE)
+			return;
+	if (ec)
 		return;
 	fs::remove(p / MARKER_FILE, ec);
 	fs::remove(p, ec);
@@ -287,20 +292,15 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 		// the marker is whole before any trace goes: a take-up that fails or is cut short leaves the
 		// root as it found it, or marked
 		markAsOwn(root);
-		std::error_code ec;
-		std::vector<fs::path> traces;
-		for (fs::directory_iterator it(rootEntry, ec), end; !ec && it != end; it.increment(ec))
-			traces.push_back(it->path());
-		for (const fs::path & trace : traces) {
-			if (isOutputSubdirectory(trace) && holdsMarkerOnly(ZEK::Path(trace.u8string())))
-				removeMarkerOnly(ZEK::Path(trace.u8string()));
-			else if (isLeftTemporary(trace))
-				fs::remove(trace, ec);
-		}
+		for (const char * sub : { "log", "var", "results" })
+			if (holdsMarkerOnly(ZEK::Path((rootEntry / sub).u8string())))
+				removeMarkerOnly(ZEK::Path((rootEntry / sub).u8string()));
 	}
 	if (entryExists(rootEntry)) {
 		if (!isMarked(root))
 			throw refusalOf(rootEntry, true);
+		// (the temporaries of the root's marker that a set-up or take-up cut short left)
+		removeLeftTemporaries(rootEntry);
 		// (the directories of an earlier instance hold the user's files too: they are set aside
 		// by the caller, whose checks tell its files from the others, and never removed here)
 		for (const char * sub : { "log", "var", "results" }) {
@@ -318,8 +318,9 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 	}
 	// (one made meanwhile by another is not taken for this one's)
 	else if (::mkdir(rootEntry.c_str(), 0777) != 0) {
+		const int error = errno;
 		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot create output "
-			"directory '%1'.").arg(root).str(), errno), FUNC_ID);
+			"directory '%1'.").arg(root).str(), error), FUNC_ID);
 	}
 	else {
 		// a root made here whose marker cannot be written goes again: left unmarked, it would

@@ -96,6 +96,7 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 		{ "an empty results in a marked root", true, { "results" }, {}, "", "" },
 		{ "a log holding a marker temporary in a marked root", true, { "log" }, { "log/" + temporary }, "", "" },
 		{ "an empty root", false, {}, {}, "", "" },
+		{ "a temporary beside the marker", true, {}, { temporary, longTemporary }, "", "" },
 		{ "the user's file beside a temporary", false, {}, { temporary, "notes.txt" },
 		  "which the FMU did not write (the only such entry)", "notes.txt'" },
 		{ "the user's files beside a temporary", false, {}, { temporary, "b.txt", "a.txt" },
