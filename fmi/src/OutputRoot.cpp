@@ -102,24 +102,24 @@ std::string suchEntries(std::size_t count) {
 }
 
 /*! The refusal of an output directory (subdirectories: the root) or of one of its directories
-	that the FMU did not mark, naming the first entry the FMU did not write there. */
+	that the FMU did not mark, naming the first entry the FMU did not write there (a set-up cut
+	short may have made the directory before it could mark it: only its entries tell). */
 ZEK::Exception refusalOf(const fs::path & dir, bool subdirectories) {
-	bool traced = false;
-	const std::vector<fs::path> foreign = foreignEntries(dir, subdirectories, traced);
 	const char * const what = subdirectories ? "Output directory" : "Directory";
-	// (a marker or its temporary there: the FMU began to set it up, and the user's entries stop it)
-	if (traced && !foreign.empty())
-		return ZEK::Exception(ZEK::MessageFormatter("%1 '%2' holds '%3', which the FMU did not write (%4): it is "
-			"not cleared. Move these out of it or choose another output directory.").arg(what).arg(dir.u8string())
-			.arg(foreign.front().u8string()).arg(suchEntries(foreign.size())), FUNC_ID);
-	std::string text = subdirectories
-		? ZEK::MessageFormatter("Output directory '%1' exists but was not created by the FMU; choose a new directory.")
-			.arg(dir.u8string()).str()
-		: ZEK::MessageFormatter("Directory '%1' was not created by the FMU and is not cleared.").arg(dir.u8string()).str();
-	if (!foreign.empty())
-		text += ZEK::MessageFormatter(" It holds '%1' (%2).").arg(foreign.front().u8string())
-			.arg(suchEntries(foreign.size())).str();
-	return ZEK::Exception(text, FUNC_ID);
+	bool traced = false;
+	const std::vector<fs::path> foreign = isRealDirectory(dir) ? foreignEntries(dir, subdirectories, traced)
+															   : std::vector<fs::path>();
+	if (foreign.empty())
+		return ZEK::Exception(ZEK::MessageFormatter(subdirectories
+			? "%1 '%2' exists but was not created by the FMU; choose a new directory."
+			: "%1 '%2' was not created by the FMU and is not cleared.").arg(what).arg(dir.u8string()), FUNC_ID);
+	// (with a marker or its temporary there the FMU began to set it up: the user's entries stop it)
+	return ZEK::Exception(ZEK::MessageFormatter(traced || !subdirectories
+		? "%1 '%2' holds '%3', which the FMU did not write (%4): it is not cleared. Move these out of it or "
+		  "choose another output directory."
+		: "%1 '%2' exists and holds '%3', which the FMU did not write (%4), and no marker of the FMU; choose a new "
+		  "directory.").arg(what).arg(dir.u8string()).arg(foreign.front().u8string()).arg(suchEntries(foreign.size())),
+		FUNC_ID);
 }
 
 /*! True when root, not marked, holds what a set-up cut short while it made and marked the root
