@@ -193,8 +193,12 @@ ZEK::Path OutputRoot::defaultOutputRoot(const std::string & instanceName) {
 	if (!home.isValid())
 		return ZEK::Path();
 	const ZEK::Path base = home / "Korvina6";
-	if (!base.isDirectory())
-		base.makePath();
+	const int error = base.isDirectory() || ::mkdir(base.str().c_str(), 0777) == 0 ? 0 : errno;
+	// (one made meanwhile by another instance will do)
+	if (error != 0 && !base.isDirectory()) {
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot create the directory "
+			"'%1' for the output directories of the FMU.").arg(base).str(), error), FUNC_ID);
+	}
 	return base / safeDirectoryName(instanceName);
 }
 

@@ -183,6 +183,7 @@ TEST(OutputRoot, DirectoryThatCannotBeMadeNamesTheReason) {
 	fs::create_directory(parent);
 	std::string rootMessage;
 	std::string logMessage;
+	std::string defaultMessage;
 	{
 		KorvinaTest::ReadOnlyFolder readOnly(parent.string());
 		if (!readOnly.holds())
@@ -195,10 +196,20 @@ TEST(OutputRoot, DirectoryThatCannotBeMadeNamesTheReason) {
 		catch (ZEK::Exception & ex) {
 			logMessage = ex.what();
 		}
+		// (the default root's parent in a home directory that takes no new entry)
+		::setenv("HOME", parent.c_str(), 1);
+		try {
+			KORVINA_FMI::OutputRoot::defaultOutputRoot("wall");
+		}
+		catch (ZEK::Exception & ex) {
+			defaultMessage = ex.what();
+		}
 	}
 	EXPECT_NE(std::string::npos, rootMessage.find("Cannot create output directory '" + (parent / "root").string()
 		+ "': Permission denied")) << rootMessage;
 	EXPECT_NE(std::string::npos, logMessage.find("Cannot create directory '" + (parent / "log").string()
 		+ "': Permission denied")) << logMessage;
+	EXPECT_NE(std::string::npos, defaultMessage.find("'" + (parent / "Korvina6").string() + "' for the output "
+		"directories of the FMU: Permission denied")) << defaultMessage;
 	EXPECT_FALSE(fs::exists(parent / "root"));
 }

@@ -24,8 +24,8 @@ public:
 	static ZEK::Path homeDirectory();
 
 	/*! Korvina6/<instance name> in the home directory (the name reduced to a safe single
-		directory name); Korvina6 itself is created when missing. Empty when there is no home
-		directory. */
+		directory name); Korvina6 itself is created when missing (throws ZEK::Exception with the
+		system's reason when it cannot be). Empty when there is no home directory. */
 	static ZEK::Path defaultOutputRoot(const std::string & instanceName);
 
 	/*! Checks root (absolute) or creates it: its parent must exist; an existing root must be a
