@@ -4330,8 +4330,9 @@ TEST_F(FmuHostTable, DirectoryTheFmuDidNotMakeInItsOutputRootIsRefusedAndKept) {
 			ASSERT_NE(b, nullptr);
 			EXPECT_EQ(initialize(b, out), fmi2Error) << logText();
 			m_lib.FreeInstance(b);
-			EXPECT_TRUE(logged("Directory '" + (out / sub).string() + "' was not created by the FMU and is not "
-							   "cleared.")) << logText();
+			EXPECT_TRUE(logged("Directory '" + (out / sub).string() + "' holds '" + (out / sub / "plot.txt").string()
+							   + "', which the FMU did not write (the only such entry): it is not cleared."))
+				<< logText();
 			EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
 			EXPECT_EQ(entriesOf(out), rootEntries);
 		}

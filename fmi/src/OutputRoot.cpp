@@ -1,10 +1,14 @@
 #include <KORVINA_FMI/OutputRoot.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ZEK/Exception.h>
@@ -43,6 +47,81 @@ bool isMarkerFile(const fs::path & p) {
 	return marker && fs::is_regular_file(fs::symlink_status(p, ec));
 }
 
+/*! True for a marker temporary that no running process may still commit: its number names no
+	process (a dead one, or more digits than a process number has); this process's own and those of
+	other running processes stay. */
+bool isLeftTemporary(const fs::path & p) {
+	if (!isMarkerFile(p) || p.filename() == OutputRoot::MARKER_FILE)
+		return false;
+	const std::string digits = p.filename().u8string().substr(std::string(OutputRoot::MARKER_FILE).size() + 4);
+	if (digits.size() > 9)
+		return true;
+	return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
+}
+
+/*! Removes the marker temporaries of dir that no running process may still commit. */
+void removeLeftTemporaries(const fs::path & dir) {
+	std::error_code ec;
+	std::vector<fs::path> temporaries;
+	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+		if (isLeftTemporary(it->path()))
+			temporaries.push_back(it->path());
+	for (const fs::path & temporary : temporaries)
+		fs::remove(temporary, ec);
+}
+
+/*! True for log, var or results, the directories the FMU makes in its root. */
+bool isOutputSubdirectory(const fs::path & p) {
+	const std::string name = p.filename().u8string();
+	return name == "log" || name == "var" || name == "results";
+}
+
+/*! The entries of dir that are neither a marker nor a temporary of one (with subdirectories,
+	those of its log, var and results directories instead of them), sorted; true in traced when a
+	marker or a temporary of one is among the entries. */
+std::vector<fs::path> foreignEntries(const fs::path & dir, bool subdirectories, bool & traced) {
+	std::vector<fs::path> foreign;
+	std::error_code ec;
+	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+		if (isMarkerFile(it->path()))
+			traced = true;
+		else if (subdirectories && isOutputSubdirectory(it->path()) && isRealDirectory(it->path())) {
+			const std::vector<fs::path> below = foreignEntries(it->path(), false, traced);
+			foreign.insert(foreign.end(), below.begin(), below.end());
+		}
+		else
+			foreign.push_back(it->path());
+	}
+	std::sort(foreign.begin(), foreign.end());
+	return foreign;
+}
+
+/*! How many entries of the user's were found, for a message naming the first. */
+std::string suchEntries(std::size_t count) {
+	return count == 1 ? std::string("the only such entry") : std::to_string(count) + " such entries";
+}
+
+/*! The refusal of an output directory (subdirectories: the root) or of one of its directories
+	that the FMU did not mark, naming the first entry the FMU did not write there (a set-up cut
+	short may have made the directory before it could mark it: only its entries tell). */
+ZEK::Exception refusalOf(const fs::path & dir, bool subdirectories) {
+	const char * const what = subdirectories ? "Output directory" : "Directory";
+	bool traced = false;
+	const std::vector<fs::path> foreign = isRealDirectory(dir) ? foreignEntries(dir, subdirectories, traced)
+															   : std::vector<fs::path>();
+	if (foreign.empty())
+		return ZEK::Exception(ZEK::MessageFormatter(subdirectories
+			? "%1 '%2' exists but was not created by the FMU; choose a new directory."
+			: "%1 '%2' was not created by the FMU and is not cleared.").arg(what).arg(dir.u8string()), FUNC_ID);
+	// (with a marker or its temporary there the FMU began to set it up: the user's entries stop it)
+	return ZEK::Exception(ZEK::MessageFormatter(traced || !subdirectories
+		? "%1 '%2' holds '%3', which the FMU did not write (%4): it is not cleared. Move these out of it or "
+		  "choose another output directory."
+		: "%1 '%2' exists and holds '%3', which the FMU did not write (%4), and no marker of the FMU; choose a new "
+		  "directory.").arg(what).arg(dir.u8string()).arg(foreign.front().u8string()).arg(suchEntries(foreign.size())),
+		FUNC_ID);
+}
+
 /*! True when root, not marked, holds what a set-up cut short while it made and marked the root
 	and its directories leaves, and nothing else: temporaries of the root's marker and log, var
 	or results directories holding nothing but markers and their temporaries; at least one such
@@ -60,6 +139,17 @@ bool isCutSetUp(const fs::path & root) {
 		traces = true;
 	}
 	return !ec && traces;
+}
+
+/*! Marks the root as this process's: one that another instance marked meanwhile is refused
+	(its marker stays), never taken for this one's. */
+void markAsOwn(const ZEK::Path & root) {
+	OutputRoot::mark(root);
+	const long pid = OutputRoot::readMarker(root).m_pid;
+	if (pid != static_cast<long>(::getpid()))
+		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' was set up by another instance (process %2) "
+			"at the same time; nothing is changed. Choose another output directory.").arg(root)
+			.arg(std::to_string(pid)), FUNC_ID);
 }
 
 /*! A single directory name: characters other than letters, digits, '-', '_', '.' and blanks
@@ -103,8 +193,12 @@ ZEK::Path OutputRoot::defaultOutputRoot(const std::string & instanceName) {
 	if (!home.isValid())
 		return ZEK::Path();
 	const ZEK::Path base = home / "Korvina6";
-	if (!base.isDirectory())
-		base.makePath();
+	const int error = base.isDirectory() || ::mkdir(base.str().c_str(), 0777) == 0 ? 0 : errno;
+	// (one made meanwhile by another instance will do)
+	if (error != 0 && !base.isDirectory()) {
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot create the directory "
+			"'%1' for the output directories of the FMU.").arg(base).str(), error), FUNC_ID);
+	}
 	return base / safeDirectoryName(instanceName);
 }
 
@@ -170,13 +264,14 @@ bool OutputRoot::holdsMarkerOnly(const ZEK::Path & dir) {
 
 void OutputRoot::removeMarkerOnly(const ZEK::Path & dir) {
 	const fs::path p(dir.str());
+	removeLeftTemporaries(p);
+	// (a temporary that a running process may still commit keeps the marker and the directory)
 	std::error_code ec;
-	std::vector<fs::path> temporaries;
 	for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
 		if (it->path().filename() != MARKER_FILE)
-			temporaries.push_back(it->path());
-	for (const fs::path & temporary : temporaries)
-		fs::remove(temporary, ec);
+			return;
+	if (ec)
+		return;
 	fs::remove(p / MARKER_FILE, ec);
 	fs::remove(p, ec);
 }
@@ -193,18 +288,23 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 
 	const fs::path rootEntry(root.str());
 	// (what a set-up cut short while it made the root left is this one's to take up: it loses nothing)
-	if (entryExists(rootEntry) && !isMarked(root) && isRealDirectory(rootEntry) && isCutSetUp(rootEntry)) {
-		std::error_code ec;
-		for (fs::directory_iterator it(rootEntry, ec), end; !ec && it != end; it.increment(ec))
-			if (isRealDirectory(it->path()))
-				removeMarkerOnly(ZEK::Path(it->path().u8string()));
-		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path((rootEntry / MARKER_FILE).u8string()));
-		mark(root);
+	// (and so is an empty one, made by a set-up cut short before it wrote anything there: nothing in
+	// it can be lost)
+	std::error_code emptyError;
+	if (entryExists(rootEntry) && !isMarked(root) && isRealDirectory(rootEntry)
+			&& (fs::is_empty(rootEntry, emptyError) || isCutSetUp(rootEntry))) {
+		// the marker is whole before any trace goes: a take-up that fails or is cut short leaves the
+		// root as it found it, or marked
+		markAsOwn(root);
+		for (const char * sub : { "log", "var", "results" })
+			if (holdsMarkerOnly(ZEK::Path((rootEntry / sub).u8string())))
+				removeMarkerOnly(ZEK::Path((rootEntry / sub).u8string()));
 	}
 	if (entryExists(rootEntry)) {
 		if (!isMarked(root))
-			throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' exists but was not created by the FMU; "
-													   "choose a new directory.").arg(root), FUNC_ID);
+			throw refusalOf(rootEntry, true);
+		// (the temporaries of the root's marker that a set-up or take-up cut short left)
+		removeLeftTemporaries(rootEntry);
 		// (the directories of an earlier instance hold the user's files too: they are set aside
 		// by the caller, whose checks tell its files from the others, and never removed here)
 		for (const char * sub : { "log", "var", "results" }) {
@@ -215,20 +315,22 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 			if (!entryExists(dir))
 				continue;
 			if (!isMarked(ZEK::Path(dir.string())))
-				throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' was not created by the FMU and is not cleared.")
-									 .arg(dir.string()), FUNC_ID);
+				throw refusalOf(dir, false);
 			throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' of an earlier instance is still in place; it is "
 													   "not cleared.").arg(dir.string()), FUNC_ID);
 		}
 	}
-	else if (!root.makePath()) {
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create output directory '%1'.").arg(root), FUNC_ID);
+	// (one made meanwhile by another is not taken for this one's)
+	else if (::mkdir(rootEntry.c_str(), 0777) != 0) {
+		const int error = errno;
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot create output "
+			"directory '%1'.").arg(root).str(), error), FUNC_ID);
 	}
 	else {
 		// a root made here whose marker cannot be written goes again: left unmarked, it would
 		// stop every later instance
 		try {
-			mark(root);
+			markAsOwn(root);
 		}
 		catch (ZEK::Exception &) {
 			std::error_code ec;

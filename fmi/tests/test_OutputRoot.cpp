@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,9 @@
 
 #include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
+
+#include <KORVINA_MODEL/Directories.h>
 
 #include <ZEK/Exception.h>
 
@@ -36,35 +40,79 @@ TEST(OutputRoot, DefaultRootIsOneDirectoryPerInstanceBelowHome) {
 }
 
 
-/*! What a set-up cut short while it made and marked a new root and its directories left is
-	taken up by the next one (it holds nothing to keep); a root or directory holding anything
-	else, or an empty root that may be the user's, is refused as before, and keeps its files. */
+namespace {
+
+namespace fs = std::filesystem;
+
+/*! The names of the entries of a directory, sorted. */
+std::vector<std::string> entriesOf(const fs::path & dir) {
+	std::vector<std::string> names;
+	for (const fs::directory_entry & e : fs::directory_iterator(dir))
+		names.push_back(e.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+/*! The message of prepare(), empty when it went through. */
+std::string prepareMessage(const fs::path & root) {
+	try {
+		KORVINA_FMI::OutputRoot::prepare(ZEK::Path(root.string()));
+	}
+	catch (ZEK::Exception & ex) {
+		return ex.what();
+	}
+	return std::string();
+}
+
+} // namespace
+
+
+/*! What a set-up cut short while it made and marked a new root and its directories left, and an
+	empty root, is taken up by the next one (it holds nothing to keep): the root then holds its
+	marker alone. A root or directory holding anything else is refused naming the first entry the
+	FMU did not write, and keeps its files. */
 TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
-	namespace fs = std::filesystem;
 	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
-	const std::string temporary = std::string(KORVINA_FMI::OutputRoot::MARKER_FILE) + ".tmp" + dead;
+	const std::string marker = KORVINA_FMI::OutputRoot::MARKER_FILE;
+	const std::string temporary = marker + ".tmp" + dead;
+	// (a name no process can have)
+	const std::string longTemporary = marker + ".tmp123456789012345";
 	struct Case {
 		const char *					what;
 		bool							rootMarked;
 		std::vector<std::string>		dirs;		// below the root
 		std::vector<std::string>		files;		// below the root, with some bytes
 		const char *					refusal;	// empty: taken up
+		const char *					named;		// the entry the refusal names first
 	};
 	const Case cases[] = {
-		{ "the root's marker temporary only", false, {}, { temporary }, "" },
-		{ "an empty log", false, { "log" }, {}, "" },
-		{ "a log holding a marker temporary", false, { "log" }, { temporary, "log/" + temporary }, "" },
-		{ "a var holding a cut marker", false, { "var" }, { "var/.korvina-fmu-output" }, "" },
-		{ "an empty results in a marked root", true, { "results" }, {}, "" },
-		{ "a log holding a marker temporary in a marked root", true, { "log" }, { "log/" + temporary }, "" },
-		{ "an empty root", false, {}, {}, "exists but was not created by the FMU" },
+		{ "the root's marker temporary only", false, {}, { temporary }, "", "" },
+		{ "a temporary of a long number", false, {}, { longTemporary }, "", "" },
+		{ "two temporaries and a log holding one", false, { "log" }, { temporary, longTemporary, "log/" + temporary },
+		  "", "" },
+		{ "an empty log", false, { "log" }, {}, "", "" },
+		{ "a log holding a marker temporary", false, { "log" }, { temporary, "log/" + temporary }, "", "" },
+		{ "a var holding a cut marker", false, { "var" }, { "var/.korvina-fmu-output" }, "", "" },
+		{ "an empty results in a marked root", true, { "results" }, {}, "", "" },
+		{ "a log holding a marker temporary in a marked root", true, { "log" }, { "log/" + temporary }, "", "" },
+		{ "an empty root", false, {}, {}, "", "" },
+		{ "a temporary beside the marker", true, {}, { temporary, longTemporary }, "", "" },
 		{ "the user's file beside a temporary", false, {}, { temporary, "notes.txt" },
-		  "exists but was not created by the FMU" },
+		  "which the FMU did not write (the only such entry)", "notes.txt'" },
+		{ "the user's files beside a temporary", false, {}, { temporary, "b.txt", "a.txt" },
+		  "which the FMU did not write (2 such entries)", "a.txt'" },
 		{ "the user's file in a log", false, { "log" }, { temporary, "log/notes.txt" },
-		  "exists but was not created by the FMU" },
+		  "which the FMU did not write (the only such entry)", "log/notes.txt'" },
+		{ "the user's file in a log holding a marker temporary", false, { "log" }, { "log/" + temporary, "log/notes.txt" },
+		  "which the FMU did not write (the only such entry)", "log/notes.txt'" },
+		{ "another folder", false, { "plots" }, { temporary }, "which the FMU did not write", "plots'" },
+		{ "the user's file alone", false, {}, { "notes.txt" }, "which the FMU did not write (the only such entry)",
+		  "notes.txt'" },
 		{ "the user's file in a log of a marked root", true, { "log" }, { "log/notes.txt" },
-		  "was not created by the FMU and is not cleared" },
-		{ "another folder", false, { "plots" }, { temporary }, "exists but was not created by the FMU" },
+		  "which the FMU did not write (the only such entry): it is not cleared", "log/notes.txt'" },
+		{ "the user's file in a log holding a marker temporary of a marked root", true, { "log" },
+		  { "log/" + temporary, "log/notes.txt" }, "which the FMU did not write (the only such entry)",
+		  "log/notes.txt'" },
 	};
 	int n = 0;
 	for (const Case & c : cases) {
@@ -78,25 +126,90 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 			fs::create_directory(root / d);
 		for (const std::string & f : c.files)
 			std::ofstream(root / f) << "bytes";
-		std::string message;
-		try {
-			KORVINA_FMI::OutputRoot::prepare(ZEK::Path(root.string()));
-		}
-		catch (ZEK::Exception & ex) {
-			message = ex.what();
-		}
+		const std::string message = prepareMessage(root);
 		if (std::string(c.refusal).empty()) {
 			EXPECT_EQ("", message);
 			EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
-			for (const char * sub : { "log", "var", "results" })
-				EXPECT_FALSE(fs::exists(root / sub)) << sub;
+			// (every trace it took up is gone, its temporaries too)
+			EXPECT_EQ(entriesOf(root), std::vector<std::string>{ marker });
 		}
 		else {
 			EXPECT_NE(std::string::npos, message.find(c.refusal)) << message;
+			EXPECT_NE(std::string::npos, message.find((root / c.named).string())) << message;
 			for (const std::string & f : c.files)
 				EXPECT_TRUE(fs::exists(root / f)) << f;
 			for (const std::string & d : c.dirs)
 				EXPECT_TRUE(fs::is_directory(root / d)) << d;
 		}
 	}
+}
+
+
+/*! A take-up whose marker cannot be written (a full disk) leaves the root as it found it: the
+	next set-up takes it up still. A link in the root's place is never taken up. */
+TEST(OutputRoot, FailedTakeUpLeavesTheRootAsFound) {
+	KorvinaTest::ScratchDir dir;
+	const std::string temporary = std::string(KORVINA_FMI::OutputRoot::MARKER_FILE) + ".tmp"
+		+ std::to_string(KorvinaTest::deadProcessId());
+	const fs::path root = fs::path(dir.str()) / "root";
+	fs::create_directories(root / "log");
+	std::ofstream(root / temporary) << "cut";
+	std::ofstream(root / "log" / temporary) << "cut";
+	std::string message;
+	{
+		KorvinaTest::FullDisk full(2);
+		message = prepareMessage(root);
+	}
+	EXPECT_NE(std::string::npos, message.find("Couldn't write file")) << message;
+	EXPECT_EQ(entriesOf(root), (std::vector<std::string>{ temporary, "log" }));
+	EXPECT_EQ(entriesOf(root / "log"), std::vector<std::string>{ temporary });
+	EXPECT_EQ("", prepareMessage(root));
+	EXPECT_EQ(entriesOf(root), std::vector<std::string>{ KORVINA_FMI::OutputRoot::MARKER_FILE });
+
+	const fs::path target = fs::path(dir.str()) / "empty";
+	const fs::path link = fs::path(dir.str()) / "link";
+	fs::create_directory(target);
+	fs::create_directory_symlink(target, link);
+	EXPECT_NE(std::string::npos, prepareMessage(link).find("exists but was not created by the FMU"));
+	EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+	EXPECT_TRUE(fs::is_empty(target));
+}
+
+
+/*! A directory of the output that cannot be made is refused with the system's reason. */
+TEST(OutputRoot, DirectoryThatCannotBeMadeNamesTheReason) {
+	KorvinaTest::ScratchDir dir;
+	const fs::path parent = fs::path(dir.str()) / "parent";
+	fs::create_directory(parent);
+	std::string rootMessage;
+	std::string logMessage;
+	std::string defaultMessage;
+	{
+		KorvinaTest::ReadOnlyFolder readOnly(parent.string());
+		if (!readOnly.holds())
+			GTEST_SKIP() << "the folder stays writable for this user";
+		rootMessage = prepareMessage(parent / "root");
+		try {
+			KORVINA_MODEL::Directories dirs;
+			dirs.create(ZEK::Path(dir.str()), ZEK::Path(parent.string()));
+		}
+		catch (ZEK::Exception & ex) {
+			logMessage = ex.what();
+		}
+		// (the default root's parent in a home directory that takes no new entry)
+		::setenv("HOME", parent.c_str(), 1);
+		try {
+			KORVINA_FMI::OutputRoot::defaultOutputRoot("wall");
+		}
+		catch (ZEK::Exception & ex) {
+			defaultMessage = ex.what();
+		}
+	}
+	EXPECT_NE(std::string::npos, rootMessage.find("Cannot create output directory '" + (parent / "root").string()
+		+ "': Permission denied")) << rootMessage;
+	EXPECT_NE(std::string::npos, logMessage.find("Cannot create directory '" + (parent / "log").string()
+		+ "': Permission denied")) << logMessage;
+	EXPECT_NE(std::string::npos, defaultMessage.find("'" + (parent / "Korvina6").string() + "' for the output "
+		"directories of the FMU: Permission denied")) << defaultMessage;
+	EXPECT_FALSE(fs::exists(parent / "root"));
 }

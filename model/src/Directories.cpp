@@ -80,8 +80,11 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 		if (dir.exists())
 			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': a file of this name is in the way.",
 								 "[Directories::create]");
-		if (!dir.makePath())
-			throw ZEK::Exception("Cannot create directory '" + dir.str() + "'. Perhaps missing privileges?",
+		std::error_code ec;
+		fs::create_directories(fs::path(dir.str()), ec);
+		if (ec || !dir.isDirectory())
+			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': "
+								 + (ec ? ec.message() : std::string("it is not there after its creation")) + ".",
 								 "[Directories::create]");
 	}
 	rootDir = dirs[0];

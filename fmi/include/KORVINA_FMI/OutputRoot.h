@@ -24,8 +24,8 @@ public:
 	static ZEK::Path homeDirectory();
 
 	/*! Korvina6/<instance name> in the home directory (the name reduced to a safe single
-		directory name); Korvina6 itself is created when missing. Empty when there is no home
-		directory. */
+		directory name); Korvina6 itself is created when missing (throws ZEK::Exception with the
+		system's reason when it cannot be). Empty when there is no home directory. */
 	static ZEK::Path defaultOutputRoot(const std::string & instanceName);
 
 	/*! Checks root (absolute) or creates it: its parent must exist; an existing root must be a
@@ -33,8 +33,10 @@ public:
 		earlier instance aside; one the library did not make is refused); a missing root is
 		created and marked. What a set-up cut short while it made and marked the root and its
 		directories left (directories holding nothing but markers and their temporaries, below a
-		root holding nothing else) is taken up as this set-up's; nothing else is removed. Throws
-		ZEK::Exception. */
+		root holding nothing else), and an empty root (a real directory), is taken up as this
+		set-up's: its marker is written first, then the temporaries of processes no longer running
+		and those directories are removed; nothing else is. A refusal names the first entry the FMU
+		did not write. Throws ZEK::Exception (also when another instance marked the root meanwhile). */
 	static void prepare(const ZEK::Path & root);
 
 	/*! Marks the directory (as created by the library, by this process); a marked one stays as
@@ -63,7 +65,8 @@ public:
 		and temporaries of one: what a set-up cut short while marking it leaves. */
 	static bool holdsMarkerOnly(const ZEK::Path & dir);
 
-	/*! Removes such a directory (see holdsMarkerOnly()), the marker last. */
+	/*! Removes such a directory (see holdsMarkerOnly()), the marker last; a temporary that a
+		running process may still commit stays, and so do the marker and the directory then. */
 	static void removeMarkerOnly(const ZEK::Path & dir);
 };
 
