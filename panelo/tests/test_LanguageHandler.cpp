@@ -154,6 +154,7 @@ TEST_F(LanguageHandlerTest, AChoiceThatCannotBeStoredIsNamed) {
 	for (const char * language : { "de", "en" }) {
 		SCOPED_TRACE(language);
 		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
 		{
 			// the settings folder is a file
 			QFile blocker(folder);
