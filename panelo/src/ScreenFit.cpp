@@ -77,22 +77,41 @@ const char * const WRAPPED_PROPERTY = "Panelo_screenFitWrapped";
 
 /*! Holds a shown message box, whose text is wrapped to the box's own limits (they know neither
 	the frame of the window nor the screen the box is on, and on a screen of 1024 pixels the box
-	takes its whole width), to the available area of its screen: a wider box is narrowed, its text
-	wrapped to that width and its height fitted to the text, about the same centre. */
+	takes its whole width), to the available area of its screen: a wider box is narrowed, a taller
+	one widened so that its text takes fewer lines; its text is wrapped to the new width and its
+	height fitted to it, about the same centre. */
 void fitMessageBox(QMessageBox * box) {
 	const QRect available = availableArea(box);
 	QLayout * layout = box->layout();
 	if (available.isEmpty() || layout == nullptr)
 		return;
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
-	const int room = available.width() - frame.width();
-	if (box->width() <= room)
+	const QSize room = available.size() - frame;
+	if (box->width() <= room.width() && box->height() <= room.height())
 		return;
+	const auto heightFor = [layout](int width) {
+		return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
+	};
+	int width = std::min(box->width(), room.width());
+	if (heightFor(width) > room.height()) {
+		// the narrowest width (up to the screen's) at which the text's lines fit the screen's height
+		int low = width;
+		int high = room.width();
+		if (heightFor(high) <= room.height()) {
+			while (high - low > 1) {
+				const int middle = (low + high) / 2;
+				if (heightFor(middle) <= room.height())
+					high = middle;
+				else
+					low = middle;
+			}
+		}
+		width = high;
+	}
+	const int height = heightFor(width);
 	const QPoint centre = box->frameGeometry().center();
-	const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(room)
-												   : layout->totalMinimumSize().height();
-	box->setFixedSize(room, height);
-	box->move(centre.x() - (room + frame.width()) / 2, centre.y() - (height + frame.height()) / 2);
+	box->setFixedSize(width, height);
+	box->move(centre.x() - (width + frame.width()) / 2, centre.y() - (height + frame.height()) / 2);
 }
 
 /*! Fits each window as it is shown. */
