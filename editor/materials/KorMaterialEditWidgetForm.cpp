@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QSplitter>
@@ -130,7 +131,11 @@ void KorMaterialEditWidgetForm::setupUi(QWidget * widget) {
 	for (int i = 0; i < tabWidget->count(); ++i)
 		if (tabWidget->widget(i)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
 			Panelo::wrapInScrollArea(tabWidget->widget(i));
-	Panelo::scrollAreaAround(pane);
+	// the splitter never squeezes the core properties below the height that shows them whole (the
+	// flags, the check button): only their width scrolls on a narrow window
+	if (QScrollArea * area = Panelo::scrollAreaAround(pane))
+		area->setMinimumHeight(pane->minimumSizeHint().expandedTo(pane->minimumSize()).height()
+			+ area->horizontalScrollBar()->sizeHint().height());
 }
 
 

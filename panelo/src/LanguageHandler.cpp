@@ -13,7 +13,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -1346,6 +1348,52 @@ bool LanguageHandler::holdRefusedText(QWidget * window) {
 	return true;
 }
 
+namespace {
+
+/*! Why no settings file can be written at fileName, as the system gives it: a temporary file is
+	written beside it (and removed). */
+QString settingsWriteReason(const QString & fileName) {
+	const QFileInfo info(fileName);
+	if (info.exists() && !info.isFile())
+		return QCoreApplication::translate("Panelo::LanguageHandler", "it is no file");
+	if (info.exists() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0)
+		return QCoreApplication::translate("Panelo::LanguageHandler", "the file is write-protected");
+	const QFileInfo dir(info.absolutePath());
+	if (!dir.isDir())
+		return dir.exists()
+			? QCoreApplication::translate("Panelo::LanguageHandler", "'%1' is no folder").arg(QDir::toNativeSeparators(dir.absoluteFilePath()))
+			: QCoreApplication::translate("Panelo::LanguageHandler", "the folder '%1' cannot be created")
+				.arg(QDir::toNativeSeparators(dir.absoluteFilePath()));
+	QFile probe(info.absolutePath() + "/." + info.fileName() + ".probe");
+	if (!probe.open(QIODevice::WriteOnly))
+		return probe.errorString();
+	const QByteArray bytes(static_cast<int>(std::max<qint64>(info.size(), 1)), ' ');
+	QString reason;
+	if (probe.write(bytes) != bytes.size() || !probe.flush())
+		reason = probe.errorString();
+	probe.close();
+	probe.remove();
+	return reason.isEmpty() ? QCoreApplication::translate("Panelo::LanguageHandler", "the reason is not known") : reason;
+}
+
+} // namespace
+
+void LanguageHandler::storeLanguage(const QString & langId) {
+	const char * const FUNC_ID = "[LanguageHandler::storeLanguage]";
+	QSettings settings(m_organization, m_program);
+	settings.setValue("LangID", langId);
+	settings.sync();
+	// a format error is one of reading: only a failed write loses the choice
+	if (settings.status() != QSettings::AccessError) {
+		m_writeProblem.clear();
+		return;
+	}
+	m_writeProblem = QCoreApplication::translate("Panelo::LanguageHandler",
+		"The language choice '%1' could not be saved in '%2': %3. The program starts in its former language "
+		"next time.").arg(langId, QDir::toNativeSeparators(settings.fileName()), settingsWriteReason(settings.fileName()));
+	ZEK::postMessage(m_writeProblem.toStdString(), ZEK::MessageType::Error, FUNC_ID, -1);
+}
+
 QTranslator * LanguageHandler::loadTranslator(const QString & filePath) {
 	QFileInfo info(filePath);
 	if (!info.exists())
@@ -1372,8 +1420,7 @@ void LanguageHandler::installTranslator(QString langId) {
 	}
 
 	if (langId == "en") {
-		QSettings settings(m_organization, m_program);
-		settings.setValue("LangID", QString("en"));
+		storeLanguage("en");
 		setNumberConvention();
 		return;
 	}
@@ -1399,8 +1446,7 @@ void LanguageHandler::installTranslator(QString langId) {
 	if (m_appTranslator != nullptr) {
 		ZEK::postMessage("Application translator loaded successfully\n", ZEK::MessageType::Progress, FUNC_ID, 1);
 		QCoreApplication::installTranslator(m_appTranslator);
-		QSettings settings(m_organization, m_program);
-		settings.setValue("LangID", langId);
+		storeLanguage(langId);
 	}
 	else {
 		ZEK::postMessage(QString("Could not load application translator file: '%1'.\n").arg(appFile).toStdString(),

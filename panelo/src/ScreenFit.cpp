@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -74,13 +75,52 @@ bool holdsButtons(QLayoutItem * item) {
 
 const char * const WRAPPED_PROPERTY = "Panelo_screenFitWrapped";
 
+/*! Holds a shown message box, whose text is wrapped to the box's own limits (they know neither
+	the frame of the window nor the screen the box is on, and on a screen of 1024 pixels the box
+	takes its whole width), to the available area of its screen: a wider box is narrowed, a taller
+	one widened so that its text takes fewer lines; its text is wrapped to the new width and its
+	height fitted to it, about the same centre. */
+void fitMessageBox(QMessageBox * box) {
+	const QRect available = availableArea(box);
+	QLayout * layout = box->layout();
+	if (available.isEmpty() || layout == nullptr)
+		return;
+	const QSize frame = box->frameGeometry().size() - box->geometry().size();
+	const QSize room = available.size() - frame;
+	if (box->width() <= room.width() && box->height() <= room.height())
+		return;
+	const auto heightFor = [layout](int width) {
+		return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
+	};
+	int width = std::min(box->width(), room.width());
+	if (heightFor(width) > room.height()) {
+		// the narrowest width (up to the screen's) at which the text's lines fit the screen's height
+		int low = width;
+		int high = room.width();
+		if (heightFor(high) <= room.height()) {
+			while (high - low > 1) {
+				const int middle = (low + high) / 2;
+				if (heightFor(middle) <= room.height())
+					high = middle;
+				else
+					low = middle;
+			}
+		}
+		width = high;
+	}
+	const int height = heightFor(width);
+	const QPoint centre = box->frameGeometry().center();
+	box->setFixedSize(width, height);
+	box->move(centre.x() - (width + frame.width()) / 2, centre.y() - (height + frame.height()) / 2);
+}
+
 /*! Fits each window as it is shown. */
 class ScreenFitFilter : public QObject {
 public:
 	explicit ScreenFitFilter(QObject * parent) : QObject(parent) {}
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
-		if (event->type() != QEvent::Show || !watched->isWidgetType())
+		if ((event->type() != QEvent::Show && event->type() != QEvent::ShowToParent) || !watched->isWidgetType())
 			return false;
 		QWidget * w = static_cast<QWidget *>(watched);
 		if (!w->isWindow())
@@ -88,7 +128,16 @@ public:
 		const Qt::WindowType type = w->windowType();
 		if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)
 			return false;
-		scrollContentToFit(w);
+		// A message box wraps its text and takes its size and place in its own show event, after
+		// this one: it is measured once it is shown (its text unwrapped would ask for a box as
+		// wide as its longest line, and its content would be moved into a scroll area).
+		QMessageBox * box = qobject_cast<QMessageBox *>(w);
+		if ((box != nullptr) != (event->type() == QEvent::ShowToParent))
+			return false;
+		if (box != nullptr)
+			fitMessageBox(box);
+		else
+			scrollContentToFit(w);
 		fitToScreen(w);
 		// a dialog places itself after its show event (centred on its parent): held once more then
 		QPointer<QWidget> guard(w);

@@ -32,6 +32,9 @@
 #include <QWizard>
 #include <QDoubleValidator>
 #include <QSettings>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <KorvinaTest/MessageRecorder.h>
 
@@ -140,6 +143,37 @@ TEST_F(LanguageHandlerTest, MissingTranslationsAreReportedAndTheProgramGoesOn) {
 		EXPECT_EQ(e->fid, "[LanguageHandler::installTranslator]");
 		EXPECT_EQ(e->verbose, 1);
 		EXPECT_NE(rec.find(ZEK::MessageType::Progress, "Qt translation file path  = '"), nullptr);
+	}
+}
+
+// A language choice the store cannot take is named with the file and the system's reason, as an
+// error; the translation is installed all the same, and a later choice that is stored clears it.
+TEST_F(LanguageHandlerTest, AChoiceThatCannotBeStoredIsNamed) {
+	const QString file = QSettings("KorvinaLanguageTest", "Store").fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	for (const char * language : { "de", "en" }) {
+		SCOPED_TRACE(language);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+		{
+			// the settings folder is a file
+			QFile blocker(folder);
+			ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+		}
+		KorvinaTest::MessageRecorder rec;
+		LanguageHandler::instance().installTranslator(language);
+		const QString problem = LanguageHandler::instance().writeProblem();
+		EXPECT_EQ(problem, QString("The language choice '%1' could not be saved in '%2': '%3' is no folder. The program "
+			"starts in its former language next time.").arg(language, file, folder));
+		const auto * e = rec.find(ZEK::MessageType::Error, problem.toStdString());
+		ASSERT_NE(e, nullptr);
+		EXPECT_EQ(e->fid, "[LanguageHandler::storeLanguage]");
+		EXPECT_EQ(appText(), QString(language) == "de" ? "Programmtext" : "Program text");
+
+		ASSERT_TRUE(QFile::remove(folder));
+		LanguageHandler::instance().installTranslator(language);
+		EXPECT_TRUE(LanguageHandler::instance().writeProblem().isEmpty());
+		EXPECT_EQ(stored(), language);
 	}
 }
 

@@ -20,7 +20,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWizard>
+#include <QScrollBar>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
@@ -46,6 +50,7 @@
 #include "KorPreview3DOptionsDialog.h"
 #include "KorProjectImportClimateSelectionDialog.h"
 #include "KorProjectInformationDialog.h"
+#include "KorReasonDialog.h"
 #include "KorRemoteSolverResultDownloadDialog.h"
 #include "KorBoundaryConditionEditDialog.h"
 #include "KorButtonBar.h"
@@ -242,6 +247,77 @@ std::unique_ptr<KorSettings> setUpAsTheProgram(KorvinaTest::ScratchDir & dir) {
 	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir.path("Wall1D"),
 		std::filesystem::copy_options::recursive);
 	return settings;
+}
+
+/*! A path of length characters without a blank, as a deep project folder gives it. */
+QString pathOfLength(int length) {
+	QString path = "/home/user/";
+	while (path.size() < length)
+		path += "Sanierung_Altbau_Nord_2026/";
+	return path.left(length - 8) + "Wall.k6p";
+}
+
+/*! A reason of a few hundred words with blanks between them, as the system or the solver gives it. */
+QString longReason(const QString & path) {
+	QString reason = "The project could not be saved in '" + path + "': the disk holding the project folder is full "
+		"(No space left on device).";
+	for (int i = 1; i <= 6; ++i)
+		reason += QString(" Attempt %1 to write the temporary file beside the project was refused by the file system, "
+			"which reported that no block was left for the data of the construction, the conditions and the outputs.")
+			.arg(i);
+	return reason;
+}
+
+/*! Checks the message box shown over the window: within the available area of the screen and
+	centred over the window as far as the screen allows, its whole text in view without scroll bars
+	(but for a field that holds more lines than the screen: it scrolls downwards only), its buttons
+	whole below the text. */
+void checkMessageBox(QWidget & box, const QWidget & window, const QString & text, bool scrollingField,
+	const QString & name)
+{
+	SCOPED_TRACE((name + " on " + screenText()).toStdString());
+	const QRect available = availableArea();
+	const QRect g = box.frameGeometry();
+	EXPECT_TRUE(available.contains(g)) << "box " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height()
+		<< " on " << available.width() << "x" << available.height();
+	const QRect over = window.frameGeometry();
+	const int centredX = std::max(available.left(), std::min(over.center().x() - g.width() / 2,
+		available.right() + 1 - g.width()));
+	const int centredY = std::max(available.top(), std::min(over.center().y() - g.height() / 2,
+		available.bottom() + 1 - g.height()));
+	EXPECT_LE(std::abs(g.x() - centredX), 40) << g.x() << " instead of " << centredX;
+	EXPECT_LE(std::abs(g.y() - centredY), 40) << g.y() << " instead of " << centredY;
+	for (QAbstractScrollArea * area : box.findChildren<QAbstractScrollArea *>()) {
+		if (!area->isVisibleTo(&box))
+			continue;
+		EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->metaObject()->className();
+		if (!scrollingField) {
+			EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << area->metaObject()->className();
+		}
+	}
+	const QStringList faults = layoutFaults(box);
+	EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+	// every text of the box lies inside it, the message among them
+	bool textShown = false;
+	for (QLabel * l : box.findChildren<QLabel *>()) {
+		if (!l->isVisibleTo(&box) || l->text().isEmpty())
+			continue;
+		EXPECT_TRUE(box.rect().contains(QRect(l->mapTo(&box, QPoint(0, 0)), l->size()))) << l->text().left(60).toStdString();
+		textShown = textShown || l->text() == text;
+	}
+	if (const KorReasonDialog * reason = qobject_cast<KorReasonDialog *>(&box))
+		textShown = reason->text() == text;
+	EXPECT_TRUE(textShown);
+	int buttons = 0;
+	for (QAbstractButton * b : box.findChildren<QAbstractButton *>()) {
+		if (!b->isVisibleTo(&box) || qobject_cast<QDialogButtonBox *>(b->parentWidget()) == nullptr)
+			continue;
+		++buttons;
+		EXPECT_TRUE(box.rect().contains(QRect(b->mapTo(&box, QPoint(0, 0)), b->size()))) << b->text().toStdString();
+		EXPECT_FALSE(inScrollArea(b, &box)) << b->text().toStdString();
+	}
+	EXPECT_GT(buttons, 0);
+	saveScreenshot(box, name);
 }
 
 } // namespace
@@ -470,5 +546,90 @@ TEST(KorScreenFitScreenshots, EveryConditionPageAndSmallDialogFits) {
 			checkShown(database, "KorMaterialDBWidget");
 		}
 	}
+	QSettings(ORGANIZATION, APPLICATION).clear();
+}
+
+
+/*! Every road of a message box in the editor (the boxes of the dialog hooks, with the boxes for
+	long texts installed as the program does, a message box made or shown by Qt's own calls, the
+	box for reasons) with a path of 300 characters without a blank and with long reasons: each box
+	shows its whole text on the screen, centred over the window, with its buttons in view. */
+TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screen geometry is tested on a virtual X server only";
+	KorvinaTest::ScratchDir dir;
+	const std::unique_ptr<KorSettings> settings = setUpAsTheProgram(dir);
+	const Panelo::Dialogs::Hooks saved = Panelo::Dialogs::hooks();
+	Panelo::Dialogs::restoreDefaults();
+	KorReasonDialog::installFittingHooks();
+	{
+		KorMainWindow window;
+		window.showMaximized();
+		for (int i = 0; i < 3; ++i)
+			QCoreApplication::processEvents();
+		const QString path = pathOfLength(300);
+		const QString saving = "The project could not be saved in '" + path + "': No space left on device.";
+		const QString reason = longReason(path.left(120));
+		QString lines;
+		for (int i = 1; i <= 20; ++i)
+			lines += QString("Layer %1: the material 'Solid clay brick, fired' has no moisture storage function.\n").arg(i);
+		QString manyLines;
+		for (int i = 1; i <= 80; ++i)
+			manyLines += QString("Line %1 of the solver's log: '%2'\n").arg(i).arg(path);
+		using Panelo::Dialogs;
+		QWidget * parent = &window;
+		const struct Road {
+			QString					name;
+			QString					text;
+			bool					scrollingField;
+			std::function<void()>	show;
+		} roads[] = {
+			{ "critical_path", saving, false, [&]() { Dialogs::critical(parent, "Saving failed", saving); } },
+			{ "critical_reason", reason, false, [&]() { Dialogs::critical(parent, "Saving failed", reason); } },
+			{ "critical_lines", lines, false, [&]() { Dialogs::critical(parent, "Material check", lines); } },
+			{ "information_path", saving, false, [&]() { Dialogs::information(parent, "Saving failed", saving); } },
+			{ "information_reason", reason, false, [&]() { Dialogs::information(parent, "Saving failed", reason); } },
+			{ "question_path", saving, false, [&]() { Dialogs::question(parent, "Save as", saving); } },
+			{ "question_reason", reason, false, [&]() { Dialogs::question(parent, "Save as", reason); } },
+			{ "questionWithButtons_path", saving, false, [&]() {
+				Dialogs::questionWithButtons(parent, "Closing", saving,
+					QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save); } },
+			{ "informationWithCheckBox_path", saving, false, [&]() {
+				Dialogs::informationWithCheckBox(parent, "Saving failed", saving, "Do not show again"); } },
+			{ "informationOkClose_reason", reason, false, [&]() {
+				Dialogs::informationOkClose(parent, "Saving failed", reason, "Open folder"); } },
+			{ "QMessageBox_warning_path", saving, false, [&]() {
+				QMessageBox::warning(parent, "Save Helper Lines", saving); } },
+			{ "QMessageBox_warning_reason", reason, false, [&]() {
+				QMessageBox box(QMessageBox::Warning, "Save Helper Lines", reason, QMessageBox::Ok, parent);
+				box.exec(); } },
+			{ "KorReasonDialog_manyLines", manyLines, true, [&]() {
+				KorReasonDialog::critical(parent, "LoadErrorDialog", "Error loading project", manyLines); } },
+			{ "KorReasonDialog_intro", saving, false, [&]() {
+				KorReasonDialog box(parent, "Project cannot be run", reason, saving, QMessageBox::Critical);
+				Dialogs::exec(box); } },
+		};
+		for (const Road & road : roads) {
+			bool seen = false;
+			// the box is looked at once it is on the screen, then closed
+			std::function<void()> look = [&]() {
+				QWidget * box = QApplication::activeModalWidget();
+				if (box == nullptr || !box->isVisible()) {
+					QTimer::singleShot(20, look);
+					return;
+				}
+				seen = true;
+				for (int i = 0; i < 3; ++i)
+					QCoreApplication::processEvents();
+				checkMessageBox(*box, window, road.text, road.scrollingField, "MessageBox_" + road.name);
+				if (QDialog * d = qobject_cast<QDialog *>(box))
+					d->reject();
+			};
+			QTimer::singleShot(0, look);
+			road.show();
+			EXPECT_TRUE(seen) << road.name.toStdString();
+		}
+	}
+	Panelo::Dialogs::hooks() = saved;
 	QSettings(ORGANIZATION, APPLICATION).clear();
 }

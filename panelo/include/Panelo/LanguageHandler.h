@@ -25,8 +25,14 @@ public:
 	static QString langId();
 
 	/*! Removes the current translations and installs those of the language; sets the number
-		convention (setNumberConvention()). */
+		convention (setNumberConvention()). The language is stored as the choice when its
+		translation is installed ("en" always); when the store cannot be written, writeProblem()
+		names the file and why (also logged as an error). */
 	void installTranslator(QString langId);
+
+	/*! The settings file and the reason when the last choice of a language could not be stored,
+		else empty. */
+	const QString & writeProblem() const { return m_writeProblem; }
 
 	/*! Sets the one number convention of the program, whatever the language: the default QLocale
 		writes and reads numbers with a decimal point and without group separators (a text with a
@@ -66,6 +72,8 @@ private:
 
 	/*! Loads a translation file into a new translator; null when it cannot be loaded. */
 	static QTranslator * loadTranslator(const QString & filePath);
+	/*! Stores the language as the choice and checks that the store was written (writeProblem()). */
+	void storeLanguage(const QString & langId);
 
 	static QString		m_organization;
 	static QString		m_program;
@@ -73,6 +81,8 @@ private:
 
 	QTranslator *		m_appTranslator = nullptr;
 	QTranslator *		m_qtTranslator = nullptr;
+	/*! The file and the reason of the last choice that could not be stored. */
+	QString				m_writeProblem;
 };
 
 } // namespace Panelo

@@ -29,8 +29,9 @@ void fitToScreen(QWidget * window);
 bool scrollContentToFit(QWidget * window);
 
 /*! Applies scrollContentToFit() and fitToScreen() to every window and dialog of the application
-	as it is shown (not to menus, tool tips and other pop-ups). Once per application; later calls
-	do nothing. */
+	as it is shown (not to menus, tool tips and other pop-ups). A message box is measured once it
+	has wrapped its text and taken its place: a box wider than the screen is narrowed, a taller one
+	widened (its text wraps anew), and it is held to the screen. Once per application; later calls do nothing. */
 void installScreenFit(QCoreApplication * application);
 
 } // namespace Panelo
