@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <Panelo/Directories.h>
+#include <Panelo/SettingsWriteReason.h>
 #include <Panelo/ValidatingLineEditUnit.h>
 #include <WTX/ClimateDataLoader.h>
 #include <ZEK/Exception.h>
@@ -322,57 +323,13 @@ void KorSettings::write(QByteArray geometry, QByteArray state) {
 }
 
 
-namespace {
-
-/*! Why no settings file can be written at fileName, as the system gives it: a temporary file of
-	the settings file's size is written beside it (beside the file a link at the name leads to) and
-	removed. */
-QString systemReason(const QString & fileName) {
-	QFileInfo info(fileName);
-	if (info.isSymLink()) {
-		// the settings are written through a link at their name: the checks are those of the file it names
-		QFileInfo linked = info;
-		for (int hops = 0; linked.isSymLink(); ++hops) {
-			if (hops == 40)
-				return KorSettings::tr("its symbolic links form a loop");
-			linked.setFile(QDir::cleanPath(linked.symLinkTarget()));
-		}
-		const QString folder = QDir::cleanPath(linked.absolutePath());
-		if (!linked.exists() && !QFileInfo(folder).isDir())
-			return KorSettings::tr("it is a symbolic link to '%1', whose folder '%2' does not exist")
-				.arg(QDir::toNativeSeparators(linked.absoluteFilePath()), QDir::toNativeSeparators(folder));
-		info = linked;
-	}
-	if (info.exists() && !info.isFile())
-		return KorSettings::tr("it is no file");
-	if (info.exists() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0)
-		return KorSettings::tr("the file is write-protected");
-	const QFileInfo dir(info.absolutePath());
-	if (!dir.isDir())
-		return dir.exists() ? KorSettings::tr("'%1' is no folder").arg(dir.absoluteFilePath())
-							: KorSettings::tr("the folder '%1' cannot be created").arg(dir.absoluteFilePath());
-	QFile probe(info.absolutePath() + "/." + info.fileName() + ".probe");
-	if (!probe.open(QIODevice::WriteOnly))
-		return probe.errorString();
-	const QByteArray bytes(static_cast<int>(std::max<qint64>(info.size(), 1)), ' ');
-	QString reason;
-	if (probe.write(bytes) != bytes.size() || !probe.flush())
-		reason = probe.errorString();
-	probe.close();
-	probe.remove();
-	return reason.isEmpty() ? KorSettings::tr("the reason is not known") : reason;
-}
-
-} // namespace
-
-
 QString KorSettings::sync(QSettings & settings, const char * funcId) {
 	settings.sync();
 	// a format error is one of reading: only a failed write loses what was set
 	if (settings.status() != QSettings::AccessError)
 		return QString();
 	const QString problem = tr("The settings could not be saved in '%1': %2. The changes of this session "
-		"are lost.").arg(QDir::toNativeSeparators(settings.fileName()), systemReason(settings.fileName()));
+		"are lost.").arg(QDir::toNativeSeparators(settings.fileName()), Panelo::SettingsWriteReason::of(settings.fileName()));
 	ZEK::postMessage(problem.toStdString(), ZEK::MessageType::Error, funcId, -1);
 	return problem;
 }

@@ -1,4 +1,5 @@
 #include "Panelo/LanguageHandler.h"
+#include "Panelo/SettingsWriteReason.h"
 
 #include <algorithm>
 #include <clocale>
@@ -1348,36 +1349,6 @@ bool LanguageHandler::holdRefusedText(QWidget * window) {
 	return true;
 }
 
-namespace {
-
-/*! Why no settings file can be written at fileName, as the system gives it: a temporary file is
-	written beside it (and removed). */
-QString settingsWriteReason(const QString & fileName) {
-	const QFileInfo info(fileName);
-	if (info.exists() && !info.isFile())
-		return QCoreApplication::translate("Panelo::LanguageHandler", "it is no file");
-	if (info.exists() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0)
-		return QCoreApplication::translate("Panelo::LanguageHandler", "the file is write-protected");
-	const QFileInfo dir(info.absolutePath());
-	if (!dir.isDir())
-		return dir.exists()
-			? QCoreApplication::translate("Panelo::LanguageHandler", "'%1' is no folder").arg(QDir::toNativeSeparators(dir.absoluteFilePath()))
-			: QCoreApplication::translate("Panelo::LanguageHandler", "the folder '%1' cannot be created")
-				.arg(QDir::toNativeSeparators(dir.absoluteFilePath()));
-	QFile probe(info.absolutePath() + "/." + info.fileName() + ".probe");
-	if (!probe.open(QIODevice::WriteOnly))
-		return probe.errorString();
-	const QByteArray bytes(static_cast<int>(std::max<qint64>(info.size(), 1)), ' ');
-	QString reason;
-	if (probe.write(bytes) != bytes.size() || !probe.flush())
-		reason = probe.errorString();
-	probe.close();
-	probe.remove();
-	return reason.isEmpty() ? QCoreApplication::translate("Panelo::LanguageHandler", "the reason is not known") : reason;
-}
-
-} // namespace
-
 void LanguageHandler::storeLanguage(const QString & langId) {
 	const char * const FUNC_ID = "[LanguageHandler::storeLanguage]";
 	QSettings settings(m_organization, m_program);
@@ -1390,7 +1361,7 @@ void LanguageHandler::storeLanguage(const QString & langId) {
 	}
 	m_writeProblem = QCoreApplication::translate("Panelo::LanguageHandler",
 		"The language choice '%1' could not be saved in '%2': %3. The program starts in its former language "
-		"next time.").arg(langId, QDir::toNativeSeparators(settings.fileName()), settingsWriteReason(settings.fileName()));
+		"next time.").arg(langId, QDir::toNativeSeparators(settings.fileName()), SettingsWriteReason::of(settings.fileName()));
 	ZEK::postMessage(m_writeProblem.toStdString(), ZEK::MessageType::Error, FUNC_ID, -1);
 }
 
