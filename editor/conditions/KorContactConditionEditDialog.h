@@ -36,8 +36,9 @@ public:
 	explicit KorContactConditionEditDialog(QWidget * parent);
 	~KorContactConditionEditDialog() override;
 
-	/*! Fills the dialog from the condition and runs it. On acceptance the condition is rebuilt from
-		the input and true is returned; otherwise it stays untouched. index is the position of the
+	/*! Fills the dialog from the condition and runs it. On acceptance the condition takes what the
+		user edited, all else stays as read (a condition given another type is built anew from the
+		page), and true is returned; otherwise it stays untouched. index is the position of the
 		condition in the project's contact-condition list (-1 when it is not in the project); that
 		entry is skipped in the duplicate-name check. */
 	bool edit(KORVINA::ContactCond & contactCond, int index);
