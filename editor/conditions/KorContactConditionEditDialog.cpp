@@ -194,12 +194,14 @@ bool KorContactConditionEditDialog::edit(ContactCond & contactCond, int index) {
 
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
 	if (accepted) {
-		// what the current type does not show is cleared; the stored foil values stay at hand for
-		// a foil that has left the lists
+		// the record keeps all the page does not show; one given another type starts anew (the
+		// original stays at hand for the values shown from it)
 		const ContactCond original = contactCond;
-		contactCond = ContactCond();
+		const auto chosenType = static_cast<ContactCond::condition_t>(m_ui->comboBoxType->currentIndex());
+		if (chosenType != original.m_type)
+			contactCond = ContactCond();
 		contactCond.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
-		contactCond.m_type = static_cast<ContactCond::condition_t>(m_ui->comboBoxType->currentIndex());
+		contactCond.m_type = chosenType;
 		contactCond.m_kind = currentKind();
 		storeInput(original, contactCond);
 	}
@@ -532,18 +534,26 @@ void KorContactConditionEditDialog::updateFoilSDValue() {
 		showStoredValue(edit, ContactCond::CP_VaporDiffusionSD);
 		return;
 	}
+	const PORA::Material * foil = selectedFoil(ContactCond::CT_Foil, ContactCond::NUM_CK);
+	// a list foil without an sd-value of its own gives none: the field is the user's to fill (and to
+	// correct), starting from the record's value or empty, never from a 0 of its own
+	if (foil != nullptr && foil->m_paraTransport[PORA::Material::MP_SD].name.empty()) {
+		edit->setReadOnly(false);
+		if (showTypedText(edit))
+			return;
+		if (m_contactCond != nullptr && m_contactCond->paraSet(ContactCond::CP_VaporDiffusionSD)) {
+			showParameter(edit, ContactCond::CP_VaporDiffusionSD);
+			return;
+		}
+		edit->setText(QString());
+		m_storedTexts.remove(edit);
+		return;
+	}
 	// read-only before the value is shown: the field then takes it as its value
 	edit->setReadOnly(true);
 	const bool ownValue = m_contactCond != nullptr && m_contactCond->m_type == ContactCond::CT_Foil
 		&& m_contactCond->paraSet(ContactCond::CP_VaporDiffusionSD)
 		&& QString::fromStdString(m_contactCond->m_foilName) == m_ui->comboBox_FoilName->currentText();
-	const PORA::Material * foil = selectedFoil(ContactCond::CT_Foil, ContactCond::NUM_CK);
-	// a list foil without an sd-value of its own gives none: the field is the user's to fill
-	if (!ownValue && foil != nullptr && foil->m_paraTransport[PORA::Material::MP_SD].name.empty()) {
-		edit->setReadOnly(false);
-		showStoredValue(edit, ContactCond::CP_VaporDiffusionSD);
-		return;
-	}
 	if (ownValue || foil == nullptr)
 		showParameter(edit, ContactCond::CP_VaporDiffusionSD);
 	else
@@ -635,21 +645,32 @@ void KorContactConditionEditDialog::updateResistancesPage() {
 
 
 void KorContactConditionEditDialog::storeInput(const ContactCond & original, ContactCond & contactCond) const {
+	const bool sameType = original.m_type == contactCond.m_type;
 	switch (contactCond.m_type) {
 		case ContactCond::CT_AirMaterialBoundary:
 			storeField(m_ui->lineEditExchangeCoeff_boundHeat, ContactCond::CP_HeatExchangeCoefficient, "W/m2K",
 				original, contactCond);
 			storeField(m_ui->lineEditExchangeCoeff_boundVapor, ContactCond::CP_VaporExchangeCoefficient, "s/m",
 				original, contactCond);
-			if (contactCond.m_kind == ContactCond::CK_ExchangeVelocityDependent) {
-				storeField(m_ui->lineEditExchangeCoeffSlope_boundHeat, ContactCond::CP_HeatExchangeSlope, "J/m3K",
-					original, contactCond);
-				storeField(m_ui->lineEditExchangeCoeffExponent_boundHeat, ContactCond::CP_HeatExchangeExponent, "---",
-					original, contactCond);
-				storeField(m_ui->lineEditExchangeCoeffSlope_boundVapor, ContactCond::CP_VaporExchangeSlope, "s2/m2",
-					original, contactCond);
-				storeField(m_ui->lineEditExchangeCoeffExponent_boundVapor, ContactCond::CP_VaporExchangeExponent, "---",
-					original, contactCond);
+			{
+				const struct {
+					const Panelo::ValidatingLineEdit *	m_edit;
+					ContactCond::para_t					m_para;
+					const char *						m_unit;
+				} velocityRows[] = {
+					{ m_ui->lineEditExchangeCoeffSlope_boundHeat, ContactCond::CP_HeatExchangeSlope, "J/m3K" },
+					{ m_ui->lineEditExchangeCoeffExponent_boundHeat, ContactCond::CP_HeatExchangeExponent, "---" },
+					{ m_ui->lineEditExchangeCoeffSlope_boundVapor, ContactCond::CP_VaporExchangeSlope, "s2/m2" },
+					{ m_ui->lineEditExchangeCoeffExponent_boundVapor, ContactCond::CP_VaporExchangeExponent, "---" },
+				};
+				const bool velocityDependent = contactCond.m_kind == ContactCond::CK_ExchangeVelocityDependent;
+				for (const auto & row : velocityRows) {
+					if (velocityDependent)
+						storeField(row.m_edit, row.m_para, row.m_unit, original, contactCond);
+					// still air chosen instead of moving air: the moving-air values go with it
+					else if (original.m_kind != contactCond.m_kind)
+						contactCond.m_para[row.m_para].clear();
+				}
 			}
 			break;
 
@@ -657,47 +678,34 @@ void KorContactConditionEditDialog::storeInput(const ContactCond & original, Con
 			if (m_ui->comboBox_FoilName->currentIndex() > 0)
 				contactCond.m_foilName = m_ui->comboBox_FoilName->currentText().toStdString();
 			// a foil name the list does not know (or none) opens without a list foil: it stays
-			else if (original.m_type == ContactCond::CT_Foil
-				&& m_ui->comboBox_FoilName->findText(QString::fromStdString(original.m_foilName)) < 1)
-			{
-				contactCond.m_foilName = original.m_foilName;
-			}
-			else
+			else if (!sameType || m_ui->comboBox_FoilName->findText(QString::fromStdString(original.m_foilName)) >= 1)
 				contactCond.m_foilName = USER_DEFINED_FOIL_NAME;
 			storeField(m_ui->lineEditFoilSDValue, ContactCond::CP_VaporDiffusionSD, "m", original, contactCond);
 			break;
 
 		case ContactCond::CT_FoilAdaptive: {
+			// the record's own foil keeps its name, curves and model parameters as read
 			const bool ownFoil = m_ownFoilIndex >= 0 && m_ui->comboBox_FoilNameAdaptive->currentIndex() == m_ownFoilIndex;
-			contactCond.m_foilName = ownFoil ? original.m_foilName
-											 : m_ui->comboBox_FoilNameAdaptive->currentText().toStdString();
+			if (!ownFoil)
+				contactCond.m_foilName = m_ui->comboBox_FoilNameAdaptive->currentText().toStdString();
 			const bool bothDirections = contactCond.m_kind == ContactCond::CK_DirectionDependent;
 			// the radio buttons count only where they are shown (elsewhere a stored flag stays as it
 			// is); the flag off is its default, so a stored foil without the flag does not gain it
 			const bool positive = bothDirections && m_ui->radioButton_positiveDirection->isChecked();
-			if (!bothDirections && original.m_type == ContactCond::CT_FoilAdaptive) {
-				contactCond.m_flag[ContactCond::CF_SDPositiveDirection] = original.m_flag[ContactCond::CF_SDPositiveDirection];
-			}
-			else if (positive || original.m_type != ContactCond::CT_FoilAdaptive
-				|| !original.m_flag[ContactCond::CF_SDPositiveDirection].name.empty())
+			if (!sameType || (bothDirections &&
+				(positive || !original.m_flag[ContactCond::CF_SDPositiveDirection].name.empty())))
 			{
 				contactCond.m_flag[ContactCond::CF_SDPositiveDirection].set(
 					KORVINA::KeywordList::Keyword(FlagCategory, ContactCond::CF_SDPositiveDirection), positive);
 			}
 			const PORA::Material * foil = ownFoil ? nullptr : selectedFoil(contactCond.m_type, contactCond.m_kind);
-			if (foil == nullptr) {
-				// the condition's own foil: keep what the condition held
-				if (original.m_type == ContactCond::CT_FoilAdaptive) {
-					contactCond.m_sdFunctions[ContactCond::FT_SdPositive] = original.m_sdFunctions[ContactCond::FT_SdPositive];
-					if (bothDirections)
-						contactCond.m_sdFunctions[ContactCond::FT_SdNegative] = original.m_sdFunctions[ContactCond::FT_SdNegative];
-					for (const FoilParameter & p : FOIL_PARAMETERS) {
-						if (!p.m_negative || bothDirections)
-							contactCond.m_para[p.m_para] = original.m_para[p.m_para];
-					}
-				}
+			if (foil == nullptr)
 				break;
-			}
+			// a foil of the lists comes with its own curves and model parameters, nothing of the one before
+			for (ZEK::LinearSpline & f : contactCond.m_sdFunctions)
+				f.clear();
+			for (const FoilParameter & p : FOIL_PARAMETERS)
+				contactCond.m_para[p.m_para].clear();
 			const VaporContactResistanceModel & model = foil->m_vaporContactResistance;
 			contactCond.m_sdFunctions[ContactCond::FT_SdPositive] = model.m_functions[VaporContactResistanceModel::F_sdPos_rh];
 			if (bothDirections)
@@ -726,16 +734,12 @@ void KorContactConditionEditDialog::storeInput(const ContactCond & original, Con
 			for (const auto & row : rows) {
 				if (row.m_checkBox->isChecked())
 					storeField(row.m_edit, row.m_para, row.m_unit, original, contactCond);
+				else
+					contactCond.m_para[row.m_para].clear();
 			}
-			// resistances of this type the dialog has no field for (older projects hold them, and the
-			// solver uses them) stay as stored; the vapour resistance only while no sd-value is given
-			if (original.m_type == ContactCond::CT_AdditionalResistance) {
-				contactCond.m_para[ContactCond::CP_SaltDiffusionResistance] =
-					original.m_para[ContactCond::CP_SaltDiffusionResistance];
-				if (!m_ui->checkBoxVaporDiffusion->isChecked())
-					contactCond.m_para[ContactCond::CP_VaporDiffusionResistance] =
-						original.m_para[ContactCond::CP_VaporDiffusionResistance];
-			}
+			// the solver takes no vapour resistance beside an sd-value: an sd-value given anew replaces it
+			if (m_ui->checkBoxVaporDiffusion->isChecked() && !original.paraSet(ContactCond::CP_VaporDiffusionSD))
+				contactCond.m_para[ContactCond::CP_VaporDiffusionResistance].clear();
 		} break;
 
 		case ContactCond::CT_VOCMassTransfer:

@@ -36,8 +36,9 @@ public:
 	explicit KorContactConditionEditDialog(QWidget * parent);
 	~KorContactConditionEditDialog() override;
 
-	/*! Fills the dialog from the condition and runs it. On acceptance the condition is rebuilt from
-		the input and true is returned; otherwise it stays untouched. index is the position of the
+	/*! Fills the dialog from the condition and runs it. On acceptance the condition takes what the
+		user edited, all else stays as read (a condition given another type is built anew from the
+		page), and true is returned; otherwise it stays untouched. index is the position of the
 		condition in the project's contact-condition list (-1 when it is not in the project); that
 		entry is skipped in the duplicate-name check. */
 	bool edit(KORVINA::ContactCond & contactCond, int index);
@@ -73,12 +74,15 @@ private:
 	void updateResistancesPage();
 	/*! Refills both foil combo boxes from the settings' foil lists. */
 	void fillFoilComboBoxes();
-	/*! Writes the input of the current type into the condition (already reset, type and kind set);
-		original is the condition as it was handed to edit(). */
+	/*! Writes what the page of the current type shows into the condition (name, type and kind set):
+		the condition is still the one handed to edit() when its type is kept (all the page does not
+		show or the user did not edit stays as read), else a new one; original is the condition as
+		it was handed to edit(). */
 	void storeInput(const KORVINA::ContactCond & original, KORVINA::ContactCond & contactCond) const;
 	/*! Checks the enabled, writable numeric fields of the current page in tab order. */
 	bool checkNumericFields();
-	/*! Shows the foil's sd-value: the value typed in or the condition's own for "User-defined", the
+	/*! Shows the foil's sd-value: the value typed in or the condition's own for "User-defined" and for
+		a foil of the list without an sd-value (empty when the condition holds none), read-only the
 		list's value for a foil of the list (the condition's own when it holds one for that foil). */
 	void updateFoilSDValue();
 	/*! Shows the text typed into the field since edit() began; false when nothing was typed. */

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,6 +19,7 @@
 #include <QStackedWidget>
 
 #include <KORVINA/ContactCond.h>
+#include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <PORA/Material.h>
 #include <GRAFO/LineSeriesContentModel.h>
@@ -946,6 +948,267 @@ TEST_F(KorContactConditionEditDialogTest, ListEntriesOfOneIdAreTakenAsSelected) 
 			EXPECT_EQ(c.m_para[ContactCond::CP_VaporDiffusionSD].value, cs.m_sd);
 		else
 			EXPECT_EQ(c.m_sdFunctions[ContactCond::FT_SdPositive].y()[0], cs.m_sd);
+	}
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+namespace {
+
+/*! The kinds each contact type is stored with (the solver refuses a type with any other). */
+const struct { ContactCond::condition_t m_type; ContactCond::kind_t m_kind; } TYPE_KINDS[] = {
+	{ ContactCond::CT_AirMaterialBoundary, ContactCond::CK_Exchange },
+	{ ContactCond::CT_AirMaterialBoundary, ContactCond::CK_ExchangeVelocityDependent },
+	{ ContactCond::CT_Foil, ContactCond::NUM_CK },
+	{ ContactCond::CT_FoilAdaptive, ContactCond::CK_DirectionDependent },
+	{ ContactCond::CT_FoilAdaptive, ContactCond::CK_DirectionIndependent },
+	{ ContactCond::CT_AdditionalResistance, ContactCond::NUM_CK },
+	{ ContactCond::CT_VOCMassTransfer, ContactCond::CK_Exchange },
+};
+
+/*! Foil names of the lists and beside them: a constant foil with an sd-value, one without, adaptive
+	foils of both lists, names no list holds and the name of a typed sd-value. */
+const char * const SWEEP_FOIL_NAMES[] = { "User-defined", "1002 - Paper", "1009 - Unrated", "1999 - Gone", "2001 - Vario",
+	"3001 - Directional", "3999 - Gone" };
+
+/*! A record of the type and kind that holds every parameter of the keyword list (values of 16-17
+	digits in the keyword's unit), every flag, both sd-value curves and the foil name. */
+ContactCond recordHoldingEverything(ContactCond::condition_t type, ContactCond::kind_t kind, const char * foilName,
+	bool flagState)
+{
+	ContactCond c;
+	c.m_name = "Tape";
+	c.m_type = type;
+	c.m_kind = kind;
+	c.m_foilName = foilName;
+	const char * const paraCategory = "ContactCond::para_t";
+	for (int p = 0; p <= KORVINA::KeywordList::MaxIndex(paraCategory); ++p) {
+		c.m_para[p] = ZEK::Parameter(KORVINA::KeywordList::Keyword(paraCategory, p), (p + 1.1) / 3,
+			KORVINA::KeywordList::Unit(paraCategory, p));
+	}
+	const char * const flagCategory = "ContactCond::flag_t";
+	for (int f = 0; f <= KORVINA::KeywordList::MaxIndex(flagCategory); ++f)
+		c.m_flag[f].set(KORVINA::KeywordList::Keyword(flagCategory, f), flagState);
+	c.m_sdFunctions[ContactCond::FT_SdPositive].setValues({ 0, 0.5, 1 }, { 7, THIRD, 1 });
+	c.m_sdFunctions[ContactCond::FT_SdNegative].setValues({ 0, 1 }, { 9, NEXT_AFTER_1_5 });
+	return c;
+}
+
+/*! The numeric fields of the dialog and the parameters they stand for. */
+const struct { const char * m_field; ContactCond::para_t m_para; } NUMERIC_FIELDS[] = {
+	{ "lineEditExchangeCoeff_boundHeat", ContactCond::CP_HeatExchangeCoefficient },
+	{ "lineEditExchangeCoeffSlope_boundHeat", ContactCond::CP_HeatExchangeSlope },
+	{ "lineEditExchangeCoeffExponent_boundHeat", ContactCond::CP_HeatExchangeExponent },
+	{ "lineEditExchangeCoeff_boundVapor", ContactCond::CP_VaporExchangeCoefficient },
+	{ "lineEditExchangeCoeffSlope_boundVapor", ContactCond::CP_VaporExchangeSlope },
+	{ "lineEditExchangeCoeffExponent_boundVapor", ContactCond::CP_VaporExchangeExponent },
+	{ "lineEditFoilSDValue", ContactCond::CP_VaporDiffusionSD },
+	{ "lineEditHeatFlowResistance", ContactCond::CP_HeatConductionResistance },
+	{ "lineEditVaporDiffusionSDValue", ContactCond::CP_VaporDiffusionSD },
+	{ "lineEditLiquidWaterResistance", ContactCond::CP_WaterConductionResistance },
+	{ "lineEditAirFlowResistance", ContactCond::CP_AirConvectionResistance },
+	{ "lineEditExchangeCoeff_VOCdiffusion", ContactCond::CP_VOCMassTransferCoefficient },
+};
+
+} // namespace
+
+
+TEST_F(KorContactConditionEditDialogTest, RecordHoldingEveryParameterIsWrittenBackAsReadOrWithTheTypedValueOnly) {
+	m_settings.m_foilMaterialsA.push_back(foil(1009, "Unrated"));
+	const QLocale before;
+	for (const QLocale & locale : NUMBER_LOCALES) {
+		QLocale::setDefault(locale);
+		for (const auto & tk : TYPE_KINDS) {
+			for (const char * foilName : SWEEP_FOIL_NAMES) {
+				for (const bool flagState : { true, false }) {
+					const ContactCond record = recordHoldingEverything(tk.m_type, tk.m_kind, foilName, flagState);
+					const std::string label = locale.name().toStdString() + ": "
+						+ KORVINA::KeywordList::Keyword("ContactCond::condition_t", tk.m_type) + " "
+						+ (tk.m_kind == ContactCond::NUM_CK ? "" : KORVINA::KeywordList::Keyword("ContactCond::kind_t", tk.m_kind))
+						+ ", " + foilName + ", flag " + (flagState ? "on" : "off");
+					SCOPED_TRACE(label);
+					m_boxes.clear();
+					// plain OK
+					std::vector<size_t> editable;
+					ContactCond c = record;
+					ASSERT_TRUE(run(c, 0, [&]() {
+						for (size_t i = 0; i < std::size(NUMERIC_FIELDS); ++i) {
+							const Panelo::ValidatingLineEdit * edit = field(NUMERIC_FIELDS[i].m_field);
+							if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly())
+								editable.push_back(i);
+						}
+					}));
+					EXPECT_EQ(xmlText(c), xmlText(record));
+					EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+					// the page of each type has at least one field to type into
+					EXPECT_EQ(editable.empty(), tk.m_type == ContactCond::CT_FoilAdaptive
+						|| (tk.m_type == ContactCond::CT_Foil && std::string(foilName) == "1002 - Paper"));
+
+					// one value typed: only that value changes
+					for (size_t i : editable) {
+						const auto & f = NUMERIC_FIELDS[i];
+						SCOPED_TRACE(f.m_field);
+						ContactCond typed = record;
+						ASSERT_TRUE(run(typed, 0, [&]() { type(f.m_field, locale.toString(2.5)); }));
+						EXPECT_EQ(typed.m_para[f.m_para].value, 2.5);
+						EXPECT_EQ(typed.m_para[f.m_para].IO_unit.name(), KORVINA::KeywordList::Unit("ContactCond::para_t", f.m_para));
+						ContactCond expected = record;
+						expected.m_para[f.m_para] = typed.m_para[f.m_para];
+						EXPECT_EQ(xmlText(typed), xmlText(expected));
+					}
+				}
+			}
+		}
+	}
+	QLocale::setDefault(before);
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, KindSwitchRewritesTheModelValuesAndKeepsTheRest) {
+	using C = ContactCond;
+	const auto withWaterResistance = [](ContactCond c) {
+		c.m_para[C::CP_WaterConductionResistance] = ZEK::Parameter("WaterConductionResistance", NEXT_AFTER_2E_8, "m/s");
+		c.m_para[C::CP_SaltDiffusionResistance] = ZEK::Parameter("SaltDiffusionResistance", THIRD, "m2s/kg");
+		return c;
+	};
+	const auto records = storedRecords();
+	const auto record = [&](const char * label) {
+		return std::find_if(records.begin(), records.end(),
+			[&](const std::pair<const char *, ContactCond> & r) { return std::string(r.first) == label; })->second;
+	};
+	struct Case {
+		const char *					m_label;
+		ContactCond						m_record;
+		int								m_kindIndex;
+		std::function<void(ContactCond &)>	m_expected;		// from the record
+	};
+	const Case cases[] = {
+		{ "moving air to still air", withWaterResistance(record("moving air")), 0, [](ContactCond & e) {
+			e.m_kind = C::CK_Exchange;
+			for (C::para_t p : { C::CP_HeatExchangeSlope, C::CP_HeatExchangeExponent, C::CP_VaporExchangeSlope,
+				 C::CP_VaporExchangeExponent })
+				e.m_para[p].clear();
+		} },
+		{ "still air to moving air", withWaterResistance(record("still air")), 1, [](ContactCond & e) {
+			e.m_kind = C::CK_ExchangeVelocityDependent;
+			e.m_para[C::CP_HeatExchangeSlope] = ZEK::Parameter("HeatExchangeSlope", 4, "J/m3K");
+			e.m_para[C::CP_HeatExchangeExponent] = ZEK::Parameter("HeatExchangeExponent", 1, "---");
+			e.m_para[C::CP_VaporExchangeSlope] = ZEK::Parameter("VaporExchangeSlope", 2.4e-8, "s2/m2");
+			e.m_para[C::CP_VaporExchangeExponent] = ZEK::Parameter("VaporExchangeExponent", 1, "---");
+		} },
+		// the foil of the other list comes with its curves and model parameters, and nothing of the old foil
+		{ "foil the lists do not hold to one direction", withWaterResistance(record("adaptive foil the lists do not hold")),
+		  1, [](ContactCond & e) {
+			e.m_kind = C::CK_DirectionIndependent;
+			e.m_foilName = "2001 - Vario";
+			e.m_para[C::CP_SCALING_B_POS].clear();
+			e.m_sdFunctions[C::FT_SdPositive].setValues({ 0, 0.5, 1 }, { 20, 10, 2 });
+			e.m_sdFunctions[C::FT_SdNegative].clear();
+		} },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_label);
+		ContactCond c = cs.m_record;
+		ASSERT_TRUE(run(c, 0, [&]() { combo("comboBoxKind")->setCurrentIndex(cs.m_kindIndex); }));
+		ContactCond expected = cs.m_record;
+		cs.m_expected(expected);
+		EXPECT_EQ(xmlText(c), xmlText(expected));
+	}
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, ListFoilWithoutAnSdValueLeavesTheFieldToTheUser) {
+	using C = ContactCond;
+	m_settings.m_foilMaterialsA.push_back(foil(1009, "Unrated"));
+	const ContactCond voc = stored(C::CT_VOCMassTransfer, C::CK_Exchange,
+		{ { C::CP_VOCMassTransferCoefficient, "VOCMassTransferCoefficient", NEXT_AFTER_0_001, "m/s" } });
+	const ContactCond ownSd = stored(C::CT_Foil, C::NUM_CK,
+		{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", NEXT_AFTER_1_5, "m" } }, "1009 - Unrated");
+	struct Case {
+		const char *	m_label;
+		ContactCond		m_record;
+		bool			m_switchToFoil;		// the type switched to Foil and the unrated foil chosen
+		const char *	m_typed;			// nullptr: plain OK
+		const char *	m_shown;			// the text the field shows before typing
+		const char *	m_box;				// nullptr: OK closes the dialog
+		double			m_stored;			// the sd-value stored on OK
+	};
+	const Case cases[] = {
+		{ "new record", ContactCond(), true, nullptr, "", "Input error: A value from 0 to 100000 m is required.", 0 },
+		{ "new record, sd-value typed", ContactCond(), true, "2.5", "", nullptr, 2.5 },
+		{ "record of another type", voc, true, nullptr, "", "Input error: A value from 0 to 100000 m is required.", 0 },
+		{ "record's own sd-value", ownSd, false, nullptr, "1.5", nullptr, NEXT_AFTER_1_5 },
+		{ "record's own sd-value corrected", ownSd, false, "2.5", "1.5", nullptr, 2.5 },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_label);
+		m_boxes.clear();
+		ContactCond c = cs.m_record;
+		c.m_name = "Tape";
+		const bool accepted = run(c, 0, [&]() {
+			if (cs.m_switchToFoil) {
+				combo("comboBoxType")->setCurrentIndex(C::CT_Foil);
+				combo("comboBox_FoilName")->setCurrentIndex(combo("comboBox_FoilName")->findText("1009 - Unrated"));
+			}
+			EXPECT_EQ(combo("comboBox_FoilName")->currentText(), QString("1009 - Unrated"));
+			EXPECT_EQ(field("lineEditFoilSDValue")->text(), QString(cs.m_shown));
+			EXPECT_FALSE(field("lineEditFoilSDValue")->isReadOnly());
+			if (cs.m_typed != nullptr)
+				type("lineEditFoilSDValue", cs.m_typed);
+			if (cs.m_box != nullptr) {
+				// OK is refused: the dialog stays open (and is cancelled then)
+				m_dlg.accept();
+				EXPECT_TRUE(m_dlg.isVisible());
+			}
+		}, cs.m_box == nullptr);
+		EXPECT_EQ(m_boxes, cs.m_box == nullptr ? QStringList() : QStringList(cs.m_box));
+		EXPECT_EQ(accepted, cs.m_box == nullptr);
+		if (!accepted)
+			continue;
+		EXPECT_EQ(c.m_type, C::CT_Foil);
+		EXPECT_EQ(c.m_foilName, "1009 - Unrated");
+		EXPECT_EQ(c.m_para[C::CP_VaporDiffusionSD].value, cs.m_stored);
+	}
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, ResistanceRowsChangeOnlyTheirOwnValue) {
+	using C = ContactCond;
+	const ContactCond record = stored(C::CT_AdditionalResistance, C::NUM_CK, {
+		{ C::CP_HeatConductionResistance, "HeatConductionResistance", THIRD, "m2K/W" },
+		{ C::CP_VaporDiffusionResistance, "VaporDiffusionResistance", 7.5e9, "m/s" },
+		{ C::CP_SaltDiffusionResistance, "SaltDiffusionResistance", NEXT_AFTER_1_5, "m2s/kg" } });
+	struct Case {
+		const char *			m_label;
+		std::function<void()>	m_work;
+		std::function<void(ContactCond &)>	m_expected;		// from the record
+	};
+	const Case cases[] = {
+		{ "heat row unchecked", [this]() { child<QCheckBox>("checkBoxHeatFlow")->click(); },
+		  [](ContactCond & e) { e.m_para[C::CP_HeatConductionResistance].clear(); } },
+		{ "water row checked and filled", [this]() {
+			child<QCheckBox>("checkBoxLiquidWater")->click();
+			type("lineEditLiquidWaterResistance", "4");
+		  }, [](ContactCond & e) {
+			e.m_para[C::CP_WaterConductionResistance] = ZEK::Parameter("WaterConductionResistance", 4, "m/s");
+		  } },
+		// the solver takes the sd-value or the vapour resistance, not both
+		{ "sd-value given", [this]() {
+			child<QCheckBox>("checkBoxVaporDiffusion")->click();
+			type("lineEditVaporDiffusionSDValue", "2");
+		  }, [](ContactCond & e) {
+			e.m_para[C::CP_VaporDiffusionSD] = ZEK::Parameter("VaporDiffusionSD", 2, "m");
+			e.m_para[C::CP_VaporDiffusionResistance].clear();
+		  } },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_label);
+		ContactCond c = record;
+		ASSERT_TRUE(run(c, 0, cs.m_work));
+		ContactCond expected = record;
+		cs.m_expected(expected);
+		EXPECT_EQ(xmlText(c), xmlText(expected));
 	}
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 }
