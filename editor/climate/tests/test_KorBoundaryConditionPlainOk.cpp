@@ -14,6 +14,7 @@
 
 #include <KORVINA/Schedule.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <KorvinaTest/RecordXml.h>
 
 #include "KorBoundaryConditionAbstractWidget.h"
 #include "KorBoundaryConditionEditDialog.h"
@@ -24,12 +25,7 @@ using namespace BCKindTest;
 
 /*! The record as the project writer writes it. */
 std::string xmlOf(const BoundaryCond & bc) {
-	TiXmlElement root("BC");
-	bc.writeXML(&root);
-	TiXmlPrinter printer;
-	printer.SetStreamPrinting();
-	root.Accept(&printer);
-	return printer.CStr();
+	return KorvinaTest::recordXml(bc, "BC");
 }
 
 std::string ccName(int ccType) {

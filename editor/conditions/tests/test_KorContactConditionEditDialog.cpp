@@ -29,6 +29,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include <tinyxml.h>
+#include <KorvinaTest/RecordXml.h>
 
 #include "EditorTestPaths.h"
 #include "core/tests/EditorTestAppInterface.h"
@@ -75,11 +76,7 @@ std::vector<std::string> setParameters(const ContactCond & c) {
 
 /*! The condition as the project file holds it. */
 std::string xmlText(const ContactCond & c) {
-	TiXmlElement root("ContactConditions");
-	c.writeXML(&root);
-	TiXmlPrinter printer;
-	root.Accept(&printer);
-	return printer.CStr();
+	return KorvinaTest::recordXml(c, "ContactConditions");
 }
 
 /*! A stored contact condition named "Tape" with the parameters given as (keyword, value, unit). */

@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <KORVINA/ClimateCond.h>
+#include <KorvinaTest/RecordXml.h>
 
 namespace {
 
@@ -15,12 +16,7 @@ using KORVINA::ClimateCond;
 using KORVINA::FieldCond;
 
 std::string xmlOf(const FieldCond & fc) {
-	TiXmlElement root("FC");
-	fc.writeXML(&root);
-	TiXmlPrinter printer;
-	printer.SetStreamPrinting();
-	root.Accept(&printer);
-	return printer.CStr();
+	return KorvinaTest::recordXml(fc, "FC");
 }
 
 std::string ccName(int ccType) {

@@ -11,6 +11,7 @@
 #include <KORVINA/Interface.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <KorvinaTest/RecordXml.h>
 
 #include "test_KorInterfaceEditWidgetBaseFixture.h"
 #include "KorInterfaceEditDialog.h"
@@ -21,11 +22,7 @@ using namespace InterfaceTest;
 namespace {
 
 std::string xmlOf(const Interface & iface) {
-	TiXmlElement root("Interfaces");
-	iface.writeXML(&root);
-	TiXmlPrinter printer;
-	root.Accept(&printer);
-	return printer.CStr();
+	return KorvinaTest::recordXml(iface, "Interfaces");
 }
 
 /*! Every type with each climate model it has. */

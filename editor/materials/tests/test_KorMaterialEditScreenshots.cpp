@@ -20,15 +20,30 @@
 
 using namespace MaterialEditFixtures;
 
+namespace {
+
+/*! Numbers as the language handler shows them in English, while the object lives. */
+class EnglishNumbers {
+public:
+	EnglishNumbers() {
+		QLocale english(QLocale::English);
+		english.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+		QLocale::setDefault(english);
+	}
+	~EnglishNumbers() { QLocale::setDefault(m_previous); }
+	EnglishNumbers(const EnglishNumbers &) = delete;
+	EnglishNumbers & operator=(const EnglishNumbers &) = delete;
+private:
+	const QLocale m_previous;
+};
+
+} // namespace
+
 TEST(KorMaterialEditScreenshots, EditorOnItsMoistureStoragePage) {
 	if (QGuiApplication::platformName() != "xcb")
 		GTEST_SKIP() << "screenshots are taken under xvfb-run only";
 	std::unique_ptr<KorSettings> settings = makeSettings(QString(), QString());
-	// numbers as the language handler shows them
-	const QLocale previous;
-	QLocale english(QLocale::English);
-	english.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-	QLocale::setDefault(english);
+	const EnglishNumbers english;
 	KorMaterialEditDialog dialog(nullptr);
 	dialog.setLanguage("en");
 	dialog.resize(1200, 800);
@@ -48,7 +63,6 @@ TEST(KorMaterialEditScreenshots, EditorOnItsMoistureStoragePage) {
 	QCoreApplication::processEvents();
 	EXPECT_TRUE(dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_identification.png"));
 	dialog.hide();
-	QLocale::setDefault(previous);
 }
 
 
@@ -104,10 +118,7 @@ TEST(KorMaterialEditScreenshots, CorePropertiesStayReadableInASmallWindow) {
 	if (QGuiApplication::platformName() != "xcb")
 		GTEST_SKIP() << "screenshots are taken under xvfb-run only";
 	std::unique_ptr<KorSettings> settings = makeSettings(QString(), QString());
-	const QLocale previous;
-	QLocale english(QLocale::English);
-	english.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-	QLocale::setDefault(english);
+	const EnglishNumbers english;
 	KorMaterialEditDialog dialog(nullptr);
 	dialog.setLanguage("en");
 	dialog.editWidget()->setMaterial(hygrothermalMaterial());
@@ -132,5 +143,4 @@ TEST(KorMaterialEditScreenshots, CorePropertiesStayReadableInASmallWindow) {
 			.arg(dialog.width()).arg(dialog.height())));
 	}
 	dialog.hide();
-	QLocale::setDefault(previous);
 }
