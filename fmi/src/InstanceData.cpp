@@ -596,20 +596,7 @@ bool InstanceData::checkLogFiles(bool nameAll) {
 
 
 void InstanceData::lockOutputRoot(const ZEK::Path & outputRoot) {
-	// one lock for FMU instances and solvers alike: two of them must not write to one output root
-	if (m_rootLock.isHeld() && m_rootLock.path() == (outputRoot / ZEK::OutputRootLock::FILE_NAME).str())
-		return;
-	long holder = 0;
-	std::string errmsg;
-	if (m_rootLock.acquire(outputRoot.str(), holder, errmsg))
-		return;
-	if (holder > 0)
-		throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance or solver "
-			"run (process %2, lock file '%3'); two instances must not write to the same output directory.")
-			.arg(outputRoot).arg(std::to_string(holder)).arg((outputRoot / ZEK::OutputRootLock::FILE_NAME).str()),
-			"[InstanceData::initSteps]");
-	throw ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(outputRoot).arg(errmsg),
-						 "[InstanceData::initSteps]");
+	OutputRoot::lock(m_rootLock, outputRoot);
 }
 
 
@@ -741,8 +728,7 @@ void InstanceData::initSteps() {
 	};
 	try {
 		earlier.setAside();
-		OutputRoot::prepare(outputRoot);
-		lockOutputRoot(outputRoot);
+		OutputRoot::prepare(outputRoot, m_rootLock);
 		args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
 
 		try {

@@ -1,9 +1,11 @@
 #include <KORVINA_FMI/OutputRoot.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
@@ -43,24 +45,56 @@ bool isMarkerFile(const fs::path & p) {
 	return marker && fs::is_regular_file(fs::symlink_status(p, ec));
 }
 
-/*! True when root, not marked, holds what a set-up cut short while it made and marked the root
-	and its directories leaves, and nothing else: temporaries of the root's marker and log, var
-	or results directories holding nothing but markers and their temporaries; at least one such
-	entry (an empty directory may be the user's). */
-bool isCutSetUp(const fs::path & root) {
+/*! True when root, not marked, holds nothing but what a set-up making and marking it leaves:
+	its lock file, temporaries of the root's marker and log, var or results directories holding
+	nothing but markers and their temporaries. traces tells whether any of these but the lock
+	file is there (an empty directory may be the user's). */
+bool holdsSetUpOnly(const fs::path & root, bool & traces) {
 	std::error_code ec;
-	bool traces = false;
+	traces = false;
 	for (fs::directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
 		if (ec)
 			return false;
 		const std::string name = it->path().filename().u8string();
+		std::error_code statusError;
+		if (name == ZEK::OutputRootLock::FILE_NAME && fs::is_regular_file(fs::symlink_status(it->path(), statusError)))
+			continue;
 		const bool sub = name == "log" || name == "var" || name == "results";
-		if (sub ? !OutputRoot::holdsMarkerOnly(ZEK::Path(it->path().u8string())) : !isMarkerFile(it->path()))
+		const bool setUps = sub ? OutputRoot::holdsMarkerOnly(ZEK::Path(it->path().u8string())) : isMarkerFile(it->path());
+		// (one gone since it was listed is a temporary renamed meanwhile)
+		if (!setUps && entryExists(it->path()))
 			return false;
-		traces = true;
+		traces = traces || setUps;
 	}
-	return !ec && traces;
+	return !ec;
 }
+
+ZEK::Exception notCreatedByTheFMU(const ZEK::Path & root) {
+	return ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' exists but was not created by the FMU; "
+												"choose a new directory.").arg(root), FUNC_ID);
+}
+
+/*! Lets go of the lock on leaving unless it was held before or the set-up keeps it. */
+class LockTakenHere {
+public:
+	explicit LockTakenHere(ZEK::OutputRootLock & lock) : m_lock(lock), m_heldBefore(lock.isHeld()) {}
+	~LockTakenHere() {
+		if (!m_heldBefore && !m_kept)
+			m_lock.release();
+	}
+	LockTakenHere(const LockTakenHere &) = delete;
+	LockTakenHere & operator=(const LockTakenHere &) = delete;
+	/*! Lets go of it now (when taken here). */
+	void release() {
+		if (!m_heldBefore)
+			m_lock.release();
+	}
+	void keep() { m_kept = true; }
+private:
+	ZEK::OutputRootLock &	m_lock;
+	const bool				m_heldBefore;
+	bool					m_kept = false;
+};
 
 /*! A single directory name: characters other than letters, digits, '-', '_', '.' and blanks
 	become '_'; "", "." and ".." become "_". */
@@ -182,7 +216,31 @@ void OutputRoot::removeMarkerOnly(const ZEK::Path & dir) {
 }
 
 
+void OutputRoot::lock(ZEK::OutputRootLock & lock, const ZEK::Path & root) {
+	// one lock for FMU instances and solvers alike: two of them must not write to one output root
+	if (lock.isHeld() && lock.path() == (root / ZEK::OutputRootLock::FILE_NAME).str())
+		return;
+	long holder = 0;
+	std::string errmsg;
+	if (lock.acquire(root.str(), holder, errmsg))
+		return;
+	if (holder > 0)
+		throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance or solver "
+			"run (process %2, lock file '%3'); two instances must not write to the same output directory.")
+			.arg(root).arg(std::to_string(holder)).arg((root / ZEK::OutputRootLock::FILE_NAME).str()),
+			"[InstanceData::initSteps]");
+	throw ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(root).arg(errmsg),
+						 "[InstanceData::initSteps]");
+}
+
+
 void OutputRoot::prepare(const ZEK::Path & root) {
+	ZEK::OutputRootLock lock;
+	prepare(root, lock);
+}
+
+
+void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 	if (KORVINA_MODEL::Directories::isRootOrHome(root.str()))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' must not be the root or the home directory.")
 							 .arg(root), FUNC_ID);
@@ -192,52 +250,102 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid results parent directory '%1'.").arg(parent), FUNC_ID);
 
 	const fs::path rootEntry(root.str());
-	// (what a set-up cut short while it made the root left is this one's to take up: it loses nothing)
-	if (entryExists(rootEntry) && !isMarked(root) && isRealDirectory(rootEntry) && isCutSetUp(rootEntry)) {
-		std::error_code ec;
-		for (fs::directory_iterator it(rootEntry, ec), end; !ec && it != end; it.increment(ec))
-			if (isRealDirectory(it->path()))
-				removeMarkerOnly(ZEK::Path(it->path().u8string()));
-		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path((rootEntry / MARKER_FILE).u8string()));
-		mark(root);
-	}
-	if (entryExists(rootEntry)) {
-		if (!isMarked(root))
-			throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' exists but was not created by the FMU; "
-													   "choose a new directory.").arg(root), FUNC_ID);
-		// (the directories of an earlier instance hold the user's files too: they are set aside
-		// by the caller, whose checks tell its files from the others, and never removed here)
-		for (const char * sub : { "log", "var", "results" }) {
-			const fs::path dir = rootEntry / sub;
-			// (a directory a set-up cut short made and did not mark holds nothing to keep)
-			if (entryExists(dir) && !isMarked(ZEK::Path(dir.string())) && holdsMarkerOnly(ZEK::Path(dir.string())))
-				removeMarkerOnly(ZEK::Path(dir.string()));
-			if (!entryExists(dir))
-				continue;
-			if (!isMarked(ZEK::Path(dir.string())))
-				throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' was not created by the FMU and is not cleared.")
-									 .arg(dir.string()), FUNC_ID);
-			throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' of an earlier instance is still in place; it is "
-													   "not cleared.").arg(dir.string()), FUNC_ID);
-		}
-	}
-	else if (!root.makePath()) {
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create output directory '%1'.").arg(root), FUNC_ID);
-	}
-	else {
-		// a root made here whose marker cannot be written goes again: left unmarked, it would
-		// stop every later instance
-		try {
-			mark(root);
-		}
-		catch (ZEK::Exception &) {
+	LockTakenHere taken(lock);
+	// an empty root may be one that another set-up has just made and not locked yet: it is looked
+	// at again a few times (that set-up's lock then refuses this one) before it is refused
+	const int LOOKS = 6;
+	for (int look = 1; ; ++look) {
+		if (!entryExists(rootEntry)) {
 			std::error_code ec;
-			fs::remove(rootEntry, ec);
-			throw;
+			if (fs::create_directory(rootEntry, ec)) {
+				prepareNewRoot(root, lock);
+				taken.keep();
+				return;
+			}
+			if (!entryExists(rootEntry) || look == LOOKS)
+				throw ZEK::Exception(ZEK::MessageFormatter("Cannot create output directory '%1'.").arg(root), FUNC_ID);
+			continue; // made by another set-up meanwhile
 		}
-		return;
+		if (isMarked(root))
+			break;
+		// (an unmarked root holding anything a set-up does not make is never one being made)
+		bool traces = false;
+		if (!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry, traces))
+			throw notCreatedByTheFMU(root);
+		// a lock file no run holds is what a set-up killed right after it locked the root leaves
+		const bool lockFileLeft = entryExists(rootEntry / ZEK::OutputRootLock::FILE_NAME);
+		OutputRoot::lock(lock, root);
+		if (isMarked(root))
+			break;
+		if (holdsSetUpOnly(rootEntry, traces) && (traces || lockFileLeft)) {
+			// what a set-up cut short while it made the root left is this one's to take up: it
+			// loses nothing
+			std::error_code ec;
+			for (fs::directory_iterator it(rootEntry, ec), end; !ec && it != end; it.increment(ec))
+				if (isRealDirectory(it->path()))
+					removeMarkerOnly(ZEK::Path(it->path().u8string()));
+			ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path((rootEntry / MARKER_FILE).u8string()));
+			break;
+		}
+		taken.release();
+		if (look == LOOKS || !holdsSetUpOnly(rootEntry, traces))
+			throw notCreatedByTheFMU(root);
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	OutputRoot::lock(lock, root);
+	// (the directories of an earlier instance hold the user's files too: they are set aside
+	// by the caller, whose checks tell its files from the others, and never removed here)
+	for (const char * sub : { "log", "var", "results" }) {
+		const fs::path dir = rootEntry / sub;
+		// (a directory a set-up cut short made and did not mark holds nothing to keep)
+		if (entryExists(dir) && !isMarked(ZEK::Path(dir.string())) && holdsMarkerOnly(ZEK::Path(dir.string())))
+			removeMarkerOnly(ZEK::Path(dir.string()));
+		if (!entryExists(dir))
+			continue;
+		if (!isMarked(ZEK::Path(dir.string())))
+			throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' was not created by the FMU and is not cleared.")
+								 .arg(dir.string()), FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' of an earlier instance is still in place; it is "
+												   "not cleared.").arg(dir.string()), FUNC_ID);
 	}
 	mark(root);
+	taken.keep();
+}
+
+
+void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
+	const fs::path rootEntry(root.str());
+	// locked before it is marked: another set-up finding it meanwhile is refused by the lock; one
+	// that holds the lock a moment while it looks at the empty root lets go of it again
+	for (int attempt = 1; ; ++attempt) {
+		long holder = 0;
+		std::string errmsg;
+		if (lock.acquire(root.str(), holder, errmsg))
+			break;
+		if (holder == 0) {
+			std::error_code ec;
+			fs::remove(rootEntry, ec);
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(root)
+								 .arg(errmsg), "[InstanceData::initSteps]");
+		}
+		if (attempt == 100)
+			throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance or "
+				"solver run (process %2, lock file '%3'); two instances must not write to the same output directory.")
+				.arg(root).arg(std::to_string(holder)).arg((root / ZEK::OutputRootLock::FILE_NAME).str()),
+				"[InstanceData::initSteps]");
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	// a root made here whose marker cannot be written goes again: left unmarked, it would stop
+	// every later instance
+	try {
+		mark(root);
+	}
+	catch (ZEK::Exception &) {
+		lock.release();
+		std::error_code ec;
+		fs::remove(rootEntry, ec);
+		throw;
+	}
 }
 
 } // namespace KORVINA_FMI

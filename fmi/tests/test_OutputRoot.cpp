@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -11,6 +16,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include <ZEK/Exception.h>
+#include <ZEK/OutputRootLock.h>
 
 #include <KORVINA_FMI/OutputRoot.h>
 
@@ -49,6 +55,8 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 		std::vector<std::string>		dirs;		// below the root
 		std::vector<std::string>		files;		// below the root, with some bytes
 		const char *					refusal;	// empty: taken up
+		bool							lockLeft = false;	// by a run no longer running
+		bool							lockHeld = false;	// by another run now
 	};
 	const Case cases[] = {
 		{ "the root's marker temporary only", false, {}, { temporary }, "" },
@@ -65,6 +73,13 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 		{ "the user's file in a log of a marked root", true, { "log" }, { "log/notes.txt" },
 		  "was not created by the FMU and is not cleared" },
 		{ "another folder", false, { "plots" }, { temporary }, "exists but was not created by the FMU" },
+		// killed right after it locked the new root, or while marking it
+		{ "the lock file only", false, {}, {}, "", true },
+		{ "the lock file and the root's marker temporary", false, {}, { temporary }, "", true },
+		{ "a root another set-up is marking", false, {}, { temporary }, "is in use by another instance", false, true },
+		{ "an empty root another set-up holds", false, {}, {}, "is in use by another instance", false, true },
+		{ "the user's file beside a lock file", false, {}, { "notes.txt" }, "exists but was not created by the FMU",
+		  true },
 	};
 	int n = 0;
 	for (const Case & c : cases) {
@@ -78,6 +93,15 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 			fs::create_directory(root / d);
 		for (const std::string & f : c.files)
 			std::ofstream(root / f) << "bytes";
+		const fs::path lockFile = root / ZEK::OutputRootLock::FILE_NAME;
+		if (c.lockLeft)
+			std::ofstream(lockFile) << dead << " 12345\n";
+		ZEK::OutputRootLock other;
+		long holder = 0;
+		std::string errmsg;
+		if (c.lockHeld) {
+			ASSERT_TRUE(other.acquire(root.string(), holder, errmsg)) << errmsg;
+		}
 		std::string message;
 		try {
 			KORVINA_FMI::OutputRoot::prepare(ZEK::Path(root.string()));
@@ -97,6 +121,57 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 				EXPECT_TRUE(fs::exists(root / f)) << f;
 			for (const std::string & d : c.dirs)
 				EXPECT_TRUE(fs::is_directory(root / d)) << d;
+			EXPECT_EQ(c.lockLeft || c.lockHeld, fs::exists(lockFile)) << "a refused set-up leaves no lock file";
 		}
+	}
+}
+
+
+/*! Two set-ups started at once on a root that is not there yet: the one that finds the root the
+	other has just made is refused with the other's lock (or starts after it), never as if the
+	root were another program's. The starts are staggered by a few microseconds (seeded) so that
+	the second lands at every step of the first. */
+TEST(OutputRoot, SetUpRacingAnotherOnANewRootIsRefusedByTheLockOnly) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	std::mt19937 random(87);
+	std::uniform_int_distribution<int> stagger(0, 300);
+	for (int round = 0; round < 300; ++round) {
+		SCOPED_TRACE("round " + std::to_string(round));
+		const fs::path root = fs::path(dir.str()) / ("race" + std::to_string(round));
+		const int delays[2] = { stagger(random), stagger(random) };
+		std::string messages[2];
+		// (each holds the lock it takes until the round ends, as an instance does)
+		ZEK::OutputRootLock locks[2];
+		std::atomic<int> ready(0);
+		auto setUp = [&](int i) {
+			++ready;
+			while (ready < 2) {}
+			std::this_thread::sleep_for(std::chrono::microseconds(delays[i]));
+			try {
+				KORVINA_FMI::OutputRoot::prepare(ZEK::Path(root.string()), locks[i]);
+			}
+			catch (ZEK::Exception & ex) {
+				messages[i] = ex.what();
+			}
+		};
+		std::thread first(setUp, 0);
+		std::thread second(setUp, 1);
+		first.join();
+		second.join();
+		EXPECT_NE(messages[0].empty(), messages[1].empty()) << messages[0] << "\n" << messages[1];
+		for (int i = 0; i < 2; ++i) {
+			EXPECT_EQ(messages[i].empty(), locks[i].isHeld()) << messages[i];
+			if (!messages[i].empty()) {
+				EXPECT_NE(std::string::npos, messages[i].find("is in use by another instance")) << messages[i];
+			}
+		}
+		EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
+		std::vector<std::string> entries;
+		for (const fs::directory_entry & e : fs::directory_iterator(root))
+			entries.push_back(e.path().filename().string());
+		std::sort(entries.begin(), entries.end());
+		EXPECT_EQ(entries, (std::vector<std::string>{ KORVINA_FMI::OutputRoot::MARKER_FILE,
+			ZEK::OutputRootLock::FILE_NAME })) << "nothing but the marker and the lock";
 	}
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
 namespace KORVINA_FMI {
@@ -28,14 +29,24 @@ public:
 		directory. */
 	static ZEK::Path defaultOutputRoot(const std::string & instanceName);
 
-	/*! Checks root (absolute) or creates it: its parent must exist; an existing root must be a
-		marked directory without log, var and results directories (the caller has set those of an
-		earlier instance aside; one the library did not make is refused); a missing root is
-		created and marked. What a set-up cut short while it made and marked the root and its
-		directories left (directories holding nothing but markers and their temporaries, below a
-		root holding nothing else) is taken up as this set-up's; nothing else is removed. Throws
+	/*! Checks root (absolute) or creates it, holding its lock (see lock()) before it looks at the
+		root's entries or marks it: its parent must exist; an existing root must be a marked
+		directory without log, var and results directories (the caller has set those of an earlier
+		instance aside; one the library did not make is refused); a missing root is created, locked
+		and marked. What a set-up cut short while it made and marked the root and its directories
+		left (directories holding nothing but markers and their temporaries, below a root holding
+		nothing else but its lock file) is taken up as this set-up's; nothing else is removed. A
+		root another set-up is making is refused with that set-up's lock. The lock stays held when
+		the root is ready, and is let go again when this call took it and fails. Throws
 		ZEK::Exception. */
+	static void prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock);
+
+	/*! As above, with the lock held while the root is prepared only. */
 	static void prepare(const ZEK::Path & root);
+
+	/*! Takes the lock of root (an existing directory) unless lock holds it already; throws
+		ZEK::Exception naming the holder (another instance or solver run) or the reason. */
+	static void lock(ZEK::OutputRootLock & lock, const ZEK::Path & root);
 
 	/*! Marks the directory (as created by the library, by this process); a marked one stays as
 		it is. Throws ZEK::Exception on failure. */
@@ -65,6 +76,10 @@ public:
 
 	/*! Removes such a directory (see holdsMarkerOnly()), the marker last. */
 	static void removeMarkerOnly(const ZEK::Path & dir);
+
+private:
+	/*! Locks and marks the root just made here (removed again when that fails). */
+	static void prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock);
 };
 
 } // namespace KORVINA_FMI
