@@ -252,8 +252,8 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 	const fs::path rootEntry(root.str());
 	LockTakenHere taken(lock);
 	// an empty root may be one that another set-up has just made and not locked yet: it is looked
-	// at again a few times (that set-up's lock then refuses this one) before it is refused
-	const int LOOKS = 6;
+	// at again for a second (that set-up's lock then refuses this one) before it is refused
+	const int LOOKS = 11;
 	for (int look = 1; ; ++look) {
 		if (!entryExists(rootEntry)) {
 			std::error_code ec;
@@ -290,7 +290,7 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 		taken.release();
 		if (look == LOOKS || !holdsSetUpOnly(rootEntry, traces))
 			throw notCreatedByTheFMU(root);
-		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	}
 	OutputRoot::lock(lock, root);
 	// (the directories of an earlier instance hold the user's files too: they are set aside
