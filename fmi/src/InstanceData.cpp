@@ -649,19 +649,22 @@ void InstanceData::initSteps() {
 	}
 	// one base for a relative root: the working directory of the process
 	outputRoot = outputRoot.absolutePath();
-	// one instance at a time per output root: taken before the earlier instance's files are moved
-	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+	// one instance at a time per output root: taken before the earlier instance's files are moved.
+	// A root that was not marked here is one no earlier instance left (or one another set-up is
+	// making and marks meanwhile): nothing of it is touched before it is prepared, under its lock
+	const bool earlierRoot = std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str()))
+		&& OutputRoot::isMarked(outputRoot);
+	if (earlierRoot)
 		lockOutputRoot(outputRoot);
 	// a set-up cut short left the earlier instance's directories aside: they are put back first
 	EarlierOutputDirs earlier(outputRoot);
-	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot)) {
+	if (earlierRoot) {
 		earlier.finishInterrupted();
 		// what could not be put back stays aside with its record, and this set-up is refused
 		earlier.refuseHeldAside();
-	}
-	// a file the user marked read-only keeps the earlier instance's files where they are
-	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+		// a file the user marked read-only keeps the earlier instance's files where they are
 		refuseWriteProtectedFiles(outputRoot);
+	}
 	// the rows an earlier instance left there are moved aside before the directories are cleared;
 	// where they came from, so that a failed set-up puts them back
 	namespace fs = std::filesystem;
@@ -674,7 +677,9 @@ void InstanceData::initSteps() {
 	// (in results/ the identity is always a leftover, of a removal that failed: var/ names them)
 	const bool sourceHadId = source != root / "results"
 		&& fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, statusError));
-	const ZEK::Path kept = keepPreviousResults(outputRoot);
+	if (!earlierRoot)
+		m_previousResultsId = 0;
+	const ZEK::Path kept = earlierRoot ? keepPreviousResults(outputRoot) : ZEK::Path();
 	// files taken up from a set-up cut short came from results/ when var/ names them, else from
 	// var/previous-results: a failed set-up puts them back there (when the place is free)
 	fs::path takenUpHome = moving;
@@ -758,7 +763,8 @@ void InstanceData::initSteps() {
 			removeKeepingJournal(root);
 	};
 	try {
-		earlier.setAside();
+		if (earlierRoot)
+			earlier.setAside();
 		OutputRoot::prepare(outputRoot, m_rootLock);
 		args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
 
