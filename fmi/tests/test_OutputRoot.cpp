@@ -208,6 +208,17 @@ TEST(OutputRoot, FailedTakeUpLeavesTheRootAsFound) {
 /*! A directory of the output that cannot be made is refused with the system's reason. */
 TEST(OutputRoot, DirectoryThatCannotBeMadeNamesTheReason) {
 	KorvinaTest::ScratchDir dir;
+	// (a run's directory that cannot be made for another reason than the user's privileges)
+	const fs::path tooLong = fs::path(dir.str()) / std::string(300, 'n');
+	std::string tooLongMessage;
+	try {
+		KORVINA_MODEL::Directories dirs;
+		dirs.create(ZEK::Path(dir.str()), ZEK::Path(tooLong.string()));
+	}
+	catch (ZEK::Exception & ex) {
+		tooLongMessage = ex.what();
+	}
+	EXPECT_EQ(tooLongMessage, "Cannot create directory '" + tooLong.string() + "': File name too long.");
 	const fs::path parent = fs::path(dir.str()) / "parent";
 	fs::create_directory(parent);
 	std::string rootMessage;
@@ -236,8 +247,9 @@ TEST(OutputRoot, DirectoryThatCannotBeMadeNamesTheReason) {
 	}
 	EXPECT_NE(std::string::npos, rootMessage.find("Cannot create output directory '" + (parent / "root").string()
 		+ "': Permission denied")) << rootMessage;
-	EXPECT_NE(std::string::npos, logMessage.find("Cannot create directory '" + (parent / "log").string()
-		+ "': Permission denied")) << logMessage;
+	// (a directory of a run that may not be made keeps its usual hint)
+	EXPECT_EQ(logMessage, "Cannot create directory '" + (parent / "log").string() + "'. Perhaps missing privileges?")
+		<< logMessage;
 	EXPECT_NE(std::string::npos, defaultMessage.find("'" + (parent / "Korvina6").string() + "' for the output "
 		"directories of the FMU: Permission denied")) << defaultMessage;
 	EXPECT_FALSE(fs::exists(parent / "root"));
