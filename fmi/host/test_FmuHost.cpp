@@ -4099,11 +4099,12 @@ TEST_F(FmuHostTable, FailedMoveOrRemovalWhileTakingApartANewDirectoryLosesNoFile
 	writeProject("1 h");
 	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
 	const std::string markerStart = "Created by the Korvina FMU.\nprocess ";
+	const std::string idTemporary = "/.previous-results/results.id.tmp" + std::to_string(::getpid());
 	struct Case {
 		const char *	what;
 		bool			killedBefore;	// a set-up killed with A's results in its new var/
-		const char *	failingRename;	// the end of the path whose move fails once
-		const char *	failingRemoval;	// the end of the path whose removal fails once
+		std::string		failingRename;	// the end of the path whose move fails once
+		std::string		failingRemoval;	// the end of the path whose removal fails once
 		const char *	said;			// by the instance whose move fails
 	};
 	const Case cases[] = {
@@ -4116,6 +4117,12 @@ TEST_F(FmuHostTable, FailedMoveOrRemovalWhileTakingApartANewDirectoryLosesNoFile
 		{ "refused set-up failing to remove a file of its new results", false, "", "/results/GeometryInfo.txt",
 		  "holds '" },
 		{ "refused set-up failing to remove its emptied new results", false, "", "/results", "holds '" },
+		// the identity the refused set-up gave A's results while it kept them, or its temporary
+		// when the identity could not be written, cannot be removed once
+		{ "refused set-up failing to remove the identity of A's results", false, "", "/.previous-results/results.id",
+		  "holds '" },
+		{ "refused set-up failing to write the identity of A's results and to remove its temporary", false,
+		  idTemporary, idTemporary, "The result files of the earlier instance are not kept." },
 	};
 	int n = 0;
 	for (const Case & k : cases) {
@@ -4160,6 +4167,8 @@ TEST_F(FmuHostTable, FailedMoveOrRemovalWhileTakingApartANewDirectoryLosesNoFile
 		for (const fs::directory_entry & e : fs::recursive_directory_iterator(out)) {
 			rowsFound += e.path().filename() == "Flux min.k6o" && readFile(e.path()) == rowsOfA;
 			userFiles += e.path().filename() == "r.txt" || e.path().filename() == "notes.txt";
+			EXPECT_EQ(e.path().filename().string().find("results.id.tmp"), std::string::npos)
+				<< e.path() << ": the refused set-up leaves no temporary of its own";
 		}
 		EXPECT_EQ(rowsFound, 1u) << "A's rows are kept";
 		EXPECT_EQ(userFiles, 2u) << "the user's files are kept";

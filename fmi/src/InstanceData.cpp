@@ -183,6 +183,29 @@ void refuseWriteProtectedFiles(const ZEK::Path & outputRoot) {
 
 std::uint64_t readId(const std::filesystem::path & file);
 
+/*! Removes what writes of an identity file left beside it: the temporary of this process (whose
+	removal failed when the write failed) and those of processes no longer running. */
+void removeIdTemporaries(const std::filesystem::path & file) {
+	std::error_code ec;
+	std::filesystem::remove(ZEK::SafeFileReplacement::temporaryPathFor(ZEK::Path(file.u8string()),
+		".tmp" + std::to_string(static_cast<long long>(::getpid()))).str(), ec);
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(file.u8string()));
+}
+
+/*! The journal in the output root of a keeping of the earlier instance's result files (see
+	keepPreviousResults()). */
+std::filesystem::path keepingJournal(const std::filesystem::path & root) {
+	return root / (std::string(PREVIOUS_RESULTS_MOVING) + ".id");
+}
+
+/*! Removes the journal of a keeping that is over (the files kept, or back where they were) and
+	what writing it left. */
+void removeKeepingJournal(const std::filesystem::path & root) {
+	std::error_code ec;
+	std::filesystem::remove(keepingJournal(root), ec);
+	removeIdTemporaries(keepingJournal(root));
+}
+
 /*! How many entries of the user's were found, for a message naming the first ("10 such entries"). */
 std::string suchEntries(std::size_t count) {
 	return count == 1 ? std::string("the only such entry") : std::to_string(count) + " such entries";
@@ -596,20 +619,7 @@ bool InstanceData::checkLogFiles(bool nameAll) {
 
 
 void InstanceData::lockOutputRoot(const ZEK::Path & outputRoot) {
-	// one lock for FMU instances and solvers alike: two of them must not write to one output root
-	if (m_rootLock.isHeld() && m_rootLock.path() == (outputRoot / ZEK::OutputRootLock::FILE_NAME).str())
-		return;
-	long holder = 0;
-	std::string errmsg;
-	if (m_rootLock.acquire(outputRoot.str(), holder, errmsg))
-		return;
-	if (holder > 0)
-		throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance or solver "
-			"run (process %2, lock file '%3'); two instances must not write to the same output directory.")
-			.arg(outputRoot).arg(std::to_string(holder)).arg((outputRoot / ZEK::OutputRootLock::FILE_NAME).str()),
-			"[InstanceData::initSteps]");
-	throw ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(outputRoot).arg(errmsg),
-						 "[InstanceData::initSteps]");
+	OutputRoot::lock(m_rootLock, outputRoot);
 }
 
 
@@ -639,19 +649,22 @@ void InstanceData::initSteps() {
 	}
 	// one base for a relative root: the working directory of the process
 	outputRoot = outputRoot.absolutePath();
-	// one instance at a time per output root: taken before the earlier instance's files are moved
-	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+	// one instance at a time per output root: taken before the earlier instance's files are moved.
+	// A root that was not marked here is one no earlier instance left (or one another set-up is
+	// making and marks meanwhile): nothing of it is touched before it is prepared, under its lock
+	const bool earlierRoot = std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str()))
+		&& OutputRoot::isMarked(outputRoot);
+	if (earlierRoot)
 		lockOutputRoot(outputRoot);
 	// a set-up cut short left the earlier instance's directories aside: they are put back first
 	EarlierOutputDirs earlier(outputRoot);
-	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot)) {
+	if (earlierRoot) {
 		earlier.finishInterrupted();
 		// what could not be put back stays aside with its record, and this set-up is refused
 		earlier.refuseHeldAside();
-	}
-	// a file the user marked read-only keeps the earlier instance's files where they are
-	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+		// a file the user marked read-only keeps the earlier instance's files where they are
 		refuseWriteProtectedFiles(outputRoot);
+	}
 	// the rows an earlier instance left there are moved aside before the directories are cleared;
 	// where they came from, so that a failed set-up puts them back
 	namespace fs = std::filesystem;
@@ -661,8 +674,12 @@ void InstanceData::initSteps() {
 	const bool takenUp = fs::exists(fs::symlink_status(moving, statusError));
 	const fs::path source = readId(root / "var" / RESULTS_ID_FILE) != 0 ? root / "results"
 																		  : root / "var" / PREVIOUS_RESULTS_DIR;
-	const bool sourceHadId = fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, statusError));
-	const ZEK::Path kept = keepPreviousResults(outputRoot);
+	// (in results/ the identity is always a leftover, of a removal that failed: var/ names them)
+	const bool sourceHadId = source != root / "results"
+		&& fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, statusError));
+	if (!earlierRoot)
+		m_previousResultsId = 0;
+	const ZEK::Path kept = earlierRoot ? keepPreviousResults(outputRoot) : ZEK::Path();
 	// files taken up from a set-up cut short came from results/ when var/ names them, else from
 	// var/previous-results: a failed set-up puts them back there (when the place is free)
 	fs::path takenUpHome = moving;
@@ -726,7 +743,10 @@ void InstanceData::initSteps() {
 			// (in results/ var/ names them: the identity inside was written when they were taken)
 			if (takenUpHome == root / "results")
 				fs::remove(moving / RESULTS_ID_FILE, ignored);
+			removeIdTemporaries(moving / RESULTS_ID_FILE);
 			fs::rename(moving, takenUpHome, ignored);
+			if (!fs::exists(fs::symlink_status(moving, ignored)))
+				removeKeepingJournal(root);
 			return;
 		}
 		// (a place still taken, by a directory of this set-up that could not be removed: they wait
@@ -737,12 +757,15 @@ void InstanceData::initSteps() {
 			return;
 		if (!sourceHadId)
 			fs::remove(moving / RESULTS_ID_FILE, ignored);
+		removeIdTemporaries(moving / RESULTS_ID_FILE);
 		fs::rename(moving, source, ignored);
+		if (!fs::exists(fs::symlink_status(moving, ignored)))
+			removeKeepingJournal(root);
 	};
 	try {
-		earlier.setAside();
-		OutputRoot::prepare(outputRoot);
-		lockOutputRoot(outputRoot);
+		if (earlierRoot)
+			earlier.setAside();
+		OutputRoot::prepare(outputRoot, m_rootLock);
 		args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
 
 		try {
@@ -873,6 +896,8 @@ void InstanceData::initSteps() {
 		throw;
 	}
 	earlier.discard();
+	// (kept: a journal whose removal failed is over)
+	removeKeepingJournal(root);
 }
 
 
@@ -914,6 +939,9 @@ bool writeId(const std::filesystem::path & file, std::uint64_t id, std::string &
 	}
 	catch (ZEK::Exception & ex) {
 		reason = ex.what();
+		// (a temporary whose removal failed on the way is tried once more: no later instance
+		// takes it for the user's)
+		removeIdTemporaries(file);
 		return false;
 	}
 	return true;
@@ -1546,7 +1574,7 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		finishInterruptedRestore(outputRoot);
 	// the identity of the files being moved, written before the move (a journal): an initialisation
 	// cut short between the move and the identity inside is taken up by the next
-	const fs::path journal = root / (std::string(PREVIOUS_RESULTS_MOVING) + ".id");
+	const fs::path journal = keepingJournal(root);
 	// (the temporaries of the journal and of the identity inside that a process killed while
 	// writing them left)
 	if (OutputRoot::isMarked(outputRoot))
@@ -1594,28 +1622,33 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	// (whole or not at all: a cut number would give the files another instance's identity)
 	std::string journalReason;
 	if (!writeId(journal, id, journalReason)) {
+		removeKeepingJournal(root);
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
 			"kept.").arg(journalReason).str());
 		return ZEK::Path();
 	}
-	// moved, not copied: the files may be large
-	const bool sourceHadId = fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, ec));
+	// moved, not copied: the files may be large; (in results/ the identity is a leftover of a
+	// removal that failed: var/ names them)
+	const bool sourceHadId = source != root / "results" && fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, ec));
 	fs::rename(source, moving, ec);
 	if (ec) {
-		std::error_code ignored;
-		fs::remove(journal, ignored);
+		removeKeepingJournal(root);
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
 			"in '%1' (%2): a state of that instance restored here continues files that hold only the rows "
 			"written here.").arg(source.u8string()).arg(ec.message()).str());
 		return ZEK::Path();
 	}
+	// (what earlier writes of the identity left there, cut short or failing to remove their
+	// temporary, is taken up)
+	removeIdTemporaries(moving / RESULTS_ID_FILE);
 	std::string reason;
 	if (!writeId(moving / RESULTS_ID_FILE, id, reason)) {
 		// the files go back where they were (a full disk must not cost them)
 		if (!sourceHadId)
 			fs::remove(moving / RESULTS_ID_FILE, ec);
+		removeIdTemporaries(moving / RESULTS_ID_FILE);
 		fs::rename(moving, source, ec);
-		fs::remove(journal, ec);
+		removeKeepingJournal(root);
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
 			"kept.").arg(reason).str());
 		return ZEK::Path();

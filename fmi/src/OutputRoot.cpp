@@ -70,6 +70,12 @@ void removeLeftTemporaries(const fs::path & dir) {
 		fs::remove(temporary, ec);
 }
 
+/*! True for the lock file of a root (a regular file, not a link). */
+bool isLockFile(const fs::path & p) {
+	std::error_code ec;
+	return p.filename() == ZEK::OutputRootLock::FILE_NAME && fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
 /*! True for log, var or results, the directories the FMU makes in its root. */
 bool isOutputSubdirectory(const fs::path & p) {
 	const std::string name = p.filename().u8string();
@@ -85,6 +91,9 @@ std::vector<fs::path> foreignEntries(const fs::path & dir, bool subdirectories, 
 	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
 		if (isMarkerFile(it->path()))
 			traced = true;
+		// (the root's lock file is a set-up's or a run's, never the user's)
+		else if (subdirectories && isLockFile(it->path()))
+			continue;
 		else if (subdirectories && isOutputSubdirectory(it->path()) && isRealDirectory(it->path())) {
 			const std::vector<fs::path> below = foreignEntries(it->path(), false, traced);
 			foreign.insert(foreign.end(), below.begin(), below.end());
@@ -122,23 +131,24 @@ ZEK::Exception refusalOf(const fs::path & dir, bool subdirectories) {
 		FUNC_ID);
 }
 
-/*! True when root, not marked, holds what a set-up cut short while it made and marked the root
-	and its directories leaves, and nothing else: temporaries of the root's marker and log, var
-	or results directories holding nothing but markers and their temporaries; at least one such
-	entry (an empty directory may be the user's). */
-bool isCutSetUp(const fs::path & root) {
+/*! True when root, not marked, holds nothing but what a set-up making and marking it leaves:
+	its lock file, temporaries of the root's marker and log, var or results directories holding
+	nothing but markers and their temporaries (or nothing at all: nothing in it can be lost). */
+bool holdsSetUpOnly(const fs::path & root) {
 	std::error_code ec;
-	bool traces = false;
 	for (fs::directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
 		if (ec)
 			return false;
 		const std::string name = it->path().filename().u8string();
+		if (isLockFile(it->path()))
+			continue;
 		const bool sub = name == "log" || name == "var" || name == "results";
-		if (sub ? !OutputRoot::holdsMarkerOnly(ZEK::Path(it->path().u8string())) : !isMarkerFile(it->path()))
+		const bool setUps = sub ? OutputRoot::holdsMarkerOnly(ZEK::Path(it->path().u8string())) : isMarkerFile(it->path());
+		// (one gone since it was listed is a temporary renamed meanwhile)
+		if (!setUps && entryExists(it->path()))
 			return false;
-		traces = true;
 	}
-	return !ec && traces;
+	return !ec;
 }
 
 /*! Marks the root as this process's: one that another instance marked meanwhile is refused
@@ -150,6 +160,35 @@ void markAsOwn(const ZEK::Path & root) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' was set up by another instance (process %2) "
 			"at the same time; nothing is changed. Choose another output directory.").arg(root)
 			.arg(std::to_string(pid)), FUNC_ID);
+}
+
+/*! Lets go of the lock on leaving unless it was held before or the set-up keeps it. */
+class LockTakenHere {
+public:
+	explicit LockTakenHere(ZEK::OutputRootLock & lock) : m_lock(lock), m_heldBefore(lock.isHeld()) {}
+	~LockTakenHere() {
+		if (!m_heldBefore && !m_kept)
+			m_lock.release();
+	}
+	LockTakenHere(const LockTakenHere &) = delete;
+	LockTakenHere & operator=(const LockTakenHere &) = delete;
+	void keep() { m_kept = true; }
+private:
+	ZEK::OutputRootLock &	m_lock;
+	const bool				m_heldBefore;
+	bool					m_kept = false;
+};
+
+/*! The refusal of a set-up that could not take the lock of root: the holder (another instance
+	or solver run) when there is one, else the reason. */
+ZEK::Exception lockRefusal(const ZEK::Path & root, long holder, const std::string & errmsg) {
+	if (holder > 0)
+		return ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance or "
+			"solver run (process %2, lock file '%3'); two instances must not write to the same output directory.")
+			.arg(root).arg(std::to_string(holder)).arg((root / ZEK::OutputRootLock::FILE_NAME).str()),
+			"[InstanceData::initSteps]");
+	return ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(root).arg(errmsg),
+						  "[InstanceData::initSteps]");
 }
 
 /*! A single directory name: characters other than letters, digits, '-', '_', '.' and blanks
@@ -277,7 +316,24 @@ void OutputRoot::removeMarkerOnly(const ZEK::Path & dir) {
 }
 
 
+void OutputRoot::lock(ZEK::OutputRootLock & lock, const ZEK::Path & root) {
+	// one lock for FMU instances and solvers alike: two of them must not write to one output root
+	if (lock.isHeld() && lock.path() == (root / ZEK::OutputRootLock::FILE_NAME).str())
+		return;
+	long holder = 0;
+	std::string errmsg;
+	if (!lock.acquire(root.str(), holder, errmsg))
+		throw lockRefusal(root, holder, errmsg);
+}
+
+
 void OutputRoot::prepare(const ZEK::Path & root) {
+	ZEK::OutputRootLock lock;
+	prepare(root, lock);
+}
+
+
+void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 	if (KORVINA_MODEL::Directories::isRootOrHome(root.str()))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' must not be the root or the home directory.")
 							 .arg(root), FUNC_ID);
@@ -287,59 +343,84 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid results parent directory '%1'.").arg(parent), FUNC_ID);
 
 	const fs::path rootEntry(root.str());
-	// (what a set-up cut short while it made the root left is this one's to take up: it loses nothing)
-	// (and so is an empty one, made by a set-up cut short before it wrote anything there: nothing in
-	// it can be lost)
-	std::error_code emptyError;
-	if (entryExists(rootEntry) && !isMarked(root) && isRealDirectory(rootEntry)
-			&& (fs::is_empty(rootEntry, emptyError) || isCutSetUp(rootEntry))) {
-		// the marker is whole before any trace goes: a take-up that fails or is cut short leaves the
-		// root as it found it, or marked
-		markAsOwn(root);
-		for (const char * sub : { "log", "var", "results" })
-			if (holdsMarkerOnly(ZEK::Path((rootEntry / sub).u8string())))
-				removeMarkerOnly(ZEK::Path((rootEntry / sub).u8string()));
-	}
-	if (entryExists(rootEntry)) {
-		if (!isMarked(root))
-			throw refusalOf(rootEntry, true);
-		// (the temporaries of the root's marker that a set-up or take-up cut short left)
-		removeLeftTemporaries(rootEntry);
-		// (the directories of an earlier instance hold the user's files too: they are set aside
-		// by the caller, whose checks tell its files from the others, and never removed here)
-		for (const char * sub : { "log", "var", "results" }) {
-			const fs::path dir = rootEntry / sub;
-			// (a directory a set-up cut short made and did not mark holds nothing to keep)
-			if (entryExists(dir) && !isMarked(ZEK::Path(dir.string())) && holdsMarkerOnly(ZEK::Path(dir.string())))
-				removeMarkerOnly(ZEK::Path(dir.string()));
-			if (!entryExists(dir))
-				continue;
-			if (!isMarked(ZEK::Path(dir.string())))
-				throw refusalOf(dir, false);
-			throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' of an earlier instance is still in place; it is "
-													   "not cleared.").arg(dir.string()), FUNC_ID);
+	LockTakenHere taken(lock);
+	if (!entryExists(rootEntry)) {
+		if (::mkdir(rootEntry.c_str(), 0777) == 0) {
+			prepareNewRoot(root, lock);
+			taken.keep();
+			return;
 		}
-	}
-	// (one made meanwhile by another is not taken for this one's)
-	else if (::mkdir(rootEntry.c_str(), 0777) != 0) {
 		const int error = errno;
-		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot create output "
-			"directory '%1'.").arg(root).str(), error), FUNC_ID);
+		// (one made meanwhile by another set-up is judged as found, under its lock)
+		if (error != EEXIST || !entryExists(rootEntry))
+			throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot create output "
+				"directory '%1'.").arg(root).str(), error), FUNC_ID);
 	}
-	else {
-		// a root made here whose marker cannot be written goes again: left unmarked, it would
-		// stop every later instance
-		try {
+	if (!isMarked(root)) {
+		// an unmarked root holding anything a set-up does not make is never one being made
+		if (!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry))
+			throw refusalOf(rootEntry, true);
+		// a root another set-up is making is refused by that set-up's lock
+		OutputRoot::lock(lock, root);
+		// judged again under the lock: what a set-up cut short while it made the root left (its lock
+		// file, the temporaries of its markers, its directories holding markers only), and an empty
+		// root, are this one's to take up: nothing in them can be lost
+		if (!isMarked(root)) {
+			if (!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry))
+				throw refusalOf(rootEntry, true);
+			// the marker is whole before any trace goes: a take-up that fails or is cut short leaves
+			// the root as it found it, or marked
 			markAsOwn(root);
+			for (const char * sub : { "log", "var", "results" })
+				if (holdsMarkerOnly(ZEK::Path((rootEntry / sub).u8string())))
+					removeMarkerOnly(ZEK::Path((rootEntry / sub).u8string()));
 		}
-		catch (ZEK::Exception &) {
-			std::error_code ec;
-			fs::remove(rootEntry, ec);
-			throw;
-		}
-		return;
 	}
-	mark(root);
+	OutputRoot::lock(lock, root);
+	// (the temporaries of the root's marker that a set-up or take-up cut short left)
+	removeLeftTemporaries(rootEntry);
+	// (the directories of an earlier instance hold the user's files too: they are set aside
+	// by the caller, whose checks tell its files from the others, and never removed here)
+	for (const char * sub : { "log", "var", "results" }) {
+		const fs::path dir = rootEntry / sub;
+		// (a directory a set-up cut short made and did not mark holds nothing to keep)
+		if (entryExists(dir) && !isMarked(ZEK::Path(dir.string())) && holdsMarkerOnly(ZEK::Path(dir.string())))
+			removeMarkerOnly(ZEK::Path(dir.string()));
+		if (!entryExists(dir))
+			continue;
+		if (!isMarked(ZEK::Path(dir.string())))
+			throw refusalOf(dir, false);
+		throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' of an earlier instance is still in place; it is "
+												   "not cleared.").arg(dir.string()), FUNC_ID);
+	}
+	taken.keep();
 }
 
+
+void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
+	const fs::path rootEntry(root.str());
+	// locked before it is marked: another set-up finding it meanwhile is refused by the lock, and
+	// one that took it up first (as an empty root) refuses this one by its lock
+	long holder = 0;
+	std::string errmsg;
+	if (!lock.acquire(root.str(), holder, errmsg)) {
+		// (a root the holder uses stays as it is)
+		if (holder == 0) {
+			std::error_code ec;
+			fs::remove(rootEntry, ec);
+		}
+		throw lockRefusal(root, holder, errmsg);
+	}
+	// a root made here whose marker cannot be written goes again: left unmarked, it would stop
+	// every later instance (one another instance marked meanwhile keeps its marker)
+	try {
+		markAsOwn(root);
+	}
+	catch (ZEK::Exception &) {
+		lock.release();
+		std::error_code ec;
+		fs::remove(rootEntry, ec);
+		throw;
+	}
+}
 } // namespace KORVINA_FMI

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -15,6 +19,7 @@
 #include <KORVINA_MODEL/Directories.h>
 
 #include <ZEK/Exception.h>
+#include <ZEK/OutputRootLock.h>
 
 #include <KORVINA_FMI/OutputRoot.h>
 
@@ -84,6 +89,8 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 		std::vector<std::string>		files;		// below the root, with some bytes
 		const char *					refusal;	// empty: taken up
 		const char *					named;		// the entry the refusal names first
+		bool							lockLeft = false;	// by a run no longer running
+		bool							lockHeld = false;	// by another run now
 	};
 	const Case cases[] = {
 		{ "the root's marker temporary only", false, {}, { temporary }, "", "" },
@@ -113,6 +120,15 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 		{ "the user's file in a log holding a marker temporary of a marked root", true, { "log" },
 		  { "log/" + temporary, "log/notes.txt" }, "which the FMU did not write (the only such entry)",
 		  "log/notes.txt'" },
+		// killed right after it locked the new root, or while marking it
+		{ "the lock file only", false, {}, {}, "", "", true },
+		{ "the lock file and the root's marker temporary", false, {}, { temporary }, "", "", true },
+		{ "a root another set-up is marking", false, {}, { temporary }, "is in use by another instance",
+		  "solver.lock'", false, true },
+		{ "an empty root another set-up holds", false, {}, {}, "is in use by another instance", "solver.lock'", false,
+		  true },
+		{ "the user's file beside a lock file", false, {}, { "notes.txt" },
+		  "which the FMU did not write (the only such entry)", "notes.txt'", true },
 	};
 	int n = 0;
 	for (const Case & c : cases) {
@@ -126,6 +142,15 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 			fs::create_directory(root / d);
 		for (const std::string & f : c.files)
 			std::ofstream(root / f) << "bytes";
+		const fs::path lockFile = root / ZEK::OutputRootLock::FILE_NAME;
+		if (c.lockLeft)
+			std::ofstream(lockFile) << dead << " 12345\n";
+		ZEK::OutputRootLock other;
+		long holder = 0;
+		std::string errmsg;
+		if (c.lockHeld) {
+			ASSERT_TRUE(other.acquire(root.string(), holder, errmsg)) << errmsg;
+		}
 		const std::string message = prepareMessage(root);
 		if (std::string(c.refusal).empty()) {
 			EXPECT_EQ("", message);
@@ -140,6 +165,9 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 				EXPECT_TRUE(fs::exists(root / f)) << f;
 			for (const std::string & d : c.dirs)
 				EXPECT_TRUE(fs::is_directory(root / d)) << d;
+			EXPECT_EQ(c.lockLeft || c.lockHeld, fs::exists(lockFile)) << "a refused set-up leaves no lock file";
+			// (nor a marker: a root another set-up is making stays that one's)
+			EXPECT_EQ(c.rootMarked, KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
 		}
 	}
 }
@@ -157,7 +185,8 @@ TEST(OutputRoot, FailedTakeUpLeavesTheRootAsFound) {
 	std::ofstream(root / "log" / temporary) << "cut";
 	std::string message;
 	{
-		KorvinaTest::FullDisk full(2);
+		// (room for the lock file's few bytes, none for the marker's text)
+		KorvinaTest::FullDisk full(40);
 		message = prepareMessage(root);
 	}
 	EXPECT_NE(std::string::npos, message.find("Couldn't write file")) << message;
@@ -179,6 +208,17 @@ TEST(OutputRoot, FailedTakeUpLeavesTheRootAsFound) {
 /*! A directory of the output that cannot be made is refused with the system's reason. */
 TEST(OutputRoot, DirectoryThatCannotBeMadeNamesTheReason) {
 	KorvinaTest::ScratchDir dir;
+	// (a run's directory that cannot be made for another reason than the user's privileges)
+	const fs::path tooLong = fs::path(dir.str()) / std::string(300, 'n');
+	std::string tooLongMessage;
+	try {
+		KORVINA_MODEL::Directories dirs;
+		dirs.create(ZEK::Path(dir.str()), ZEK::Path(tooLong.string()));
+	}
+	catch (ZEK::Exception & ex) {
+		tooLongMessage = ex.what();
+	}
+	EXPECT_EQ(tooLongMessage, "Cannot create directory '" + tooLong.string() + "': File name too long.");
 	const fs::path parent = fs::path(dir.str()) / "parent";
 	fs::create_directory(parent);
 	std::string rootMessage;
@@ -207,9 +247,60 @@ TEST(OutputRoot, DirectoryThatCannotBeMadeNamesTheReason) {
 	}
 	EXPECT_NE(std::string::npos, rootMessage.find("Cannot create output directory '" + (parent / "root").string()
 		+ "': Permission denied")) << rootMessage;
-	EXPECT_NE(std::string::npos, logMessage.find("Cannot create directory '" + (parent / "log").string()
-		+ "': Permission denied")) << logMessage;
+	// (a directory of a run that may not be made keeps its usual hint)
+	EXPECT_EQ(logMessage, "Cannot create directory '" + (parent / "log").string() + "'. Perhaps missing privileges?")
+		<< logMessage;
 	EXPECT_NE(std::string::npos, defaultMessage.find("'" + (parent / "Korvina6").string() + "' for the output "
 		"directories of the FMU: Permission denied")) << defaultMessage;
 	EXPECT_FALSE(fs::exists(parent / "root"));
+}
+
+
+/*! Two set-ups started at once on a root that is not there yet: the one that finds the root the
+	other has just made is refused with the other's lock (or starts after it), never as if the
+	root were another program's. The starts are staggered by a few microseconds (seeded) so that
+	the second lands at every step of the first. */
+TEST(OutputRoot, SetUpRacingAnotherOnANewRootIsRefusedByTheLockOnly) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	std::mt19937 random(87);
+	std::uniform_int_distribution<int> stagger(0, 300);
+	for (int round = 0; round < 300; ++round) {
+		SCOPED_TRACE("round " + std::to_string(round));
+		const fs::path root = fs::path(dir.str()) / ("race" + std::to_string(round));
+		const int delays[2] = { stagger(random), stagger(random) };
+		std::string messages[2];
+		// (each holds the lock it takes until the round ends, as an instance does)
+		ZEK::OutputRootLock locks[2];
+		std::atomic<int> ready(0);
+		auto setUp = [&](int i) {
+			++ready;
+			while (ready < 2) {}
+			std::this_thread::sleep_for(std::chrono::microseconds(delays[i]));
+			try {
+				KORVINA_FMI::OutputRoot::prepare(ZEK::Path(root.string()), locks[i]);
+			}
+			catch (ZEK::Exception & ex) {
+				messages[i] = ex.what();
+			}
+		};
+		std::thread first(setUp, 0);
+		std::thread second(setUp, 1);
+		first.join();
+		second.join();
+		EXPECT_NE(messages[0].empty(), messages[1].empty()) << messages[0] << "\n" << messages[1];
+		for (int i = 0; i < 2; ++i) {
+			EXPECT_EQ(messages[i].empty(), locks[i].isHeld()) << messages[i];
+			if (!messages[i].empty()) {
+				EXPECT_NE(std::string::npos, messages[i].find("is in use by another instance")) << messages[i];
+			}
+		}
+		EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
+		std::vector<std::string> entries;
+		for (const fs::directory_entry & e : fs::directory_iterator(root))
+			entries.push_back(e.path().filename().string());
+		std::sort(entries.begin(), entries.end());
+		EXPECT_EQ(entries, (std::vector<std::string>{ KORVINA_FMI::OutputRoot::MARKER_FILE,
+			ZEK::OutputRootLock::FILE_NAME })) << "nothing but the marker and the lock";
+	}
 }

@@ -82,6 +82,13 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 								 "[Directories::create]");
 		std::error_code ec;
 		fs::create_directories(fs::path(dir.str()), ec);
+		// a directory the user may not write into keeps the usual hint; any other failure (a full
+		// disk, a read error) names the system's reason
+		const bool privileges = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted
+			|| ec == std::errc::read_only_file_system;
+		if (privileges)
+			throw ZEK::Exception("Cannot create directory '" + dir.str() + "'. Perhaps missing privileges?",
+								 "[Directories::create]");
 		if (ec || !dir.isDirectory())
 			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': "
 								 + (ec ? ec.message() : std::string("it is not there after its creation")) + ".",

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
 namespace KORVINA_FMI {
@@ -28,16 +29,27 @@ public:
 		system's reason when it cannot be). Empty when there is no home directory. */
 	static ZEK::Path defaultOutputRoot(const std::string & instanceName);
 
-	/*! Checks root (absolute) or creates it: its parent must exist; an existing root must be a
-		marked directory without log, var and results directories (the caller has set those of an
-		earlier instance aside; one the library did not make is refused); a missing root is
-		created and marked. What a set-up cut short while it made and marked the root and its
-		directories left (directories holding nothing but markers and their temporaries, below a
-		root holding nothing else), and an empty root (a real directory), is taken up as this
-		set-up's: its marker is written first, then the temporaries of processes no longer running
-		and those directories are removed; nothing else is. A refusal names the first entry the FMU
-		did not write. Throws ZEK::Exception (also when another instance marked the root meanwhile). */
+	/*! Checks root (absolute) or creates it, holding its lock (see lock()) before it takes up,
+		marks or clears anything there: its parent must exist; an existing root must be a marked
+		directory without log, var and results directories (the caller has set those of an earlier
+		instance aside; one the library did not make is refused); a missing root is created, locked
+		and marked. An unmarked root is judged before and again under the lock: what a set-up cut
+		short while it made and marked the root and its directories left (its lock file, directories
+		holding nothing but markers and their temporaries, below a root holding nothing else), and
+		an empty root (a real directory), is taken up as this set-up's: its marker is written first,
+		then the temporaries of processes no longer running and those directories are removed;
+		nothing else is. A root another set-up is making is refused with that set-up's lock; any
+		other refusal names the first entry the FMU did not write. The lock stays held when the root
+		is ready, and is let go again when this call took it and fails. Throws ZEK::Exception (also
+		when another instance marked the root meanwhile). */
+	static void prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock);
+
+	/*! As above, with the lock held while the root is prepared only. */
 	static void prepare(const ZEK::Path & root);
+
+	/*! Takes the lock of root (an existing directory) unless lock holds it already; throws
+		ZEK::Exception naming the holder (another instance or solver run) or the reason. */
+	static void lock(ZEK::OutputRootLock & lock, const ZEK::Path & root);
 
 	/*! Marks the directory (as created by the library, by this process); a marked one stays as
 		it is. Throws ZEK::Exception on failure. */
@@ -68,6 +80,10 @@ public:
 	/*! Removes such a directory (see holdsMarkerOnly()), the marker last; a temporary that a
 		running process may still commit stays, and so do the marker and the directory then. */
 	static void removeMarkerOnly(const ZEK::Path & dir);
+
+private:
+	/*! Locks and marks the root just made here (removed again when that fails). */
+	static void prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock);
 };
 
 } // namespace KORVINA_FMI
