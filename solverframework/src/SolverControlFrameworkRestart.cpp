@@ -360,8 +360,13 @@ void SolverControlFramework::startRestartFile() {
 	std::error_code ec;
 	const bool earlier = fs::exists(fs::symlink_status(path, ec));
 	// an earlier run's file and the note of its failed check point stay until this run's first
-	// block replaces the file (which removes the note)
+	// block replaces the file (which removes the note); a note beside no file speaks of nothing
 	m_restartFailureNoteGone = false;
+	if (!earlier) {
+		std::error_code noteError;
+		std::filesystem::remove(std::filesystem::u8path(restartFailureNotePath(m_restartFilename).str()), noteError);
+		m_restartFailureNoteGone = !noteError;
+	}
 	std::string failure;
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays

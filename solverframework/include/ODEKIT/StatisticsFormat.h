@@ -93,7 +93,8 @@ std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
 /*! For a run that writes no output of its own (refused, with nothing left to continue, or failing
 	before its first output after its start): the log files below
 	folder that this process writes anew along the way (openLogFile() truncating, the progress
-	file) or continues from a check point (openStatisticsFile() within a StatisticsContinuation)
+	file; openStatisticsFile() of a plain run) or continues from a check point (openStatisticsFile()
+	within a StatisticsContinuation)
 	and holds open get their earlier files back as they were, byte for byte (also one that held
 	no whole line, a file a killed run left empty or cut; one that was not there before is removed
 	again); their streams take no more lines and are not named as cut. */
