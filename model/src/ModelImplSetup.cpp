@@ -180,43 +180,14 @@ void removeEarlierInputRecord(const ZEK::Path & file) {
 		.arg(ec ? ec.message() : std::string("it is a folder that is not empty")), "[ModelImpl::init]");
 }
 
-/*! A fresh run empties the restart data of an earlier run when it puts its own files in place:
-	stopped or killed before its first check point, it leaves none that a continuation would take
-	for its own (a continued run then says that no check point was written yet). A backup sharing
-	the file through a hard link keeps it. Throws when the data are there and can be neither
-	emptied nor removed. */
-void emptyEarlierRestartData(const ZEK::Path & file) {
-	const char * const FUNC_ID = "[ModelImpl::init]";
-	namespace fs = std::filesystem;
-	const fs::path path = fs::u8path(file.str());
-	std::error_code ec;
-	// (a folder at the name holds no restart data: the run names it when it cannot write its own)
-	const fs::file_status st = fs::symlink_status(path, ec);
-	if (ec || !fs::exists(st) || fs::is_directory(st))
-		return;
-	std::string failure;
-	try {
-		ZEK::SafeFileReplacement replacement(file, true);
-		replacement.open(FUNC_ID);
-		replacement.commit(FUNC_ID);
-		return;
-	}
-	catch (ZEK::Exception & ex) {
-		failure = ex.what();
-	}
-	if (fs::remove(path, ec))
-		return;
-	throw ZEK::Exception(ZEK::MessageFormatter("Cannot empty the restart data of an earlier run '%1' (%2) nor remove "
-		"them (%3): a continued run would take them for this run's.").arg(file).arg(failure)
-		.arg(ec.message()), FUNC_ID);
-}
-
 /*! Puts the files a fresh run set up in place of those of an earlier run, once its set-up has
 	completed: until then every earlier file stays as it was, also when the disk fills or the
 	set-up fails. What needs room is written first (the record beside the earlier one, the
 	geometry file); then the earlier record goes, so that it never vouches for new results, the
-	earlier restart data are emptied, the result headers are moved over the earlier results and
-	the run's own record follows them. A record that cannot be written leaves the run without one,
+	result headers are moved over the earlier results and the run's own record follows them. The
+	earlier restart data stay until the run's first check point replaces them (the solver framework):
+	a continuation takes them only for inputs of their own checksum and results with every row up to
+	their time. A record that cannot be written leaves the run without one,
 	with a warning. */
 void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & record, const ZEK::Path & recordFile) {
 	const char * const FUNC_ID = "[ModelImpl::init]";
@@ -244,7 +215,6 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 		ModelImpl::writeGeometryFile(*geo);
 	}
 	removeEarlierInputRecord(recordFile);
-	emptyEarlierRestartData(ZEK::Path(model.m_dirs.varDir.str() + "/restart.bin"));
 	for (OutputFileState & state : model.m_outputFiles)
 		if (state.m_file != nullptr)
 			state.m_file->commitHeader();

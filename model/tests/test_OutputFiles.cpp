@@ -490,10 +490,11 @@ TEST(OutputFiles, EveryOutputSelectsElementsOrSides) {
 }
 
 
-/*! A fresh run never leaves the record of an earlier run's inputs or its restart data next to its
-	own results: a record that cannot be removed (a folder holding files) stops the run before any
-	result file is written (write-protected ones: see below). */
-TEST(OutputFiles, EarlierRecordAndRestartDataNeverStayWithNewResults) {
+/*! A fresh run never leaves the record of an earlier run's inputs next to its own results: a record
+	that cannot be removed (a folder holding files) stops the run before any result file is written;
+	a folder at the restart file's name lets the run go on, with a warning (write-protected ones:
+	see below). */
+TEST(OutputFiles, EarlierRecordNeverStaysWithNewResults) {
 	enum Kind { RecordFolder, RestartFolder };
 	const struct {
 		const char *	m_name;

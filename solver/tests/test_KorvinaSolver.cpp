@@ -931,10 +931,11 @@ TEST(KorvinaSolver, RunFailingInItsSetUpGivesBackTheEarlierProgressFile) {
 }
 
 
-/*! A fresh run stopped after its set-up, before its first check point (as a kill there would),
-	leaves no restart data of the earlier run: a continuation says that no check point was written
-	yet instead of starting from the earlier run's state or blaming the result rows. */
-TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointLeavesNoEarlierRestartData) {
+/*! A fresh run stopped after its set-up, before its first check point (a test of the
+	initialisation, as a kill there would), leaves the earlier run's restart data byte for byte (a
+	backup taken with a hard link too): a continuation then refuses them for the result files the
+	fresh run began anew, saying so, instead of starting from them or blaming the output grid. */
+TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointKeepsTheEarlierRestartData) {
 	KorvinaTest::ScratchDir dir;
 	const std::string project = copyExampleFolder(dir, "e", {});
 	ASSERT_FALSE(project.empty());
@@ -948,15 +949,17 @@ TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointLeavesNoEarlierRestar
 
 	RunResult res = runSolver(dir, { "--close-on-exit", "--test-init", project });
 	ASSERT_EQ(res.exitCode, 0) << res.out << res.err;
-	EXPECT_EQ(std::filesystem::file_size(restart), 0u);
+	EXPECT_EQ(readFile(restart), earlier);
 	EXPECT_EQ(readFile(backup), earlier);
 
 	res = runSolver(dir, { "--close-on-exit", "-r", project });
 	EXPECT_NE(res.exitCode, 0);
-	EXPECT_TRUE(contains(res.out + res.err, "holds no check point: either the run stopped")) << res.out << res.err;
+	EXPECT_TRUE(contains(res.out + res.err, "a fresh run (a test of the initialisation, a run ended before its first "
+		"check point) began it anew")) << res.out << res.err;
 	EXPECT_FALSE(contains(res.out + res.err, "was changed since the results")) << res.out << res.err;
 	// nothing was read, so nothing is said to be continued
 	EXPECT_FALSE(contains(res.out + res.err, "Continuing computation")) << res.out;
+	EXPECT_EQ(readFile(restart), earlier);
 }
 
 

@@ -204,6 +204,7 @@ void SolverControlFramework::initIntegrator(double t, const double * y, const ch
 void SolverControlFramework::restart(int mode) {
 	const char * const FUNC_ID = "[SolverControlFramework::restart]";
 	m_outputsWritten = false;
+	m_restartFileOfEarlierRun = false;
 	checkNumerics("Missing model, integrator or outputScheduler.", FUNC_ID);
 
 	// the copies of runs that stopped while continuing or were killed during a check point: those
@@ -222,7 +223,7 @@ void SolverControlFramework::restart(int mode) {
 			ZEK::postMessage(STOP_AFTER_INIT_MESSAGE, ZEK::MessageType::Progress, FUNC_ID, 1);
 			return;
 		}
-		startEmptyRestartFile();
+		startRestartFile();
 		run(m_model->t0());
 		return;
 	}
@@ -275,6 +276,7 @@ void SolverControlFramework::restart(int mode) {
 void SolverControlFramework::restartFrom(double t) {
 	const char * const FUNC_ID = "[SolverControlFramework::restartFrom]";
 	m_outputsWritten = false;
+	m_restartFileOfEarlierRun = false;
 	checkNumerics("Invalid pointers to model, integrator or outputScheduler.", FUNC_ID);
 	const unsigned int n = m_model->n();
 	std::vector<double> buffer(n + m_model->serializationSize()/8, 0.0);

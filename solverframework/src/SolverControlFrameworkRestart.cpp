@@ -187,7 +187,8 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 	// every ten minutes of wall-clock time the last complete file becomes the backup
 	bool makeBackup = m_restartFileClock.elapsed() > 600000 && m_restartFilename.isFile();
 
-	if (m_restartMode == 2) {
+	// (the first block of a fresh run replaces an earlier run's file whole)
+	if (m_restartMode == 2 && !m_restartFileOfEarlierRun) {
 		// all blocks are kept: the file is continued; the history is copied, never moved away
 		if (makeBackup) {
 			// a new file in the backup's place (a copy of the output folder made with hard links keeps its own)
@@ -237,7 +238,8 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 		return;
 	}
 
-	// modes 0 and 1: the new content goes to a new file that replaces the old one when complete
+	// modes 0 and 1 (and a fresh run's first block): the new content goes to a new file that
+	// replaces the old one when complete
 	std::string failure;
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
@@ -277,8 +279,10 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			failure = ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_restartFilename).str();
 	}
 	// (the replacement's temporary file is gone here: its room may take the note)
-	if (failure.empty())
+	if (failure.empty()) {
+		m_restartFileOfEarlierRun = false;
 		noteRestartWritten();
+	}
 	else
 		noteRestartWriteFailure(failure, FUNC_ID);
 }
@@ -345,48 +349,44 @@ bool SolverControlFramework::restartBlockDue() const {
 }
 
 
-void SolverControlFramework::startEmptyRestartFile() {
+void SolverControlFramework::startRestartFile() {
 	const char * const FUNC_ID = "[SolverControlFramework::restart]";
+	m_restartWriteFailure.clear();
+	m_restartFileOfEarlierRun = false;
 	if (!m_restartFilename.isValid())
 		return;
-	// the note of an earlier run's failed check point says nothing of this run's
-	std::error_code noteError;
-	std::filesystem::remove(std::filesystem::u8path(restartFailureNotePath(m_restartFilename).str()), noteError);
-	m_restartFailureNoteGone = !noteError;
-	m_restartWriteFailure.clear();
+	namespace fs = std::filesystem;
+	const fs::path path = fs::u8path(m_restartFilename.str());
+	std::error_code ec;
+	const bool earlier = fs::exists(fs::symlink_status(path, ec));
+	// an earlier run's file and the note of its failed check point stay until this run's first
+	// block replaces the file (which removes the note); a note beside no file speaks of nothing
+	m_restartFailureNoteGone = false;
+	if (!earlier) {
+		std::error_code noteError;
+		std::filesystem::remove(std::filesystem::u8path(restartFailureNotePath(m_restartFilename).str()), noteError);
+		m_restartFailureNoteGone = !noteError;
+	}
 	std::string failure;
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
+		// (opened only to see that the file can be replaced: the earlier file stays untouched)
 		replacement.open(FUNC_ID);
-		replacement.commit(FUNC_ID);
+		if (!earlier)
+			replacement.commit(FUNC_ID);
+		else
+			m_restartFileOfEarlierRun = true;
 		return;
 	}
 	catch (ZEK::Exception & ex) {
 		failure = ex.what();
 	}
-	// a file the user marked read-only is neither replaced nor removed: the run is refused
+	// a file the user marked read-only is never replaced: the run is refused
 	if (isWriteProtectedFile(m_restartFilename))
 		throw ZEK::Exception(failure, FUNC_ID);
-	// the run goes on without an emptied restart file (the first block replaces it), but the
-	// restart data of an earlier run must not stay next to this run's results: a continuation
-	// would start from them
-	namespace fs = std::filesystem;
-	const fs::path path = fs::u8path(m_restartFilename.str());
-	std::error_code ec;
-	const fs::file_status st = fs::symlink_status(path, ec);
-	if (ec || !fs::exists(st) || fs::is_directory(st)) {
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the restart file '%1': %2")
-			.arg(m_restartFilename).arg(failure), ZEK::MessageType::Warning, FUNC_ID, 1);
-		return;
-	}
-	if (fs::remove(path, ec)) {
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the restart file '%1': %2 The restart file of "
-			"the earlier run was removed.").arg(m_restartFilename).arg(failure), ZEK::MessageType::Warning, FUNC_ID, 1);
-		return;
-	}
-	throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the restart file '%1' (%2) nor remove the one of the "
-		"earlier run (%3): a continued run would start from it.").arg(m_restartFilename).arg(failure)
-		.arg(ec.message()), FUNC_ID);
+	m_restartFileOfEarlierRun = earlier;
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the restart file '%1': %2")
+		.arg(m_restartFilename).arg(failure), ZEK::MessageType::Warning, FUNC_ID, 1);
 }
 
 

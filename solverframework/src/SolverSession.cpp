@@ -47,6 +47,9 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	varFiles.m_names = { "restart.bin", "restart.bin.bak", "inputs.txt" };
 	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
 	resultFiles.m_names = { "GeometryInfo.txt" };
+	// (the progress file a run killed before its first row began with its header comes back first)
+	if (folders.m_log.isValid())
+		ODEKIT::takeUpLogFileLeftovers(folders.m_log / "progress.tsv");
 	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_log, logFiles);
 	ODEKIT::takeUpStatisticsLeftovers(folders.m_log);
 	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_var, varFiles);
@@ -122,6 +125,9 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 			ODEKIT::keepEarlierLogFiles(logFolder);
 		throw;
 	}
+	// a test of the initialisation writes no output: every log file set up anew is the earlier one again
+	if (testInit && !logFolder.empty())
+		ODEKIT::keepEarlierLogFiles(logFolder);
 	if (!testInit)
 		framework.writeStatistics();
 	if (framework.stoppedOnRequest()) {

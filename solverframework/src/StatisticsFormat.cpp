@@ -158,33 +158,46 @@ bool holdsALine(const std::string & path) {
 }
 
 
-/*! True when the whole lines of the file (the bytes up to its last line feed) begin the other
-	file byte for byte: it holds no line of its own beyond those the other holds. */
-bool wholeLinesBegin(const std::string & path, const std::string & other) {
-	std::ifstream in(std::filesystem::u8path(path), std::ios_base::binary);
-	std::ifstream kept(std::filesystem::u8path(other), std::ios_base::binary);
-	char buffer[4096];
-	char keptBuffer[4096];
-	bool same = true;
-	bool sameToLastLine = true;
-	while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
-		const std::streamsize n = in.gcount();
-		kept.read(keptBuffer, n);
-		const std::streamsize m = kept.gcount();
-		for (std::streamsize i = 0; i < n; ++i) {
-			if (same && (i >= m || buffer[i] != keptBuffer[i]))
-				same = false;
-			if (buffer[i] == '\n')
-				sameToLastLine = same;
-		}
-	}
-	return sameToLastLine;
+/*! True for a row of a log file: its first column is a number (a line without one is a header). */
+bool isRow(const std::string & line) {
+	const char * start = line.c_str();
+	char * stop = nullptr;
+	const double value = std::strtod(start, &stop);
+	return stop != start && std::isfinite(value);
 }
 
 
-/*! The earlier file a continuation killed before it wrote a row of its own kept for the statistics
-	file comes back at its name: the file there holds nothing but (a part of) the earlier rows it was
-	begun with. Those of other processes stay; the clean-up of the name removes the rest. */
+/*! True when the file holds no whole row of its own beyond the lines it shares with the other
+	file: its whole lines begin the other file line for line, and those after the lines they share
+	are no rows (the header a run writes first). A line cut at the end of the file is none. */
+bool holdsNoRowOfItsOwn(const std::string & path, const std::string & other) {
+	std::ifstream in(std::filesystem::u8path(path), std::ios_base::binary);
+	std::ifstream kept(std::filesystem::u8path(other), std::ios_base::binary);
+	std::string line;
+	std::string keptLine;
+	bool shared = true;
+	while (std::getline(in, line)) {
+		// (the last line without a line feed is cut)
+		if (in.eof())
+			break;
+		if (shared) {
+			keptLine.clear();
+			const bool keptWhole = static_cast<bool>(std::getline(kept, keptLine)) && !kept.eof();
+			shared = keptWhole && keptLine == line;
+			if (shared)
+				continue;
+		}
+		if (isRow(line))
+			return false;
+	}
+	return true;
+}
+
+
+/*! The earlier file a run killed before it wrote a row of its own kept for a log file it wrote anew
+	or continued comes back at its name: the file there holds nothing but (a part of) the earlier
+	rows it was begun with and its header. Those of other processes stay; the clean-up of the name
+	removes the rest. */
 void putBackEarlierFileOfAKilledContinuation(const ZEK::Path & path) {
 	namespace fs = std::filesystem;
 	const fs::path target = fs::u8path(path.str());
@@ -207,7 +220,7 @@ void putBackEarlierFileOfAKilledContinuation(const ZEK::Path & path) {
 		// (only a process that is gone: a running one still writes the file)
 		if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
 			continue;
-		if (!wholeLinesBegin(target.u8string(), it->path().u8string()))
+		if (!holdsNoRowOfItsOwn(target.u8string(), it->path().u8string()))
 			continue;
 		std::error_code moveError;
 		fs::rename(it->path(), target, moveError);
@@ -394,12 +407,16 @@ class WatchedLogStream : public std::ofstream {
 public:
 	/*! keepEarlier: a file written anew keeps the earlier one until its writes all went through
 		(see keepEarlierFile()); an appended one keeps it for keepEarlierLogFiles(), which gives it
-		back. An appended file goes on after its first keptLimit bytes at most (its whole lines). */
+		back. An appended file goes on after its first keptLimit bytes at most (its whole lines).
+		Without earlierBackOnFailure a file written anew whose writes failed keeps this run's whole
+		rows: its earlier file comes back only for keepEarlierLogFiles() (and after a kill). */
 	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode, bool keepEarlier,
-					 std::uintmax_t keptLimit = std::numeric_limits<std::uintmax_t>::max()) :
+					 std::uintmax_t keptLimit = std::numeric_limits<std::uintmax_t>::max(),
+					 bool earlierBackOnFailure = true) :
 		m_buffer(std::ofstream::rdbuf(), *this),
 		m_path(path.str()),
 		m_name(path),
+		m_earlierBackOnFailure(earlierBackOnFailure),
 		m_appended((mode & std::ios_base::app) != 0)
 	{
 		// the writes pass the buffer that keeps their reason (open() and close() reach the file's,
@@ -504,7 +521,7 @@ public:
 				// a file put at the name since stays as it is
 				const bool own = ownFileAtItsName();
 				std::error_code ec;
-				if (own && !m_earlier.empty() && !m_appended && !m_earlierHoldsNoLine) {
+				if (own && !m_earlier.empty() && !m_appended && !m_earlierHoldsNoLine && m_earlierBackOnFailure) {
 					// written anew and cut: the earlier file comes back whole (one without a whole
 					// line gives way to this run's whole rows)
 					std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
@@ -671,6 +688,9 @@ public:
 	std::string		m_earlier;
 	/*! Set when the earlier file kept in m_earlier holds no whole line (a killed run cut it). */
 	bool			m_earlierHoldsNoLine = false;
+	/*! Set when a failed write of a file written anew gives the earlier file back (see the
+		constructor). */
+	bool			m_earlierBackOnFailure = true;
 	/*! Set for a file written anew where there was none before. */
 	bool			m_createdAnew = false;
 	/*! Set for a file that goes on after an earlier run's rows. */
@@ -769,7 +789,7 @@ private:
 
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode) {
 	// what a run killed while writing it left (its earlier file kept aside included)
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
+	takeUpLogFileLeftovers(path);
 	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, mode, true));
 }
 
@@ -862,8 +882,7 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	// the temporaries a run killed while writing it left: of this name only, a user's
 	// "notes_stats.tsv.tmp<pid>" beside it is none; the earlier file a killed continuation kept
 	// (back at its name when the continuation wrote no row of its own, else removed)
-	putBackEarlierFileOfAKilledContinuation(path);
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
+	takeUpLogFileLeftovers(path);
 	// the line a full disk or a killed run cut is left out when the file is continued (see
 	// openLogFile()); a file without a whole line is written anew with its header
 	if (restart) {
@@ -875,9 +894,6 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 				other->flush();
 	}
 	const std::uintmax_t whole = restart ? completeLinesSize(path.str()) : 0;
-	// a continuation that finds no whole line writes the file anew: a continuation failing before
-	// its first output gives the earlier bytes back
-	const bool continuationAnew = restart && whole == 0;
 	if (whole == 0)
 		restart = false;
 	// a continuation from a check point: the earlier rows up to it, the rows after it (of a run
@@ -892,21 +908,28 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 			restart = false;
 		return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, std::ios_base::app, true, kept));
 	}
-	// a statistics file begun anew keeps this run's whole rows on a failed write, never the
-	// earlier run's: a continuation of this run appends its rows to them
-	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, restart ? std::ios_base::app
-															   : std::ios_base::trunc, continuationAnew));
+	// a statistics file begun anew (a plain run, a continuation that finds no whole line) keeps the
+	// earlier file aside: a run failing before its first output gives it back, and so does the
+	// start of the next run after a kill before its first row; on a failed write it keeps this
+	// run's whole rows, never the earlier run's: a continuation of this run appends its rows to them
+	if (restart)
+		return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, std::ios_base::app, false));
+	return std::unique_ptr<std::ofstream>(new WatchedLogStream(path, std::ios_base::trunc, true,
+		std::numeric_limits<std::uintmax_t>::max(), false));
+}
+
+
+void takeUpLogFileLeftovers(const ZEK::Path & path) {
+	putBackEarlierFileOfAKilledContinuation(path);
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
 }
 
 
 void takeUpStatisticsLeftovers(const ZEK::Path & logDir) {
 	if (!logDir.isValid())
 		return;
-	for (const std::string & name : StatisticsFileNames::all()) {
-		const ZEK::Path path = logDir / name;
-		putBackEarlierFileOfAKilledContinuation(path);
-		ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
-	}
+	for (const std::string & name : StatisticsFileNames::all())
+		takeUpLogFileLeftovers(logDir / name);
 }
 
 

@@ -909,24 +909,28 @@ TEST(LogFileNames, StatisticsFilesAContinuationDoesNotWriteKeepNoRowsAfterTheChe
 }
 
 
-/*! A run that writes no output of its own gives every log file it set up back byte for byte, also
-	one that held no whole line (a 0-byte progress file or a statistics file a killed run cut
+/*! A run that writes no output of its own (plain or continued) gives every log file it set up
+	back byte for byte, also one that held no whole line (a 0-byte progress file or a statistics file a killed run cut
 	within its first line): it never keeps the header this run wrote there. A file that was not
 	there goes again. Nothing is left beside them. */
 TEST(LogFileNames, RunWithoutOutputGivesEveryLogFileBackAsItWas) {
 	const char * const missing = nullptr;
+	enum Opening { Progress, ContinuedStatistics, PlainStatistics };
 	const struct {
 		const char *	m_name;
-		bool			m_statistics;	// continued from a check point, else the progress file
+		Opening			m_opening;
 		const char *	m_earlier;		// null: no file
 	} cases[] = {
-		{ "progress.tsv", false, "" },
-		{ "progress.tsv", false, "Time [d]\tWall clo" },
-		{ "progress.tsv", false, "Time [d]\tWall clock time [s]\n1\t0.5\n" },
-		{ "progress.tsv", false, missing },
-		{ "integrator_cvode_stats.tsv", true, "" },
-		{ "integrator_cvode_stats.tsv", true, "Time [s]\tSte" },
-		{ "integrator_cvode_stats.tsv", true, missing },
+		{ "progress.tsv", Progress, "" },
+		{ "progress.tsv", Progress, "Time [d]\tWall clo" },
+		{ "progress.tsv", Progress, "Time [d]\tWall clock time [s]\n1\t0.5\n" },
+		{ "progress.tsv", Progress, missing },
+		{ "integrator_cvode_stats.tsv", ContinuedStatistics, "" },
+		{ "integrator_cvode_stats.tsv", ContinuedStatistics, "Time [s]\tSte" },
+		{ "integrator_cvode_stats.tsv", ContinuedStatistics, missing },
+		{ "integrator_cvode_stats.tsv", PlainStatistics, "Time [s]\tSteps\n 100.0000\t3\n" },
+		{ "LES_direct_stats.tsv", PlainStatistics, "Time [s]\tSte" },
+		{ "LES_direct_stats.tsv", PlainStatistics, missing },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(std::string(c.m_name) + " of '" + (c.m_earlier == nullptr ? "(none)" : c.m_earlier) + "'");
@@ -936,9 +940,10 @@ TEST(LogFileNames, RunWithoutOutputGivesEveryLogFileBackAsItWas) {
 			dir.write(c.m_name, c.m_earlier);
 		{
 			std::unique_ptr<std::ofstream> out;
-			if (c.m_statistics) {
-				const StatisticsContinuation continuation(100);
-				bool restart = true;
+			if (c.m_opening != Progress) {
+				const bool continued = c.m_opening == ContinuedStatistics;
+				const StatisticsContinuation continuation(continued ? 100 : NAN);
+				bool restart = continued;
 				out = openStatisticsFile(ZEK::Path(dir.str()), c.m_name, restart);
 				EXPECT_FALSE(restart) << "no whole line to go on after: the header is written";
 			}
@@ -1097,4 +1102,82 @@ TEST(LogFileNames, StartOfARunTakesUpWhatKilledRunsLeft) {
 	}
 	EXPECT_EQ(readFile(dir.path("log/LES_direct_stats.tsv")), earlier);
 	EXPECT_EQ(readFile(dir.path("log/integrator_cvode_stats.tsv")), kept + " 110.0000\town\n");
+}
+
+
+/*! A run killed (kill -9: no destructor runs) after it opened a log file anew, a plain run or a
+	continuation that found no whole line, keeps the earlier file beside it; the start of the next
+	run puts it back byte for byte while the file at the name holds nothing of the killed run's own
+	but its header (also where the earlier file held no whole line or was empty), and else leaves
+	the killed run's rows. Nothing is left beside the file. */
+TEST(LogFileNames, RunKilledBeforeItsFirstRowLeavesTheEarlierFile) {
+	enum Opening { Progress, PlainStatistics, ContinuedStatistics };
+	const std::string header = "                 Time [s]\t     Steps\n";
+	const std::string row = "          3798.9095278364\t       144\n";
+	const std::string earlierRows = header + "          100.0000000000\t         3\n";
+	const struct {
+		const char *	m_case;
+		const char *	m_name;
+		Opening			m_opening;
+		std::string		m_earlier;
+		std::string		m_written;	// before the kill
+		bool			m_earlierBack;
+	} cases[] = {
+		{ "progress, header", "progress.tsv", Progress, earlierRows, header, true },
+		{ "progress, a row", "progress.tsv", Progress, earlierRows, header + row, false },
+		{ "plain statistics, nothing", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, "", true },
+		{ "plain statistics, header", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, header, true },
+		{ "plain statistics, a row cut", "LES_direct_stats.tsv", PlainStatistics, earlierRows, header + "   37", true },
+		{ "plain statistics, a row", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, header + row, false },
+		{ "continuation over an empty file, header", "integrator_cvode_stats.tsv", ContinuedStatistics, "", header,
+		  true },
+		{ "continuation over a cut line, header", "integrator_cvode_stats.tsv", ContinuedStatistics, "Time [s", header,
+		  true },
+		{ "continuation over an empty file, a row", "integrator_cvode_stats.tsv", ContinuedStatistics, "",
+		  header + row, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_case);
+		KorvinaTest::ScratchDir dir;
+		for (const char * folder : { "log", "var", "results" })
+			std::filesystem::create_directories(dir.path(folder));
+		const std::string path = dir.write(std::string("log/") + c.m_name, c.m_earlier);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			std::unique_ptr<std::ofstream> out;
+			bool restart = c.m_opening == ContinuedStatistics;
+			if (c.m_opening == Progress) {
+				out = openLogFile(ZEK::Path(path), std::ios_base::trunc);
+			}
+			else {
+				const StatisticsContinuation continuation(restart ? 100 : NAN);
+				out = openStatisticsFile(ZEK::Path(dir.path("log")), c.m_name, restart);
+			}
+			*out << c.m_written << std::flush;
+			::_exit(out->good() && !restart ? 0 : 1);
+		}
+		int status = 0;
+		ASSERT_EQ(child, ::waitpid(child, &status, 0));
+		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+		ASSERT_EQ(readFile(path), c.m_written);
+		LoggingRecorder handler;
+		handler.m_consoleVerbosity = 0;
+		ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+		ZEK::MessageRouter::instance().setActive(&handler);
+		{
+			ODEKIT::SolverSession session("[test]", 1);
+			std::string errmsg;
+			EXPECT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+										ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
+			handler.closeLogFile();
+		}
+		ZEK::MessageRouter::instance().setActive(previous);
+		EXPECT_EQ(readFile(path), c.m_earlierBack ? c.m_earlier : c.m_written);
+		std::vector<std::string> entries;
+		for (const auto & e : std::filesystem::directory_iterator(dir.path("log")))
+			if (e.path().filename() != "screenlog.txt")
+				entries.push_back(e.path().filename().string());
+		EXPECT_EQ(entries, std::vector<std::string>{ c.m_name });
+	}
 }

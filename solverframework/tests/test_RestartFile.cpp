@@ -1407,3 +1407,80 @@ TEST(RestartFile, StatisticsRowsUpToACheckPointAreWrittenBeforeIt) {
 		}
 	}
 }
+
+
+/*! A run that writes no check point of its own leaves the earlier restart file and the note of its
+	failed check point byte for byte: a test of the initialisation (fresh or continued) and a fresh
+	run failing before its first check point, whatever the restart mode. The first check point of
+	a fresh run replaces the earlier file: no block of it stays, also where every block is kept.
+	The progress file of a test of the initialisation is the earlier one again. */
+TEST(RestartFile, RunWithoutACheckPointOfItsOwnLeavesTheEarlierFile) {
+	const std::string earlierProgress = "header\nrow 1\nrow 2\n";
+	const struct {
+		const char *	m_name;
+		bool			m_testInit;
+		bool			m_continued;
+		unsigned int	m_mode;
+		unsigned int	m_failAtOutput;	// 0: never
+	} cases[] = {
+		{ "test of the initialisation", true, false, 1, 0 },
+		{ "continued test of the initialisation", true, true, 1, 0 },
+		{ "fresh run failing at its first output after the start, one block", false, false, 1, 2 },
+		{ "fresh run failing at its first output after the start, every block", false, false, 2, 2 },
+		{ "fresh run failing at its first output after the start, block at the end", false, false, 0, 2 },
+		{ "fresh run to its end, one block", false, false, 1, 0 },
+		{ "fresh run to its end, every block", false, false, 2, 0 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("log"));
+		const std::string progressPath = dir.write("log/progress.tsv", earlierProgress);
+		const std::string restartPath = dir.path("restart.bin");
+		writeBlocks(restartPath, {100, 200}, 3);
+		const std::string earlier = fileBytes(restartPath);
+		const std::string note = dir.write("restart.bin.failed", "Couldn't write file 'restart.bin': No space left.\n");
+		OutputFailingModel model(3, 3e-5);
+		model.m_tEnd = 4*3600;
+		model.m_failAtOutput = c.m_failAtOutput;
+		const bool fails = c.m_failAtOutput != 0;
+		{
+			// as the model's set-up opens it
+			std::unique_ptr<std::ofstream> progress = openLogFile(ZEK::Path(progressPath), std::ios_base::trunc);
+			*progress << "header\n" << std::flush;
+			SolverControlFramework framework(&model);
+			framework.m_logDir = ZEK::Path(dir.path("log"));
+			framework.m_restartFilename = ZEK::Path(restartPath);
+			framework.m_restartMode = c.m_mode;
+			framework.m_stopAfterInit = c.m_testInit;
+			SolverSession session("[test]", 1);
+			SolverSession::Start start;
+			start.m_continue = c.m_continued;
+			KorvinaTest::MessageRecorder recorder;
+			if (fails) {
+				EXPECT_THROW(session.run(framework, start), ZEK::Exception);
+			}
+			else {
+				EXPECT_TRUE(SolverSession::succeeded(session.run(framework, start)));
+			}
+			if (c.m_testInit) {
+				EXPECT_EQ(fileBytes(progressPath), earlierProgress);
+			}
+		}
+		if (c.m_testInit || fails) {
+			EXPECT_EQ(fileBytes(restartPath), earlier);
+			EXPECT_EQ(fileBytes(dir.path("restart.bin.failed")), fileBytes(note));
+			EXPECT_EQ(namesIn(dir.str()), (std::vector<std::string>{ "log", "restart.bin", "restart.bin.failed" }));
+			continue;
+		}
+		const std::vector<Block> blocks = readBlocks(restartPath);
+		ASSERT_FALSE(blocks.empty());
+		EXPECT_EQ(blocks.back().t, model.tEnd());
+		for (const Block & b : blocks) {
+			ASSERT_EQ(b.values.size(), 4u);
+			EXPECT_NE(b.values[1], b.t + 1) << "a block of the earlier file at t = " << b.t;
+		}
+		EXPECT_EQ(blocks.size() > 1, c.m_mode == 2);
+		EXPECT_EQ(namesIn(dir.str()), (std::vector<std::string>{ "log", "restart.bin" }));
+	}
+}

@@ -182,10 +182,12 @@ protected:
 	bool restartBlockDue() const;
 	/*! Reading of the restart clock in ms. */
 	double restartClockNow() const;
-	/*! Replaces the restart file by an empty one (fresh start). When that fails the run goes on
-		with a warning, and an earlier run's restart file is removed; throws when it cannot be removed
-		and when it is write-protected (it is left as it is). */
-	void startEmptyRestartFile();
+	/*! For a fresh start: creates the restart file empty where there is none. An earlier run's file
+		(and the note of its failed check point) stays as it is until this run's first block replaces
+		it, so that a run killed or failing before its first check point leaves it whole. Throws when
+		the file is write-protected (it is left as it is); a file that cannot be replaced otherwise
+		gives a warning, and the run goes on. */
+	void startRestartFile();
 	/*! Replaces target by a copy of source (written next to target, then renamed over it; another
 		hard link of the old target, a backup, keeps the old content); false with the reason when
 		the copy could not be completed, the target then stays as it was. */
@@ -233,6 +235,9 @@ protected:
 	std::string				m_restartWriteFailure;
 	/*! Set once no note of a failed restart block lies beside the restart file. */
 	bool					m_restartFailureNoteGone = false;
+	/*! Set while the restart file is still an earlier run's, which a fresh start left as it was: the
+		first block of this run replaces it whole, also where every block is kept. */
+	bool					m_restartFileOfEarlierRun = false;
 
 	// state of the automatic re-initialisation heuristic
 	/*! The last steps (one more than the window while a step is added). */

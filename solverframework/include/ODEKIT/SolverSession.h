@@ -83,7 +83,7 @@ public:
 		the reason was posted) or the last one lies at the end time, the log files set up anew for
 		the run (the progress file) get their earlier files back and no file is changed. A run that
 		fails before it wrote the outputs of a time after its start (at its first output or in its
-		first steps) gives them back too. */
+		first steps) gives them back too, and so does a test of the initialisation. */
 	Outcome run(SolverControlFramework & framework, const Start & start) const;
 
 	/*! For a run that failed before its first step (in its set-up): the log files it set up anew

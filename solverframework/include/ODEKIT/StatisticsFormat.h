@@ -34,12 +34,11 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	that cannot be opened gives a stream in the failed state. A continued run appends after the
 	file's last complete line (an unfinished last line is left out); a file that is missing or
 	holds no complete line is written anew and restart is set to false, so that the caller writes
-	the header again. The stream is watched (see openLogFile()); a file written anew whose writes
-	failed keeps this run's whole rows (a continuation of this run appends to them), not the
-	earlier file. The temporary files a killed run left for the file's name go first (see
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf()); the earlier file a continuation killed
-	before its first row kept comes back (the file at the name holds no whole line beyond the
-	earlier rows it began with). Within a StatisticsContinuation the
+	the header again. The stream is watched (see openLogFile()); a file written anew keeps the
+	earlier file aside while the stream is open, so that a run writing no output of its own gives it
+	back (keepEarlierLogFiles()); whose writes failed, it keeps this run's whole rows (a
+	continuation of this run appends to them), not the earlier file. What a killed run left for the
+	file's name is taken up first (see takeUpLogFileLeftovers()). Within a StatisticsContinuation the
 	continued file keeps of the earlier rows those up to its check point time, and the earlier
 	file stays aside while the stream is open: keepEarlierLogFiles() gives it back as it was.
 	Where the copy this takes does not fit (a full disk), a file of one name is continued in place
@@ -49,10 +48,18 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 	logFileCutMessage() say that it holds rows of an earlier run after the check point. */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
+/*! What killed runs of processes that are gone left for a log file written along the way (the
+	progress file, a statistics file): the earlier file such a run kept aside comes back at its name
+	when the file there holds no row of its own (nothing, a line cut, its header, the earlier rows it
+	began with); else it goes, with the run's temporary files (see
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). */
+void takeUpLogFileLeftovers(const ZEK::Path & path);
+
 /*! What killed runs of processes that are gone left for the statistics files in logDir (see
 	StatisticsFileNames::all()), as openStatisticsFile() takes it up for its file: the earlier file
 	a continuation killed before its first row kept comes back at its name, the rest of their
-	temporary and kept files goes. For the start of a run, whichever files it writes then. */
+	temporary and kept files goes (see takeUpLogFileLeftovers()). For the start of a run, whichever
+	files it writes then. */
 void takeUpStatisticsLeftovers(const ZEK::Path & logDir);
 
 /*! Within a StatisticsContinuation: the statistics files in logDir (see StatisticsFileNames::all())
@@ -72,8 +79,7 @@ std::vector<std::unique_ptr<std::ofstream>> continueOtherStatisticsFiles(const Z
 	removed. A continued run never appends to a cut line. A file written anew (truncated: the
 	summary, the progress file) keeps the earlier file until the stream closes: when one of its
 	writes failed, the earlier file comes back at the name whole. What a killed run left for the
-	name goes first: its temporary files, and its kept earlier file, which comes back when the
-	file at the name holds no whole line. */
+	name is taken up first (see takeUpLogFileLeftovers()). */
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode);
 
 /*! Opens a log file the run writes in one go (the summary) for a new content: the lines go to
@@ -87,7 +93,8 @@ std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
 /*! For a run that writes no output of its own (refused, with nothing left to continue, or failing
 	before its first output after its start): the log files below
 	folder that this process writes anew along the way (openLogFile() truncating, the progress
-	file) or continues from a check point (openStatisticsFile() within a StatisticsContinuation)
+	file; openStatisticsFile() of a plain run) or continues from a check point (openStatisticsFile()
+	within a StatisticsContinuation)
 	and holds open get their earlier files back as they were, byte for byte (also one that held
 	no whole line, a file a killed run left empty or cut; one that was not there before is removed
 	again); their streams take no more lines and are not named as cut. */
