@@ -1048,6 +1048,28 @@ TEST(LogFileNames, ReasonALogFileWasNotWrittenIsToldOnce) {
 }
 
 
+namespace {
+
+/*! Starts a solver session in dir (its log, var and results folders) and ends it, as the start
+	of a run does, with the messages going to a recorder of their own. */
+void startSessionIn(const KorvinaTest::ScratchDir & dir) {
+	LoggingRecorder handler;
+	handler.m_consoleVerbosity = 0;
+	ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+	ZEK::MessageRouter::instance().setActive(&handler);
+	{
+		ODEKIT::SolverSession session("[test]", 1);
+		std::string errmsg;
+		EXPECT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+									ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
+		handler.closeLogFile();
+	}
+	ZEK::MessageRouter::instance().setActive(previous);
+}
+
+} // namespace
+
+
 /*! The start of a run (plain or continued, whatever integrator it uses) takes up what killed runs
 	of processes that are gone left in the output folders: the earlier statistics file a
 	continuation killed before its first row kept aside comes back at its name, one killed after
@@ -1084,18 +1106,7 @@ TEST(LogFileNames, StartOfARunTakesUpWhatKilledRunsLeft) {
 	dir.write("log/integrator_cvode_stats.tsv", kept + " 110.0000\town\n");
 	for (const auto & l : leftovers)
 		dir.write(l.m_name, l.m_content);
-	LoggingRecorder handler;
-	handler.m_consoleVerbosity = 0;
-	ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
-	ZEK::MessageRouter::instance().setActive(&handler);
-	{
-		ODEKIT::SolverSession session("[test]", 1);
-		std::string errmsg;
-		EXPECT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
-									ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
-		handler.closeLogFile();
-	}
-	ZEK::MessageRouter::instance().setActive(previous);
+	startSessionIn(dir);
 	for (const auto & l : leftovers) {
 		SCOPED_TRACE(l.m_case);
 		EXPECT_EQ(std::filesystem::exists(dir.path(l.m_name)), l.m_stays);
@@ -1161,18 +1172,7 @@ TEST(LogFileNames, RunKilledBeforeItsFirstRowLeavesTheEarlierFile) {
 		ASSERT_EQ(child, ::waitpid(child, &status, 0));
 		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 		ASSERT_EQ(readFile(path), c.m_written);
-		LoggingRecorder handler;
-		handler.m_consoleVerbosity = 0;
-		ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
-		ZEK::MessageRouter::instance().setActive(&handler);
-		{
-			ODEKIT::SolverSession session("[test]", 1);
-			std::string errmsg;
-			EXPECT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
-										ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
-			handler.closeLogFile();
-		}
-		ZEK::MessageRouter::instance().setActive(previous);
+		startSessionIn(dir);
 		EXPECT_EQ(readFile(path), c.m_earlierBack ? c.m_earlier : c.m_written);
 		std::vector<std::string> entries;
 		for (const auto & e : std::filesystem::directory_iterator(dir.path("log")))
