@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -75,43 +77,172 @@ bool holdsButtons(QLayoutItem * item) {
 
 const char * const WRAPPED_PROPERTY = "Panelo_screenFitWrapped";
 
+const char * const MESSAGE_AREA_NAME = "Panelo_messageScrollArea";
+const char * const FITTED_SIZE_PROPERTY = "Panelo_screenFitMessageSize";
+
+/*! The zero-width space, a break opportunity that shows nothing. */
+const QChar BREAK_HERE(0x200B);
+
+/*! The text with a break opportunity after each "/", "\", "_", "-" and "." (and at the latest every
+	20 characters) of each word wider than width in the metrics' font, such as a path or a folder name
+	without blanks, so that it wraps inside the label instead of running past its edge. A rich text
+	keeps its tags and entities whole. */
+QString breakableWords(const QString & text, const QFontMetrics & metrics, int width, bool rich) {
+	QString out;
+	QStringList pieces;	// the characters (or entities) of the current word
+	QString shown;		// the word as it shows
+	const auto endWord = [&]() {
+		if (metrics.horizontalAdvance(shown) <= width)
+			out += pieces.join(QString());
+		else {
+			int since = 0;
+			for (const QString & piece : pieces) {
+				out += piece;
+				const QChar c = piece.size() == 1 ? piece[0] : QChar();
+				if (++since >= 20 || c == '/' || c == '\\' || c == '_' || c == '-' || c == '.') {
+					out += BREAK_HERE;
+					since = 0;
+				}
+			}
+		}
+		pieces.clear();
+		shown.clear();
+	};
+	for (int i = 0; i < text.size(); ++i) {
+		const QChar c = text[i];
+		if (rich && c == '<') {
+			endWord();
+			const int close = text.indexOf('>', i);
+			const int last = close < 0 ? text.size() - 1 : close;
+			out += text.mid(i, last - i + 1);
+			i = last;
+		}
+		else if (rich && c == '&' && text.indexOf(';', i) > i && text.indexOf(';', i) - i <= 10) {
+			const int close = text.indexOf(';', i);
+			pieces << text.mid(i, close - i + 1);
+			shown += 'M';
+			i = close;
+		}
+		else if (c.isSpace() || c == BREAK_HERE) {
+			endWord();
+			out += c;
+		}
+		else {
+			pieces << QString(c);
+			shown += c;
+		}
+	}
+	endWord();
+	return out;
+}
+
+/*! The width the text needs on one line a paragraph. */
+int naturalWidth(const QLabel & label, bool rich) {
+	QTextDocument doc;
+	doc.setDefaultFont(label.font());
+	doc.setDocumentMargin(0);
+	if (rich)
+		doc.setHtml(label.text());
+	else
+		doc.setPlainText(label.text());
+	return static_cast<int>(doc.idealWidth() + 0.5);
+}
+
+/*! Centres the box over the window it belongs to (or about its own centre without one). */
+void centreOverWindow(QWidget * box) {
+	const QSize frame = box->frameGeometry().size() - box->geometry().size();
+	const QWidget * over = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+	const QPoint centre = over != nullptr && over->isVisible() ? over->frameGeometry().center() : box->frameGeometry().center();
+	box->move(centre.x() - (box->width() + frame.width()) / 2, centre.y() - (box->height() + frame.height()) / 2);
+}
+
 /*! Holds a shown message box, whose text is wrapped to the box's own limits (they know neither
 	the frame of the window nor the screen the box is on, and on a screen of 1024 pixels the box
-	takes its whole width), to the available area of its screen: a wider box is narrowed, a taller
-	one widened so that its text takes fewer lines; its text is wrapped to the new width and its
-	height fitted to it, about the same centre. */
+	takes its whole width), to the available area of its screen, centred over its parent: a wider
+	box is narrowed, a taller one widened so that its text takes fewer lines, and a text that is
+	taller than the screen even then scrolls in the box above its buttons. A word wider than the
+	text's room (a long path) is given break opportunities. The box sets its size anew on each
+	relayout: it is fitted again then. */
 void fitMessageBox(QMessageBox * box) {
 	const QRect available = availableArea(box);
 	QLayout * layout = box->layout();
+	QLabel * label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
 	if (available.isEmpty() || layout == nullptr)
 		return;
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
 	const QSize room = available.size() - frame;
-	if (box->width() <= room.width() && box->height() <= room.height())
-		return;
-	const auto heightFor = [layout](int width) {
-		return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
-	};
-	int width = std::min(box->width(), room.width());
-	if (heightFor(width) > room.height()) {
-		// the narrowest width (up to the screen's) at which the text's lines fit the screen's height
-		int low = width;
-		int high = room.width();
-		if (heightFor(high) <= room.height()) {
-			while (high - low > 1) {
-				const int middle = (low + high) / 2;
-				if (heightFor(middle) <= room.height())
-					high = middle;
-				else
-					low = middle;
+	const QSize before = box->size();
+	QScrollArea * area = box->findChild<QScrollArea *>(QString::fromLatin1(MESSAGE_AREA_NAME));
+	if (area != nullptr) {
+		// the text scrolls already: the box keeps the size it was given (the box's own sizing knows no scroll area)
+		label->setWordWrap(true);
+		const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize().boundedTo(room);
+		if (fitted.isValid() && fitted != box->size())
+			box->setFixedSize(fitted);
+	}
+	else {
+		layout->activate();
+		int width = std::min(box->width(), room.width());
+		// the label's text has the box's width less that of its icon and margins
+		if (label != nullptr && label->isVisibleTo(box)) {
+			const bool rich = label->textFormat() == Qt::RichText
+				|| (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+			const int others = box->width() - label->contentsRect().width();
+			const QString breakable = breakableWords(label->text(), label->fontMetrics(), width - others, rich);
+			if (breakable != label->text()) {
+				label->setText(breakable);
+				label->setWordWrap(true);
+				layout->invalidate();
 			}
 		}
-		width = high;
+		if (width == box->width() && box->height() <= room.height() && !box->property(FITTED_SIZE_PROPERTY).isValid())
+			return;
+		const auto heightFor = [layout](int w) {
+			return layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalMinimumSize().height();
+		};
+		if (heightFor(width) > room.height()) {
+			// the narrowest width (up to the screen's) at which the text's lines fit the screen's height
+			int low = width;
+			int high = room.width();
+			if (heightFor(high) <= room.height()) {
+				while (high - low > 1) {
+					const int middle = (low + high) / 2;
+					if (heightFor(middle) <= room.height())
+						high = middle;
+					else
+						low = middle;
+				}
+				width = high;
+			}
+			else if (label != nullptr && qobject_cast<QGridLayout *>(layout) != nullptr) {
+				// even as wide as the screen the text is taller: it scrolls (downwards only) above the buttons,
+				// in a box as wide as its longest line
+				const bool rich = label->textFormat() == Qt::RichText
+					|| (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+				const int others = box->width() - label->contentsRect().width();
+				area = new ContentSizedScrollArea(box);
+				area->setObjectName(QString::fromLatin1(MESSAGE_AREA_NAME));
+				area->setFrameShape(QFrame::NoFrame);
+				area->setWidgetResizable(true);
+				area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+				const int bar = area->verticalScrollBar()->sizeHint().width();
+				width = std::min(room.width(), std::max(width, naturalWidth(*label, rich) + others + bar + label->fontMetrics().averageCharWidth()));
+				delete layout->replaceWidget(label, area);
+				area->setWidget(label);
+				label->setWordWrap(true);
+				area->viewport()->setAutoFillBackground(false);
+				label->setAutoFillBackground(false);
+				area->show();
+				box->setFixedSize(width, room.height());
+			}
+		}
+		if (area == nullptr)
+			box->setFixedSize(width, std::min(heightFor(width), room.height()));
+		box->setProperty(FITTED_SIZE_PROPERTY, box->size());
 	}
-	const int height = heightFor(width);
-	const QPoint centre = box->frameGeometry().center();
-	box->setFixedSize(width, height);
-	box->move(centre.x() - (width + frame.width()) / 2, centre.y() - (height + frame.height()) / 2);
+	layout->activate();
+	if (box->size() != before)
+		centreOverWindow(box);
 }
 
 /*! Fits each window as it is shown. */
@@ -120,6 +251,21 @@ public:
 	explicit ScreenFitFilter(QObject * parent) : QObject(parent) {}
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
+		if (event->type() == QEvent::LayoutRequest) {
+			// a message box sets its own size anew on each relayout (a text or font that changes): the
+			// box's sizing runs first, then the fit
+			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
+			if (box == nullptr || !box->isVisible())
+				return false;
+			const QSize before = box->size();
+			static_cast<QObject *>(box)->event(event);
+			fitMessageBox(box);
+			if (box->size() != before)
+				centreOverWindow(box);
+			fitToScreen(box);
+			QCoreApplication::removePostedEvents(box, QEvent::LayoutRequest);
+			return true;
+		}
 		if ((event->type() != QEvent::Show && event->type() != QEvent::ShowToParent) || !watched->isWidgetType())
 			return false;
 		QWidget * w = static_cast<QWidget *>(watched);

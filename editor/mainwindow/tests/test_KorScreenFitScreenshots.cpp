@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabBar>
@@ -302,8 +303,14 @@ void checkMessageBox(QWidget & box, const QWidget & window, const QString & text
 	for (QLabel * l : box.findChildren<QLabel *>()) {
 		if (!l->isVisibleTo(&box) || l->text().isEmpty())
 			continue;
-		EXPECT_TRUE(box.rect().contains(QRect(l->mapTo(&box, QPoint(0, 0)), l->size()))) << l->text().left(60).toStdString();
-		textShown = textShown || l->text() == text;
+		// a label in a scroll area lies inside the area's view, which lies inside the box
+		if (!inScrollArea(l, &box)) {
+			EXPECT_TRUE(box.rect().contains(QRect(l->mapTo(&box, QPoint(0, 0)), l->size()))) << l->text().left(60).toStdString();
+		}
+		// no word (a long folder name) runs past the label's edge (a path may break after each "/")
+		for (const QString & word : QString(l->text()).replace('/', "/ ").split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts))
+			EXPECT_LE(l->fontMetrics().horizontalAdvance(word), l->contentsRect().width()) << word.left(60).toStdString();
+		textShown = textShown || QString(l->text()).remove(QChar(0x200B)) == text;
 	}
 	if (const KorReasonDialog * reason = qobject_cast<KorReasonDialog *>(&box))
 		textShown = reason->text() == text;
@@ -576,6 +583,16 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 		QString manyLines;
 		for (int i = 1; i <= 80; ++i)
 			manyLines += QString("Line %1 of the solver's log: '%2'\n").arg(i).arg(path);
+		// one line a coordinate output, as the construction's question after a grid change gives them
+		QString outputs;
+		for (int i = 1; i <= 40; ++i)
+			outputs += QString("Output 'Temperature at x = %1 mm' lies beyond the construction and is removed.\n").arg(i * 25);
+		QString wideLines;
+		for (int i = 1; i <= 24; ++i)
+			wideLines += QString("Line %1: ").arg(i, 2) + QString("the layer's moisture content exceeds its free saturation ").repeated(2).left(72) + "\n";
+		const QString folder = "/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200) + "/Wall.k6p";
+		const QString replacing = "The folder of '" + folder + "' holds sketch settings of no project of that name. "
+			"Save the project anyway and replace them?";
 		using Panelo::Dialogs;
 		QWidget * parent = &window;
 		const struct Road {
@@ -603,6 +620,34 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			{ "QMessageBox_warning_reason", reason, false, [&]() {
 				QMessageBox box(QMessageBox::Warning, "Save Helper Lines", reason, QMessageBox::Ok, parent);
 				box.exec(); } },
+			{ "question_outputs", outputs, true, [&]() { Dialogs::question(parent, "Grid changed", outputs); } },
+			{ "question_wideLines", wideLines, true, [&]() { Dialogs::question(parent, "Material check", wideLines); } },
+			{ "question_folder", replacing, false, [&]() { Dialogs::question(parent, "Save project", replacing); } },
+			{ "questionWithButtons_outputs", outputs, true, [&]() {
+				Dialogs::questionWithButtons(parent, "Grid changed", outputs,
+					QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save); } },
+			{ "questionWithButtons_folder", replacing, false, [&]() {
+				Dialogs::questionWithButtons(parent, "Save project", replacing,
+					QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save); } },
+			{ "informationWithCheckBox_outputs", outputs, true, [&]() {
+				Dialogs::informationWithCheckBox(parent, "Grid changed", outputs, "Do not show again"); } },
+			{ "informationWithCheckBox_folder", replacing, false, [&]() {
+				Dialogs::informationWithCheckBox(parent, "Save project", replacing, "Do not show again"); } },
+			{ "informationOkClose_wideLines", wideLines, true, [&]() {
+				Dialogs::informationOkClose(parent, "Material check", wideLines, "Open folder"); } },
+			{ "informationOkClose_folder", replacing, false, [&]() {
+				Dialogs::informationOkClose(parent, "Save project", replacing, "Open folder"); } },
+			{ "critical_outputs", outputs, true, [&]() { Dialogs::critical(parent, "Grid changed", outputs); } },
+			{ "critical_folder", replacing, false, [&]() { Dialogs::critical(parent, "Save project", replacing); } },
+			{ "information_wideLines", wideLines, true, [&]() { Dialogs::information(parent, "Material check", wideLines); } },
+			{ "QMessageBox_warning_outputs", outputs, true, [&]() {
+				QMessageBox::warning(parent, "Grid changed", outputs); } },
+			{ "QMessageBox_warning_wideLines", wideLines, true, [&]() {
+				QMessageBox::warning(parent, "Material check", wideLines); } },
+			{ "QMessageBox_question_folder", replacing, false, [&]() {
+				QMessageBox::question(parent, "Save project", replacing); } },
+			{ "QMessageBox_question_outputs", outputs, true, [&]() {
+				QMessageBox::question(parent, "Grid changed", outputs); } },
 			{ "KorReasonDialog_manyLines", manyLines, true, [&]() {
 				KorReasonDialog::critical(parent, "LoadErrorDialog", "Error loading project", manyLines); } },
 			{ "KorReasonDialog_intro", saving, false, [&]() {

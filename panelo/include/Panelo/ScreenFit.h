@@ -30,8 +30,11 @@ bool scrollContentToFit(QWidget * window);
 
 /*! Applies scrollContentToFit() and fitToScreen() to every window and dialog of the application
 	as it is shown (not to menus, tool tips and other pop-ups). A message box is measured once it
-	has wrapped its text and taken its place: a box wider than the screen is narrowed, a taller one
-	widened (its text wraps anew), and it is held to the screen. Once per application; later calls do nothing. */
+	has wrapped its text and taken its place, and again after each of its relayouts: a word wider than
+	its text's room (a long path) gets break opportunities, a box wider than the screen is narrowed, a
+	taller one widened (its text wraps anew), a text taller than the screen even then scrolls above the
+	buttons, and the box is centred over its window and held to the screen. Once per application; later
+	calls do nothing. */
 void installScreenFit(QCoreApplication * application);
 
 } // namespace Panelo
