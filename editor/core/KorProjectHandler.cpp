@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <KORVINA/Project.h>
 #include <KORVINA/SetupChecks.h>
 #include <Panelo/Dialogs.h>
@@ -347,9 +349,24 @@ QByteArray fileBytes(const QString & fileName) {
 	return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/*! " (a link to '<the file it names>')" for a symbolic link, else nothing. */
+QString linkNote(const QFileInfo & info) {
+	if (!info.isSymLink())
+		return QString();
+	return KorProjectHandler::tr(" (a link to '%1')").arg(QDir::toNativeSeparators(info.symLinkTarget()));
+}
+
+/*! True when both names are one file (a hard link, or a link that ends in it). */
+bool isSameFile(const QString & a, const QString & b) {
+	struct stat sa, sb;
+	return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+		&& sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 /*! Where the damaged file is kept: fileName + ".damaged", or + ".damaged.1", ".damaged.2", ... when
-	earlier copies of other bytes are there (they are never replaced); a copy of the same bytes is
-	the name itself. */
+	something else stands there (earlier copies of other bytes are never replaced). A name counts as
+	the kept copy only when it is a file of its own with the same bytes: a link there (also one to a
+	copy) or another name of the damaged file itself would vanish or change with it. */
 QString damagedCopyName(const QString & fileName) {
 	const QByteArray bytes = fileBytes(fileName);
 	for (int i = 0; ; ++i) {
@@ -357,8 +374,11 @@ QString damagedCopyName(const QString & fileName) {
 		const QFileInfo info(name);
 		if (!info.exists() && !info.isSymLink())
 			return name;
-		if (info.isFile() && info.size() == bytes.size() && fileBytes(name) == bytes)
+		if (!info.isSymLink() && info.isFile() && !isSameFile(name, fileName) && info.size() == bytes.size()
+			&& fileBytes(name) == bytes)
+		{
 			return name;
+		}
 	}
 }
 
@@ -368,10 +388,11 @@ QString damagedCopyName(const QString & fileName) {
 void KorProjectHandler::reportDamagedSketchFile(QWidget * parent, bool silent) const {
 	if (m_damagedSketchFile.isEmpty())
 		return;
-	const QString text = tr("The report sketch settings file '%1' cannot be read:\n%2\n\n"
+	const QString text = tr("The report sketch settings file '%1'%4 cannot be read:\n%2\n\n"
 		"The reports show the sketches with their default settings. The file stays as it is; when the "
 		"project is saved with changed sketch settings, it is first kept as '%3'.")
-		.arg(m_damagedSketchFile, m_sketchReadProblem, damagedCopyName(m_damagedSketchFile));
+		.arg(m_damagedSketchFile, m_sketchReadProblem, damagedCopyName(m_damagedSketchFile),
+			 linkNote(QFileInfo(m_damagedSketchFile)));
 	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Warning, "[KorProjectHandler::loadProject]", -1);
 	if (silent)
 		return;
@@ -628,8 +649,9 @@ bool KorProjectHandler::mayReplaceSketchFileOf(QWidget * parent, const QString &
 	if (!sketch.isSymLink() && !sketch.isFile())
 		return true;
 	// the sketch file of the project file that is replaced (the user agreed to that) or of this project
+	// (a link at its name that names no file is no project file)
 	const QFileInfo project(projectFileName);
-	if (project.exists() || project.isSymLink())
+	if (project.isFile())
 		return true;
 	if (!m_projectFileName.isEmpty()
 		&& QFileInfo(KorReportSettings::sketchFileName(m_projectFileName)).absoluteFilePath() == sketch.absoluteFilePath())
@@ -640,9 +662,9 @@ bool KorProjectHandler::mayReplaceSketchFileOf(QWidget * parent, const QString &
 	if (KorSettings::instance() == nullptr || KorSettings::instance()->m_reportSettings->m_sketchSettings2D.empty())
 		return true;
 	return Panelo::Dialogs::questionWithButtons(parent, tr("Save project"),
-		tr("The folder holds the report sketch settings file '%1', which belongs to no project file there. "
+		tr("The folder holds the report sketch settings file '%1'%3, which belongs to no project file there. "
 		   "Saving the project as '%2' replaces it. Replace it?")
-			.arg(QDir::toNativeSeparators(sketchFile), QDir::toNativeSeparators(projectFileName)),
+			.arg(QDir::toNativeSeparators(sketchFile), QDir::toNativeSeparators(projectFileName), linkNote(sketch)),
 		QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -1,6 +1,7 @@
 #include "KorReportSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <QFile>
@@ -189,6 +190,44 @@ int keyAttribute(const TiXmlElement * e, const char * name) {
 	return number;
 }
 
+/*! True when the text begins as a sketch settings file: its first element (after an XML
+	declaration, comments and white space) is the sketch settings root; a cut or damaged file
+	of the program counts too. */
+bool beginsAsSketchFile(const QByteArray & text) {
+	int pos = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+	for (;;) {
+		while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+			++pos;
+		const bool declaration = text.mid(pos, 2) == "<?";
+		if (!declaration && text.mid(pos, 4) != "<!--")
+			break;
+		const int end = text.indexOf(declaration ? "?>" : "-->", pos);
+		if (end < 0)
+			return false;
+		pos = end + (declaration ? 2 : 3);
+	}
+	const QByteArray start = QByteArray("<") + ROOT_NAME;
+	if (text.mid(pos, start.size()) != start)
+		return false;
+	// the name ends there (a file cut right after it is the program's too)
+	const int next = pos + start.size();
+	return next >= text.size() || std::isspace(static_cast<unsigned char>(text[next])) || text[next] == '>'
+		|| text[next] == '/';
+}
+
+/*! True for a symbolic link at the name whose file is there and holds no sketch settings (a
+	user's text): that file is not the program's to write. */
+bool linksToForeignFile(const QString & fileName) {
+	const QFileInfo info(fileName);
+	// only a regular file is looked into (a FIFO is never opened: the writer refuses it)
+	if (!info.isSymLink() || !info.isFile())
+		return false;
+	QFile file(fileName);
+	if (!file.open(QIODevice::ReadOnly))
+		return false;
+	return !beginsAsSketchFile(file.read(64 * 1024));
+}
+
 } // namespace
 
 
@@ -271,7 +310,9 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 	// there) before the backup is replaced and the old file goes
 	// what a writer killed before its commit left for the file and its backup goes first
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
-	ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()));
+	// a link at the name is followed to the sketch settings file it names; one to a file of other
+	// contents (a user's text) is replaced by the program's own file, and that file stays as it is
+	ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()), linksToForeignFile(fileName));
 	try {
 		TiXmlPrinter printer;
 		doc.Accept(&printer);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <Panelo/Directories.h>
@@ -161,7 +162,29 @@ void KorSettings::setDefaults() {
 }
 
 
+namespace {
+
+/*! A store folder of this process alone, removed at its end. */
+QString privateStoreFolder() {
+	static QTemporaryDir folder(QDir::tempPath() + "/korvina-settings-XXXXXX");
+	return folder.path();
+}
+
+} // namespace
+
+
 void KorSettings::read() {
+	// QSettings waits for ever on a FIFO: what is no file is not opened, by no store of this process
+	m_refusal = Panelo::SettingsWriteReason::openRefusal(m_organization, m_appName, &m_refusedFile);
+	if (!m_refusal.isEmpty()) {
+		ZEK::postMessage(tr("The settings in '%1' are not read: %2. The program goes on with its defaults and "
+			"does not save its settings there.").arg(QDir::toNativeSeparators(m_refusedFile), m_refusal).toStdString(),
+			ZEK::MessageType::Warning, "[KorSettings::read]", -1);
+		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, privateStoreFolder());
+	}
+	else {
+		m_refusedFile.clear();
+	}
 	Panelo::Settings::read();
 
 	QSettings settings(m_organization, m_appName);
@@ -275,6 +298,22 @@ void KorSettings::readMainWindowSettings(QByteArray & geometry, QByteArray & sta
 
 
 void KorSettings::write(QByteArray geometry, QByteArray state) {
+	// a file refused at start, one that has become no file, or a write-protected one is not written
+	QString file = m_refusedFile;
+	QString refusal = m_refusal;
+	if (file.isEmpty()) {
+		refusal = Panelo::SettingsWriteReason::openRefusal(m_organization, m_appName, &file);
+		if (refusal.isEmpty()) {
+			file = Panelo::SettingsWriteReason::userFilesOf(m_organization, m_appName).value(0);
+			refusal = Panelo::SettingsWriteReason::writeRefusal(file);
+		}
+	}
+	if (!refusal.isEmpty()) {
+		m_writeProblem = tr("The settings could not be saved in '%1': %2. The changes of this session are lost.")
+			.arg(QDir::toNativeSeparators(file), refusal);
+		ZEK::postMessage(m_writeProblem.toStdString(), ZEK::MessageType::Error, "[KorSettings::write]", -1);
+		return;
+	}
 	Panelo::Settings::write(geometry, state);
 
 	QSettings settings(m_organization, m_appName);

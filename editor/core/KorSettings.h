@@ -113,10 +113,15 @@ public:
 	static KorSettings * instance();
 
 	void setDefaults() override;
+	/*! Reads the settings. A settings file that is no regular file (a FIFO, a folder, or a link
+		ending in one) is refused unopened and named: the program goes on with its defaults, the
+		store of this process is one of its own that no later run sees, and write() names the
+		refusal instead of writing. */
 	void read() override;
 	void readMainWindowSettings(QByteArray & geometry, QByteArray & state) override;
 	/*! Writes the settings to their file; when that failed, writeProblem() names the file and why
-		(also logged as an error). */
+		(also logged as an error). A file that is no regular file or is write-protected is not
+		written (the super-user would write over the protection) and is named the same way. */
 	void write(QByteArray geometry, QByteArray state) override;
 	/*! The file and the reason when the last write() could not store the settings, else empty. */
 	const QString & writeProblem() const { return m_writeProblem; }
@@ -210,6 +215,9 @@ private:
 	QString headerText(const std::string & encodedText) const;
 
 	QString					m_writeProblem;
+	/*! The settings file refused at read() (no regular file) and why: the session keeps away from it. */
+	QString					m_refusedFile;
+	QString					m_refusal;
 
 	static KorSettings *	m_self;
 };

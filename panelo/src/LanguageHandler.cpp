@@ -1249,8 +1249,10 @@ void LanguageHandler::setup(const QString & organization, const QString & progra
 
 QString LanguageHandler::langId() {
 	const char * const FUNC_ID = "[LanguageHandler::langId]";
-	QSettings settings(m_organization, m_program);
-	QString id = settings.value("LangID", QString()).toString();
+	// a store that is no file (a FIFO would hold QSettings for ever) is not read: the system's language
+	QString id;
+	if (SettingsWriteReason::openRefusal(m_organization, m_program).isEmpty())
+		id = QSettings(m_organization, m_program).value("LangID", QString()).toString();
 	if (id.isEmpty()) {
 		id = QLocale::system().name();
 		ZEK::postMessage(QString("System locale: '%1'.\n").arg(id).toStdString(), ZEK::MessageType::Progress,
@@ -1351,17 +1353,29 @@ bool LanguageHandler::holdRefusedText(QWidget * window) {
 
 void LanguageHandler::storeLanguage(const QString & langId) {
 	const char * const FUNC_ID = "[LanguageHandler::storeLanguage]";
-	QSettings settings(m_organization, m_program);
-	settings.setValue("LangID", langId);
-	settings.sync();
-	// a format error is one of reading: only a failed write loses the choice
-	if (settings.status() != QSettings::AccessError) {
-		m_writeProblem.clear();
-		return;
+	// a store that is no file or is write-protected is not written (the super-user would write over
+	// the protection)
+	QString file;
+	QString refusal = SettingsWriteReason::openRefusal(m_organization, m_program, &file);
+	if (refusal.isEmpty()) {
+		file = SettingsWriteReason::userFilesOf(m_organization, m_program).value(0);
+		refusal = SettingsWriteReason::writeRefusal(file);
+	}
+	if (refusal.isEmpty()) {
+		QSettings settings(m_organization, m_program);
+		settings.setValue("LangID", langId);
+		settings.sync();
+		// a format error is one of reading: only a failed write loses the choice
+		if (settings.status() != QSettings::AccessError) {
+			m_writeProblem.clear();
+			return;
+		}
+		file = settings.fileName();
+		refusal = SettingsWriteReason::of(file);
 	}
 	m_writeProblem = QCoreApplication::translate("Panelo::LanguageHandler",
 		"The language choice '%1' could not be saved in '%2': %3. The program starts in its former language "
-		"next time.").arg(langId, QDir::toNativeSeparators(settings.fileName()), SettingsWriteReason::of(settings.fileName()));
+		"next time.").arg(langId, QDir::toNativeSeparators(file), refusal);
 	ZEK::postMessage(m_writeProblem.toStdString(), ZEK::MessageType::Error, FUNC_ID, -1);
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace Panelo {
 
@@ -15,7 +16,54 @@ QString tr(const char * text) {
 	return QCoreApplication::translate("Panelo::SettingsWriteReason", text);
 }
 
+bool isWriteProtected(const QFileInfo & info) {
+	return (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0;
+}
+
+/*! The refusal of a file that is there and no regular file (a link is followed to its end). */
+QString noFileRefusal(const QString & fileName) {
+	const QFileInfo info(fileName);
+	return info.exists() && !info.isFile() ? tr("it is no file") : QString();
+}
+
 } // namespace
+
+
+QStringList SettingsWriteReason::userFilesOf(const QString & organization, const QString & application) {
+	// the folder the store uses (also one set with QSettings::setPath()), learnt from a store of a
+	// name no file has: nothing there is opened but that missing file
+	const QSettings probe(QSettings::NativeFormat, QSettings::UserScope,
+		QString(".settings-probe-%1").arg(QCoreApplication::applicationPid()));
+	const QString root = QFileInfo(probe.fileName()).absolutePath();
+	const QString extension = "." + QFileInfo(probe.fileName()).suffix();
+	QStringList files;
+	if (!application.isEmpty())
+		files << root + "/" + organization + "/" + application + extension;
+	files << root + "/" + organization + extension;
+	return files;
+}
+
+
+QString SettingsWriteReason::openRefusal(const QString & organization, const QString & application, QString * file) {
+	for (const QString & name : userFilesOf(organization, application)) {
+		const QString refusal = noFileRefusal(name);
+		if (!refusal.isEmpty()) {
+			if (file != nullptr)
+				*file = name;
+			return refusal;
+		}
+	}
+	return QString();
+}
+
+
+QString SettingsWriteReason::writeRefusal(const QString & fileName) {
+	const QString refusal = noFileRefusal(fileName);
+	if (!refusal.isEmpty())
+		return refusal;
+	const QFileInfo info(fileName);
+	return info.isFile() && isWriteProtected(info) ? tr("the file is write-protected") : QString();
+}
 
 
 QString SettingsWriteReason::of(const QString & fileName) {
@@ -36,7 +84,7 @@ QString SettingsWriteReason::of(const QString & fileName) {
 	}
 	if (info.exists() && !info.isFile())
 		return tr("it is no file");
-	if (info.exists() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0)
+	if (info.exists() && isWriteProtected(info))
 		return tr("the file is write-protected");
 	const QFileInfo dir(info.absolutePath());
 	if (!dir.isDir())

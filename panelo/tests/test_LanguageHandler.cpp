@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -176,6 +178,55 @@ TEST_F(LanguageHandlerTest, AChoiceThatCannotBeStoredIsNamed) {
 		EXPECT_EQ(stored(), language);
 	}
 }
+
+/*! A store that is no file (a FIFO would hold the program for ever) is neither read nor written, nor
+	is a write-protected one (the super-user would write over the protection): the choice is named
+	as not saved and the file stays as it was. */
+TEST_F(LanguageHandlerTest, AStoreThatIsNoFileOrProtectedIsLeftAlone) {
+	const QString file = QSettings("KorvinaLanguageTest", "Store").fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const struct {
+		const char *	name;
+		bool			fifo;
+		const char *	reason;
+	} cases[] = {
+		{ "a FIFO", true, "it is no file" },
+		{ "a write-protected file", false, "the file is write-protected" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(folder));
+		const QByteArray before = "[General]\nLangID=it\n";
+		if (c.fifo) {
+			ASSERT_EQ(0, ::mkfifo(QFile::encodeName(file).constData(), 0644));
+		}
+		else {
+			QFile out(file);
+			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+			out.write(before);
+			out.close();
+			ASSERT_TRUE(out.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+		}
+		// a FIFO is not read: the system's language; a protected file is
+		EXPECT_EQ(c.fifo ? QLocale::system().name().section('_', 0, 0) : QString("it"), LanguageHandler::langId());
+
+		LanguageHandler::instance().installTranslator("de");
+
+		EXPECT_EQ(QString("The language choice 'de' could not be saved in '%1': %2. The program starts in its former "
+			"language next time.").arg(file, c.reason), LanguageHandler::instance().writeProblem());
+		if (c.fifo) {
+			EXPECT_FALSE(QFileInfo(file).isFile());
+		}
+		else {
+			QFile in(file);
+			ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+			EXPECT_EQ(before, in.readAll());
+		}
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+	}
+}
+
 
 TEST_F(LanguageHandlerTest, NumbersFollowTheDefaultLocaleWithoutGroupSeparators) {
 	struct Case { QLocale::Language lang; const char * text; bool ok; double value; };

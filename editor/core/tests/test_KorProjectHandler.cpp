@@ -1397,3 +1397,173 @@ TEST_F(KorProjectHandlerTest, SavingUnderANewNameAsksBeforeReplacingAForeignSket
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
 }
+
+
+/*! What stands at the name of the kept damaged copy counts as that copy only when it is a file of its
+	own with the damaged bytes: a link (to the damaged file or to a copy elsewhere) or another name
+	of the damaged file itself goes with it; the bytes are kept under the next name and the link and
+	what it names stay as they were. */
+TEST_F(KorProjectHandlerTest, OnlyAFileOfItsOwnCountsAsTheKeptDamagedCopy) {
+	enum Thing { LinkToTheDamagedFile, LinkToACopy, HardLinkOfTheDamagedFile };
+	const struct {
+		const char *	name;
+		Thing			thing;
+	} cases[] = {
+		{ "a link to the damaged file itself", LinkToTheDamagedFile },
+		{ "a link to a user's copy of the same bytes", LinkToACopy },
+		{ "a second name of the damaged file", HardLinkOfTheDamagedFile },
+	};
+	const std::string damaged = "<KorvinaProjectReportSketchSettings>\n<Sk";
+	// the writer refuses to separate the second name of the sketch file: the project stays modified
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		dir.write("wall.k6p", fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+		dir.write("wall.rps", damaged);
+		const fs::path kept = dir.path("wall.rps.damaged");
+		switch (c.thing) {
+			case LinkToTheDamagedFile : fs::create_symlink("wall.rps", kept); break;
+			case LinkToACopy :
+				dir.write("mycopy.rps", damaged);
+				fs::create_symlink("mycopy.rps", kept);
+				break;
+			case HardLinkOfTheDamagedFile : fs::create_hard_link(dir.path("wall.rps"), kept); break;
+		}
+		m_boxes = Boxes();
+		handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+		ASSERT_TRUE(handler().isValid());
+		ASSERT_EQ(1, m_boxes.warnings.size());
+		EXPECT_TRUE(m_boxes.warnings[0].contains("'" + q(dir.path("wall.rps.damaged.1")) + "'"))
+			<< m_boxes.warnings[0].toStdString();
+
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		handler().saveProject(nullptr, q(dir.path("wall.k6p")), true);
+
+		const fs::path copy = dir.path("wall.rps.damaged.1");
+		EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
+		EXPECT_EQ(damaged, fileContents(copy.string()));
+		if (c.thing == HardLinkOfTheDamagedFile) {
+			EXPECT_FALSE(fs::equivalent(copy, kept));
+		}
+		else {
+			EXPECT_TRUE(fs::is_symlink(fs::symlink_status(kept)));
+		}
+		if (c.thing == LinkToACopy) {
+			EXPECT_EQ(damaged, fileContents(dir.path("mycopy.rps")));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! A link at the project file's name that names no file is no project file: the sketch settings file
+	beside it belongs to none, and saving there asks first. */
+TEST_F(KorProjectHandlerTest, ADanglingLinkAtTheProjectNameIsNoProjectFile) {
+	const std::string source = copyExample("source");
+	const fs::path folder = fs::path(m_dir.str()) / "target";
+	fs::create_directories(folder);
+	const fs::path project = folder / "X.k6p";
+	const fs::path sketch = folder / "X.rps";
+	const std::string foreign = "foreign sketch settings";
+	std::ofstream(sketch.string(), std::ios::binary) << foreign;
+	fs::create_symlink("gone/X.k6p", project);
+
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+	QStringList questions;
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton)
+	{
+		if (title == "Save project before closing")
+			return QMessageBox::Discard;
+		questions << title + "|" + text;
+		return QMessageBox::No;
+	};
+
+	EXPECT_EQ(2, handler().saveProject(nullptr, q(project.string()), true));
+	ASSERT_EQ(1, questions.size());
+	EXPECT_TRUE(questions[0].contains("'" + q(sketch.string()) + "'")) << questions[0].toStdString();
+	EXPECT_EQ(foreign, fileContents(sketch.string()));
+	EXPECT_TRUE(fs::is_symlink(fs::symlink_status(project)));
+	EXPECT_TRUE(handler().closeProject(nullptr));
+}
+
+
+/*! A link at the sketch settings file's name to a user's file that holds no sketch settings: saving
+	(asked first under a new name; after a damaged open, with the unreadable bytes kept) replaces the
+	link by the program's own file, and the user's file stays as it is. A link to a sketch settings
+	file is followed. The question and the warning name the file the link names. */
+TEST_F(KorProjectHandlerTest, ALinkToAUsersFileAtTheSketchNameNeverWritesIntoThatFile) {
+	enum Road { SaveAsANewName, SaveAfterADamagedOpen };
+	const struct {
+		const char *	name;
+		Road			road;
+		std::string		target;			// what the link names
+		bool			followed;		// the link stays and its file holds the new settings
+	} cases[] = {
+		{ "a user's text, saved under a new name", SaveAsANewName, "My thesis notes\nline 2\n", false },
+		{ "a user's text, read as damaged", SaveAfterADamagedOpen, "My thesis notes\nline 2\n", false },
+		{ "sketch settings of another project", SaveAsANewName, "", true },
+		{ "cut sketch settings, read as damaged", SaveAfterADamagedOpen,
+		  "<?xml version=\"1.0\"?>\n<KorvinaProjectReportSketchSettings fileVersion=\"6.1\">\n<SketchSetting FrameType=\"x\"",
+		  true },
+	};
+	std::string goodSketch;
+	{
+		KorvinaTest::ScratchDir scratch;
+		KorReportSettings good;
+		good.setSketch2D(7, 0, PLANO::ConstructionViewSettings());
+		ASSERT_TRUE(good.writeSketch2D(q(scratch.path("good.rps"))));
+		goodSketch = fileContents(scratch.path("good.rps"));
+	}
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		fs::create_directories(folder / "other");
+		const fs::path user = folder / "other" / "thesis.txt";
+		const std::string before = c.target.empty() ? goodSketch : c.target;
+		std::ofstream(user.string(), std::ios::binary) << before;
+		const fs::path sketch = folder / "X.rps";
+		fs::create_symlink(user, sketch);
+		const fs::path project = folder / "X.k6p";
+		QStringList questions;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			if (title == "Save project before closing")
+				return QMessageBox::Discard;
+			questions << text;
+			return QMessageBox::Yes;
+		};
+		m_boxes = Boxes();
+		if (c.road == SaveAsANewName) {
+			handler().loadProject(nullptr, q(copyExample(std::string("source-") + c.name)), false);
+		}
+		else {
+			fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", project);
+			handler().loadProject(nullptr, q(project.string()), false);
+			ASSERT_EQ(1, m_boxes.warnings.size());
+			EXPECT_TRUE(m_boxes.warnings[0].contains("'" + q(user.string()) + "'")) << m_boxes.warnings[0].toStdString();
+		}
+		ASSERT_TRUE(handler().isValid());
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+
+		EXPECT_EQ(0, handler().saveProject(nullptr, q(project.string()), true));
+
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		if (c.road == SaveAsANewName && !c.followed) {
+			ASSERT_EQ(1, questions.size());
+			EXPECT_TRUE(questions[0].contains("'" + q(user.string()) + "'")) << questions[0].toStdString();
+		}
+		EXPECT_TRUE(settings().m_reportSettings->readSketch2D(q(sketch.string())));
+		EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(4, 0));
+		EXPECT_EQ(c.followed, fs::is_symlink(fs::symlink_status(sketch)));
+		if (!c.followed) {
+			EXPECT_EQ(before, fileContents(user.string()));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}

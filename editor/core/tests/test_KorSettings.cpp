@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 #include <Panelo/Directories.h>
 
 #include <KorvinaTest/MessageRecorder.h>
@@ -233,4 +235,81 @@ TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 		EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
 		EXPECT_EQ(14u, QSettings(file, QSettings::NativeFormat).value("FontPointSize").toUInt());
 	}
+}
+
+
+/*! A settings file that is no file (a FIFO, on which the store would wait for ever, or a link to one)
+	is never opened: the settings start with their defaults, the refusal is named at reading and at
+	writing, and nothing is written there. A write-protected file (or link target) is not written
+	either, also where the user's rights would allow it (the super-user). */
+TEST_F(KorSettingsTest, SettingsFilesThatAreNoFilesOrProtectedAreLeftAlone) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const QString root = QFileInfo(folder).absolutePath();
+	enum Kind { Fifo, LinkToFifo, Protected, LinkToProtected };
+	const struct {
+		const char *	name;
+		Kind			kind;
+		const char *	reason;
+	} cases[] = {
+		{ "a FIFO", Fifo, "it is no file" },
+		{ "a link to a FIFO", LinkToFifo, "it is no file" },
+		{ "a write-protected file", Protected, "the file is write-protected" },
+		{ "a link to a write-protected file", LinkToProtected, "the file is write-protected" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(folder));
+		const QString real = folder + "/real.conf";
+		const bool fifo = c.kind == Fifo || c.kind == LinkToFifo;
+		if (fifo) {
+			ASSERT_EQ(0, ::mkfifo(QFile::encodeName(c.kind == Fifo ? file : real).constData(), 0644));
+		}
+		else {
+			QFile out(c.kind == Protected ? file : real);
+			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+			out.write("[General]\nFontPointSize=9\n");
+			out.close();
+			ASSERT_TRUE(out.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+		}
+		if (c.kind == LinkToFifo || c.kind == LinkToProtected) {
+			ASSERT_TRUE(QFile::link("real.conf", file));
+		}
+		const QString target = QFileInfo(file).canonicalFilePath();
+		const QByteArray before = fifo ? QByteArray() : [&]() { QFile in(target); in.open(QIODevice::ReadOnly); return in.readAll(); }();
+
+		KorvinaTest::MessageRecorder recorder;
+		settings().m_fontPointSize = 0;
+		settings().read();
+		if (fifo) {
+			EXPECT_EQ(0u, settings().m_fontPointSize);
+			EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Warning, "The settings in '" + file.toStdString()
+				+ "' are not read: it is no file."));
+		}
+		else {
+			// a protected file is read as it is
+			EXPECT_EQ(9u, settings().m_fontPointSize);
+		}
+		settings().m_fontPointSize = 14;
+		settings().write(QByteArray(), QByteArray());
+
+		const QString problem = settings().writeProblem();
+		EXPECT_EQ("The settings could not be saved in '" + file + "': " + c.reason + ". The changes of this session "
+			"are lost.", problem);
+		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, problem.toStdString()));
+		QFileInfo after(target);
+		if (fifo) {
+			EXPECT_FALSE(after.isFile());
+		}
+		else {
+			QFile in(target);
+			ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+			EXPECT_EQ(before, in.readAll());
+		}
+		// the rest of the run uses the usual store again
+		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
+		QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+	}
+	ASSERT_TRUE(QDir(folder).removeRecursively());
 }

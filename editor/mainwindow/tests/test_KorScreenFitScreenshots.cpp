@@ -25,6 +25,9 @@
 #include <QWizard>
 #include <QScrollBar>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFile>
+#include <QAction>
 #include <QMessageBox>
 
 #include <KORVINA/Project.h>
@@ -72,6 +75,7 @@
 #include "KorOutputEditDialog.h"
 #include "KorPreferencesDialog.h"
 #include "KorProjectImportDialog.h"
+#include "KorReportSettings.h"
 #include "KorResources.h"
 #include "KorSaltModelOptionsDialog.h"
 #include "KorScheduleEditDialog.h"
@@ -595,6 +599,24 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			"Save the project anyway and replace them?";
 		using Panelo::Dialogs;
 		QWidget * parent = &window;
+		// Save As of the project into a folder whose sketch settings file belongs to no project file
+		// there: the question before it is replaced, answered No
+		window.projectHandler().loadProject(&window, QString::fromStdString(dir.path("Wall1D/Wall1D.k6p")), false);
+		ASSERT_TRUE(window.projectHandler().isValid());
+		settings->m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		const QString other = QString::fromStdString(dir.path("other"));
+		ASSERT_TRUE(QDir().mkpath(other));
+		{
+			QFile foreign(other + "/X.rps");
+			ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+			foreign.write("<?xml version=\"1.0\"?>\n<KorvinaProjectReportSketchSettings fileVersion=\"6.1\"/>\n");
+		}
+		Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return other + "/X.k6p"; };
+		const QString replaceSketch = QString("The folder holds the report sketch settings file '%1', which belongs to "
+			"no project file there. Saving the project as '%2' replaces it. Replace it?").arg(other + "/X.rps", other + "/X.k6p");
+		QAction * saveAs = window.findChild<QAction *>("actionFileSaveAs");
+		ASSERT_NE(nullptr, saveAs);
 		const struct Road {
 			QString					name;
 			QString					text;
@@ -611,6 +633,7 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			{ "questionWithButtons_path", saving, false, [&]() {
 				Dialogs::questionWithButtons(parent, "Closing", saving,
 					QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save); } },
+			{ "saveAs_replaceSketchFile", replaceSketch, false, [&]() { saveAs->trigger(); } },
 			{ "informationWithCheckBox_path", saving, false, [&]() {
 				Dialogs::informationWithCheckBox(parent, "Saving failed", saving, "Do not show again"); } },
 			{ "informationOkClose_reason", reason, false, [&]() {

@@ -2,6 +2,7 @@
 #define Panelo_SettingsWriteReasonH
 
 #include <QString>
+#include <QStringList>
 
 namespace Panelo {
 
@@ -14,6 +15,19 @@ public:
 		settings are written through it), then a temporary file of the settings file's size is
 		written beside the file and removed. "the reason is not known" when the probe goes through. */
 	static QString of(const QString & fileName);
+
+	/*! The user's files QSettings(organization, application) reads and writes: the program's file
+		first, then the one of the organization. Found without opening them. */
+	static QStringList userFilesOf(const QString & organization, const QString & application);
+	/*! Why the user's settings files of QSettings(organization, application) are not to be opened,
+		empty when they may be (also when they are missing): "it is no file" for a name that stands
+		for something else than a regular file, or a link ending in one (a FIFO, on which QSettings
+		would wait for ever, a folder, a device). The refused file in file when given. */
+	static QString openRefusal(const QString & organization, const QString & application, QString * file = nullptr);
+	/*! Why the settings are not to be written at fileName, empty when they may be: its open
+		refusal, or "the file is write-protected" for a file (or the end of a link) that nobody may
+		write, which the super-user would otherwise write over unasked. */
+	static QString writeRefusal(const QString & fileName);
 };
 
 } // namespace Panelo
