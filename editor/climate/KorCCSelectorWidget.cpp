@@ -14,6 +14,7 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <ZEK/Conversion.h>
 #include <ZEK/Parameter.h>
 
 #include "KeywordListQt.h"
@@ -193,6 +194,7 @@ void KorCCSelectorWidget::fillRow(int row, int ccType, const std::string & refer
 		}
 		updateButtonText(combo);
 	}
+	m_shownReferences[row] = qMakePair(combo->currentText(), reference);
 }
 
 
@@ -210,6 +212,12 @@ void KorCCSelectorWidget::readRow(int row, int ccType, bool additional, std::str
 	const QComboBox * combo = comboBoxOfRow(row);
 	if (combo == nullptr || !combo->isEnabledTo(this))
 		return;
+	// a reference left as shown is written back as it was read
+	const auto shown = m_shownReferences.constFind(row);
+	if (shown != m_shownReferences.constEnd() && shown.value().first == combo->currentText()) {
+		reference = shown.value().second;
+		return;
+	}
 	const QString text = combo->currentText().trimmed();
 	const int data = currentEntryData(combo);
 	if (data == LOCATION_ENTRY) {
@@ -224,8 +232,11 @@ void KorCCSelectorWidget::readRow(int row, int ccType, bool additional, std::str
 		return;
 	}
 	ZEK::Parameter constant;
-	if (KorGuiUtils::parseParameter(text, "cc", constant))
-		reference = constant.toString(true);
+	if (KorGuiUtils::parseParameter(text, "cc", constant)) {
+		// the number with every digit typed, the decimal point whatever the locale
+		const double typed = KorGuiUtils::toDouble(text.section(' ', 0, 0).section('\t', 0, 0));
+		reference = ZEK::roundTripText(typed) + " " + constant.IO_unit.name();
+	}
 	else
 		reference = text.toStdString();
 	if (QString::fromStdString(reference) == placeholderText().trimmed())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QMap>
+#include <QPair>
 #include <QWidget>
 
 class QComboBox;
@@ -74,8 +75,9 @@ private:
 	QComboBox * comboBoxOfRow(int row) const;
 	/*! Fills the combo box of the row with the entries of the condition type and shows the reference. */
 	void fillRow(int row, int ccType, const std::string & reference);
-	/*! Reads a row; constants are normalised and the placeholder gives an empty text unless
-		additional is set. */
+	/*! Reads a row; a row left as the last fill showed it gives the reference shown, typed
+		constants are written with the digits typed, and the placeholder gives an empty text
+		unless additional is set. */
 	void readRow(int row, int ccType, bool additional, std::string & reference) const;
 	/*! Checks a row; wrongTypeFocus says whether the wrong-type message moves the focus. */
 	bool checkRow(int row, int ccType, bool wrongTypeFocus);
@@ -86,6 +88,8 @@ private:
 	std::vector<int>				m_ccTypes;
 	/*! Additional climate types of the additional rows, in order of addition. */
 	std::vector<int>				m_additionalCCTypes;
+	/*! Per grid row, the text shown by the last fill and the reference it showed. */
+	QMap<int, QPair<QString, std::string>>	m_shownReferences;
 	/*! Grid row of each condition type. */
 	QMap<int, int>					m_rowOfCCType;
 	/*! Grid row of each additional climate type. */

@@ -252,6 +252,12 @@ void KorInterfaceEditDialog::on_comboBoxType_currentIndexChanged(int /*index*/) 
 		case Interface::IT_GroundContact:		side = Interface::OST_SideGround; break;
 		default: break;
 	}
+	// back at the type of the record being edited: its own side again
+	if (m_interface != nullptr && t == m_interface->m_type
+		&& m_ui->comboBoxOtherSideType->findData(static_cast<int>(m_interface->m_otherSideType)) >= 0)
+	{
+		side = m_interface->m_otherSideType;
+	}
 	m_ui->comboBoxOtherSideType->setCurrentIndex(m_ui->comboBoxOtherSideType->findData(side));
 	m_ui->labelTypeDescription->setText(KorInterfaceData::basicTypeName(t));
 	// the layout adapts to the new page, at least as wide as the page needs (its choice texts

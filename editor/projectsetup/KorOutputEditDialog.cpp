@@ -82,6 +82,7 @@ KorOutputEditDialog::~KorOutputEditDialog() {
 
 bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	m_output = &output;
+	m_storedUnitId = 0;
 	m_index = index;
 	m_ui->lineEditFilename->setText(QString::fromStdString(output.m_name));
 	updateGridComboBox(QString::fromStdString(output.m_gridName));
@@ -112,6 +113,7 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 		}
 		const QSignalBlocker block(m_ui->comboBoxUnit);
 		selectItemByData(m_ui->comboBoxUnit, static_cast<int>(unitId));
+		m_storedUnitId = unitId;
 	}
 
 	// a stored output without unit shows the quantity's default unit; left as it is, none is added
@@ -122,6 +124,7 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
 	m_output = nullptr;
+	m_storedUnitId = 0;
 	if (!accepted)
 		return false;
 	const bool unitUntouched = index >= 0 && output.m_unit.empty() && m_ui->comboBoxUnit->currentText() == shownUnit
@@ -223,6 +226,9 @@ void KorOutputEditDialog::on_comboBoxTimeType_currentIndexChanged(int) {
 		unitBox->clear();
 		Panelo::populateUnitComboBox(unitBox, unit);
 		unitBox->setCurrentIndex(0);
+		// back at the units of the output being edited: the unit it showed first
+		if (m_output != nullptr && m_index >= 0 && m_storedUnitId != 0 && ZEK::Unit(m_storedUnitId).baseId() == unit.baseId())
+			selectItemByData(unitBox, static_cast<int>(m_storedUnitId));
 		m_rememberedUnit = unit;
 	}
 }

@@ -87,6 +87,8 @@ private:
 	int										m_index = -1;
 	/*! The default unit of the quantity. */
 	ZEK::Unit								m_quantityUnit;
+	/*! The unit the output being edited showed when the dialog opened (0 for none). */
+	unsigned int							m_storedUnitId = 0;
 	/*! The unit for which the unit box was last filled. */
 	ZEK::Unit								m_rememberedUnit;
 	/*! Created on first use. */

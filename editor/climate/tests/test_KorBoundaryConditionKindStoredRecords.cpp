@@ -137,3 +137,56 @@ TEST_F(KorBCKindStoredRecords, ValueInAnotherDimensionlessSpellingShowsAndAChang
 	EXPECT_EQ(bc.m_para[BoundaryCond::BP_MinRainTemperature].toString(false), "MinRainTemperature = 0 C");
 	EXPECT_TRUE(bc.m_para[BoundaryCond::BP_SurfaceLiquidFraction].name.empty()) << "not set, not changed: not added";
 }
+
+
+TEST_F(KorBCKindStoredRecords, RecordLackingAnExchangeValueIsRefusedWithAnEmptyField) {
+	struct Value { int para; const char * unit; double value; const char * edit; };
+	const struct {
+		BoundaryCond::condition_t	type;
+		BoundaryCond::kind_t		kind;
+		std::vector<Value>			needed;
+	} cases[] = {
+		{ BoundaryCond::BT_HeatConduction, BoundaryCond::BK_Exchange,
+		  { { BoundaryCond::BP_ExchangeCoefficient, "W/m2K", 17, "lineEditExchange" } } },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_Exchange,
+		  { { BoundaryCond::BP_ExchangeCoefficient, "s/m", 7.5e-8, "lineEditExchange" } } },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_ExchangeVelocity,
+		  { { BoundaryCond::BP_ExchangeCoefficient, "s/m", 7.5e-8, "lineEditExchange" },
+			{ BoundaryCond::BP_ExchangeSlope, "s2/m2", 1e-9, "lineEditExchangeSlope" },
+			{ BoundaryCond::BP_ExchangeExponent, "---", 0.5, "lineEditExchangeExp" } } },
+	};
+	for (const auto & c : cases) {
+		for (const Value & missing : c.needed) {
+			SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", c.type)) + " without "
+				+ KORVINA::KeywordList::Keyword("BoundaryCond::para_t", missing.para));
+			BoundaryCond record = boundaryCond(c.type, c.kind, "Stored");
+			for (const Value & v : c.needed) {
+				if (v.para != missing.para)
+					record = withPara(record, v.para, v.value, v.unit);
+			}
+			record = withLocation(record, { ClimateCond::CT_Temperature, ClimateCond::CT_RelativeHumidity,
+				ClimateCond::CT_WindVelocity });
+			open(record);
+			std::unique_ptr<KorBoundaryConditionAbstractWidget> page;
+			if (c.type == BoundaryCond::BT_HeatConduction)
+				page.reset(new KorBoundaryConditionWidgetHeatCond(nullptr));
+			else
+				page.reset(new KorBoundaryConditionWidgetVapDiff(nullptr));
+			page->setKind(c.kind);
+			page->setData(project().m_conditions.m_boundaryConditions[0]);
+			EXPECT_TRUE(page->findChild<Panelo::ValidatingLineEdit *>(missing.edit)->text().isEmpty());
+			m_boxes.clear();
+			EXPECT_FALSE(page->checkData());
+			EXPECT_EQ(boxTexts().size(), 1u);
+		}
+	}
+
+	// a new record still starts from the presets
+	loadProject(KORVINA::Project());
+	KorBoundaryConditionWidgetVapDiff page(nullptr);
+	page.setKind(BoundaryCond::BK_Exchange);
+	page.setData(withLocation(boundaryCond(BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_Exchange, "New"),
+		{ ClimateCond::CT_Temperature, ClimateCond::CT_RelativeHumidity }));
+	EXPECT_EQ(page.findChild<Panelo::ValidatingLineEdit *>("lineEditExchange")->text(), QString("1e-08"));
+	EXPECT_TRUE(page.checkData());
+}

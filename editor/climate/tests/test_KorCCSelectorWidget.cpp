@@ -134,6 +134,47 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
 
 	QLocale::setDefault(QLocale(QLocale::German));
 	EXPECT_EQ(typedTemperature("20,5 C"), "20.5 C");
+	EXPECT_EQ(typedTemperature("-5,123456789 C"), "-5.123456789 C");
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, StoredReferenceLeftAsShownIsWrittenBackAsRead) {
+	const char * const stored[] = { "-5.123456789 C", "21.123456789012345 K", "0.1 C", "1e-300 K", "20.50 C",
+		"-0 C", "20  C", "Outdoor T", "Outdoor RH", "[current location]::Temperature", "gone name" };
+	for (const char * reference : stored) {
+		for (const QLocale & locale : { QLocale::c(), QLocale(QLocale::German) }) {
+			SCOPED_TRACE(std::string(reference) + " " + locale.name().toStdString());
+			QLocale::setDefault(locale);
+			m_selector.setClimateCondition(ClimateCond::CT_Temperature, reference);
+			std::string read = "unchanged";
+			m_selector.climateCondition(ClimateCond::CT_Temperature, read);
+			EXPECT_EQ(read, reference);
+		}
+	}
+	QLocale::setDefault(QLocale::c());
+
+	// typed digits are kept, whatever was shown before
+	const struct { const char * text; const char * written; } typed[] = {
+		{ "-5.123456789 C", "-5.123456789 C" },
+		{ "21.12345678901234 K", "21.12345678901234 K" },
+		{ "0.1 C", "0.1 C" },
+		{ "1e-300\tK", "1e-300 K" },
+	};
+	for (const auto & c : typed) {
+		SCOPED_TRACE(c.text);
+		m_selector.setClimateCondition(ClimateCond::CT_Temperature, "Outdoor T");
+		combo(0)->setEditText(c.text);
+		std::string read;
+		m_selector.climateCondition(ClimateCond::CT_Temperature, read);
+		EXPECT_EQ(read, c.written);
+	}
+	// typed back to the shown text: the stored reference again
+	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "-5.123456789 C");
+	combo(0)->setEditText("7 C");
+	combo(0)->setEditText("-5.123456789 C");
+	std::string read;
+	m_selector.climateCondition(ClimateCond::CT_Temperature, read);
+	EXPECT_EQ(read, "-5.123456789 C");
 }
 
 

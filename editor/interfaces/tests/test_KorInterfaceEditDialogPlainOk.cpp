@@ -2,6 +2,7 @@
 // climate model, with what its page does not show; a rename together with one edit keeps both.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -116,4 +117,35 @@ TEST_F(InterfacePlainOkTest, RenameAndFmuKindBothStay) {
 	EXPECT_EQ(result.m_name, "Renamed");
 	EXPECT_EQ(result.m_fmuInterfaceType, Interface::FMU_Hygrothermal);
 	EXPECT_EQ(result.m_bcReferences, stored.m_bcReferences);
+}
+
+
+TEST_F(InterfacePlainOkTest, TypeSwitchedAwayAndBackKeepsTheStoredRecord) {
+	std::vector<Interface> records;
+	for (const Interface & model : everyModel()) {
+		const Interface stored = storedRecord(model);
+		records.push_back(stored);
+		// the side a detailed or external interface faces is the user's choice
+		if (stored.m_type == Interface::IT_Detailed || stored.m_type == Interface::IT_External) {
+			for (int side = 0; side < Interface::NUM_OST; ++side) {
+				Interface s = stored;
+				s.m_otherSideType = static_cast<Interface::otherSideType_t>(side);
+				records.push_back(s);
+			}
+		}
+	}
+	for (const Interface & stored : records) {
+		SCOPED_TRACE(xmlOf(stored));
+		project().m_conditions.m_interfaces = { stored };
+		KorInterfaceEditDialog d;
+		QComboBox * type = child<QComboBox>(d, "comboBoxType");
+		Interface result = stored;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			const int own = type->currentIndex();
+			type->setCurrentIndex((own + 1) % type->count());
+			type->setCurrentIndex(own);
+		}));
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+	}
+	EXPECT_TRUE(m_criticals.empty());
 }

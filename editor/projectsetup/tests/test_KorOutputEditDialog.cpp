@@ -358,3 +358,45 @@ TEST_F(KorOutputEditDialogTest, UnknownQuantityEmptiesTheBoxesUntilAListedOneIsC
 	EXPECT_EQ(m_boxes, QStringList({
 		"Input error: This combination of space and time integration method is not valid for this quantity." }));
 }
+
+
+TEST_F(KorOutputEditDialogTest, TypeSwitchedAwayAndBackKeepsTheStoredOutput) {
+	// every unit the dialog offers for a time integral of the heat flux, and outputs with the
+	// quantity's unit, another unit of it, and none
+	std::vector<OutputFile> stored;
+	OutputFile integral = output("Temps", "FluxHeatConduction", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_INTEGRAL);
+	QStringList units;
+	run(integral, 0, [&](Ui::KorOutputEditDialog & ui) { units = itemTexts(ui.comboBoxUnit); }, false);
+	ASSERT_TRUE(units.contains("kWh/m2"));
+	for (const QString & unit : units) {
+		integral.m_unit = unit.toStdString();
+		stored.push_back(integral);
+	}
+	stored.push_back(output("Temps", "Temperature", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_MEAN, "C"));
+	stored.push_back(output("Temps", "FluxHeatConduction", "Daily", OutputFile::OST_INTEGRAL, OutputFile::OTT_NONE, "kW"));
+	stored.push_back(output("Temps", "FluxRain", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_INTEGRAL));
+
+	for (const OutputFile & s : stored) {
+		SCOPED_TRACE(s.m_quantity + " in '" + s.m_unit + "'");
+		project().m_outputs.m_outputFiles[0] = s;
+		for (bool space : { false, true }) {
+			QStringList others;
+			run(project().m_outputs.m_outputFiles[0], 0, [&](Ui::KorOutputEditDialog & ui) {
+				others = itemTexts(space ? ui.comboBoxSpaceType : ui.comboBoxTimeType);
+			}, false);
+			for (int other = 0; other < others.size(); ++other) {
+				OutputFile of = s;
+				ASSERT_TRUE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+					QComboBox * box = space ? ui.comboBoxSpaceType : ui.comboBoxTimeType;
+					const int own = box->currentIndex();
+					box->setCurrentIndex(other);
+					box->setCurrentIndex(own);
+				})) << others[other].toStdString();
+				EXPECT_EQ(of.m_unit, s.m_unit) << "away to " << others[other].toStdString();
+				EXPECT_EQ(of.m_spaceType, s.m_spaceType);
+				EXPECT_EQ(of.m_timeType, s.m_timeType);
+				EXPECT_EQ(of.m_gridName, s.m_gridName);
+			}
+		}
+	}
+}
