@@ -160,6 +160,9 @@ ZEK::Exception lockRefusal(const ZEK::Path & root, long holder, const std::strin
 			"solver run (process %2, lock file '%3'); two instances must not write to the same output directory.")
 			.arg(root).arg(std::to_string(holder)).arg((root / ZEK::OutputRootLock::FILE_NAME).str()),
 			"[InstanceData::initSteps]");
+	// (a reason that names the output directory already is said once)
+	if (errmsg.find("'" + root.str() + "'") != std::string::npos)
+		return ZEK::Exception(errmsg, "[InstanceData::initSteps]");
 	return ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(root).arg(errmsg),
 						  "[InstanceData::initSteps]");
 }

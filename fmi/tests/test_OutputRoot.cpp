@@ -400,3 +400,55 @@ TEST(OutputRoot, RootMarkedWhileItIsJudgedIsAnEarlierInstances) {
 		lock.release();
 	}
 }
+
+
+/*! A run's folders are made in its root only once it holds the root's lock: a root another run
+	or instance holds gets none of them, and the refusal names the holder. The lock taken stays
+	with the caller. */
+TEST(OutputRoot, RunFoldersAreMadeUnderTheRootsLock) {
+	KorvinaTest::ScratchDir dir;
+	const fs::path root = fs::path(dir.str()) / "root";
+	fs::create_directory(root);
+	ZEK::OutputRootLock other;
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(other.acquire(root.string(), holder, errmsg)) << errmsg;
+	ZEK::OutputRootLock lock;
+	std::string message;
+	try {
+		KORVINA_MODEL::Directories dirs;
+		dirs.create(ZEK::Path(dir.str()), ZEK::Path(root.string()), &lock);
+	}
+	catch (ZEK::Exception & ex) {
+		message = ex.what();
+	}
+	EXPECT_NE(std::string::npos, message.find("is in use by another run")) << message;
+	EXPECT_EQ(entriesOf(root), std::vector<std::string>{ ZEK::OutputRootLock::FILE_NAME });
+	EXPECT_FALSE(lock.isHeld());
+	other.release();
+
+	// (a new root: made, locked, then its folders)
+	const fs::path fresh = fs::path(dir.str()) / "fresh";
+	KORVINA_MODEL::Directories dirs;
+	dirs.create(ZEK::Path(dir.str()), ZEK::Path(fresh.string()), &lock);
+	EXPECT_TRUE(lock.isHeld());
+	EXPECT_EQ(entriesOf(fresh), (std::vector<std::string>{ "log", "results", ZEK::OutputRootLock::FILE_NAME, "var" }));
+	// (a lock held already is kept, never asked again)
+	dirs.create(ZEK::Path(dir.str()), ZEK::Path(fresh.string()), &lock);
+	EXPECT_TRUE(lock.isHeld());
+}
+
+
+/*! A file of the lock's name that no run wrote stops the set-up, which says so once and leaves
+	the root as it is. */
+TEST(OutputRoot, UsersFileOfTheLocksNameIsRefusedOnce) {
+	KorvinaTest::ScratchDir dir;
+	const fs::path root = fs::path(dir.str()) / "root";
+	fs::create_directory(root);
+	std::ofstream(root / ZEK::OutputRootLock::FILE_NAME) << "my notes";
+	const std::string message = prepareMessage(root);
+	const std::string named = "'" + root.string() + "'";
+	EXPECT_NE(std::string::npos, message.find("that is no lock file of a run")) << message;
+	EXPECT_EQ(message.find(named), message.rfind(named)) << message;
+	EXPECT_EQ(entriesOf(root), std::vector<std::string>{ ZEK::OutputRootLock::FILE_NAME });
+}
