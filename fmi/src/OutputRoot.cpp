@@ -383,8 +383,13 @@ bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 			afterFirstLook(root);
 		// an unmarked root holding anything a set-up does not make is never one being made; one
 		// marked by the time it is listed is another instance's, judged as marked under its lock
-		if ((!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry)) && !isMarked(root))
+		if ((!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry)) && !isMarked(root)) {
+			// (what a running solver or instance holds is that run's: refused naming it)
+			const long holder = isRealDirectory(rootEntry) ? ZEK::OutputRootLock::holder(root.str()) : 0;
+			if (holder > 0)
+				throw lockRefusal(root, holder, std::string());
 			throw refusalOf(rootEntry, true);
+		}
 		// a root another set-up is making is refused by that set-up's lock
 		OutputRoot::lock(lock, root);
 		// judged again under the lock: what a set-up cut short while it made the root left (its lock

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <KorvinaTest/DeadProcess.h>
@@ -451,4 +453,39 @@ TEST(OutputRoot, UsersFileOfTheLocksNameIsRefusedOnce) {
 	EXPECT_NE(std::string::npos, message.find("that is no lock file of a run")) << message;
 	EXPECT_EQ(message.find(named), message.rfind(named)) << message;
 	EXPECT_EQ(entriesOf(root), std::vector<std::string>{ ZEK::OutputRootLock::FILE_NAME });
+}
+
+
+/*! An unmarked root holding a run's folders while another process (a solver run) holds its lock
+	is refused naming that run, and nothing there changes. */
+TEST(OutputRoot, RootOfARunningSolverIsRefusedNamingIt) {
+	KorvinaTest::ScratchDir dir;
+	const fs::path root = fs::path(dir.str()) / "root";
+	fs::create_directories(root / "log");
+	std::ofstream(root / "log" / "screenlog.txt") << "solver";
+	int ready[2];
+	ASSERT_EQ(0, ::pipe(ready));
+	const pid_t solver = ::fork();
+	ASSERT_GE(solver, 0);
+	if (solver == 0) {
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		const char c = lock.acquire(root.string(), holder, errmsg) ? '1' : '0';
+		(void)!::write(ready[1], &c, 1);
+		::pause();
+		::_exit(0);
+	}
+	char c = '0';
+	ASSERT_EQ(1, ::read(ready[0], &c, 1));
+	ASSERT_EQ('1', c);
+	const std::string message = prepareMessage(root);
+	::kill(solver, SIGKILL);
+	::waitpid(solver, nullptr, 0);
+	::close(ready[0]);
+	::close(ready[1]);
+	EXPECT_NE(std::string::npos, message.find("is in use by another instance or solver run (process "
+		+ std::to_string(solver))) << message;
+	EXPECT_EQ(entriesOf(root), (std::vector<std::string>{ "log", ZEK::OutputRootLock::FILE_NAME }));
+	EXPECT_EQ(entriesOf(root / "log"), std::vector<std::string>{ "screenlog.txt" });
 }

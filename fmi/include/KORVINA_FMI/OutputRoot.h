@@ -43,8 +43,8 @@ public:
 		cut short while it made and marked the root left (its lock file, temporaries of its marker:
 		a set-up marks the root before it makes any directory there), is taken up as this set-up's:
 		its marker is written first, then the temporaries go; nothing else is. A root another set-up
-		is making is refused with that set-up's lock; any other refusal names the first entry the FMU
-		did not write. Returns true when the root is marked, found so or marked meanwhile by another
+		is making, or another run holds, is refused with that one's lock; any other refusal names
+		the first entry the FMU did not write. Returns true when the root is marked, found so or marked meanwhile by another
 		instance (then nothing is changed: the caller sets aside the directories of the earlier
 		instance there before it prepares the root), false when it was made or taken up here. The
 		lock is held on return, and let go again when this call took it and fails. Throws
