@@ -650,12 +650,13 @@ void InstanceData::initSteps() {
 	// one base for a relative root: the working directory of the process
 	outputRoot = outputRoot.absolutePath();
 	// one instance at a time per output root: taken before the earlier instance's files are moved.
-	// A root that was not marked here is one no earlier instance left (or one another set-up is
-	// making and marks meanwhile): nothing of it is touched before it is prepared, under its lock
-	const bool earlierRoot = std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str()))
-		&& OutputRoot::isMarked(outputRoot);
+	// A root that was not marked here is made or taken up under its lock; one another instance
+	// marked by the time it is judged there is an earlier instance's root like any other
+	bool earlierRoot = OutputRoot::isMarked(outputRoot);
 	if (earlierRoot)
 		lockOutputRoot(outputRoot);
+	else
+		earlierRoot = OutputRoot::claim(outputRoot, m_rootLock);
 	// a set-up cut short left the earlier instance's directories aside: they are put back first
 	EarlierOutputDirs earlier(outputRoot);
 	if (earlierRoot) {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <system_error>
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,24 +46,14 @@ bool isMarkerFile(const fs::path & p) {
 	return marker && fs::is_regular_file(fs::symlink_status(p, ec));
 }
 
-/*! True for a marker temporary that no running process may still commit: its number names no
-	process (a dead one, or more digits than a process number has); this process's own and those of
-	other running processes stay. */
-bool isLeftTemporary(const fs::path & p) {
-	if (!isMarkerFile(p) || p.filename() == OutputRoot::MARKER_FILE)
-		return false;
-	const std::string digits = p.filename().u8string().substr(std::string(OutputRoot::MARKER_FILE).size() + 4);
-	if (digits.size() > 9)
-		return true;
-	return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
-}
-
-/*! Removes the marker temporaries of dir that no running process may still commit. */
-void removeLeftTemporaries(const fs::path & dir) {
+/*! Removes the marker temporaries of dir. Called under the root's lock only: no other set-up of
+	the root can be writing one then, so each is what a set-up or take-up cut short left, whatever
+	process its number names (process numbers are given again, after a reboot too). */
+void removeTemporaries(const fs::path & dir) {
 	std::error_code ec;
 	std::vector<fs::path> temporaries;
 	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-		if (isLeftTemporary(it->path()))
+		if (isMarkerFile(it->path()) && it->path().filename() != OutputRoot::MARKER_FILE)
 			temporaries.push_back(it->path());
 	for (const fs::path & temporary : temporaries)
 		fs::remove(temporary, ec);
@@ -76,29 +65,18 @@ bool isLockFile(const fs::path & p) {
 	return p.filename() == ZEK::OutputRootLock::FILE_NAME && fs::is_regular_file(fs::symlink_status(p, ec));
 }
 
-/*! True for log, var or results, the directories the FMU makes in its root. */
-bool isOutputSubdirectory(const fs::path & p) {
-	const std::string name = p.filename().u8string();
-	return name == "log" || name == "var" || name == "results";
-}
-
-/*! The entries of dir that are neither a marker nor a temporary of one (with subdirectories,
-	those of its log, var and results directories instead of them), sorted; true in traced when a
-	marker or a temporary of one is among the entries. */
-std::vector<fs::path> foreignEntries(const fs::path & dir, bool subdirectories, bool & traced) {
+/*! The entries of dir that are neither a marker nor a temporary of one (of a root, nor its lock
+	file), sorted; true in traced when a marker or a temporary of one is among the entries. The
+	directories in a root the FMU did not mark are entries it did not write: it marks a root before
+	it makes any directory there. */
+std::vector<fs::path> foreignEntries(const fs::path & dir, bool root, bool & traced) {
 	std::vector<fs::path> foreign;
 	std::error_code ec;
 	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
 		if (isMarkerFile(it->path()))
 			traced = true;
 		// (the root's lock file is a set-up's or a run's, never the user's)
-		else if (subdirectories && isLockFile(it->path()))
-			continue;
-		else if (subdirectories && isOutputSubdirectory(it->path()) && isRealDirectory(it->path())) {
-			const std::vector<fs::path> below = foreignEntries(it->path(), false, traced);
-			foreign.insert(foreign.end(), below.begin(), below.end());
-		}
-		else
+		else if (!(root && isLockFile(it->path())))
 			foreign.push_back(it->path());
 	}
 	std::sort(foreign.begin(), foreign.end());
@@ -131,21 +109,16 @@ ZEK::Exception refusalOf(const fs::path & dir, bool subdirectories) {
 		FUNC_ID);
 }
 
-/*! True when root, not marked, holds nothing but what a set-up making and marking it leaves:
-	its lock file, temporaries of the root's marker and log, var or results directories holding
-	nothing but markers and their temporaries (or nothing at all: nothing in it can be lost). */
+/*! True when root, not marked, holds nothing but what a set-up making and marking it leaves: its
+	lock file and temporaries of the root's marker (or nothing at all: nothing in it can be lost).
+	A set-up marks a root before it makes any directory there. */
 bool holdsSetUpOnly(const fs::path & root) {
 	std::error_code ec;
 	for (fs::directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
 		if (ec)
 			return false;
-		const std::string name = it->path().filename().u8string();
-		if (isLockFile(it->path()))
-			continue;
-		const bool sub = name == "log" || name == "var" || name == "results";
-		const bool setUps = sub ? OutputRoot::holdsMarkerOnly(ZEK::Path(it->path().u8string())) : isMarkerFile(it->path());
 		// (one gone since it was listed is a temporary renamed meanwhile)
-		if (!setUps && entryExists(it->path()))
+		if (!isLockFile(it->path()) && !isMarkerFile(it->path()) && entryExists(it->path()))
 			return false;
 	}
 	return !ec;
@@ -187,6 +160,9 @@ ZEK::Exception lockRefusal(const ZEK::Path & root, long holder, const std::strin
 			"solver run (process %2, lock file '%3'); two instances must not write to the same output directory.")
 			.arg(root).arg(std::to_string(holder)).arg((root / ZEK::OutputRootLock::FILE_NAME).str()),
 			"[InstanceData::initSteps]");
+	// (a reason that names the output directory already is said once)
+	if (errmsg.find("'" + root.str() + "'") != std::string::npos)
+		return ZEK::Exception(errmsg, "[InstanceData::initSteps]");
 	return ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(root).arg(errmsg),
 						  "[InstanceData::initSteps]");
 }
@@ -220,6 +196,7 @@ std::string markerText(const std::vector<std::string> & names) {
 
 
 const char * const OutputRoot::MARKER_FILE = ".korvina-fmu-output";
+void (*OutputRoot::afterFirstLook)(const ZEK::Path & root) = nullptr;
 
 
 ZEK::Path OutputRoot::homeDirectory() {
@@ -244,13 +221,15 @@ ZEK::Path OutputRoot::defaultOutputRoot(const std::string & instanceName) {
 
 bool OutputRoot::isMarked(const ZEK::Path & dir) {
 	const fs::path p(dir.str());
-	return isRealDirectory(p) && fs::is_regular_file(fs::symlink_status(p / MARKER_FILE));
+	std::error_code ec;
+	return isRealDirectory(p) && fs::is_regular_file(fs::symlink_status(p / MARKER_FILE, ec));
 }
 
 
 void OutputRoot::mark(const ZEK::Path & dir) {
 	const fs::path marker = fs::path(dir.str()) / MARKER_FILE;
-	if (entryExists(marker) && fs::is_regular_file(fs::symlink_status(marker)))
+	std::error_code ec;
+	if (entryExists(marker) && fs::is_regular_file(fs::symlink_status(marker, ec)))
 		return;
 	// whole or not at all: a marker cut by a full disk or a kill would name no process, and the
 	// directory would no longer be known as the one this set-up made
@@ -268,7 +247,8 @@ void OutputRoot::recordFiles(const ZEK::Path & dir, const std::vector<std::strin
 OutputRoot::Marker OutputRoot::readMarker(const ZEK::Path & dir) {
 	Marker marker;
 	const fs::path path = fs::path(dir.str()) / MARKER_FILE;
-	if (!fs::is_regular_file(fs::symlink_status(path)))
+	std::error_code ec;
+	if (!fs::is_regular_file(fs::symlink_status(path, ec)))
 		return marker;
 	std::ifstream in(path, std::ios::binary);
 	std::string line;
@@ -303,7 +283,7 @@ bool OutputRoot::holdsMarkerOnly(const ZEK::Path & dir) {
 
 void OutputRoot::removeMarkerOnly(const ZEK::Path & dir) {
 	const fs::path p(dir.str());
-	removeLeftTemporaries(p);
+	removeTemporaries(p);
 	// (a temporary that a running process may still commit keeps the marker and the directory)
 	std::error_code ec;
 	for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
@@ -334,6 +314,48 @@ void OutputRoot::prepare(const ZEK::Path & root) {
 
 
 void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
+	LockTakenHere taken(lock);
+	bool takenUp = false;
+	claim(root, lock, takenUp);
+	const fs::path rootEntry(root.str());
+	try {
+		// (the temporaries of the root's marker that a set-up or take-up cut short left)
+		removeTemporaries(rootEntry);
+		// (the directories of an earlier instance hold the user's files too: they are set aside
+		// by the caller, whose checks tell its files from the others, and never removed here)
+		for (const char * sub : { "log", "var", "results" }) {
+			const fs::path dir = rootEntry / sub;
+			// (a directory a set-up cut short made and did not mark holds nothing to keep)
+			if (entryExists(dir) && !isMarked(ZEK::Path(dir.string())) && holdsMarkerOnly(ZEK::Path(dir.string())))
+				removeMarkerOnly(ZEK::Path(dir.string()));
+			if (!entryExists(dir))
+				continue;
+			if (!isMarked(ZEK::Path(dir.string())))
+				throw refusalOf(dir, false);
+			throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' of an earlier instance is still in place; it "
+													   "is not cleared.").arg(dir.string()), FUNC_ID);
+		}
+	}
+	catch (ZEK::Exception &) {
+		// a refused take-up leaves the root unmarked, as it found it
+		if (takenUp) {
+			std::error_code ec;
+			fs::remove(rootEntry / MARKER_FILE, ec);
+		}
+		throw;
+	}
+	taken.keep();
+}
+
+
+bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
+	bool takenUp = false;
+	return claim(root, lock, takenUp);
+}
+
+
+bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp) {
+	takenUp = false;
 	if (KORVINA_MODEL::Directories::isRootOrHome(root.str()))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' must not be the root or the home directory.")
 							 .arg(root), FUNC_ID);
@@ -348,7 +370,7 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 		if (::mkdir(rootEntry.c_str(), 0777) == 0) {
 			prepareNewRoot(root, lock);
 			taken.keep();
-			return;
+			return false;
 		}
 		const int error = errno;
 		// (one made meanwhile by another set-up is judged as found, under its lock)
@@ -357,43 +379,37 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 				"directory '%1'.").arg(root).str(), error), FUNC_ID);
 	}
 	if (!isMarked(root)) {
-		// an unmarked root holding anything a set-up does not make is never one being made
-		if (!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry))
+		if (afterFirstLook != nullptr)
+			afterFirstLook(root);
+		// an unmarked root holding anything a set-up does not make is never one being made; one
+		// marked by the time it is listed is another instance's, judged as marked under its lock
+		if ((!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry)) && !isMarked(root)) {
+			// (what a running solver or instance holds is that run's: refused naming it)
+			const long holder = isRealDirectory(rootEntry) ? ZEK::OutputRootLock::holder(root.str()) : 0;
+			if (holder > 0)
+				throw lockRefusal(root, holder, std::string());
 			throw refusalOf(rootEntry, true);
+		}
 		// a root another set-up is making is refused by that set-up's lock
 		OutputRoot::lock(lock, root);
 		// judged again under the lock: what a set-up cut short while it made the root left (its lock
-		// file, the temporaries of its markers, its directories holding markers only), and an empty
-		// root, are this one's to take up: nothing in them can be lost
+		// file, the temporaries of its marker), and an empty root, are this one's to take up: nothing
+		// in them can be lost. No other set-up marks it while this one holds the lock.
 		if (!isMarked(root)) {
 			if (!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry))
 				throw refusalOf(rootEntry, true);
 			// the marker is whole before any trace goes: a take-up that fails or is cut short leaves
 			// the root as it found it, or marked
 			markAsOwn(root);
-			for (const char * sub : { "log", "var", "results" })
-				if (holdsMarkerOnly(ZEK::Path((rootEntry / sub).u8string())))
-					removeMarkerOnly(ZEK::Path((rootEntry / sub).u8string()));
+			takenUp = true;
+			removeTemporaries(rootEntry);
+			taken.keep();
+			return false;
 		}
 	}
 	OutputRoot::lock(lock, root);
-	// (the temporaries of the root's marker that a set-up or take-up cut short left)
-	removeLeftTemporaries(rootEntry);
-	// (the directories of an earlier instance hold the user's files too: they are set aside
-	// by the caller, whose checks tell its files from the others, and never removed here)
-	for (const char * sub : { "log", "var", "results" }) {
-		const fs::path dir = rootEntry / sub;
-		// (a directory a set-up cut short made and did not mark holds nothing to keep)
-		if (entryExists(dir) && !isMarked(ZEK::Path(dir.string())) && holdsMarkerOnly(ZEK::Path(dir.string())))
-			removeMarkerOnly(ZEK::Path(dir.string()));
-		if (!entryExists(dir))
-			continue;
-		if (!isMarked(ZEK::Path(dir.string())))
-			throw refusalOf(dir, false);
-		throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' of an earlier instance is still in place; it is "
-												   "not cleared.").arg(dir.string()), FUNC_ID);
-	}
 	taken.keep();
+	return true;
 }
 
 

@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -75,13 +78,15 @@ std::string prepareMessage(const fs::path & root) {
 /*! What a set-up cut short while it made and marked a new root and its directories left, and an
 	empty root, is taken up by the next one (it holds nothing to keep): the root then holds its
 	marker alone. A root or directory holding anything else is refused naming the first entry the
-	FMU did not write, and keeps its files. */
+	FMU did not write, and keeps its files; a refused root stays unmarked. */
 TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
 	const std::string marker = KORVINA_FMI::OutputRoot::MARKER_FILE;
 	const std::string temporary = marker + ".tmp" + dead;
 	// (a name no process can have)
 	const std::string longTemporary = marker + ".tmp123456789012345";
+	// (a number a running process has: this one)
+	const std::string liveTemporary = marker + ".tmp" + std::to_string(static_cast<long>(::getpid()));
 	struct Case {
 		const char *					what;
 		bool							rootMarked;
@@ -95,13 +100,24 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 	const Case cases[] = {
 		{ "the root's marker temporary only", false, {}, { temporary }, "", "" },
 		{ "a temporary of a long number", false, {}, { longTemporary }, "", "" },
+		// (a set-up marks the root before it makes any directory there: in a root it did not mark,
+		// one is another program's, a solver run's say)
 		{ "two temporaries and a log holding one", false, { "log" }, { temporary, longTemporary, "log/" + temporary },
-		  "", "" },
-		{ "an empty log", false, { "log" }, {}, "", "" },
-		{ "a log holding a marker temporary", false, { "log" }, { temporary, "log/" + temporary }, "", "" },
-		{ "a var holding a cut marker", false, { "var" }, { "var/.korvina-fmu-output" }, "", "" },
+		  "which the FMU did not write (the only such entry)", "log'" },
+		{ "an empty log", false, { "log" }, {}, "and no marker of the FMU", "log'" },
+		{ "a log holding a marker temporary", false, { "log" }, { temporary, "log/" + temporary },
+		  "which the FMU did not write", "log'" },
+		{ "a log holding a temporary of a running process", false, { "log" }, { "log/" + liveTemporary },
+		  "which the FMU did not write", "log'" },
+		{ "a var holding a cut marker", false, { "var" }, { "var/.korvina-fmu-output" }, "which the FMU did not write",
+		  "var'" },
+		{ "an empty log and var", false, { "log", "var" }, {}, "(2 such entries)", "log'" },
 		{ "an empty results in a marked root", true, { "results" }, {}, "", "" },
 		{ "a log holding a marker temporary in a marked root", true, { "log" }, { "log/" + temporary }, "", "" },
+		// (under the root's lock no other set-up writes a marker there: the number names no writer)
+		{ "a log holding a temporary of a running process in a marked root", true, { "log" },
+		  { "log/" + liveTemporary }, "", "" },
+		{ "a temporary of a running process beside the marker", true, {}, { liveTemporary }, "", "" },
 		{ "an empty root", false, {}, {}, "", "" },
 		{ "a temporary beside the marker", true, {}, { temporary, longTemporary }, "", "" },
 		{ "the user's file beside a temporary", false, {}, { temporary, "notes.txt" },
@@ -109,9 +125,9 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 		{ "the user's files beside a temporary", false, {}, { temporary, "b.txt", "a.txt" },
 		  "which the FMU did not write (2 such entries)", "a.txt'" },
 		{ "the user's file in a log", false, { "log" }, { temporary, "log/notes.txt" },
-		  "which the FMU did not write (the only such entry)", "log/notes.txt'" },
+		  "which the FMU did not write (the only such entry)", "log'" },
 		{ "the user's file in a log holding a marker temporary", false, { "log" }, { "log/" + temporary, "log/notes.txt" },
-		  "which the FMU did not write (the only such entry)", "log/notes.txt'" },
+		  "which the FMU did not write (the only such entry)", "log'" },
 		{ "another folder", false, { "plots" }, { temporary }, "which the FMU did not write", "plots'" },
 		{ "the user's file alone", false, {}, { "notes.txt" }, "which the FMU did not write (the only such entry)",
 		  "notes.txt'" },
@@ -180,9 +196,8 @@ TEST(OutputRoot, FailedTakeUpLeavesTheRootAsFound) {
 	const std::string temporary = std::string(KORVINA_FMI::OutputRoot::MARKER_FILE) + ".tmp"
 		+ std::to_string(KorvinaTest::deadProcessId());
 	const fs::path root = fs::path(dir.str()) / "root";
-	fs::create_directories(root / "log");
+	fs::create_directories(root);
 	std::ofstream(root / temporary) << "cut";
-	std::ofstream(root / "log" / temporary) << "cut";
 	std::string message;
 	{
 		// (room for the lock file's few bytes, none for the marker's text)
@@ -190,8 +205,7 @@ TEST(OutputRoot, FailedTakeUpLeavesTheRootAsFound) {
 		message = prepareMessage(root);
 	}
 	EXPECT_NE(std::string::npos, message.find("Couldn't write file")) << message;
-	EXPECT_EQ(entriesOf(root), (std::vector<std::string>{ temporary, "log" }));
-	EXPECT_EQ(entriesOf(root / "log"), std::vector<std::string>{ temporary });
+	EXPECT_EQ(entriesOf(root), std::vector<std::string>{ temporary });
 	EXPECT_EQ("", prepareMessage(root));
 	EXPECT_EQ(entriesOf(root), std::vector<std::string>{ KORVINA_FMI::OutputRoot::MARKER_FILE });
 
@@ -303,4 +317,175 @@ TEST(OutputRoot, SetUpRacingAnotherOnANewRootIsRefusedByTheLockOnly) {
 		EXPECT_EQ(entries, (std::vector<std::string>{ KORVINA_FMI::OutputRoot::MARKER_FILE,
 			ZEK::OutputRootLock::FILE_NAME })) << "nothing but the marker and the lock";
 	}
+}
+
+
+namespace {
+
+/*! The instance that sets a root up while another looks at it (see OutputRoot::afterFirstLook):
+	it takes the root up, writes its directories and files, and runs on or is freed. */
+struct OtherInstance {
+	static ZEK::OutputRootLock	s_lock;
+	static bool					s_freed;
+	static void setUp(const ZEK::Path & root) {
+		KORVINA_FMI::OutputRoot::afterFirstLook = nullptr;
+		KORVINA_FMI::OutputRoot::prepare(root, s_lock);
+		for (const char * sub : { "log", "var", "results" }) {
+			const fs::path dir = fs::path(root.str()) / sub;
+			fs::create_directory(dir);
+			KORVINA_FMI::OutputRoot::mark(ZEK::Path(dir.string()));
+			std::ofstream(dir / "progress.tsv") << "rows";
+		}
+		if (s_freed)
+			s_lock.release();
+	}
+};
+
+ZEK::OutputRootLock OtherInstance::s_lock;
+bool OtherInstance::s_freed = false;
+
+} // namespace
+
+
+/*! A set-up that found the root unmarked while another instance set it up before it could list it
+	judges the root as that instance's, under its lock: refused by the lock while the other runs,
+	else it is an earlier instance's root (its directories set aside by the caller), never the
+	user's folder; nothing of the other instance's is changed. */
+TEST(OutputRoot, RootMarkedWhileItIsJudgedIsAnEarlierInstances) {
+	struct Case {
+		const char *	what;
+		bool			freed;
+		bool			cutSetUp;	// the root holds what a set-up cut short left, else nothing
+	};
+	const Case cases[] = {
+		{ "an empty root, the other running", false, false },
+		{ "an empty root, the other freed", true, false },
+		{ "a cut set-up's root, the other running", false, true },
+		{ "a cut set-up's root, the other freed", true, true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		KorvinaTest::ScratchDir dir;
+		const fs::path root = fs::path(dir.str()) / "root";
+		fs::create_directory(root);
+		if (c.cutSetUp)
+			std::ofstream(root / ZEK::OutputRootLock::FILE_NAME) << KorvinaTest::deadProcessId() << " 12345\n";
+		OtherInstance::s_freed = c.freed;
+		KORVINA_FMI::OutputRoot::afterFirstLook = &OtherInstance::setUp;
+		ZEK::OutputRootLock lock;
+		std::string message;
+		bool earlier = false;
+		try {
+			earlier = KORVINA_FMI::OutputRoot::claim(ZEK::Path(root.string()), lock);
+		}
+		catch (ZEK::Exception & ex) {
+			message = ex.what();
+		}
+		KORVINA_FMI::OutputRoot::afterFirstLook = nullptr;
+		if (c.freed) {
+			EXPECT_EQ("", message);
+			EXPECT_TRUE(earlier);
+			EXPECT_TRUE(lock.isHeld());
+		}
+		else {
+			EXPECT_NE(std::string::npos, message.find("is in use by another instance")) << message;
+			EXPECT_FALSE(lock.isHeld());
+		}
+		// (the other instance's root as it left it)
+		const std::vector<std::string> left = { KORVINA_FMI::OutputRoot::MARKER_FILE, "log", "results", "var" };
+		std::vector<std::string> entries = entriesOf(root);
+		entries.erase(std::remove(entries.begin(), entries.end(), ZEK::OutputRootLock::FILE_NAME), entries.end());
+		EXPECT_EQ(entries, left);
+		for (const char * sub : { "log", "var", "results" })
+			EXPECT_TRUE(fs::exists(root / sub / "progress.tsv")) << sub;
+		OtherInstance::s_lock.release();
+		lock.release();
+	}
+}
+
+
+/*! A run's folders are made in its root only once it holds the root's lock: a root another run
+	or instance holds gets none of them, and the refusal names the holder. The lock taken stays
+	with the caller. */
+TEST(OutputRoot, RunFoldersAreMadeUnderTheRootsLock) {
+	KorvinaTest::ScratchDir dir;
+	const fs::path root = fs::path(dir.str()) / "root";
+	fs::create_directory(root);
+	ZEK::OutputRootLock other;
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(other.acquire(root.string(), holder, errmsg)) << errmsg;
+	ZEK::OutputRootLock lock;
+	std::string message;
+	try {
+		KORVINA_MODEL::Directories dirs;
+		dirs.create(ZEK::Path(dir.str()), ZEK::Path(root.string()), &lock);
+	}
+	catch (ZEK::Exception & ex) {
+		message = ex.what();
+	}
+	EXPECT_NE(std::string::npos, message.find("is in use by another run")) << message;
+	EXPECT_EQ(entriesOf(root), std::vector<std::string>{ ZEK::OutputRootLock::FILE_NAME });
+	EXPECT_FALSE(lock.isHeld());
+	other.release();
+
+	// (a new root: made, locked, then its folders)
+	const fs::path fresh = fs::path(dir.str()) / "fresh";
+	KORVINA_MODEL::Directories dirs;
+	dirs.create(ZEK::Path(dir.str()), ZEK::Path(fresh.string()), &lock);
+	EXPECT_TRUE(lock.isHeld());
+	EXPECT_EQ(entriesOf(fresh), (std::vector<std::string>{ "log", "results", ZEK::OutputRootLock::FILE_NAME, "var" }));
+	// (a lock held already is kept, never asked again)
+	dirs.create(ZEK::Path(dir.str()), ZEK::Path(fresh.string()), &lock);
+	EXPECT_TRUE(lock.isHeld());
+}
+
+
+/*! A file of the lock's name that no run wrote stops the set-up, which says so once and leaves
+	the root as it is. */
+TEST(OutputRoot, UsersFileOfTheLocksNameIsRefusedOnce) {
+	KorvinaTest::ScratchDir dir;
+	const fs::path root = fs::path(dir.str()) / "root";
+	fs::create_directory(root);
+	std::ofstream(root / ZEK::OutputRootLock::FILE_NAME) << "my notes";
+	const std::string message = prepareMessage(root);
+	const std::string named = "'" + root.string() + "'";
+	EXPECT_NE(std::string::npos, message.find("that is no lock file of a run")) << message;
+	EXPECT_EQ(message.find(named), message.rfind(named)) << message;
+	EXPECT_EQ(entriesOf(root), std::vector<std::string>{ ZEK::OutputRootLock::FILE_NAME });
+}
+
+
+/*! An unmarked root holding a run's folders while another process (a solver run) holds its lock
+	is refused naming that run, and nothing there changes. */
+TEST(OutputRoot, RootOfARunningSolverIsRefusedNamingIt) {
+	KorvinaTest::ScratchDir dir;
+	const fs::path root = fs::path(dir.str()) / "root";
+	fs::create_directories(root / "log");
+	std::ofstream(root / "log" / "screenlog.txt") << "solver";
+	int ready[2];
+	ASSERT_EQ(0, ::pipe(ready));
+	const pid_t solver = ::fork();
+	ASSERT_GE(solver, 0);
+	if (solver == 0) {
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		const char c = lock.acquire(root.string(), holder, errmsg) ? '1' : '0';
+		(void)!::write(ready[1], &c, 1);
+		::pause();
+		::_exit(0);
+	}
+	char c = '0';
+	ASSERT_EQ(1, ::read(ready[0], &c, 1));
+	ASSERT_EQ('1', c);
+	const std::string message = prepareMessage(root);
+	::kill(solver, SIGKILL);
+	::waitpid(solver, nullptr, 0);
+	::close(ready[0]);
+	::close(ready[1]);
+	EXPECT_NE(std::string::npos, message.find("is in use by another instance or solver run (process "
+		+ std::to_string(solver))) << message;
+	EXPECT_EQ(entriesOf(root), (std::vector<std::string>{ "log", ZEK::OutputRootLock::FILE_NAME }));
+	EXPECT_EQ(entriesOf(root / "log"), std::vector<std::string>{ "screenlog.txt" });
 }

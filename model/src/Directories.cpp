@@ -9,6 +9,7 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/OutputRootLock.h>
 
 namespace KORVINA_MODEL {
 
@@ -56,7 +57,9 @@ ZEK::Path Directories::defaultOutputRoot(const ZEK::Path & projectFile) {
 }
 
 
-void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & outputRoot) {
+void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & outputRoot,
+						 ZEK::OutputRootLock * rootLock)
+{
 	rootDir.clear();
 	logDir.clear();
 	varDir.clear();
@@ -74,6 +77,15 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 
 	const ZEK::Path dirs[4] = { root, root.str() + "/log", root.str() + "/var", root.str() + "/results" };
 	for (const ZEK::Path & dir : dirs) {
+		// the root (there now) is locked before the first directory of the run is made in it
+		if (rootLock != nullptr && &dir == &dirs[1]) {
+			long holder = 0;
+			std::string errmsg;
+			const bool held = rootLock->isHeld()
+				&& rootLock->path() == root.str() + "/" + ZEK::OutputRootLock::FILE_NAME;
+			if (!held && !rootLock->acquire(root.str(), holder, errmsg))
+				throw ZEK::Exception(errmsg, "[Directories::create]");
+		}
 		if (dir.isDirectory())
 			continue;
 		// a file in the place of a directory is as fatal as a directory that cannot be made

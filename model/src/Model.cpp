@@ -19,7 +19,9 @@ Model::Model() :
 Model::~Model() = default;
 
 
-void Model::setupDirectories(const ZEK::SolverArgsParser & args, const ZEK::Path & projectFile) {
+void Model::setupDirectories(const ZEK::SolverArgsParser & args, const ZEK::Path & projectFile,
+							 ZEK::OutputRootLock * rootLock)
+{
 	const char * const FUNC_ID = "[Model::setupDirectories]";
 	try {
 		if (!projectFile.isFile())
@@ -36,10 +38,10 @@ void Model::setupDirectories(const ZEK::SolverArgsParser & args, const ZEK::Path
 			ZEK::trim(outputRoot, " \t\r");
 			if (outputRoot.empty())
 				throw ZEK::Exception("Empty output path specified with -o option.", FUNC_ID);
-			m_impl->m_dirs.create(projectDir, ZEK::Path(outputRoot));
+			m_impl->m_dirs.create(projectDir, ZEK::Path(outputRoot), rootLock);
 		}
 		else {
-			m_impl->m_dirs.create(projectDir, Directories::defaultOutputRoot(projectFile));
+			m_impl->m_dirs.create(projectDir, Directories::defaultOutputRoot(projectFile), rootLock);
 		}
 	}
 	catch (ZEK::Exception & ex) {

@@ -107,10 +107,13 @@ int main(int argc, char * argv[]) {
 			return 1;
 		}
 
-		model.setupDirectories(args, args.m_projectFile);
+		// a run locks its output root before it makes its folders there (a listing of the restart
+		// file writes nothing: it may look at the root of a running one)
+		const bool restartInfo = args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO);
+		model.setupDirectories(args, args.m_projectFile, restartInfo ? nullptr : &session.rootLock());
 		const KORVINA_MODEL::Directories & dirs = model.dirs();
 
-		if (args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO)) {
+		if (restartInfo) {
 			const bool listed = ODEKIT::SolverControlFramework::printRestartFileInfo(dirs.varDir.str() + "/restart.bin");
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return listed ? 0 : 1;

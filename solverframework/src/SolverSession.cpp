@@ -31,8 +31,10 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 {
 	// before the first file of the output root is written: a second run (another solver, an
 	// editor, a terminal) would write into the files of the running one
+	// (taken already when the folders were made)
 	long holderPid = 0;
-	if (!m_rootLock.acquire(folders.m_root.str(), holderPid, errmsg))
+	const bool held = m_rootLock.isHeld() && m_rootLock.path() == folders.m_root.str() + "/" + ZEK::OutputRootLock::FILE_NAME;
+	if (!held && !m_rootLock.acquire(folders.m_root.str(), holderPid, errmsg))
 		return false;
 	// what writers of a run killed before their commit left (no run can be using them now): only
 	// for the names a run writes in each folder whatever its project (it writes none in the root

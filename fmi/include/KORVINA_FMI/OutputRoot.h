@@ -29,20 +29,27 @@ public:
 		system's reason when it cannot be). Empty when there is no home directory. */
 	static ZEK::Path defaultOutputRoot(const std::string & instanceName);
 
-	/*! Checks root (absolute) or creates it, holding its lock (see lock()) before it takes up,
-		marks or clears anything there: its parent must exist; an existing root must be a marked
-		directory without log, var and results directories (the caller has set those of an earlier
-		instance aside; one the library did not make is refused); a missing root is created, locked
-		and marked. An unmarked root is judged before and again under the lock: what a set-up cut
-		short while it made and marked the root and its directories left (its lock file, directories
-		holding nothing but markers and their temporaries, below a root holding nothing else), and
-		an empty root (a real directory), is taken up as this set-up's: its marker is written first,
-		then the temporaries of processes no longer running and those directories are removed;
-		nothing else is. A root another set-up is making is refused with that set-up's lock; any
-		other refusal names the first entry the FMU did not write. The lock stays held when the root
-		is ready, and is let go again when this call took it and fails. Throws ZEK::Exception (also
-		when another instance marked the root meanwhile). */
+	/*! Checks root (absolute) or creates it, holding its lock (see claim()) before it clears
+		anything there: an existing root must be a marked directory without log, var and results
+		directories (the caller has set those of an earlier instance aside; one the library did not
+		make is refused). A root taken up here is left unmarked again when it is refused. The lock
+		stays held when the root is ready, and is let go again when this call took it and fails.
+		Throws ZEK::Exception. */
 	static void prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock);
+
+	/*! Takes the lock of root and, when it is not marked, creates or takes it up: its parent must
+		exist; a missing root is created, locked and marked. An unmarked root is judged before and
+		again under the lock: an empty root (a real directory), or one holding nothing but what a set-up
+		cut short while it made and marked the root left (its lock file, temporaries of its marker:
+		a set-up marks the root before it makes any directory there), is taken up as this set-up's:
+		its marker is written first, then the temporaries go; nothing else is. A root another set-up
+		is making, or another run holds, is refused with that one's lock; any other refusal names
+		the first entry the FMU did not write. Returns true when the root is marked, found so or marked meanwhile by another
+		instance (then nothing is changed: the caller sets aside the directories of the earlier
+		instance there before it prepares the root), false when it was made or taken up here. The
+		lock is held on return, and let go again when this call took it and fails. Throws
+		ZEK::Exception (also when another instance marked a root made here meanwhile). */
+	static bool claim(const ZEK::Path & root, ZEK::OutputRootLock & lock);
 
 	/*! As above, with the lock held while the root is prepared only. */
 	static void prepare(const ZEK::Path & root);
@@ -77,11 +84,18 @@ public:
 		and temporaries of one: what a set-up cut short while marking it leaves. */
 	static bool holdsMarkerOnly(const ZEK::Path & dir);
 
-	/*! Removes such a directory (see holdsMarkerOnly()), the marker last; a temporary that a
-		running process may still commit stays, and so do the marker and the directory then. */
+	/*! Removes such a directory (see holdsMarkerOnly()), the marker last. Called with the root's
+		lock held only: each temporary of a marker there is what a set-up cut short left. */
 	static void removeMarkerOnly(const ZEK::Path & dir);
 
+	/*! Called, when set, between the first look at a root that is not marked and the listing that
+		judges it (a test runs another set-up in that moment). */
+	static void (*afterFirstLook)(const ZEK::Path & root);
+
 private:
+	/*! As claim(); takenUp is true when an unmarked root was taken up here. */
+	static bool claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp);
+
 	/*! Locks and marks the root just made here (removed again when that fails). */
 	static void prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock);
 };

@@ -5,6 +5,10 @@
 
 #include <ZEK/Path.h>
 
+namespace ZEK {
+class OutputRootLock;
+}
+
 namespace KORVINA_MODEL {
 
 /*! The directories of one simulation run: the project directory and the output root with its
@@ -16,9 +20,12 @@ public:
 		The root is projectDir/outputRoot, or outputRoot itself when that is absolute (leading
 		"/" or a drive letter). The output paths are stored only after all four exist.
 		Throws ZEK::Exception when a directory cannot be created, and before creating anything
-		when the root is the file system root or the user's home directory.
+		when the root is the file system root or the user's home directory. With rootLock, the
+		root's lock is taken (unless rootLock holds it) once the root is there and before its
+		directories are made: another run or FMU instance finding the root meanwhile is refused
+		by the lock, never takes it for its own. Throws naming the holder when it cannot be taken.
 	*/
-	void create(const ZEK::Path & projectDir, const ZEK::Path & outputRoot);
+	void create(const ZEK::Path & projectDir, const ZEK::Path & outputRoot, ZEK::OutputRootLock * rootLock = nullptr);
 
 	/*! The output root used without an explicit one: the project file's name without its
 		extension. Throws ZEK::Exception when the name has no extension (the root would be the

@@ -77,6 +77,10 @@ public:
 	bool start(const Folders & folders, ZEK::MessageHandler & handler, int consoleVerbosity, bool append,
 			   std::string & errmsg);
 
+	/*! The lock of the output root, held while the session lives: taken before the run's folders
+		are made in the root (then start() keeps it). */
+	ZEK::OutputRootLock & rootLock() { return m_rootLock; }
+
 	/*! Runs the framework from the start to the end time, writes the final statistics (not with
 		test-init) and checks the log files of the run. Exceptions of the framework pass through. A
 		continuation reads its check point first: when none can be read (a ZEK::Exception is thrown,
