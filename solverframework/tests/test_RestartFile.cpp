@@ -419,6 +419,41 @@ TEST(RestartFile, FailedWriteKeepsThePreviousFile) {
 }
 
 
+/*! A check point that keeps failing (a folder at the restart file's name) is warned of once, at
+	its first failure, and tried again quietly at every output after it, keeping the reason for the
+	run's closing lines; after a check point that went through, the next failure is warned of again. */
+TEST(RestartFile, FailingCheckPointsAreWarnedOfOnce) {
+	KorvinaTest::ScratchDir dir;
+	DecayModel model(3, 3e-5);
+	for (int mode : {1, 2}) {
+		SCOPED_TRACE("restart mode " + std::to_string(mode));
+		const std::string path = dir.path("restart" + std::to_string(mode) + ".bin");
+		std::filesystem::create_directories(path + "/x");
+		SolverControlFramework framework(&model);
+		framework.m_restartFilename = ZEK::Path(path);
+		framework.m_restartMode = mode;
+		std::vector<double> y = {1, 2, 3};
+		KorvinaTest::MessageRecorder recorder;
+		for (int i = 1; i <= 5; ++i)
+			framework.appendRestartInfo(100 * i, y.data());
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '"), 1);
+		EXPECT_EQ(framework.restartWriteFailure().find("Couldn't"), 0u) << framework.restartWriteFailure();
+
+		std::filesystem::remove_all(path);
+		framework.appendRestartInfo(600, y.data());
+		EXPECT_EQ(framework.restartWriteFailure(), "");
+		ASSERT_EQ(readBlocks(path).size(), 1u);
+
+		std::filesystem::remove(path);
+		std::filesystem::create_directories(path + "/x");
+		framework.appendRestartInfo(700, y.data());
+		framework.appendRestartInfo(800, y.data());
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '"), 2);
+		EXPECT_NE(framework.restartWriteFailure(), "");
+	}
+}
+
+
 /*! A full disk fails every check point of a run (the rows were written): the system's reason is
 	kept by the framework and beside the restart file, and a continued run names that state
 	instead of a run that stopped before its first check point. */
