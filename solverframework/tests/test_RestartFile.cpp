@@ -1519,3 +1519,37 @@ TEST(RestartFile, RunWithoutACheckPointOfItsOwnLeavesTheEarlierFile) {
 		EXPECT_EQ(namesIn(dir.str()), (std::vector<std::string>{ "log", "restart.bin" }));
 	}
 }
+
+
+/*! A run whose check points all fail (a folder at the restart file's name) warns of it once and
+	names the reason once more on its closing lines, whether it ran to its end or was stopped on
+	request: a continuation cannot start from where it ended. */
+TEST(RestartFile, RunWithFailingCheckPointsNamesTheReasonOnItsClosingLines) {
+	const struct { const char * m_name; bool m_stop; } cases[] = {
+		{ "to its end", false },
+		{ "stopped on request", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("log"));
+		const std::string restartPath = dir.path("restart.bin");
+		std::filesystem::create_directories(restartPath + "/x");
+		DecayModel model(3, 3e-5);
+		SolverControlFramework framework(&model);
+		framework.m_logDir = ZEK::Path(dir.path("log"));
+		framework.m_restartFilename = ZEK::Path(restartPath);
+		framework.m_restartMode = 1;
+		const std::atomic<bool> stop(c.m_stop);
+		framework.m_stopRequest = &stop;
+		SolverSession session("[test]", 1);
+		SolverSession::Start start;
+		KorvinaTest::MessageRecorder recorder;
+		session.run(framework, start);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '" + restartPath
+								 + "', trying again shortly."), 1);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "The last check point could not be written: Couldn't write "
+								 "file '" + restartPath + "'"), 1);
+		EXPECT_TRUE(std::filesystem::is_directory(restartPath));
+	}
+}
