@@ -491,7 +491,7 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 	if (shorter)
 		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is shorter than the rows the stopped run wrote up "
 			"to the check point of the restart data (t = %2 s): %3, so it was cut, its last writes were lost or a "
-			"fresh run (a test of the initialisation, a run ended before its first check point) began it anew, and "
+			"fresh run (one that ended before its first check point) began it anew with rows of its own, and "
 			"the run is not continued. Nothing was removed: the result files are left as they are. Start the run "
 			"again without -r, or put the run's own file back.").arg(path).arg(tRestart - intervalStart())
 			.arg(partRowBefore ? std::string("it ends within a row")

@@ -180,11 +180,23 @@ void removeEarlierInputRecord(const ZEK::Path & file) {
 		.arg(ec ? ec.message() : std::string("it is a folder that is not empty")), "[ModelImpl::init]");
 }
 
+/*! The header of a result file a fresh run wrote aside goes to the file's name at once where no
+	earlier file is there. An earlier file stays aside of it until the run's first row moves the
+	header over it (see TABLO::Tablo::appendData()): a run that writes no row of its own (a test of
+	the initialisation, a run refused or failing after its set-up, one killed before its first
+	output) leaves it as it was, and the next start removes the header the killed run left beside it. */
+void commitHeaderWhereNoEarlierFile(TABLO::Tablo & file) {
+	struct stat st;
+	if (::lstat(file.m_filename.str().c_str(), &st) != 0 && errno == ENOENT)
+		file.commitHeader();
+}
+
 /*! Puts the files a fresh run set up in place of those of an earlier run, once its set-up has
 	completed: until then every earlier file stays as it was, also when the disk fills or the
 	set-up fails. What needs room is written first (the record beside the earlier one, the
 	geometry file); then the earlier record goes, so that it never vouches for new results, the
-	result headers are moved over the earlier results and the run's own record follows them. The
+	result headers are put in place (those of files an earlier run left wait for the first row) and
+	the run's own record follows them. The
 	earlier restart data stay until the run's first check point replaces them (the solver framework):
 	a continuation takes them only for inputs of their own checksum and results with every row up to
 	their time. A record that cannot be written leaves the run without one,
@@ -217,10 +229,10 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 	removeEarlierInputRecord(recordFile);
 	for (OutputFileState & state : model.m_outputFiles)
 		if (state.m_file != nullptr)
-			state.m_file->commitHeader();
+			commitHeaderWhereNoEarlierFile(*state.m_file);
 	for (PipeOutputFile & pipe : model.m_interfaceModelOutputs)
 		if (pipe.m_file != nullptr)
-			pipe.m_file->commitHeader();
+			commitHeaderWhereNoEarlierFile(*pipe.m_file);
 	if (recordFailure.empty()) {
 		try {
 			newRecord.commit(FUNC_ID);

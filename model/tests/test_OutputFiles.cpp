@@ -737,6 +737,94 @@ TEST(OutputFiles, FreshRunFailingInItsSetUpKeepsTheEarlierRun) {
 
 namespace {
 
+/*! The result files below the folder (not the geometry files, which only the grid names). */
+std::map<std::string, std::pair<std::string, std::filesystem::perms> > resultFilesBelow(const std::string & folder) {
+	std::map<std::string, std::pair<std::string, std::filesystem::perms> > files = filesBelow(folder);
+	for (auto it = files.begin(); it != files.end();) {
+		const std::string ext = std::filesystem::path(it->first).extension().string();
+		if (ext == ".g6a" || ext == ".g6b")
+			it = files.erase(it);
+		else
+			++it;
+	}
+	return files;
+}
+
+} // namespace
+
+
+/*! A fresh run that writes no row of its own over a complete earlier run (its set-up only, as a
+	test of the initialisation; one killed after its set-up) leaves every earlier result file byte
+	for byte, in text and binary form, and the next set-up removes what the killed one left beside
+	them; a run that writes rows replaces them, and a set-up without earlier files writes the
+	headers at once. */
+TEST(OutputFiles, FreshRunWithoutARowOfItsOwnKeepsTheEarlierResults) {
+	const std::string text = fixture("out_wall.k6p");
+	const struct { const char * m_name; std::string m_project; const char * m_file; } cases[] = {
+		{ "text", text, "HeatLoadIntegral.k6o" },
+		{ "binary", replaced(text, "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>",
+							 "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>"),
+		  "HeatLoadIntegral.k6b" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		WallRun w(dir, c.m_project);
+		w.run();
+		const std::string results = dir.path("a/wall/results");
+		const auto before = resultFilesBelow(results);
+		ASSERT_TRUE(before.count(c.m_file));
+		ASSERT_GE(before.size(), 7u);
+
+		setUpFreshRun(w.projectFile);
+		EXPECT_TRUE(resultFilesBelow(results) == before) << "every result file as it was, no temporary";
+
+		// killed after its set-up, before its first row
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			try {
+				KORVINA::ArgParser args;
+				const char * argv[] = { "KorvinaSolver", w.projectFile.c_str() };
+				args.parse(2, argv);
+				Model * model = new Model;
+				model->setupDirectories(args, args.m_projectFile);
+				model->init(args);
+			}
+			catch (...) {
+				::_exit(1);
+			}
+			::_exit(0);
+		}
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+		auto afterKill = resultFilesBelow(results);
+		for (const auto & f : before)
+			EXPECT_TRUE(afterKill.count(f.first) && afterKill[f.first] == f.second) << f.first;
+		setUpFreshRun(w.projectFile);
+		EXPECT_TRUE(resultFilesBelow(results) == before) << "the killed run's headers are gone";
+
+		// rows of its own replace the earlier file (not appended to it)
+		w.run();
+		TABLO::Tablo t;
+		t.read(w.results(c.m_file));
+		EXPECT_EQ(hours(t), SIX_HOURS);
+
+		// without earlier files the set-up writes every header
+		for (const auto & f : before)
+			std::filesystem::remove(results + "/" + f.first);
+		setUpFreshRun(w.projectFile);
+		TABLO::Tablo header;
+		header.read(w.results(c.m_file));
+		EXPECT_TRUE(header.m_timePoints.empty());
+		EXPECT_EQ(resultFilesBelow(results).size(), before.size());
+	}
+}
+
+
+namespace {
+
 /*! Outcomes of a set-up on a small disk, as exit codes of the child process that ran it. */
 enum SmallDiskOutcome { Ready = 0, Kept = 1, Changed = 2, NoRoom = 3, NoDisk = 4 };
 

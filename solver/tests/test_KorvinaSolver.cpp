@@ -931,11 +931,12 @@ TEST(KorvinaSolver, RunFailingInItsSetUpGivesBackTheEarlierProgressFile) {
 }
 
 
-/*! A fresh run stopped after its set-up, before its first check point (a test of the
-	initialisation, as a kill there would), leaves the earlier run's restart data byte for byte (a
-	backup taken with a hard link too): a continuation then refuses them for the result files the
-	fresh run began anew, saying so, instead of starting from them or blaming the output grid. */
-TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointKeepsTheEarlierRestartData) {
+/*! A fresh run stopped after its set-up, before its first check point and its first output row (a
+	test of the initialisation, as a kill there would), leaves the earlier run's restart data and
+	results byte for byte (a backup taken with a hard link too): the finished run can still be
+	continued, and its continuation finds nothing left to do. */
+TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointKeepsTheEarlierRun) {
+	namespace fs = std::filesystem;
 	KorvinaTest::ScratchDir dir;
 	const std::string project = copyExampleFolder(dir, "e", {});
 	ASSERT_FALSE(project.empty());
@@ -946,20 +947,30 @@ TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointKeepsTheEarlierRestar
 	const std::string backup = dir.path("restart-backup.bin");
 	std::filesystem::create_hard_link(restart, backup);
 	const std::string earlier = readFile(restart);
+	const fs::path results = dir.path("e/Wall1D/results");
+	const auto resultFiles = [&] {
+		std::map<std::string, std::string> files;
+		for (const fs::directory_entry & entry : fs::directory_iterator(results))
+			if (entry.is_regular_file())
+				files[entry.path().filename().string()] = readFile(entry.path().string());
+		return files;
+	};
+	const std::map<std::string, std::string> earlierResults = resultFiles();
+	ASSERT_TRUE(earlierResults.count("HeatFluxInside.k6o"));
+	ASSERT_GT(earlierResults.at("HeatFluxInside.k6o").size(), 10000u);
 
 	RunResult res = runSolver(dir, { "--close-on-exit", "--test-init", project });
 	ASSERT_EQ(res.exitCode, 0) << res.out << res.err;
 	EXPECT_EQ(readFile(restart), earlier);
 	EXPECT_EQ(readFile(backup), earlier);
+	EXPECT_TRUE(resultFiles() == earlierResults) << "every result file as it was";
 
 	res = runSolver(dir, { "--close-on-exit", "-r", project });
-	EXPECT_NE(res.exitCode, 0);
-	EXPECT_TRUE(contains(res.out + res.err, "a fresh run (a test of the initialisation, a run ended before its first "
-		"check point) began it anew")) << res.out << res.err;
+	EXPECT_EQ(res.exitCode, 0) << res.out << res.err;
+	EXPECT_FALSE(contains(res.out + res.err, "is shorter than the rows")) << res.out << res.err;
 	EXPECT_FALSE(contains(res.out + res.err, "was changed since the results")) << res.out << res.err;
-	// nothing was read, so nothing is said to be continued
-	EXPECT_FALSE(contains(res.out + res.err, "Continuing computation")) << res.out;
 	EXPECT_EQ(readFile(restart), earlier);
+	EXPECT_TRUE(resultFiles() == earlierResults) << "every result file as it was";
 }
 
 

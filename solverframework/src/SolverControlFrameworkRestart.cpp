@@ -289,9 +289,12 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 
 
 void SolverControlFramework::noteRestartWriteFailure(const std::string & reason, const char * funcId) {
+	// warned of at the first failure only: the outputs after it try again quietly, and the run's
+	// closing lines name the last reason
+	if (m_restartWriteFailure.empty())
+		ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.")
+			.arg(m_restartFilename).str() + " " + reason, ZEK::MessageType::Warning, funcId, 1);
 	m_restartWriteFailure = reason;
-	ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.")
-		.arg(m_restartFilename).str() + " " + reason, ZEK::MessageType::Warning, funcId, 1);
 	// a small file of its own beside the restart file: a continued run names the true state
 	// (a note that cannot be made is named with the failure, on the run's closing lines: a
 	// continued run cannot tell then why the restart file holds no check point)

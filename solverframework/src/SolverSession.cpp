@@ -134,6 +134,11 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 		framework.writeStatistics();
 	if (framework.stoppedOnRequest()) {
 		noteNamedCutLogs(framework);
+		// (the failed check points were warned of once only: their reason closes the run)
+		if (!framework.restartWriteFailure().empty())
+			ZEK::postMessage(ZEK::MessageFormatter("The last check point could not be written: %1 The run cannot be "
+				"continued from where it stopped.").arg(framework.restartWriteFailure()).str(), ZEK::MessageType::Error,
+				m_location, -1);
 		return Outcome::Stopped;
 	}
 	const bool complete = framework.checkLogFiles();

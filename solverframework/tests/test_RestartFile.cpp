@@ -419,6 +419,41 @@ TEST(RestartFile, FailedWriteKeepsThePreviousFile) {
 }
 
 
+/*! A check point that keeps failing (a folder at the restart file's name) is warned of once, at
+	its first failure, and tried again quietly at every output after it, keeping the reason for the
+	run's closing lines; after a check point that went through, the next failure is warned of again. */
+TEST(RestartFile, FailingCheckPointsAreWarnedOfOnce) {
+	KorvinaTest::ScratchDir dir;
+	DecayModel model(3, 3e-5);
+	for (int mode : {1, 2}) {
+		SCOPED_TRACE("restart mode " + std::to_string(mode));
+		const std::string path = dir.path("restart" + std::to_string(mode) + ".bin");
+		std::filesystem::create_directories(path + "/x");
+		SolverControlFramework framework(&model);
+		framework.m_restartFilename = ZEK::Path(path);
+		framework.m_restartMode = mode;
+		std::vector<double> y = {1, 2, 3};
+		KorvinaTest::MessageRecorder recorder;
+		for (int i = 1; i <= 5; ++i)
+			framework.appendRestartInfo(100 * i, y.data());
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '"), 1);
+		EXPECT_EQ(framework.restartWriteFailure().find("Couldn't"), 0u) << framework.restartWriteFailure();
+
+		std::filesystem::remove_all(path);
+		framework.appendRestartInfo(600, y.data());
+		EXPECT_EQ(framework.restartWriteFailure(), "");
+		ASSERT_EQ(readBlocks(path).size(), 1u);
+
+		std::filesystem::remove(path);
+		std::filesystem::create_directories(path + "/x");
+		framework.appendRestartInfo(700, y.data());
+		framework.appendRestartInfo(800, y.data());
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '"), 2);
+		EXPECT_NE(framework.restartWriteFailure(), "");
+	}
+}
+
+
 /*! A full disk fails every check point of a run (the rows were written): the system's reason is
 	kept by the framework and beside the restart file, and a continued run names that state
 	instead of a run that stopped before its first check point. */
@@ -1482,5 +1517,39 @@ TEST(RestartFile, RunWithoutACheckPointOfItsOwnLeavesTheEarlierFile) {
 		}
 		EXPECT_EQ(blocks.size() > 1, c.m_mode == 2);
 		EXPECT_EQ(namesIn(dir.str()), (std::vector<std::string>{ "log", "restart.bin" }));
+	}
+}
+
+
+/*! A run whose check points all fail (a folder at the restart file's name) warns of it once and
+	names the reason once more on its closing lines, whether it ran to its end or was stopped on
+	request: a continuation cannot start from where it ended. */
+TEST(RestartFile, RunWithFailingCheckPointsNamesTheReasonOnItsClosingLines) {
+	const struct { const char * m_name; bool m_stop; } cases[] = {
+		{ "to its end", false },
+		{ "stopped on request", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("log"));
+		const std::string restartPath = dir.path("restart.bin");
+		std::filesystem::create_directories(restartPath + "/x");
+		DecayModel model(3, 3e-5);
+		SolverControlFramework framework(&model);
+		framework.m_logDir = ZEK::Path(dir.path("log"));
+		framework.m_restartFilename = ZEK::Path(restartPath);
+		framework.m_restartMode = 1;
+		const std::atomic<bool> stop(c.m_stop);
+		framework.m_stopRequest = &stop;
+		SolverSession session("[test]", 1);
+		SolverSession::Start start;
+		KorvinaTest::MessageRecorder recorder;
+		session.run(framework, start);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '" + restartPath
+								 + "', trying again shortly."), 1);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "The last check point could not be written: Couldn't write "
+								 "file '" + restartPath + "'"), 1);
+		EXPECT_TRUE(std::filesystem::is_directory(restartPath));
 	}
 }

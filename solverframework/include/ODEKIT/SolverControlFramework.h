@@ -195,8 +195,9 @@ protected:
 	/*! Initialises the integrator at t with state y; wraps failures. */
 	void initIntegrator(double t, const double * y, const char * funcId);
 	/*! Keeps the reason of a restart block that could not be written (see restartWriteFailure()),
-		in the framework and in the note beside the restart file, and warns that the next block is
-		tried shortly. */
+		in the framework and in the note beside the restart file; the first failure after a block
+		that went through (or after the start) warns that the next block is tried shortly, those
+		after it only keep their reason. */
 	void noteRestartWriteFailure(const std::string & reason, const char * funcId);
 	/*! A restart block was written: an earlier failure (and its note) is done with. */
 	void noteRestartWritten();

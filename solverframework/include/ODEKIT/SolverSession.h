@@ -32,7 +32,8 @@ public:
 		Completed,
 		/*! A continued run whose last check point lies at its end time: nothing was computed. */
 		AlreadyComplete,
-		/*! The framework's stop request ended the run before its end time. */
+		/*! The framework's stop request ended the run before its end time (a last check point
+			that could not be written is named in an error with the system's reason). */
 		Stopped,
 		/*! The run reached its end, but a log file of it is cut (named in a warning). */
 		LogFilesCut,
