@@ -48,8 +48,11 @@ SolverThread::~SolverThread() {
 
 void SolverThread::setupDirectories(const KORVINA::ArgParser & args) {
 	m_args = &args;
-	// the model's exception names the reason (a missing project file, a directory that cannot be made)
-	m_model.setupDirectories(args, args.m_projectFile);
+	// the model's exception names the reason (a missing project file, a directory that cannot be
+	// made, a root another run holds); the root's lock is taken before log, var and results are
+	// made, as by the console solver (a listing of the restart file looks without it)
+	const bool restartInfo = args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO);
+	m_model.setupDirectories(args, args.m_projectFile, restartInfo ? nullptr : &m_session.rootLock());
 }
 
 
