@@ -14,7 +14,6 @@
 #include <mutex>
 #include <ostream>
 #include <set>
-#include <vector>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -192,51 +191,6 @@ bool holdsNoRowOfItsOwn(const std::string & path, const std::string & other) {
 			return false;
 	}
 	return true;
-}
-
-
-/*! The mark beside a log file that a run creates where there was none: ".<name>.new<pid>". Should
-	the run be killed before a row of its own, the next start removes the file (see
-	removeNewFileOfAKilledRun()); it goes when the stream closes. */
-std::string newFileMarkPath(const std::string & path, long pid) {
-	const std::filesystem::path target = std::filesystem::u8path(path);
-	return (target.parent_path() / std::filesystem::u8path("." + target.filename().u8string() + ".new"
-		+ std::to_string(pid))).u8string();
-}
-
-
-/*! The file a run killed before it wrote a row of its own created where there was none (its mark
-	is there, of a process that is gone) is removed when it holds nothing of its own (nothing, a
-	line cut, its header); the marks of gone processes go. */
-void removeNewFileOfAKilledRun(const ZEK::Path & path) {
-	namespace fs = std::filesystem;
-	const fs::path target = fs::u8path(path.str());
-	const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-	const std::string start = "." + target.filename().u8string() + ".new";
-	std::error_code ec;
-	std::vector<fs::path> marks;
-	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-		const std::string entry = it->path().filename().u8string();
-		if (entry.size() <= start.size() || entry.compare(0, start.size(), start) != 0
-			|| entry.find_first_not_of("0123456789", start.size()) != std::string::npos)
-			continue;
-		const long pid = std::atol(entry.c_str() + start.size());
-		std::error_code statError;
-		if (pid <= 0 || !fs::is_regular_file(it->symlink_status(statError)))
-			continue;
-		// (only a process that is gone: a running one still writes the file)
-		if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
-			continue;
-		marks.push_back(it->path());
-	}
-	if (marks.empty())
-		return;
-	struct stat st;
-	if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-		&& holdsNoRowOfItsOwn(target.u8string(), marks.front().u8string()))
-		fs::remove(target, ec);
-	for (const fs::path & mark : marks)
-		fs::remove(mark, ec);
 }
 
 
@@ -490,9 +444,6 @@ public:
 		std::string reason;
 		struct stat st;
 		m_createdAnew = (mode & std::ios_base::app) == 0 && ::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT;
-		// (marked before it is there: a run killed right after creating it leaves the mark)
-		if (m_createdAnew && keepEarlier)
-			markNewFile();
 		// a file written anew keeps the earlier one until its own writes all went through
 		// (one without a whole line too, for a file written anew: a run without output gives it back)
 		bool opened = !keepEarlier || !m_earlier.empty()
@@ -503,10 +454,8 @@ public:
 			opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
 			m_splitting = false;
 		}
-		if (!opened) {
+		if (!opened)
 			dropEarlierFile();
-			dropNewFileMark();
-		}
 		// a continued file whose earlier file could not stay aside (the copy it takes does not fit
 		// on a full disk) goes on in place when no other name shares it: cut back to the kept rows
 		// (which takes no room) before its first line, so that it never keeps rows after them; a
@@ -596,7 +545,6 @@ public:
 				}
 			}
 			dropEarlierFile();
-			dropNewFileMark();
 		}
 		catch (...) {
 		}
@@ -635,7 +583,6 @@ public:
 			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't put the earlier "
 				"file back at the name '%1'.").arg(m_path).str(), ec.value()), ZEK::MessageType::Warning, "[openLogFile]", -1);
 		dropEarlierFile();
-		dropNewFileMark();
 	}
 
 	/*! True while the file at the name is still the one this stream opened (not removed, renamed
@@ -644,24 +591,6 @@ public:
 		const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
 		return now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
 			&& now.m_inode == m_identity.m_inode;
-	}
-
-	/*! Marks the file as one this run creates (see newFileMarkPath()); without the mark (no room
-		for it) a kill leaves the file. */
-	void markNewFile() {
-		const std::string mark = newFileMarkPath(m_path, static_cast<long>(::getpid()));
-		std::ofstream out(std::filesystem::u8path(mark), std::ios_base::binary | std::ios_base::trunc);
-		if (out)
-			m_newFileMark = mark;
-	}
-
-	/*! Removes the mark of a file this run created (see markNewFile()). */
-	void dropNewFileMark() {
-		if (m_newFileMark.empty())
-			return;
-		std::error_code ec;
-		std::filesystem::remove(std::filesystem::u8path(m_newFileMark), ec);
-		m_newFileMark.clear();
 	}
 
 	/*! Removes the earlier file kept for a file written anew (see keepEarlierFile()). */
@@ -764,8 +693,6 @@ public:
 	bool			m_earlierBackOnFailure = true;
 	/*! Set for a file written anew where there was none before. */
 	bool			m_createdAnew = false;
-	/*! The mark of a file created anew while the stream is open (see markNewFile()). */
-	std::string		m_newFileMark;
 	/*! Set for a file that goes on after an earlier run's rows. */
 	bool			m_appended = false;
 };
@@ -994,7 +921,6 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 
 void takeUpLogFileLeftovers(const ZEK::Path & path) {
 	putBackEarlierFileOfAKilledContinuation(path);
-	removeNewFileOfAKilledRun(path);
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path, true);
 }
 

@@ -1120,8 +1120,7 @@ TEST(LogFileNames, StartOfARunTakesUpWhatKilledRunsLeft) {
 	continuation that found no whole line, keeps the earlier file beside it; the start of the next
 	run puts it back byte for byte while the file at the name holds nothing of the killed run's own
 	but its header (also where the earlier file held no whole line or was empty), and else leaves
-	the killed run's rows; a file the killed run created where there was none goes then. Nothing
-	is left beside the file. */
+	the killed run's rows. Nothing is left beside the file. */
 TEST(LogFileNames, RunKilledBeforeItsFirstRowLeavesTheEarlierFile) {
 	enum Opening { Progress, PlainStatistics, ContinuedStatistics };
 	const std::string header = "                 Time [s]\t     Steps\n";
@@ -1134,35 +1133,26 @@ TEST(LogFileNames, RunKilledBeforeItsFirstRowLeavesTheEarlierFile) {
 		std::string		m_earlier;
 		std::string		m_written;	// before the kill
 		bool			m_earlierBack;
-		bool			m_noEarlierFile;	// the killed run created the file
 	} cases[] = {
-		{ "progress, header", "progress.tsv", Progress, earlierRows, header, true, false },
-		{ "progress, a row", "progress.tsv", Progress, earlierRows, header + row, false, false },
-		{ "plain statistics, nothing", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, "", true, false },
-		{ "plain statistics, header", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, header, true, false },
-		{ "plain statistics, a row cut", "LES_direct_stats.tsv", PlainStatistics, earlierRows, header + "   37", true, false },
-		{ "plain statistics, a row", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, header + row, false, false },
+		{ "progress, header", "progress.tsv", Progress, earlierRows, header, true },
+		{ "progress, a row", "progress.tsv", Progress, earlierRows, header + row, false },
+		{ "plain statistics, nothing", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, "", true },
+		{ "plain statistics, header", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, header, true },
+		{ "plain statistics, a row cut", "LES_direct_stats.tsv", PlainStatistics, earlierRows, header + "   37", true },
+		{ "plain statistics, a row", "integrator_cvode_stats.tsv", PlainStatistics, earlierRows, header + row, false },
 		{ "continuation over an empty file, header", "integrator_cvode_stats.tsv", ContinuedStatistics, "", header,
-		  true, false },
-		{ "continuation over a cut line, header", "integrator_cvode_stats.tsv", ContinuedStatistics, "Time [s", header,
-		  true, false },
-		{ "continuation over an empty file, a row", "integrator_cvode_stats.tsv", ContinuedStatistics, "",
-		  header + row, false, false },
-		// none before: a file with nothing of the killed run's own goes
-		{ "new progress file, header", "progress.tsv", Progress, "", header, true, true },
-		{ "new plain statistics, nothing", "integrator_ImplicitEuler_stats.tsv", PlainStatistics, "", "", true, true },
-		{ "new plain statistics, header", "integrator_ImplicitEuler_stats.tsv", PlainStatistics, "", header, true,
 		  true },
-		{ "new plain statistics, a row", "integrator_ImplicitEuler_stats.tsv", PlainStatistics, "", header + row,
-		  false, true },
+		{ "continuation over a cut line, header", "integrator_cvode_stats.tsv", ContinuedStatistics, "Time [s", header,
+		  true },
+		{ "continuation over an empty file, a row", "integrator_cvode_stats.tsv", ContinuedStatistics, "",
+		  header + row, false },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.m_case);
 		KorvinaTest::ScratchDir dir;
 		for (const char * folder : { "log", "var", "results" })
 			std::filesystem::create_directories(dir.path(folder));
-		const std::string path = c.m_noEarlierFile ? dir.path(std::string("log/") + c.m_name)
-												   : dir.write(std::string("log/") + c.m_name, c.m_earlier);
+		const std::string path = dir.write(std::string("log/") + c.m_name, c.m_earlier);
 		const pid_t child = ::fork();
 		ASSERT_GE(child, 0);
 		if (child == 0) {
@@ -1183,15 +1173,11 @@ TEST(LogFileNames, RunKilledBeforeItsFirstRowLeavesTheEarlierFile) {
 		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 		ASSERT_EQ(readFile(path), c.m_written);
 		startSessionIn(dir);
-		if (c.m_noEarlierFile && c.m_earlierBack)
-			EXPECT_FALSE(std::filesystem::exists(path));
-		else
-			EXPECT_EQ(readFile(path), c.m_earlierBack ? c.m_earlier : c.m_written);
+		EXPECT_EQ(readFile(path), c.m_earlierBack ? c.m_earlier : c.m_written);
 		std::vector<std::string> entries;
 		for (const auto & e : std::filesystem::directory_iterator(dir.path("log")))
 			if (e.path().filename() != "screenlog.txt")
 				entries.push_back(e.path().filename().string());
-		EXPECT_EQ(entries, c.m_noEarlierFile && c.m_earlierBack ? std::vector<std::string>()
-																	 : std::vector<std::string>{ c.m_name });
+		EXPECT_EQ(entries, std::vector<std::string>{ c.m_name });
 	}
 }

@@ -52,8 +52,7 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	progress file, a statistics file): the earlier file such a run kept aside comes back at its name
 	when the file there holds no row of its own (nothing, a line cut, its header, the earlier rows it
 	began with); else it goes, with the run's temporary files (see
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). A file such a run created where there
-	was none goes when it holds nothing of its own either (nothing, a line cut, its header). */
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf()). */
 void takeUpLogFileLeftovers(const ZEK::Path & path);
 
 /*! What killed runs of processes that are gone left for the statistics files in logDir (see
