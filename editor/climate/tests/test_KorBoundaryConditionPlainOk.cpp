@@ -14,6 +14,7 @@
 
 #include <KORVINA/Schedule.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <KorvinaTest/ClimateConditionsOfEveryType.h>
 #include <KorvinaTest/RecordXml.h>
 
 #include "KorBoundaryConditionAbstractWidget.h"
@@ -29,7 +30,7 @@ std::string xmlOf(const BoundaryCond & bc) {
 }
 
 std::string ccName(int ccType) {
-	return std::string("cc") + KORVINA::KeywordList::Keyword("ClimateCond::condition_t", ccType);
+	return KorvinaTest::climateConditionName(ccType);
 }
 
 /*! A value with 16-17 significant digits and its unit for each parameter of a record of the type
@@ -95,15 +96,7 @@ class KorBoundaryConditionPlainOkTest : public Fixture {
 protected:
 	void SetUp() override {
 		KORVINA::Project prj;
-		for (int t = 0; t < ClimateCond::NUM_CT; ++t) {
-			ClimateCond cc;
-			cc.m_type = static_cast<ClimateCond::condition_t>(t);
-			cc.m_name = ccName(t);
-			cc.m_kind = ClimateCond::CK_Constant;
-			const std::string unit = KORVINA::KeywordList::Unit("ClimateCond::condition_t", t);
-			cc.m_para[ClimateCond::CP_ConstantValue].set("ConstantValue", 1, ZEK::Unit(unit.empty() ? "-" : unit));
-			prj.m_conditions.m_climateConditions.push_back(cc);
-		}
+		prj.m_conditions.m_climateConditions = KorvinaTest::climateConditionsOfEveryType();
 		// another interface with a pipe collector condition, for the pipe model's return temperature
 		BoundaryCond pipe = boundaryCond(BoundaryCond::BT_HeatConduction, BoundaryCond::BK_PipeCollectorModel, "OtherPipe");
 		prj.m_conditions.m_boundaryConditions.push_back(pipe);

@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <KORVINA/ClimateCond.h>
+#include <KorvinaTest/ClimateConditionsOfEveryType.h>
 #include <KorvinaTest/RecordXml.h>
 
 namespace {
@@ -20,22 +21,16 @@ std::string xmlOf(const FieldCond & fc) {
 }
 
 std::string ccName(int ccType) {
-	return std::string("cc") + KORVINA::KeywordList::Keyword("ClimateCond::condition_t", ccType);
+	return KorvinaTest::climateConditionName(ccType);
 }
 
 class KorFieldConditionPlainOkTest : public KorFieldConditionTest {
 protected:
 	void SetUp() override {
 		KorFieldConditionTest::SetUp();
-		for (int t = 0; t < ClimateCond::NUM_CT; ++t) {
-			ClimateCond cc;
-			cc.m_type = static_cast<ClimateCond::condition_t>(t);
-			cc.m_name = ccName(t);
-			cc.m_kind = ClimateCond::CK_Constant;
-			const std::string unit = KORVINA::KeywordList::Unit("ClimateCond::condition_t", t);
-			cc.m_para[ClimateCond::CP_ConstantValue].set("ConstantValue", 1, ZEK::Unit(unit.empty() ? "-" : unit));
-			project().m_conditions.m_climateConditions.push_back(cc);
-		}
+		const std::vector<ClimateCond> every = KorvinaTest::climateConditionsOfEveryType();
+		std::vector<ClimateCond> & conditions = project().m_conditions.m_climateConditions;
+		conditions.insert(conditions.end(), every.begin(), every.end());
 	}
 
 	/*! A record of the type holding every parameter, flag, integer parameter and reference; the
