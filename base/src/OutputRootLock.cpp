@@ -232,7 +232,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			}
 			if (pid != 0) {
 				holderPid = pid;
-				errmsg = "The output directory '" + directory + "' is in use by another solver run (process "
+				errmsg = "The output directory '" + directory + "' is in use by another solver run or FMU instance (process "
 					+ std::to_string(holderPid) + "): a second run would write into its files.";
 				return false;
 			}
@@ -266,7 +266,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			}
 			if (holderPid == 0)
 				continue; // released meanwhile
-			errmsg = "The output directory '" + directory + "' is in use by another solver run (process "
+			errmsg = "The output directory '" + directory + "' is in use by another solver run or FMU instance (process "
 				+ std::to_string(holderPid) + "): a second run would write into its files.";
 			return false;
 		}

@@ -247,7 +247,7 @@ TEST(OutputRootLock, AnyLockFileIsAnsweredWithoutWaiting) {
 		{ "directory", Directory, false, "is a directory, not a regular file" },
 		{ "symbolic link", Symlink, false, "is a symbolic link, not a regular file" },
 		{ "FIFO of another user", OthersFifo, true, "is a FIFO (named pipe), not a regular file" },
-		{ "0600 file of another user's live run", OthersLiveRun, true, "is in use by another solver run (process " },
+		{ "0600 file of another user's live run", OthersLiveRun, true, "is in use by another solver run or FMU instance (process " },
 	};
 	for (const Row & r : rows) {
 		SCOPED_TRACE(r.name);

@@ -768,7 +768,7 @@ TEST(KorvinaSolver, SecondRunOnARunningOutputRootIsRefused) {
 		const RunResult second = waitForSolver(dir, startSolver(dir, arguments, "2"), "2");
 		ASSERT_FALSE(second.timedOut);
 		EXPECT_EQ(second.exitCode, 1);
-		EXPECT_TRUE(contains(second.out + second.err, "is in use by another solver run (process "
+		EXPECT_TRUE(contains(second.out + second.err, "is in use by another solver run or FMU instance (process "
 			+ std::to_string(first) + ")")) << second.out << second.err;
 		EXPECT_TRUE(folderContent(root) == before) << "the running one's files stay as they were";
 	}

@@ -138,7 +138,7 @@ TEST(KorvinaSolverUIProcess, ARunningOutputRootIsRefused) {
 	const ProcessResult ui = runProgram(dir, KORVINA_SOLVERUI_EXE, { "-x", QString::fromStdString(project) });
 	ASSERT_TRUE(ui.finished);
 	EXPECT_EQ(ui.exitCode, 1);
-	EXPECT_TRUE(ui.output.contains(QString("is in use by another solver run (process %1)").arg(console.processId())))
+	EXPECT_TRUE(ui.output.contains(QString("is in use by another solver run or FMU instance (process %1)").arg(console.processId())))
 		<< ui.output.toStdString();
 	EXPECT_TRUE(listing() == before);
 	::kill(static_cast<pid_t>(console.processId()), SIGKILL);

@@ -1555,7 +1555,7 @@ TEST_F(KorRemoteSolverResultDownload, aRunStartingWhileResultsGoInIsRefused) {
 		}
 		watch.stop();
 		ASSERT_TRUE(tried);
-		EXPECT_EQ(refusal.toStdString(), ("The output directory '" + c.runIn + "' is in use by another solver run (process "
+		EXPECT_EQ(refusal.toStdString(), ("The output directory '" + c.runIn + "' is in use by another solver run or FMU instance (process "
 			+ QString::number(::getpid()) + "): a second run would write into its files.").toStdString());
 		if (c.custom) {
 			EXPECT_EQ(lines(m_boxes), "");
