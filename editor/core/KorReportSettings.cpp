@@ -215,13 +215,28 @@ bool beginsAsSketchFile(const QByteArray & text) {
 		|| text[next] == '/';
 }
 
+/*! The project file a sketch settings file belongs to: the one of its name beside it. */
+QString projectFileOf(const QString & sketchFileName) {
+	QString name = sketchFileName;
+	if (name.endsWith(".rps"))
+		name.chop(4);
+	return name + ".k6p";
+}
+
 /*! True for a symbolic link at the name whose file is there and holds no sketch settings (a
-	user's text): that file is not the program's to write. */
+	user's text), or is the sketch settings file of another project (beside a project file that is
+	not the one of this name): that file is not the program's to write here. */
 bool linksToForeignFile(const QString & fileName) {
 	const QFileInfo info(fileName);
 	// only a regular file is looked into (a FIFO is never opened: the writer refuses it)
 	if (!info.isSymLink() || !info.isFile())
 		return false;
+	const QString linked = info.canonicalFilePath();
+	if (linked.endsWith(".rps")) {
+		const QFileInfo owner(projectFileOf(linked));
+		if (owner.isFile() && owner.canonicalFilePath() != QFileInfo(projectFileOf(fileName)).canonicalFilePath())
+			return true;
+	}
 	QFile file(fileName);
 	if (!file.open(QIODevice::ReadOnly))
 		return false;

@@ -66,7 +66,9 @@ public:
 		in reason when given; the old file and its backup stay as they were. Without backupOldFile
 		(the old file is kept elsewhere) the backup stays as it is. A symbolic link at the name is
 		followed to the sketch settings file it names; a link to a file that holds no sketch
-		settings (a user's text) is replaced by the program's own file, and that file stays as it is. */
+		settings (a user's text) or to the sketch settings file of another project (beside a project
+		file that is not the one of fileName) is replaced by the program's own file, and that file
+		stays as it is. */
 	bool writeSketch2D(const QString & fileName, QString * reason = nullptr, bool backupOldFile = true) const;
 
 	/*! The sketch file that belongs to a project file: a final ".k6p" replaced by ".rps". */

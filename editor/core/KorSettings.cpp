@@ -174,6 +174,12 @@ QString privateStoreFolder() {
 
 
 void KorSettings::read() {
+	// a link at the settings name is followed only to a file that holds settings of the program
+	QStringList keys = { "FontPointSize", "VisibleDockWidgets", "PlotaroExecutable", "BasicLengthUnit",
+		"WriteCompleteProject", "FrequentlyUsedQuantities" };
+	for (const char * key : PROPERTY_KEYS)
+		keys << key;
+	Panelo::SettingsWriteReason::addProgramKeys(keys);
 	// QSettings waits for ever on a FIFO: what is no file is not opened, by no store of this process
 	m_refusal = Panelo::SettingsWriteReason::openRefusal(m_organization, m_appName, &m_refusedFile);
 	if (!m_refusal.isEmpty()) {
@@ -181,6 +187,8 @@ void KorSettings::read() {
 			"does not save its settings there.").arg(QDir::toNativeSeparators(m_refusedFile), m_refusal).toStdString(),
 			ZEK::MessageType::Warning, "[KorSettings::read]", -1);
 		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, privateStoreFolder());
+		// every writer of the store (the language choice too) names the refusal, not the private store
+		Panelo::SettingsWriteReason::keepAway(m_organization, m_appName, m_refusedFile, m_refusal);
 	}
 	else {
 		m_refusedFile.clear();

@@ -670,6 +670,16 @@ void KorMainWindow::onActionSwitchLanguage() {
 	if (a == nullptr)
 		return;
 	KorSettings::instance()->m_langId = a->data().toString();
+	// the choice is stored now: a store that cannot keep it (refused at start, a link to another
+	// file, write-protected) is named instead of a restart that would not bring the language
+	Panelo::LanguageHandler & languages = Panelo::LanguageHandler::instance();
+	languages.storeLanguage(a->data().toString());
+	if (!languages.writeProblem().isEmpty()) {
+		KorReasonDialog box(this, tr("Language not saved"), QString(), languages.writeProblem(), QMessageBox::Critical);
+		box.setObjectName("LanguageNotSavedDialog");
+		Panelo::Dialogs::exec(box);
+		return;
+	}
 	Panelo::Dialogs::information(this, tr("Language changed"),
 		tr("Please restart the software to activate the new language!"));
 }

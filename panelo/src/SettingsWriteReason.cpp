@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace Panelo {
@@ -20,10 +22,54 @@ bool isWriteProtected(const QFileInfo & info) {
 	return (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0;
 }
 
-/*! The refusal of a file that is there and no regular file (a link is followed to its end). */
+/*! A store kept away from at start: the user's file, why, and the private file used instead. */
+struct KeptAway {
+	QString	file;
+	QString	refusal;
+	QString	privateFile;
+};
+
+/*! The stores kept away from, by organization and application. */
+QHash<QString, KeptAway> & keptAway() {
+	static QHash<QString, KeptAway> stores;
+	return stores;
+}
+
+/*! The keys that mark a file as one of the program's settings: those of Panelo::Settings and the
+	ones the program adds (SettingsWriteReason::addProgramKeys()). */
+QStringList & programKeys() {
+	static QStringList keys = { "LangID", "LastProjectFile", "RecentProjects", "MaxRecentProjects", "MaxNumUndoSteps",
+		"TextEditorExecutable", "UserLogLevelConsole", "UserLogLevelLogfile", "DontUseNativeDialogs",
+		"MainWindowGeometry", "MainWindowState" };
+	return keys;
+}
+
+/*! True for a file that holds a key of the program's settings on a line of its own (or nothing at all). */
+bool holdsProgramSettings(const QString & fileName) {
+	QFile file(fileName);
+	if (!file.open(QIODevice::ReadOnly))
+		return true; // what cannot be read is not judged here: the write names its own reason
+	const QByteArray head = file.read(4 * 1024 * 1024);
+	if (head.trimmed().isEmpty())
+		return true;
+	QStringList escaped;
+	for (const QString & k : programKeys())
+		escaped << QRegularExpression::escape(k);
+	const QRegularExpression key("^\\s*(" + escaped.join('|') + ")\\s*=", QRegularExpression::MultilineOption);
+	return key.match(QString::fromUtf8(head)).hasMatch();
+}
+
+/*! The refusal of a file that is there and no regular file (a link is followed to its end), or of
+	a link to a file that holds no settings of the program (a user's text, another program's
+	settings): writing the settings through it would replace that file's bytes. */
 QString noFileRefusal(const QString & fileName) {
 	const QFileInfo info(fileName);
-	return info.exists() && !info.isFile() ? tr("it is no file") : QString();
+	if (info.exists() && !info.isFile())
+		return tr("it is no file");
+	if (info.isSymLink() && info.isFile() && !holdsProgramSettings(fileName))
+		return tr("it is a link to '%1', which holds no settings of the program")
+			.arg(QDir::toNativeSeparators(info.canonicalFilePath()));
+	return QString();
 }
 
 } // namespace
@@ -44,7 +90,29 @@ QStringList SettingsWriteReason::userFilesOf(const QString & organization, const
 }
 
 
+void SettingsWriteReason::addProgramKeys(const QStringList & keys) {
+	for (const QString & k : keys)
+		if (!programKeys().contains(k))
+			programKeys() << k;
+}
+
+
+void SettingsWriteReason::keepAway(const QString & organization, const QString & application,
+	const QString & file, const QString & refusal)
+{
+	keptAway().insert(organization + "/" + application,
+		KeptAway{ file, refusal, userFilesOf(organization, application).value(0) });
+}
+
+
 QString SettingsWriteReason::openRefusal(const QString & organization, const QString & application, QString * file) {
+	// while the private store is in use, what goes there is lost at exit: the refusal still holds
+	const auto kept = keptAway().constFind(organization + "/" + application);
+	if (kept != keptAway().constEnd() && kept->privateFile == userFilesOf(organization, application).value(0)) {
+		if (file != nullptr)
+			*file = kept->file;
+		return kept->refusal;
+	}
 	for (const QString & name : userFilesOf(organization, application)) {
 		const QString refusal = noFileRefusal(name);
 		if (!refusal.isEmpty()) {

@@ -34,6 +34,7 @@
 #include <QWizard>
 #include <QDoubleValidator>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,8 +44,10 @@
 #include <Panelo/Directories.h>
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/NumberLocale.h>
+#include <Panelo/SettingsWriteReason.h>
 
 using Panelo::LanguageHandler;
+using Panelo::SettingsWriteReason;
 
 namespace {
 
@@ -177,6 +180,78 @@ TEST_F(LanguageHandlerTest, AChoiceThatCannotBeStoredIsNamed) {
 		EXPECT_TRUE(LanguageHandler::instance().writeProblem().isEmpty());
 		EXPECT_EQ(stored(), language);
 	}
+}
+
+
+/*! A store name that is a link to a file holding none of the program's settings (a user's text,
+	another program's settings) is not written through: the choice is named as not saved and the
+	file keeps its bytes. A link to a store of the program (or to an empty file) is followed. A store
+	refused at start, while the program keeps a private store instead, is named as well: the choice
+	would be lost at exit. */
+TEST_F(LanguageHandlerTest, AChoiceIsNotWrittenThroughALinkIntoAnotherFileNorLostInAPrivateStore) {
+	const QString file = QSettings("KorvinaLanguageTest", "Store").fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const QString root = QFileInfo(folder).absolutePath();
+	const QString target = root + "/linked-target.txt";
+	enum Kind { LinkToText, LinkToOtherProgram, LinkToOwnStore, LinkToEmptyFile, KeptAwayAtStart };
+	const struct {
+		const char *	name;
+		Kind			kind;
+		QByteArray		bytes;
+		bool			stored;
+	} cases[] = {
+		{ "a link to a user's text", LinkToText, "Dear diary,\nthe wall is wet.\n= not ini =\n", false },
+		{ "a link to another program's settings", LinkToOtherProgram, "[General]\nfoo=1\n[Window]\nbar=2\n", false },
+		{ "a link to a store of the program", LinkToOwnStore, "[General]\nLangID=it\n", true },
+		{ "a link to an empty file", LinkToEmptyFile, "", true },
+		{ "a store refused at start", KeptAwayAtStart, "", false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(folder));
+		QFile::remove(target);
+		QString reason;
+		QTemporaryDir privateStore;
+		if (c.kind == KeptAwayAtStart) {
+			ASSERT_TRUE(QDir().mkpath(file));
+			QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, privateStore.path());
+			SettingsWriteReason::keepAway("KorvinaLanguageTest", "Store", file, "it is no file");
+			reason = "it is no file";
+		}
+		else {
+			QFile out(target);
+			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+			out.write(c.bytes);
+			out.close();
+			ASSERT_TRUE(QFile::link(target, file));
+			reason = QString("it is a link to '%1', which holds no settings of the program").arg(target);
+		}
+
+		LanguageHandler::instance().installTranslator("de");
+
+		if (c.stored) {
+			EXPECT_TRUE(LanguageHandler::instance().writeProblem().isEmpty())
+				<< LanguageHandler::instance().writeProblem().toStdString();
+			EXPECT_EQ("de", QSettings(target, QSettings::IniFormat).value("LangID").toString());
+			EXPECT_TRUE(QFileInfo(file).isSymLink());
+		}
+		else {
+			EXPECT_EQ(QString("The language choice 'de' could not be saved in '%1': %2. The program starts in its "
+				"former language next time.").arg(file, reason), LanguageHandler::instance().writeProblem());
+			if (c.kind != KeptAwayAtStart) {
+				QFile in(target);
+				ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+				EXPECT_EQ(c.bytes, in.readAll());
+			}
+		}
+		// the rest of the run uses the usual store again
+		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		// the refusal of the start ends with the private store
+		EXPECT_TRUE(SettingsWriteReason::openRefusal("KorvinaLanguageTest", "Store").isEmpty());
+	}
+	QFile::remove(target);
 }
 
 /*! A store that is no file (a FIFO would hold the program for ever) is neither read nor written, nor

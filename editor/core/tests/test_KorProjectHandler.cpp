@@ -1503,6 +1503,7 @@ TEST_F(KorProjectHandlerTest, ALinkToAUsersFileAtTheSketchNameNeverWritesIntoTha
 		Road			road;
 		std::string		target;			// what the link names
 		bool			followed;		// the link stays and its file holds the new settings
+		const char *	ownerProject = nullptr;	// the link names this project's own sketch file, beside it
 	} cases[] = {
 		{ "a user's text, saved under a new name", SaveAsANewName, "My thesis notes\nline 2\n", false },
 		{ "a user's text, read as damaged", SaveAfterADamagedOpen, "My thesis notes\nline 2\n", false },
@@ -1510,6 +1511,8 @@ TEST_F(KorProjectHandlerTest, ALinkToAUsersFileAtTheSketchNameNeverWritesIntoTha
 		{ "cut sketch settings, read as damaged", SaveAfterADamagedOpen,
 		  "<?xml version=\"1.0\"?>\n<KorvinaProjectReportSketchSettings fileVersion=\"6.1\">\n<SketchSetting FrameType=\"x\"",
 		  true },
+		{ "the sketch settings of another project, beside its project file", SaveAsANewName, "", false, "proj2" },
+		{ "the sketch settings of another project, opened and saved", SaveAfterADamagedOpen, "", false, "proj2" },
 	};
 	std::string goodSketch;
 	{
@@ -1523,9 +1526,12 @@ TEST_F(KorProjectHandlerTest, ALinkToAUsersFileAtTheSketchNameNeverWritesIntoTha
 		SCOPED_TRACE(c.name);
 		const fs::path folder = fs::path(m_dir.str()) / c.name;
 		fs::create_directories(folder / "other");
-		const fs::path user = folder / "other" / "thesis.txt";
+		const fs::path user = folder / "other" / (c.ownerProject != nullptr ? std::string(c.ownerProject) + ".rps"
+			: std::string("thesis.txt"));
 		const std::string before = c.target.empty() ? goodSketch : c.target;
 		std::ofstream(user.string(), std::ios::binary) << before;
+		if (c.ownerProject != nullptr)
+			fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", folder / "other" / (std::string(c.ownerProject) + ".k6p"));
 		const fs::path sketch = folder / "X.rps";
 		fs::create_symlink(user, sketch);
 		const fs::path project = folder / "X.k6p";
@@ -1545,8 +1551,11 @@ TEST_F(KorProjectHandlerTest, ALinkToAUsersFileAtTheSketchNameNeverWritesIntoTha
 		else {
 			fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", project);
 			handler().loadProject(nullptr, q(project.string()), false);
-			ASSERT_EQ(1, m_boxes.warnings.size());
-			EXPECT_TRUE(m_boxes.warnings[0].contains("'" + q(user.string()) + "'")) << m_boxes.warnings[0].toStdString();
+			// another project's sketch settings are read as they are
+			ASSERT_EQ(c.ownerProject != nullptr ? 0 : 1, m_boxes.warnings.size());
+			if (c.ownerProject == nullptr) {
+				EXPECT_TRUE(m_boxes.warnings[0].contains("'" + q(user.string()) + "'")) << m_boxes.warnings[0].toStdString();
+			}
 		}
 		ASSERT_TRUE(handler().isValid());
 		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());

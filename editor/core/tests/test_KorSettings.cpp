@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <Panelo/Directories.h>
+#include <Panelo/LanguageHandler.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 
@@ -310,6 +311,103 @@ TEST_F(KorSettingsTest, SettingsFilesThatAreNoFilesOrProtectedAreLeftAlone) {
 		// the rest of the run uses the usual store again
 		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
 		QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+	}
+	ASSERT_TRUE(QDir(folder).removeRecursively());
+}
+
+
+/*! A settings file that is a link to a file holding none of the program's settings (a user's text,
+	another program's settings) is refused unopened: the settings start with their defaults, the
+	refusal names the link's target, and the target keeps its bytes. A link to a settings file of the
+	program is followed as before. The language choice made in such a session is named as not saved
+	as well: it would go to the private store that is gone at exit. */
+TEST_F(KorSettingsTest, ALinkToAFileWithoutProgramSettingsIsNotWrittenThrough) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const QString root = QFileInfo(folder).absolutePath();
+	const QString target = root + "/users-file.txt";
+	const struct {
+		const char *	name;
+		QByteArray		bytes;
+		bool			followed;
+	} cases[] = {
+		{ "a user's text", "Dear diary,\nthe wall is wet.\n= not ini =\n", false },
+		{ "another program's settings", "[General]\nfoo=1\n[Window]\nbar=2\n", false },
+		{ "a settings file of the program", "[General]\nFontPointSize=9\nLangID=en\nMaxNumUndoSteps=100\n", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(folder));
+		QFile out(target);
+		ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+		out.write(c.bytes);
+		out.close();
+		ASSERT_TRUE(QFile::link(target, file));
+		const QString reason = QString("it is a link to '%1', which holds no settings of the program").arg(target);
+
+		KorvinaTest::MessageRecorder recorder;
+		settings().m_fontPointSize = 0;
+		settings().read();
+		EXPECT_EQ(c.followed ? 9u : 0u, settings().m_fontPointSize);
+		settings().m_fontPointSize = 14;
+		settings().write(QByteArray(), QByteArray());
+		Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests", "KorvinaEditorCoreTests");
+		Panelo::LanguageHandler::instance().storeLanguage("de");
+
+		if (c.followed) {
+			EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
+			EXPECT_TRUE(Panelo::LanguageHandler::instance().writeProblem().isEmpty());
+			EXPECT_TRUE(QFileInfo(file).isSymLink());
+			const QSettings written(target, QSettings::IniFormat);
+			EXPECT_EQ(14u, written.value("FontPointSize").toUInt());
+			EXPECT_EQ("de", written.value("LangID").toString());
+		}
+		else {
+			EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Warning, "The settings in '" + file.toStdString()
+				+ "' are not read: " + reason.toStdString() + "."));
+			EXPECT_EQ("The settings could not be saved in '" + file + "': " + reason + ". The changes of this session "
+				"are lost.", settings().writeProblem());
+			EXPECT_EQ("The language choice 'de' could not be saved in '" + file + "': " + reason + ". The program "
+				"starts in its former language next time.", Panelo::LanguageHandler::instance().writeProblem());
+			QFile in(target);
+			ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+			EXPECT_EQ(c.bytes, in.readAll());
+		}
+		// the rest of the run uses the usual store again
+		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
+	}
+	ASSERT_TRUE(QDir(folder).removeRecursively());
+	QFile::remove(target);
+}
+
+
+/*! After the start refused a settings file that is no file, the language choice is named as not
+	saved, with the refusal KorSettings::write() gives: it would only reach the private store. */
+TEST_F(KorSettingsTest, ALanguageChoiceAfterARefusedStartIsNamedAsNotSaved) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const QString root = QFileInfo(folder).absolutePath();
+	const char * kinds[] = { "folder", "fifo" };
+	for (const char * kind : kinds) {
+		SCOPED_TRACE(kind);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(folder));
+		if (QByteArray(kind) == "folder")
+			ASSERT_TRUE(QDir().mkpath(file));
+		else
+			ASSERT_EQ(0, ::mkfifo(QFile::encodeName(file).constData(), 0644));
+
+		settings().read();
+		Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests", "KorvinaEditorCoreTests");
+		Panelo::LanguageHandler::instance().storeLanguage("en");
+		settings().write(QByteArray(), QByteArray());
+
+		EXPECT_EQ("The settings could not be saved in '" + file + "': it is no file. The changes of this session "
+			"are lost.", settings().writeProblem());
+		EXPECT_EQ("The language choice 'en' could not be saved in '" + file + "': it is no file. The program "
+			"starts in its former language next time.", Panelo::LanguageHandler::instance().writeProblem());
+		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
 	}
 	ASSERT_TRUE(QDir(folder).removeRecursively());
 }

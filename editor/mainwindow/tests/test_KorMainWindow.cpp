@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
+#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QSettings>
@@ -14,6 +15,7 @@
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/LanguageHandler.h>
 #include <ZEK/Quantity.h>
 
 #include <KorvinaTest/ScratchDir.h>
@@ -23,6 +25,7 @@
 #include "KorConstructionWidget.h"
 #include "KorMainWindow.h"
 #include "KorProjectPropertiesView.h"
+#include "KorReasonDialog.h"
 #include "KorSimulationView.h"
 #include "KorResources.h"
 #include "KorSettings.h"
@@ -245,13 +248,65 @@ TEST_F(KorMainWindowTest, RecentProjectMenuShowsTheListUpToItsMaximum) {
 }
 
 
+/*! The language choice is stored at once and a restart is asked for; a store that cannot keep the
+	choice (no file, write-protected) is named instead, in the box that shows the whole reason. */
 TEST_F(KorMainWindowTest, SwitchingTheLanguageStoresItAndAsksForARestart) {
-	QString title;
-	Panelo::Dialogs::hooks().information = [&](QWidget *, const QString & t, const QString &) { title = t; };
+	const QString file = QSettings(ORGANIZATION, APPLICATION).fileName();
+	enum Kind { Writable, Folder, Protected };
+	const struct {
+		const char *	name;
+		Kind			kind;
+		const char *	reason;
+	} cases[] = {
+		{ "a settings file", Writable, "" },
+		{ "a folder at the settings name", Folder, "it is no file" },
+		{ "a write-protected settings file", Protected, "the file is write-protected" },
+	};
+	Panelo::LanguageHandler::setup(ORGANIZATION, APPLICATION, APPLICATION);
 	window();
-	menu("menuLanguage")->actions().at(0)->trigger();
-	EXPECT_EQ(title, QString("Language changed"));
-	EXPECT_EQ(m_settings->m_langId, QString("en"));
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		QFile::remove(file);
+		if (c.kind == Folder) {
+			ASSERT_TRUE(QDir().mkpath(file));
+		}
+		else if (c.kind == Protected) {
+			QFile out(file);
+			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+			out.write("[General]\nLangID=de\n");
+			out.close();
+			ASSERT_TRUE(out.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+		}
+		QString title;
+		Panelo::Dialogs::hooks().information = [&](QWidget *, const QString & t, const QString &) { title = t; };
+		QString shown;
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			EXPECT_EQ("LanguageNotSavedDialog", d.objectName());
+			const KorReasonDialog * box = qobject_cast<KorReasonDialog *>(&d);
+			EXPECT_NE(nullptr, box);
+			if (box != nullptr)
+				shown = box->text();
+			d.show();
+			QCoreApplication::processEvents();
+			d.grab().save(QString::fromStdString(m_dir.path("LanguageNotSavedDialog.png")));
+			return int(QDialog::Accepted);
+		};
+		menu("menuLanguage")->actions().at(0)->trigger();
+		EXPECT_EQ(m_settings->m_langId, QString("en"));
+		if (c.kind == Writable) {
+			EXPECT_EQ(title, QString("Language changed"));
+			EXPECT_TRUE(shown.isEmpty());
+			EXPECT_EQ("en", QSettings(ORGANIZATION, APPLICATION).value("LangID").toString());
+		}
+		else {
+			EXPECT_TRUE(title.isEmpty()) << "a restart is asked for a choice that is not kept";
+			EXPECT_TRUE(shown.contains(QString("The language choice 'en' could not be saved in '%1': %2.")
+				.arg(file, c.reason))) << shown.toStdString();
+		}
+		QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+		QDir(file).removeRecursively();
+		QFile::remove(file);
+	}
 }
 
 

@@ -30,6 +30,11 @@ public:
 		names the file and why (also logged as an error). */
 	void installTranslator(QString langId);
 
+	/*! Stores the language as the choice and checks that the store was written: writeProblem()
+		names the file and why when not (a store refused at start, a link to another file, a
+		write-protected file, a failed write). */
+	void storeLanguage(const QString & langId);
+
 	/*! The settings file and the reason when the last choice of a language could not be stored,
 		else empty. */
 	const QString & writeProblem() const { return m_writeProblem; }
@@ -72,8 +77,6 @@ private:
 
 	/*! Loads a translation file into a new translator; null when it cannot be loaded. */
 	static QTranslator * loadTranslator(const QString & filePath);
-	/*! Stores the language as the choice and checks that the store was written (writeProblem()). */
-	void storeLanguage(const QString & langId);
 
 	static QString		m_organization;
 	static QString		m_program;

@@ -22,8 +22,18 @@ public:
 	/*! Why the user's settings files of QSettings(organization, application) are not to be opened,
 		empty when they may be (also when they are missing): "it is no file" for a name that stands
 		for something else than a regular file, or a link ending in one (a FIFO, on which QSettings
-		would wait for ever, a folder, a device). The refused file in file when given. */
+		would wait for ever, a folder, a device), "it is a link to '<target>', which holds no
+		settings of the program" for a link to a file with none of the program's keys (an empty
+		one is taken), or the refusal given to keepAway(). The refused file in file when given. */
 	static QString openRefusal(const QString & organization, const QString & application, QString * file = nullptr);
+	/*! Adds keys of the program's own settings to those of Panelo::Settings: a link at a settings
+		name is followed only to a file that holds one of them (openRefusal()). */
+	static void addProgramKeys(const QStringList & keys);
+	/*! Records that the user's store of QSettings(organization, application) was refused at start
+		(file and why) and the process keeps a store of its own, set with QSettings::setPath()
+		before the call: while that store is in use, openRefusal() names the refusal. */
+	static void keepAway(const QString & organization, const QString & application, const QString & file,
+		const QString & refusal);
 	/*! Why the settings are not to be written at fileName, empty when they may be: its open
 		refusal, or "the file is write-protected" for a file (or the end of a link) that nobody may
 		write, which the super-user would otherwise write over unasked. */
