@@ -83,6 +83,7 @@ const char * const MESSAGE_AREA_NAME = "Panelo_messageScrollArea";
 const char * const FITTED_SIZE_PROPERTY = "Panelo_screenFitMessageSize";
 const char * const SHOWN_TEXT_NAME = "Panelo_messageText";
 const char * const REFIT_PENDING_PROPERTY = "Panelo_screenFitRefitPending";
+const char * const SOURCE_TEXT_PROPERTY = "Panelo_screenFitSourceText";
 
 /*! The zero-width space, a break opportunity that shows nothing. */
 const QChar BREAK_HERE(0x200B);
@@ -247,6 +248,12 @@ void fitMessageBox(QMessageBox * box) {
 	QLayout * layout = box->layout();
 	if (available.isEmpty() || layout == nullptr)
 		return;
+	// the text the box was fitted to last
+	const QLabel * source = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+	const QVariant fittedText = box->property(SOURCE_TEXT_PROPERTY);
+	const bool newText = source != nullptr && fittedText.isValid() && fittedText.toString() != source->text();
+	if (source != nullptr)
+		box->setProperty(SOURCE_TEXT_PROPERTY, source->text());
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
 	const QSize room = available.size() - frame;
 	const QSize before = box->size();
@@ -261,6 +268,15 @@ void fitMessageBox(QMessageBox * box) {
 			box->setFixedSize(fitted);
 	}
 	else {
+		if (newText) {
+			// a new text: the box's own sizing measures its label, which may no longer be the one shown;
+			// the box takes half the screen's width (as the box does for a long text) or more, and the
+			// height of its text
+			const int width = std::min(room.width(), std::max(box->width(), std::min(available.width() / 2, 500)));
+			showBreakableText(box, nullptr, width);
+			layout->invalidate();
+			box->setFixedSize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height());
+		}
 		layout->activate();
 		int width = std::min(box->width(), room.width());
 		// the label's text has the box's width less that of its icon and margins
