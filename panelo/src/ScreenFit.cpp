@@ -279,6 +279,12 @@ void fitMessageBox(QMessageBox * box) {
 		}
 		layout->activate();
 		int width = std::min(box->width(), room.width());
+		if (box->findChild<QLabel *>(QString::fromLatin1(SHOWN_TEXT_NAME)) != nullptr) {
+			// the box's own sizing measures its hidden label, not ours, and makes the box as narrow as our
+			// label's longest piece: the box keeps the width it was fitted to, half the screen's at least
+			const int fitted = box->property(FITTED_SIZE_PROPERTY).toSize().width();
+			width = std::min(room.width(), std::max({ width, fitted, std::min(available.width() / 2, 500) }));
+		}
 		// the label's text has the box's width less that of its icon and margins
 		QLabel * label = showBreakableText(box, nullptr, width);
 		if (width == box->width() && box->height() <= room.height() && !box->property(FITTED_SIZE_PROPERTY).isValid())
