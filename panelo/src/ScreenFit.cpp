@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -79,6 +81,9 @@ const char * const WRAPPED_PROPERTY = "Panelo_screenFitWrapped";
 
 const char * const MESSAGE_AREA_NAME = "Panelo_messageScrollArea";
 const char * const FITTED_SIZE_PROPERTY = "Panelo_screenFitMessageSize";
+const char * const SHOWN_TEXT_NAME = "Panelo_messageText";
+const char * const REFIT_PENDING_PROPERTY = "Panelo_screenFitRefitPending";
+const char * const SOURCE_TEXT_PROPERTY = "Panelo_screenFitSourceText";
 
 /*! The zero-width space, a break opportunity that shows nothing. */
 const QChar BREAK_HERE(0x200B);
@@ -148,6 +153,81 @@ int naturalWidth(const QLabel & label, bool rich) {
 	return static_cast<int>(doc.idealWidth() + 0.5);
 }
 
+/*! The label that shows the box's text: our own once its words have break opportunities (the box's
+	label keeps the program's text, which text() and Ctrl+C give), else the box's. */
+QLabel * shownLabel(QMessageBox * box) {
+	QLabel * own = box->findChild<QLabel *>(QString::fromLatin1(SHOWN_TEXT_NAME));
+	return own != nullptr ? own : box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+}
+
+/*! While the box lives, a text copied (or selected) from its shown label reaches the clipboard
+	without the break opportunities, as the program gave it. */
+void copyWithoutBreaks(QMessageBox * box, QLabel * shown) {
+	QClipboard * clipboard = QGuiApplication::clipboard();
+	if (clipboard == nullptr)
+		return;
+	QPointer<QLabel> guard(shown);
+	const auto clean = [clipboard, guard](QClipboard::Mode mode) {
+		const QMimeData * data = clipboard->mimeData(mode);
+		if (guard == nullptr || !guard->hasSelectedText() || data == nullptr || !data->text().contains(BREAK_HERE))
+			return;
+		QMimeData * cleaned = new QMimeData;
+		cleaned->setText(QString(data->text()).remove(BREAK_HERE));
+		if (data->hasHtml())
+			cleaned->setHtml(QString(data->html()).remove(BREAK_HERE));
+		clipboard->setMimeData(cleaned, mode);
+	};
+	QObject::connect(clipboard, &QClipboard::dataChanged, box, [clean]() { clean(QClipboard::Clipboard); });
+	QObject::connect(clipboard, &QClipboard::selectionChanged, box, [clean]() { clean(QClipboard::Selection); });
+}
+
+/*! Shows the box's text with break opportunities in each word wider than width less the room
+	the label does not get: in a label of our own that takes the place of the box's. Returns the
+	label that shows the text. */
+QLabel * showBreakableText(QMessageBox * box, QScrollArea * area, int width) {
+	QLabel * source = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+	QLabel * label = shownLabel(box);
+	if (source == nullptr || label == nullptr || (label == source && !source->isVisibleTo(box)))
+		return label;
+	const bool rich = source->textFormat() == Qt::RichText
+		|| (source->textFormat() == Qt::AutoText && Qt::mightBeRichText(source->text()));
+	const int others = box->width() - label->contentsRect().width();
+	const QString breakable = breakableWords(source->text(), label->fontMetrics(), width - others, rich);
+	if (label == source) {
+		if (breakable == source->text())
+			return label;
+		QLabel * own = new QLabel(box);
+		own->setObjectName(QString::fromLatin1(SHOWN_TEXT_NAME));
+		own->setAlignment(source->alignment());
+		own->setTextInteractionFlags(source->textInteractionFlags());
+		own->setOpenExternalLinks(source->openExternalLinks());
+		own->setContentsMargins(source->contentsMargins());
+		own->setIndent(source->indent());
+		own->setMargin(source->margin());
+		own->setSizePolicy(source->sizePolicy());
+		own->setFocusPolicy(source->focusPolicy());
+		own->setFont(source->font());
+		if (area != nullptr && area->widget() == source) {
+			area->takeWidget();
+			source->setParent(box);
+			area->setWidget(own);
+		}
+		else
+			delete box->layout()->replaceWidget(source, own);
+		source->hide();
+		own->show();
+		copyWithoutBreaks(box, own);
+		label = own;
+	}
+	label->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+	if (label->text() != breakable) {
+		label->setText(breakable);
+		box->layout()->invalidate();
+	}
+	label->setWordWrap(true);
+	return label;
+}
+
 /*! Centres the box over the window it belongs to (or about its own centre without one). */
 void centreOverWindow(QWidget * box) {
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
@@ -166,35 +246,47 @@ void centreOverWindow(QWidget * box) {
 void fitMessageBox(QMessageBox * box) {
 	const QRect available = availableArea(box);
 	QLayout * layout = box->layout();
-	QLabel * label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
 	if (available.isEmpty() || layout == nullptr)
 		return;
+	// the text the box was fitted to last
+	const QLabel * source = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+	const QVariant fittedText = box->property(SOURCE_TEXT_PROPERTY);
+	const bool newText = source != nullptr && fittedText.isValid() && fittedText.toString() != source->text();
+	if (source != nullptr)
+		box->setProperty(SOURCE_TEXT_PROPERTY, source->text());
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
 	const QSize room = available.size() - frame;
 	const QSize before = box->size();
 	QScrollArea * area = box->findChild<QScrollArea *>(QString::fromLatin1(MESSAGE_AREA_NAME));
 	if (area != nullptr) {
 		// the text scrolls already: the box keeps the size it was given (the box's own sizing knows no scroll area)
-		label->setWordWrap(true);
+		const QSize given = box->property(FITTED_SIZE_PROPERTY).toSize();
+		if (QLabel * label = showBreakableText(box, area, given.isValid() ? std::min(given.width(), room.width()) : room.width()))
+			label->setWordWrap(true);
 		const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize().boundedTo(room);
 		if (fitted.isValid() && fitted != box->size())
 			box->setFixedSize(fitted);
 	}
 	else {
+		if (newText) {
+			// a new text: the box's own sizing measures its label, which may no longer be the one shown;
+			// the box takes half the screen's width (as the box does for a long text) or more, and the
+			// height of its text
+			const int width = std::min(room.width(), std::max(box->width(), std::min(available.width() / 2, 500)));
+			showBreakableText(box, nullptr, width);
+			layout->invalidate();
+			box->setFixedSize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height());
+		}
 		layout->activate();
 		int width = std::min(box->width(), room.width());
-		// the label's text has the box's width less that of its icon and margins
-		if (label != nullptr && label->isVisibleTo(box)) {
-			const bool rich = label->textFormat() == Qt::RichText
-				|| (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-			const int others = box->width() - label->contentsRect().width();
-			const QString breakable = breakableWords(label->text(), label->fontMetrics(), width - others, rich);
-			if (breakable != label->text()) {
-				label->setText(breakable);
-				label->setWordWrap(true);
-				layout->invalidate();
-			}
+		if (box->findChild<QLabel *>(QString::fromLatin1(SHOWN_TEXT_NAME)) != nullptr) {
+			// the box's own sizing measures its hidden label, not ours, and makes the box as narrow as our
+			// label's longest piece: the box keeps the width it was fitted to, half the screen's at least
+			const int fitted = box->property(FITTED_SIZE_PROPERTY).toSize().width();
+			width = std::min(room.width(), std::max({ width, fitted, std::min(available.width() / 2, 500) }));
 		}
+		// the label's text has the box's width less that of its icon and margins
+		QLabel * label = showBreakableText(box, nullptr, width);
 		if (width == box->width() && box->height() <= room.height() && !box->property(FITTED_SIZE_PROPERTY).isValid())
 			return;
 		const auto heightFor = [layout](int w) {
@@ -265,6 +357,29 @@ public:
 			fitToScreen(box);
 			QCoreApplication::removePostedEvents(box, QEvent::LayoutRequest);
 			return true;
+		}
+		if (event->type() == QEvent::Resize) {
+			// a box also sizes itself without a relayout (its details shown or hidden, a new text): once
+			// that is done, it is fitted again and centred anew
+			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
+			if (box == nullptr || !box->isVisible() || box->property(REFIT_PENDING_PROPERTY).toBool()
+				|| box->size() == box->property(FITTED_SIZE_PROPERTY).toSize())
+			{
+				return false;
+			}
+			box->setProperty(REFIT_PENDING_PROPERTY, true);
+			QPointer<QMessageBox> guard(box);
+			QTimer::singleShot(0, box, [guard]() {
+				if (guard == nullptr)
+					return;
+				if (guard->isVisible()) {
+					fitMessageBox(guard);
+					centreOverWindow(guard);
+					fitToScreen(guard);
+				}
+				guard->setProperty(REFIT_PENDING_PROPERTY, QVariant());
+			});
+			return false;
 		}
 		if ((event->type() != QEvent::Show && event->type() != QEvent::ShowToParent) || !watched->isWidgetType())
 			return false;

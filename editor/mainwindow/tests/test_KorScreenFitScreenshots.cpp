@@ -319,6 +319,12 @@ void checkMessageBox(QWidget & box, const QWidget & window, const QString & text
 	if (const KorReasonDialog * reason = qobject_cast<KorReasonDialog *>(&box))
 		textShown = reason->text() == text;
 	EXPECT_TRUE(textShown);
+	// the box keeps the program's text (the break opportunities are only shown)
+	if (const QMessageBox * message = qobject_cast<QMessageBox *>(&box)) {
+		if (qobject_cast<const KorReasonDialog *>(&box) == nullptr) {
+			EXPECT_EQ(message->text(), text);
+		}
+	}
 	int buttons = 0;
 	for (QAbstractButton * b : box.findChildren<QAbstractButton *>()) {
 		if (!b->isVisibleTo(&box) || qobject_cast<QDialogButtonBox *>(b->parentWidget()) == nullptr)
@@ -597,6 +603,17 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 		const QString folder = "/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200) + "/Wall.k6p";
 		const QString replacing = "The folder of '" + folder + "' holds sketch settings of no project of that name. "
 			"Save the project anyway and replace them?";
+		const QString extract = "The package holds the project '" + folder + "'. Extract it into its folder and replace "
+			"the files there?";
+		QString files;
+		for (int i = 1; i <= 5; ++i)
+			files += QString("Wall/climate/Climate_station_%1.ccd\n").arg(i);
+		// shows the box's details (and checks it), then hides them again
+		const auto toggleDetails = [](QMessageBox & box) {
+			for (QAbstractButton * b : box.buttons())
+				if (box.buttonRole(b) == QMessageBox::ActionRole)
+					b->click();
+		};
 		using Panelo::Dialogs;
 		QWidget * parent = &window;
 		// Save As of the project into a folder whose sketch settings file belongs to no project file
@@ -622,6 +639,8 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			QString					text;
 			bool					scrollingField;
 			std::function<void()>	show;
+			// done to the shown box, which then sizes itself anew (none: the box is only looked at)
+			std::function<void(QMessageBox &)>	resize = nullptr;
 		} roads[] = {
 			{ "critical_path", saving, false, [&]() { Dialogs::critical(parent, "Saving failed", saving); } },
 			{ "critical_reason", reason, false, [&]() { Dialogs::critical(parent, "Saving failed", reason); } },
@@ -676,6 +695,21 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			{ "KorReasonDialog_intro", saving, false, [&]() {
 				KorReasonDialog box(parent, "Project cannot be run", reason, saving, QMessageBox::Critical);
 				Dialogs::exec(box); } },
+			// boxes that size themselves anew while they show: their details shown, a new text
+			{ "extract_details", extract, false, [&]() {
+				QMessageBox box(QMessageBox::Question, "Extract package", extract, QMessageBox::Yes | QMessageBox::No, parent);
+				box.setDetailedText(files);
+				box.exec(); }, toggleDetails },
+			{ "outputs_details", outputs, true, [&]() {
+				QMessageBox box(QMessageBox::Question, "Grid changed", outputs, QMessageBox::Yes | QMessageBox::No, parent);
+				box.setDetailedText(files);
+				box.exec(); }, toggleDetails },
+			{ "newText_folder", replacing, false, [&]() {
+				QMessageBox box(QMessageBox::Question, "Save project", "Save the project?", QMessageBox::Yes | QMessageBox::No, parent);
+				box.exec(); }, [&](QMessageBox & box) { box.setText(replacing); } },
+			{ "newText_outputs", outputs, true, [&]() {
+				QMessageBox box(QMessageBox::Question, "Grid changed", "Remove the outputs?", QMessageBox::Yes | QMessageBox::No, parent);
+				box.exec(); }, [&](QMessageBox & box) { box.setText(outputs); } },
 		};
 		for (const Road & road : roads) {
 			bool seen = false;
@@ -689,6 +723,12 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 				seen = true;
 				for (int i = 0; i < 3; ++i)
 					QCoreApplication::processEvents();
+				QMessageBox * message = qobject_cast<QMessageBox *>(box);
+				if (road.resize && message != nullptr) {
+					road.resize(*message);
+					for (int i = 0; i < 5; ++i)
+						QCoreApplication::processEvents();
+				}
 				checkMessageBox(*box, window, road.text, road.scrollingField, "MessageBox_" + road.name);
 				if (QDialog * d = qobject_cast<QDialog *>(box))
 					d->reject();
