@@ -135,14 +135,15 @@ bool KorBoundaryConditionAbstractWidget::keepStored(const QWidget * input, int p
 		return true;
 	}
 	// a stored record without the parameter does not get the value the page shows in its place
-	if (bc.m_type != m_shownRecord.m_type || bc.m_kind != m_shownRecord.m_kind || KorProjectHandler::instance() == nullptr
-		|| !KorProjectHandler::instance()->isValid())
-	{
+	return bc.m_type == m_shownRecord.m_type && bc.m_kind == m_shownRecord.m_kind && isInProject(m_shownRecord.m_name);
+}
+
+
+bool KorBoundaryConditionAbstractWidget::isInProject(const std::string & bcName) {
+	if (KorProjectHandler::instance() == nullptr || !KorProjectHandler::instance()->isValid())
 		return false;
-	}
 	const std::vector<KORVINA::BoundaryCond> & bcs = KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions;
-	return std::any_of(bcs.begin(), bcs.end(),
-		[this](const KORVINA::BoundaryCond & b) { return b.m_name == m_shownRecord.m_name; });
+	return std::any_of(bcs.begin(), bcs.end(), [&bcName](const KORVINA::BoundaryCond & b) { return b.m_name == bcName; });
 }
 
 
@@ -208,10 +209,7 @@ void KorBoundaryConditionAbstractWidget::addClimateConditionRow(KorCCSelectorWid
 void KorBoundaryConditionAbstractWidget::updateCCSelector(int ccType, const QString & newName,
 	KorCCSelectorWidget * selector)
 {
-	const std::vector<KORVINA::BoundaryCond> & bcs =
-		KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions;
-	const bool bcInProject = std::any_of(bcs.begin(), bcs.end(),
-		[this](const KORVINA::BoundaryCond & bc) { return bc.m_name == m_bcName; });
+	const bool bcInProject = isInProject(m_bcName);
 	const std::string name = newName.trimmed().toStdString();
 	const bool hasRow = std::find(m_ccRowTypes.begin(), m_ccRowTypes.end(), ccType) != m_ccRowTypes.end();
 

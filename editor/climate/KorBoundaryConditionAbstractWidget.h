@@ -85,6 +85,10 @@ protected:
 		row (each keeping its current choice). */
 	void updateCCSelector(int ccType, const QString & newName, KorCCSelectorWidget * selector);
 
+	/*! True when the project holds a boundary condition named bcName: the record shown is a stored
+		one, not one being created. */
+	static bool isInProject(const std::string & bcName);
+
 	/*! True when the input shows what it showed after setData() and the parameter was stored as
 		read (or, for a stored record of the same type and kind without it, left out). */
 	bool keepStored(const QWidget * input, int para, KORVINA::BoundaryCond & bc) const;

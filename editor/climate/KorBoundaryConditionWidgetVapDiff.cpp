@@ -1,7 +1,6 @@
 #include "KorBoundaryConditionWidgetVapDiff.h"
 #include "ui_KorBoundaryConditionWidgetVapDiff.h"
 
-#include <algorithm>
 #include <limits>
 
 #include <ZEK/Unit.h>
@@ -137,9 +136,7 @@ void KorBoundaryConditionWidgetVapDiff::setData(const KORVINA::BoundaryCond & bc
 
 	// a stored vapour record lacking an exchange value the solver needs shows an empty field,
 	// which the check refuses; other records start from the presets
-	const std::vector<BoundaryCond> & bcs = KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions;
-	const bool storedRecord = bc.m_type == BoundaryCond::BT_VaporDiffusion
-		&& std::any_of(bcs.begin(), bcs.end(), [&bc](const BoundaryCond & b) { return b.m_name == bc.m_name; });
+	const bool storedRecord = bc.m_type == BoundaryCond::BT_VaporDiffusion && isInProject(bc.m_name);
 	const struct { Panelo::ValidatingLineEdit * edit; double preset; bool needed; } defaults[] = {
 		{ m_ui->lineEditExchange, 1e-8, true }, { m_ui->lineEditExchangeSlope, 0, true },
 		{ m_ui->lineEditExchangeExp, 0, true }, { m_ui->lineEditSdValue, 0, false }
