@@ -37,32 +37,40 @@ private:
 	const QLocale m_previous;
 };
 
+/*! The material editor in English, under xvfb-run only (screenshots). */
+class KorMaterialEditScreenshots : public ::testing::Test {
+protected:
+	void SetUp() override {
+		if (QGuiApplication::platformName() != "xcb")
+			GTEST_SKIP() << "screenshots are taken under xvfb-run only";
+		m_dialog.setLanguage("en");
+	}
+
+	std::unique_ptr<KorSettings>	m_settings = makeSettings(QString(), QString());
+	const EnglishNumbers			m_english;
+	KorMaterialEditDialog			m_dialog{ nullptr };
+};
+
 } // namespace
 
-TEST(KorMaterialEditScreenshots, EditorOnItsMoistureStoragePage) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken under xvfb-run only";
-	std::unique_ptr<KorSettings> settings = makeSettings(QString(), QString());
-	const EnglishNumbers english;
-	KorMaterialEditDialog dialog(nullptr);
-	dialog.setLanguage("en");
-	dialog.resize(1200, 800);
+TEST_F(KorMaterialEditScreenshots, EditorOnItsMoistureStoragePage) {
+	m_dialog.resize(1200, 800);
 	PORA::Material brick = hygrothermalMaterial();
 	brick.m_identification.m_producer.setString("Example brickworks", "en");
 	brick.m_identification.m_date = "05.03.2019";
 	brick.m_identification.m_comments.setString("Solid clay brick, fired, for masonry walls.", "en");
-	dialog.editWidget()->setMaterial(brick);
-	QTabWidget * tabs = dialog.findChild<QTabWidget *>("tabWidget");
-	tabs->setCurrentWidget(dialog.findChild<QWidget *>("tabMoistureStorage"));
-	dialog.show();
+	m_dialog.editWidget()->setMaterial(brick);
+	QTabWidget * tabs = m_dialog.findChild<QTabWidget *>("tabWidget");
+	tabs->setCurrentWidget(m_dialog.findChild<QWidget *>("tabMoistureStorage"));
+	m_dialog.show();
 	QCoreApplication::processEvents();
 	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-	EXPECT_TRUE(dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_moistureStorage.png"));
+	EXPECT_TRUE(m_dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_moistureStorage.png"));
 
 	tabs->setCurrentIndex(0);
 	QCoreApplication::processEvents();
-	EXPECT_TRUE(dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_identification.png"));
-	dialog.hide();
+	EXPECT_TRUE(m_dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_identification.png"));
+	m_dialog.hide();
 }
 
 
@@ -114,23 +122,17 @@ QStringList headerFaults(QWidget & header, bool scrollsSideways) {
 /*! The editor's core properties and flags at the small sizes the dialog may take (the smallest
 	it allows, the sizes of small screens): their whole height in view, every label, check box and
 	button whole (or, in the narrowest window, reached by scrolling sideways), none over another. */
-TEST(KorMaterialEditScreenshots, CorePropertiesStayReadableInASmallWindow) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken under xvfb-run only";
-	std::unique_ptr<KorSettings> settings = makeSettings(QString(), QString());
-	const EnglishNumbers english;
-	KorMaterialEditDialog dialog(nullptr);
-	dialog.setLanguage("en");
-	dialog.editWidget()->setMaterial(hygrothermalMaterial());
-	dialog.show();
+TEST_F(KorMaterialEditScreenshots, CorePropertiesStayReadableInASmallWindow) {
+	m_dialog.editWidget()->setMaterial(hygrothermalMaterial());
+	m_dialog.show();
 	QCoreApplication::processEvents();
-	QWidget * header = dialog.findChild<QWidget *>("groupBox")->parentWidget();
+	QWidget * header = m_dialog.findChild<QWidget *>("groupBox")->parentWidget();
 	ASSERT_NE(header, nullptr);
 	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 	for (const QSize size : { QSize(0, 0), QSize(800, 560), QSize(1000, 600) }) {
-		const QSize shown = size.expandedTo(dialog.minimumSizeHint()).expandedTo(dialog.minimumSize());
+		const QSize shown = size.expandedTo(m_dialog.minimumSizeHint()).expandedTo(m_dialog.minimumSize());
 		SCOPED_TRACE(QString("%1x%2").arg(shown.width()).arg(shown.height()).toStdString());
-		dialog.resize(shown);
+		m_dialog.resize(shown);
 		for (int i = 0; i < 3; ++i)
 			QCoreApplication::processEvents();
 		// the pane never scrolls downwards: the splitter leaves it its height
@@ -139,8 +141,8 @@ TEST(KorMaterialEditScreenshots, CorePropertiesStayReadableInASmallWindow) {
 		EXPECT_FALSE(area->verticalScrollBar()->isVisible());
 		const QStringList faults = headerFaults(*header, area->horizontalScrollBar()->isVisible());
 		EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-		EXPECT_TRUE(dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + QString("/KorMaterialEditDialog_small_%1x%2.png")
-			.arg(dialog.width()).arg(dialog.height())));
+		EXPECT_TRUE(m_dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + QString("/KorMaterialEditDialog_small_%1x%2.png")
+			.arg(m_dialog.width()).arg(m_dialog.height())));
 	}
-	dialog.hide();
+	m_dialog.hide();
 }
