@@ -124,6 +124,30 @@ bool holdsSetUpOnly(const fs::path & root) {
 	return !ec;
 }
 
+/*! True when root, not marked, holds nothing but directories of the output (log, var, results)
+	that each hold a whole marker of the FMU, besides what a set-up leaves (its lock file and
+	temporaries of the root's marker): the root of an earlier version, which marked these before
+	the root. Their files are judged as those of any earlier instance. */
+bool holdsOwnDirectoriesOnly(const fs::path & root) {
+	std::error_code ec;
+	bool own = false;
+	for (fs::directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
+		if (ec)
+			return false;
+		const fs::path & p = it->path();
+		if (isLockFile(p) || isMarkerFile(p) || !entryExists(p))
+			continue;
+		const std::string name = p.filename().u8string();
+		const bool output = name == "log" || name == "var" || name == "results";
+		// (a marker naming no process is none the FMU wrote whole)
+		if (!output || !isRealDirectory(p) || !OutputRoot::isMarked(ZEK::Path(p.string()))
+			|| OutputRoot::readMarker(ZEK::Path(p.string())).m_pid <= 0)
+			return false;
+		own = true;
+	}
+	return !ec && own;
+}
+
 /*! Marks the root as this process's: one that another instance marked meanwhile is refused
 	(its marker stays), never taken for this one's. */
 void markAsOwn(const ZEK::Path & root) {
@@ -197,6 +221,7 @@ std::string markerText(const std::vector<std::string> & names) {
 
 const char * const OutputRoot::MARKER_FILE = ".korvina-fmu-output";
 void (*OutputRoot::afterFirstLook)(const ZEK::Path & root) = nullptr;
+void (*OutputRoot::afterMakingRoot)(const ZEK::Path & root) = nullptr;
 
 
 ZEK::Path OutputRoot::homeDirectory() {
@@ -368,6 +393,8 @@ bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 	LockTakenHere taken(lock);
 	if (!entryExists(rootEntry)) {
 		if (::mkdir(rootEntry.c_str(), 0777) == 0) {
+			if (afterMakingRoot != nullptr)
+				afterMakingRoot(root);
 			prepareNewRoot(root, lock);
 			taken.keep();
 			return false;
@@ -383,7 +410,9 @@ bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 			afterFirstLook(root);
 		// an unmarked root holding anything a set-up does not make is never one being made; one
 		// marked by the time it is listed is another instance's, judged as marked under its lock
-		if ((!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry)) && !isMarked(root)) {
+		const bool takeable = isRealDirectory(rootEntry)
+			&& (holdsSetUpOnly(rootEntry) || holdsOwnDirectoriesOnly(rootEntry));
+		if (!takeable && !isMarked(root)) {
 			// (what a running solver or instance holds is that run's: refused naming it)
 			const long holder = isRealDirectory(rootEntry) ? ZEK::OutputRootLock::holder(root.str()) : 0;
 			if (holder > 0)
@@ -396,8 +425,18 @@ bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 		// file, the temporaries of its marker), and an empty root, are this one's to take up: nothing
 		// in them can be lost. No other set-up marks it while this one holds the lock.
 		if (!isMarked(root)) {
-			if (!isRealDirectory(rootEntry) || !holdsSetUpOnly(rootEntry))
+			if (!isRealDirectory(rootEntry))
 				throw refusalOf(rootEntry, true);
+			// (an earlier version's root: marked as this one marks them, its directories are then
+			// those of an earlier instance)
+			if (!holdsSetUpOnly(rootEntry)) {
+				if (!holdsOwnDirectoriesOnly(rootEntry))
+					throw refusalOf(rootEntry, true);
+				markAsOwn(root);
+				removeTemporaries(rootEntry);
+				taken.keep();
+				return true;
+			}
 			// the marker is whole before any trace goes: a take-up that fails or is cut short leaves
 			// the root as it found it, or marked
 			markAsOwn(root);
@@ -426,6 +465,12 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 			fs::remove(rootEntry, ec);
 		}
 		throw lockRefusal(root, holder, errmsg);
+	}
+	// judged again under the lock: a run (a solver's) may have taken the root up and written
+	// into it before this set-up got the lock; such a root is that run's, never marked here
+	if (!isMarked(root) && !holdsSetUpOnly(rootEntry)) {
+		lock.release();
+		throw refusalOf(rootEntry, true);
 	}
 	// a root made here whose marker cannot be written goes again: left unmarked, it would stop
 	// every later instance (one another instance marked meanwhile keeps its marker)

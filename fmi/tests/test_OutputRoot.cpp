@@ -489,3 +489,135 @@ TEST(OutputRoot, RootOfARunningSolverIsRefusedNamingIt) {
 	EXPECT_EQ(entriesOf(root), (std::vector<std::string>{ "log", ZEK::OutputRootLock::FILE_NAME }));
 	EXPECT_EQ(entriesOf(root / "log"), std::vector<std::string>{ "screenlog.txt" });
 }
+
+
+namespace {
+
+/*! A solver run that takes a root up the moment a set-up has made it, before that set-up locks it
+	(see OutputRoot::afterMakingRoot): it locks the root, makes its folders (a restart listing
+	stops there), writes its files, and ends or runs on. */
+struct RunOnANewRoot {
+	static ZEK::OutputRootLock	s_lock;
+	static bool					s_running;
+	static bool					s_writes;
+	static void takeUp(const ZEK::Path & root) {
+		KORVINA_FMI::OutputRoot::afterMakingRoot = nullptr;
+		KORVINA_MODEL::Directories dirs;
+		dirs.create(root.parentPath(), root, &s_lock);
+		if (s_writes) {
+			std::ofstream(fs::path(root.str()) / "log" / "screenlog.txt") << "solver";
+			std::ofstream(fs::path(root.str()) / "var" / "inputs.txt") << "solver";
+		}
+		if (!s_running)
+			s_lock.release();
+	}
+};
+
+ZEK::OutputRootLock RunOnANewRoot::s_lock;
+bool RunOnANewRoot::s_running = false;
+bool RunOnANewRoot::s_writes = false;
+
+} // namespace
+
+
+/*! A set-up that made a new root and was held up before it locked it finds the root taken by a
+	solver run meanwhile: it writes nothing there (no marker) and is refused naming the run while
+	it runs, else naming the folders the run left; the run's files stay as they are. */
+TEST(OutputRoot, NewRootARunTookBeforeItsLockIsThatRuns) {
+	struct Case {
+		const char *	what;
+		bool			running;
+		bool			writes;
+		const char *	refusal;
+	};
+	const Case cases[] = {
+		{ "a solver run that ended", false, true, "which the FMU did not write (3 such entries), and no marker" },
+		{ "a restart listing that made the folders", false, false,
+		  "which the FMU did not write (3 such entries), and no marker" },
+		{ "a solver run still running", true, true, "is in use by another" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		KorvinaTest::ScratchDir dir;
+		const fs::path root = fs::path(dir.str()) / "root";
+		RunOnANewRoot::s_running = c.running;
+		RunOnANewRoot::s_writes = c.writes;
+		KORVINA_FMI::OutputRoot::afterMakingRoot = &RunOnANewRoot::takeUp;
+		const std::string message = prepareMessage(root);
+		KORVINA_FMI::OutputRoot::afterMakingRoot = nullptr;
+		EXPECT_NE(std::string::npos, message.find(c.refusal)) << message;
+		if (!c.running)
+			EXPECT_NE(std::string::npos, message.find("'" + (root / "log").string() + "'")) << message;
+		std::vector<std::string> expected = { "log", "results", "var" };
+		if (c.running)
+			expected.insert(expected.begin() + 2, ZEK::OutputRootLock::FILE_NAME);
+		EXPECT_EQ(entriesOf(root), expected) << "no marker, nothing of the set-up's";
+		if (c.writes) {
+			EXPECT_EQ(entriesOf(root / "log"), std::vector<std::string>{ "screenlog.txt" });
+			EXPECT_EQ(entriesOf(root / "var"), std::vector<std::string>{ "inputs.txt" });
+		}
+		RunOnANewRoot::s_lock.release();
+	}
+}
+
+
+/*! A root that an earlier version set up, marking its log, var and results before the root
+	itself, is the FMU's when every entry there is one of these, marked: it is taken up as an
+	earlier instance's (its directories set aside by the caller). Anything else keeps it unmarked
+	and refused. */
+TEST(OutputRoot, EarlierVersionsRootOfMarkedFoldersOnlyIsTheFmus) {
+	struct Case {
+		const char *				what;
+		std::vector<std::string>	marked;		// folders holding a whole marker
+		std::vector<std::string>	files;		// below the root, with some bytes
+		const char *				refusal;	// empty: taken up
+	};
+	const Case cases[] = {
+		{ "a marked log", { "log" }, {}, "" },
+		{ "a marked log with its files", { "log" }, { "log/screenlog.txt", "log/progress.tsv" }, "" },
+		{ "marked log and results with their files", { "log", "results" },
+		  { "log/screenlog.txt", "results/GeometryInfo.txt" }, "" },
+		{ "a marked log beside the user's file", { "log" }, { "notes.txt" }, "which the FMU did not write" },
+		{ "a marked log beside an unmarked var", { "log" }, { "var/inputs.txt" }, "which the FMU did not write" },
+		{ "a marked folder of another name", { "plots" }, {}, "which the FMU did not write" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		KorvinaTest::ScratchDir dir;
+		const fs::path root = fs::path(dir.str()) / "root";
+		fs::create_directory(root);
+		for (const std::string & d : c.marked) {
+			fs::create_directory(root / d);
+			KORVINA_FMI::OutputRoot::mark(ZEK::Path((root / d).string()));
+		}
+		for (const std::string & f : c.files) {
+			fs::create_directories((root / f).parent_path());
+			std::ofstream(root / f) << "bytes";
+		}
+		ZEK::OutputRootLock lock;
+		std::string message;
+		bool earlier = false;
+		try {
+			earlier = KORVINA_FMI::OutputRoot::claim(ZEK::Path(root.string()), lock);
+		}
+		catch (ZEK::Exception & ex) {
+			message = ex.what();
+		}
+		if (std::string(c.refusal).empty()) {
+			EXPECT_EQ("", message);
+			EXPECT_TRUE(earlier) << "an earlier instance's root";
+			EXPECT_TRUE(lock.isHeld());
+			EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
+		}
+		else {
+			EXPECT_NE(std::string::npos, message.find(c.refusal)) << message;
+			EXPECT_FALSE(lock.isHeld());
+			EXPECT_FALSE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
+		}
+		// (nothing in them is touched here)
+		for (const std::string & d : c.marked)
+			EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path((root / d).string()))) << d;
+		for (const std::string & f : c.files)
+			EXPECT_TRUE(fs::exists(root / f)) << f;
+	}
+}

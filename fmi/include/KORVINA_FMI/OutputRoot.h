@@ -42,7 +42,11 @@ public:
 		again under the lock: an empty root (a real directory), or one holding nothing but what a set-up
 		cut short while it made and marked the root left (its lock file, temporaries of its marker:
 		a set-up marks the root before it makes any directory there), is taken up as this set-up's:
-		its marker is written first, then the temporaries go; nothing else is. A root another set-up
+		its marker is written first, then the temporaries go; nothing else is. A root holding
+		nothing else but log, var and results directories that each hold a whole marker (an
+		earlier version marked these before the root) is marked and is an earlier instance's. A
+		new root made here is judged again once it is locked: one a run took and wrote into
+		meanwhile is that run's, refused and never marked. A root another set-up
 		is making, or another run holds, is refused with that one's lock; any other refusal names
 		the first entry the FMU did not write. Returns true when the root is marked, found so or marked meanwhile by another
 		instance (then nothing is changed: the caller sets aside the directories of the earlier
@@ -91,6 +95,9 @@ public:
 	/*! Called, when set, between the first look at a root that is not marked and the listing that
 		judges it (a test runs another set-up in that moment). */
 	static void (*afterFirstLook)(const ZEK::Path & root);
+	/*! Called, when set, between the making of a new root and the taking of its lock (a test
+		runs another program's run in that moment). */
+	static void (*afterMakingRoot)(const ZEK::Path & root);
 
 private:
 	/*! As claim(); takenUp is true when an unmarked root was taken up here. */
