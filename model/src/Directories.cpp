@@ -58,7 +58,7 @@ ZEK::Path Directories::defaultOutputRoot(const ZEK::Path & projectFile) {
 
 
 void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & outputRoot,
-						 ZEK::OutputRootLock * rootLock)
+						 ZEK::OutputRootLock * rootLock, bool makingOnly)
 {
 	rootDir.clear();
 	logDir.clear();
@@ -78,7 +78,8 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 	const ZEK::Path dirs[4] = { root, root.str() + "/log", root.str() + "/var", root.str() + "/results" };
 	for (const ZEK::Path & dir : dirs) {
 		// the root (there now) is locked before the first directory of the run is made in it
-		if (rootLock != nullptr && &dir == &dirs[1]) {
+		const bool lockNow = makingOnly ? &dir != &dirs[0] && !dir.isDirectory() : &dir == &dirs[1];
+		if (rootLock != nullptr && lockNow) {
 			long holder = 0;
 			std::string errmsg;
 			const bool held = rootLock->isHeld()

@@ -20,7 +20,7 @@ Model::~Model() = default;
 
 
 void Model::setupDirectories(const ZEK::SolverArgsParser & args, const ZEK::Path & projectFile,
-							 ZEK::OutputRootLock * rootLock)
+							 ZEK::OutputRootLock * rootLock, bool makingOnly)
 {
 	const char * const FUNC_ID = "[Model::setupDirectories]";
 	try {
@@ -38,10 +38,10 @@ void Model::setupDirectories(const ZEK::SolverArgsParser & args, const ZEK::Path
 			ZEK::trim(outputRoot, " \t\r");
 			if (outputRoot.empty())
 				throw ZEK::Exception("Empty output path specified with -o option.", FUNC_ID);
-			m_impl->m_dirs.create(projectDir, ZEK::Path(outputRoot), rootLock);
+			m_impl->m_dirs.create(projectDir, ZEK::Path(outputRoot), rootLock, makingOnly);
 		}
 		else {
-			m_impl->m_dirs.create(projectDir, Directories::defaultOutputRoot(projectFile), rootLock);
+			m_impl->m_dirs.create(projectDir, Directories::defaultOutputRoot(projectFile), rootLock, makingOnly);
 		}
 	}
 	catch (ZEK::Exception & ex) {

@@ -107,13 +107,15 @@ int main(int argc, char * argv[]) {
 			return 1;
 		}
 
-		// a run locks its output root before it makes its folders there (a listing of the restart
-		// file writes nothing: it may look at the root of a running one)
+		// a run locks its output root before it makes its folders there; a listing of the restart
+		// file only reads, and holds the lock only while it makes a folder that is not there yet
+		// (it may look at the root of a running one)
 		const bool restartInfo = args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO);
-		model.setupDirectories(args, args.m_projectFile, restartInfo ? nullptr : &session.rootLock());
+		model.setupDirectories(args, args.m_projectFile, &session.rootLock(), restartInfo);
 		const KORVINA_MODEL::Directories & dirs = model.dirs();
 
 		if (restartInfo) {
+			session.rootLock().release();
 			const bool listed = ODEKIT::SolverControlFramework::printRestartFileInfo(dirs.varDir.str() + "/restart.bin");
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return listed ? 0 : 1;

@@ -50,9 +50,12 @@ void SolverThread::setupDirectories(const KORVINA::ArgParser & args) {
 	m_args = &args;
 	// the model's exception names the reason (a missing project file, a directory that cannot be
 	// made, a root another run holds); the root's lock is taken before log, var and results are
-	// made, as by the console solver (a listing of the restart file looks without it)
+	// made, as by the console solver (a listing of the restart file holds it only while it makes
+	// a folder that is not there yet: the window of a listing may stay open for long)
 	const bool restartInfo = args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO);
-	m_model.setupDirectories(args, args.m_projectFile, restartInfo ? nullptr : &m_session.rootLock());
+	m_model.setupDirectories(args, args.m_projectFile, &m_session.rootLock(), restartInfo);
+	if (restartInfo)
+		m_session.rootLock().release();
 }
 
 

@@ -287,3 +287,76 @@ TEST(KorvinaSolverUIProcess, BothSolversKeepTheEarlierProgressFileAndAUsersFiles
 		}
 	}
 }
+
+
+/*! Both solvers' listing of the restart file, also with "close on exit" in the graphical one: it
+	ends by itself once it has printed; it reads a root whose folders are all there, also one another
+	run holds; folders it must make are made only under the root's lock, which it lets go again; a
+	root another run or FMU instance holds (this process here) while it has no folders yet gets none
+	and the listing names that holder. */
+TEST(KorvinaSolverUIProcess, BothSolversListTheRestartFileUnderTheRootsLockAndEnd) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "p", "1");
+	const std::string ran = dir.path("p/Wall1D");
+	ASSERT_EQ(runProgram(dir, KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) }).exitCode, 0);
+	const auto entriesOf = [](const std::string & path) {
+		std::vector<std::string> names;
+		for (const auto & e : fs::directory_iterator(path))
+			names.push_back(e.path().filename().string());
+		std::sort(names.begin(), names.end());
+		return names;
+	};
+	const std::string self = std::to_string(static_cast<long>(::getpid()));
+	const struct { const char * name; const char * exe; } programs[] = {
+		{ "console", KORVINA_SOLVER_EXE },
+		{ "graphical", KORVINA_SOLVERUI_EXE },
+	};
+	int n = 0;
+	for (const auto & program : programs) {
+		SCOPED_TRACE(program.name);
+		const auto listing = [&](const std::string & root) {
+			return runProgram(dir, program.exe, { "-x", "--restart-info", QString::fromStdString("--output-dir=" + root),
+												  QString::fromStdString(project) });
+		};
+		{
+			SCOPED_TRACE("a root not there yet");
+			const std::string root = dir.path("new" + std::to_string(n++));
+			const ProcessResult res = listing(root);
+			ASSERT_TRUE(res.finished) << "the listing ends by itself";
+			EXPECT_TRUE(res.output.contains("Cannot open restart file")) << res.output.toStdString();
+			EXPECT_EQ(entriesOf(root), (std::vector<std::string>{ "log", "results", "var" })) << "no lock left";
+		}
+		{
+			SCOPED_TRACE("a root held while it is set up");
+			const std::string root = dir.path("held" + std::to_string(n++));
+			fs::create_directory(root);
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string errmsg;
+			ASSERT_TRUE(lock.acquire(root, holder, errmsg)) << errmsg;
+			// (and a run, for comparison)
+			const ProcessResult results[] = { listing(root), runProgram(dir, program.exe, { "-x",
+				QString::fromStdString("--output-dir=" + root), QString::fromStdString(project) }) };
+			for (const ProcessResult & res : results) {
+				ASSERT_TRUE(res.finished);
+				EXPECT_EQ(res.exitCode, 1);
+				EXPECT_TRUE(res.output.contains(QString::fromStdString("is in use by another solver run or FMU instance "
+					"(process " + self + ")"))) << res.output.toStdString();
+				EXPECT_EQ(entriesOf(root), std::vector<std::string>{ ZEK::OutputRootLock::FILE_NAME });
+			}
+		}
+		{
+			SCOPED_TRACE("the root of a run, held");
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string errmsg;
+			ASSERT_TRUE(lock.acquire(ran, holder, errmsg)) << errmsg;
+			const ProcessResult res = listing(ran);
+			ASSERT_TRUE(res.finished);
+			EXPECT_EQ(res.exitCode, 0) << res.output.toStdString();
+			EXPECT_TRUE(res.output.contains("Time points stored in restart file:")) << res.output.toStdString();
+			EXPECT_TRUE(fs::exists(ran + "/" + ZEK::OutputRootLock::FILE_NAME)) << "the holder's lock stays";
+		}
+	}
+}

@@ -24,8 +24,11 @@ public:
 		root's lock is taken (unless rootLock holds it) once the root is there and before its
 		directories are made: another run or FMU instance finding the root meanwhile is refused
 		by the lock, never takes it for its own. Throws naming the holder when it cannot be taken.
+		With makingOnly, the lock is taken only when one of the three directories must be made (a
+		reading of a root whose directories are all there takes none).
 	*/
-	void create(const ZEK::Path & projectDir, const ZEK::Path & outputRoot, ZEK::OutputRootLock * rootLock = nullptr);
+	void create(const ZEK::Path & projectDir, const ZEK::Path & outputRoot, ZEK::OutputRootLock * rootLock = nullptr,
+				bool makingOnly = false);
 
 	/*! The output root used without an explicit one: the project file's name without its
 		extension. Throws ZEK::Exception when the name has no extension (the root would be the

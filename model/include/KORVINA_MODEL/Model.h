@@ -34,9 +34,9 @@ public:
 	/*! Checks that the project file exists and creates the output root (the output-dir value,
 		else the project file's path without extension) with its log, var and results
 		directories; with rootLock, the root's lock is taken before these are made (see
-		Directories::create()). Throws ZEK::Exception. */
+		Directories::create(), also for makingOnly). Throws ZEK::Exception. */
 	void setupDirectories(const ZEK::SolverArgsParser & args, const ZEK::Path & projectFile,
-						  ZEK::OutputRootLock * rootLock = nullptr);
+						  ZEK::OutputRootLock * rootLock = nullptr, bool makingOnly = false);
 
 	/*! Initialises the model from the project and creates its linear equation solver and its
 		integrator. Throws ZEK::Exception. */

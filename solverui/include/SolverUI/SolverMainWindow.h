@@ -56,6 +56,8 @@ public:
 
 	/*! The program's exit code: 0 after a completed run and in restart-information mode, else 1. */
 	int exitCode() const;
+	/*! True in restart-information mode (set by setupAndRunSolver()): the listing is all, no run starts. */
+	bool listsRestartFileOnly() const { return m_restartInfoMode; }
 
 	/*! Gives the window its first size, 1200 x 800 pixels, held to the available area of the screen
 		(less room for the window frame, never below the minimum size), and puts it in that area. */
