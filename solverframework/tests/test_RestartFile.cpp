@@ -998,7 +998,9 @@ TEST(RestartFile, ListingDuringARunNamesTheRun) {
 	char held = 0;
 	ASSERT_EQ(::read(ready[0], &held, 1), 1);
 	EXPECT_EQ(held, 1);
-	const std::string running = "A solver run (process " + std::to_string(static_cast<long>(child)) + ") is writing "
+	// (the holder of the lock may be either)
+	const std::string running = "A solver run or FMU instance (process " + std::to_string(static_cast<long>(child))
+		+ ") is writing "
 		"into this output root now";
 	for (std::size_t size : { 0, 13 }) {
 		SCOPED_TRACE(std::to_string(size) + " bytes");
