@@ -4347,3 +4347,60 @@ TEST_F(FmuHostTable, DirectoryTheFmuDidNotMakeInItsOutputRootIsRefusedAndKept) {
 		}
 	}
 }
+
+
+// ---- Output roots an earlier version left ----
+
+/*! An earlier version marked log, var and results before the root: a root holding these alone,
+	each with the FMU's marker, is the FMU's, and the next instance sets it up as an earlier
+	instance's and runs; one with anything else beside them is refused and left as it is. */
+TEST_F(FmuHostTable, RootOfAnEarlierVersionWithItsMarkedFoldersOnlyIsTakenUp) {
+	writeProject("1 h");
+	const std::string marker = ".korvina-fmu-output";
+	const struct {
+		const char *				what;
+		std::vector<std::string>	kept;		// the folders left of the earlier instance's
+		bool						logFiles;	// with the files in log, else its marker alone
+		const char *				userFile;	// beside them in the root (empty: none)
+	} cases[] = {
+		{ "a log holding its marker alone", { "log" }, false, "" },
+		{ "a log with its files", { "log" }, true, "" },
+		{ "log, var and results with their files", { "log", "var", "results" }, true, "" },
+		{ "log, var and results beside the user's file", { "log", "var", "results" }, true, "notes.txt" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		const fs::path out = fs::path(m_dir.str()) / ("earlier" + std::to_string(n++));
+		ASSERT_NO_FATAL_FAILURE(runEarlierInstance(out, 2*3600));
+		fs::remove(out / marker);
+		for (const char * sub : { "log", "var", "results" })
+			if (std::find(c.kept.begin(), c.kept.end(), sub) == c.kept.end())
+				fs::remove_all(out / sub);
+		if (!c.logFiles)
+			for (const fs::directory_entry & e : fs::directory_iterator(out / "log"))
+				if (e.path().filename() != marker)
+					fs::remove(e.path());
+		if (*c.userFile != '\0')
+			std::ofstream(out / c.userFile) << "the user's";
+		const std::map<std::string, std::string> before = treeOf(out);
+
+		LOG.clear();
+		fmi2Component b = instantiate("b");
+		ASSERT_NE(b, nullptr);
+		const fmi2Status status = initialize(b, out);
+		if (*c.userFile == '\0') {
+			EXPECT_EQ(status, fmi2OK) << logText();
+			double t = 0;
+			std::size_t next = 0;
+			ASSERT_NO_FATAL_FAILURE(stepTo(b, t, 3600, { 3600 }, next, false));
+			EXPECT_TRUE(fs::is_regular_file(out / marker));
+		}
+		else {
+			EXPECT_EQ(status, fmi2Error);
+			EXPECT_TRUE(logged("which the FMU did not write")) << logText();
+			EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
+		}
+		m_lib.FreeInstance(b);
+	}
+}
