@@ -129,8 +129,8 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 			showText("The simulation cannot be started:\n\n" + failure);
 		return 1;
 	}
-	// a listing of the restart file with "close on exit" is done once it is printed (on standard
-	// error): no window is left waiting for the user
+	// a listing of the restart file with "close on exit" is done once it is printed (on the
+	// console): no window is left waiting for the user
 	if (window->listsRestartFileOnly() && args.flagEnabled(ZEK::SolverArgsParser::DO_CLOSE_ON_EXIT)) {
 		const int listingCode = window->exitCode();
 		window.reset();
