@@ -55,8 +55,8 @@ std::string runningRunNote(const ZEK::Path & restartFile) {
 	const long pid = root.empty() ? 0 : ZEK::OutputRootLock::holder(root.u8string());
 	if (pid <= 0)
 		return std::string();
-	return ZEK::MessageFormatter(" A solver run or FMU instance (process %1) is writing into this output root now: its "
-		"check points are written as it goes on.").arg(std::to_string(pid)).str();
+	return ZEK::MessageFormatter(" A solver run or FMU instance (process %1) is writing into this output root now: a "
+		"solver run writes its check points as it goes on.").arg(std::to_string(pid)).str();
 }
 
 void postRestartError(const std::string & msg) {
