@@ -21,6 +21,8 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
+#include <ZEK/OutputRootLock.h>
+
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include "SolverUI/QVEXAbstractChartSeries.h"
@@ -535,4 +537,23 @@ TEST(SolverMainWindow, ClosingLinesNameEveryCutLogFile) {
 		// once
 		EXPECT_EQ(console.find(named, console.find(named) + 1), std::string::npos) << name;
 	}
+}
+
+
+/*! A listing of the restart file in a root whose folders are not there yet makes them under the
+	root's lock and lets it go: while its window stays open, a run or an FMU instance may take the
+	root. */
+TEST(SolverMainWindow, OpenListingWindowHoldsNoLockOfTheRoot) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "l", "1");
+	const std::string root = dir.path("fresh");
+	auto args = SolverRun::parseArgs({ "--restart-info", "--output-dir=" + root, project });
+	SolverMainWindow window;
+	window.setupAndRunSolver(*args);
+	EXPECT_TRUE(window.listsRestartFileOnly());
+	EXPECT_TRUE(std::filesystem::is_directory(root + "/var"));
+	ZEK::OutputRootLock lock;
+	long holder = 0;
+	std::string errmsg;
+	EXPECT_TRUE(lock.acquire(root, holder, errmsg)) << errmsg;
 }
