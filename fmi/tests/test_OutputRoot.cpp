@@ -546,8 +546,9 @@ TEST(OutputRoot, NewRootARunTookBeforeItsLockIsThatRuns) {
 		const std::string message = prepareMessage(root);
 		KORVINA_FMI::OutputRoot::afterMakingRoot = nullptr;
 		EXPECT_NE(std::string::npos, message.find(c.refusal)) << message;
-		if (!c.running)
+		if (!c.running) {
 			EXPECT_NE(std::string::npos, message.find("'" + (root / "log").string() + "'")) << message;
+		}
 		std::vector<std::string> expected = { "log", "results", "var" };
 		if (c.running)
 			expected.insert(expected.begin() + 2, ZEK::OutputRootLock::FILE_NAME);
