@@ -270,6 +270,8 @@ void ModelImpl::writeOutputLines() {
 		if (unit.baseId() != unit.id())
 			for (unsigned int c = 0; c < file.m_nValues; ++c)
 				ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), m_outputValues[c]);
+		// the first row of a fresh run: the record of its inputs takes the earlier record's place
+		putFreshRunRecordInPlace();
 		file.appendData(tOut, m_outputValues.data());
 	}
 
@@ -279,8 +281,10 @@ void ModelImpl::writeOutputLines() {
 	m_pipeRowsWritten = m_t;
 	for (PipeOutputFile & record : m_interfaceModelOutputs) {
 		const ModuleBCFluxHeatConduction::ModelData * data = pipeData(*record.m_interface);
-		if (data != nullptr)
-			data->appendOutput(*record.m_file, tOut, record.m_outputKind);
+		if (data == nullptr)
+			continue;
+		putFreshRunRecordInPlace();
+		data->appendOutput(*record.m_file, tOut, record.m_outputKind);
 	}
 }
 
