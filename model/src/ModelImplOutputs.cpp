@@ -270,8 +270,8 @@ void ModelImpl::writeOutputLines() {
 		if (unit.baseId() != unit.id())
 			for (unsigned int c = 0; c < file.m_nValues; ++c)
 				ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), m_outputValues[c]);
-		// the first row of a fresh run: the record of its inputs takes the earlier record's place
-		putFreshRunRecordInPlace();
+		// the first row: the files the set-up wrote aside take the earlier run's place
+		putSetUpFilesInPlace();
 		file.appendData(tOut, m_outputValues.data());
 	}
 
@@ -283,7 +283,7 @@ void ModelImpl::writeOutputLines() {
 		const ModuleBCFluxHeatConduction::ModelData * data = pipeData(*record.m_interface);
 		if (data == nullptr)
 			continue;
-		putFreshRunRecordInPlace();
+		putSetUpFilesInPlace();
 		data->appendOutput(*record.m_file, tOut, record.m_outputKind);
 	}
 }

@@ -436,6 +436,16 @@ void ModelImpl::putFreshRunRecordInPlace() {
 }
 
 
+void ModelImpl::putSetUpFilesInPlace() {
+	if (m_pendingGeometryInfo != nullptr) {
+		const std::shared_ptr<ZEK::SafeFileReplacement> report = std::move(m_pendingGeometryInfo);
+		m_pendingGeometryInfo.reset();
+		report->commit("[ModelImpl::setupDiscretization]");
+	}
+	putFreshRunRecordInPlace();
+}
+
+
 void ModelImpl::writePendingInputRecord() {
 	if (m_pendingInputRecord == nullptr)
 		return;

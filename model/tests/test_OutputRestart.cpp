@@ -573,8 +573,8 @@ std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
 
 
 /*! A fresh run of an edited project over a stopped run that writes no row of its own (a test of
-	the initialisation, one killed after its set-up) leaves the stopped run's record of its inputs
-	and every other file of its results and var folders as they were: the unchanged project then
+	the initialisation, one killed after its set-up) leaves the stopped run's record of its inputs,
+	its geometry report and every other file of its results and var folders as they were: the unchanged project then
 	continues it to the rows of an uninterrupted run, and what the killed run left is gone. A fresh
 	run of the edited project with rows of its own records its inputs, and the continuation of the
 	unchanged project is refused. */
@@ -585,6 +585,9 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	std::string edited = withDuration(project, 36);
 	edited.replace(edited.find(outsideHeat), outsideHeat.size(),
 				   "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">5</ZEK:Parameter>");
+	// the material named anew: the geometry report names it
+	for (std::size_t at; (at = edited.find("Masonry [2002]")) != std::string::npos;)
+		edited.replace(at, 14, "Brick [2002]");
 	KorvinaTest::ScratchDir dir;
 	SineWallRun whole(dir, "whole", project);
 	whole.run();
@@ -602,6 +605,7 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 		const std::string root = dir.path(folder + "/wall");
 		const std::map<std::string, std::string> before = resultAndVarFiles(root);
 		ASSERT_TRUE(before.count("var/inputs.txt"));
+		ASSERT_NE(before.at("results/GeometryInfo.txt").find("Masonry [2002]"), std::string::npos);
 
 		stopped.rewrite(edited);
 		KORVINA::ArgParser args;
@@ -621,8 +625,9 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 			std::map<std::string, std::string> after = resultAndVarFiles(root);
 			for (const auto & f : before)
 				EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first << " as it was";
+			// (the geometry file of the edited project has a name of its own: no earlier file)
 			for (const auto & f : after)
-				EXPECT_TRUE(before.count(f.first)) << f.first << " is left";
+				EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first << " is left";
 		}
 		else {
 			const pid_t child = ::fork();
@@ -661,6 +666,7 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	replaced.run();
 	replaced.rewrite(edited);
 	replaced.run();
+	EXPECT_NE(readFile(dir.path("replaced/wall/results/GeometryInfo.txt")).find("Brick [2002]"), std::string::npos);
 	replaced.rewrite(project);
 	std::string message;
 	try {
@@ -671,6 +677,7 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 		for (const std::string & m : KorvinaTest::messages(ex))
 			message += m + "\n";
 	}
-	EXPECT_NE(message.find("The project was changed since the run was started: the conditions differ"),
+	EXPECT_NE(message.find("The project was changed since the run was started: the material references, the "
+						   "conditions"),
 			  std::string::npos) << message;
 }

@@ -218,6 +218,9 @@ public:
 	/*! Puts the record of a fresh run's inputs in place of the earlier run's, with the run's first
 		row (see m_freshRunRecord); a run that writes none leaves the earlier record as it was. */
 	void putFreshRunRecordInPlace();
+	/*! Before the run's first row: puts the files its set-up wrote beside those of an earlier run
+		in their place (the geometry report, a fresh run's record of its inputs). */
+	void putSetUpFilesInPlace();
 	/*! The digest of what a continued run must share with the run it continues: every section
 		of the record but the outputs (the settings without the end of the run), the contents of the
 		files referred to, and the output settings of the project that change the rows but show in
@@ -656,6 +659,9 @@ public:
 	/*! The record of the inputs of a continued run: written once its restart data are taken
 		(deserialize()), so that a refused continuation leaves the record of the run as it was. */
 	std::shared_ptr<const KORVINA::InputRecord>	m_pendingInputRecord;
+	/*! The geometry report, written beside the earlier run's at the set-up and put in its place
+		with the run's first row (putSetUpFilesInPlace()). */
+	std::shared_ptr<ZEK::SafeFileReplacement>	m_pendingGeometryInfo;
 	/*! The record of a fresh run's inputs, written beside the earlier run's record at the end of
 		the set-up and put in its place with the run's first row (putFreshRunRecordInPlace()). */
 	std::shared_ptr<ZEK::SafeFileReplacement>	m_freshRunRecord;
