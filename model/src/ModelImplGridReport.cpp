@@ -1,11 +1,15 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iomanip>
 #include <locale>
 #include <map>
+#include <memory>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -63,10 +67,11 @@ void ModelImpl::writeGeometryInfo() {
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path);
 	// a new file in the old one's place once it is complete: a full disk keeps the old file, and
 	// a backup sharing the old file through a hard link keeps it
-	ZEK::SafeFileReplacement replacement(path, true);
+	const std::shared_ptr<ZEK::SafeFileReplacement> replacement = std::make_shared<ZEK::SafeFileReplacement>(path, true);
+	m_pendingGeometryInfo.reset();
 	std::ostream * file = nullptr;
 	try {
-		file = &replacement.open(FUNC_ID);
+		file = &replacement->open(FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
@@ -117,7 +122,18 @@ void ModelImpl::writeGeometryInfo() {
 	}
 	progress("\n");
 	// a full disk shows only when the buffer reaches the file: the message names it with its reason
-	replacement.commit(FUNC_ID);
+	errno = 0;
+	out.flush();
+	if (!out)
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1'.")
+							 .arg(path).str(), errno), FUNC_ID);
+	// an earlier report stays until the run's first row (putSetUpFilesInPlace()), so that a run
+	// that writes none (a test of the initialisation) leaves it beside the results it describes
+	struct stat st;
+	if (::lstat(path.str().c_str(), &st) != 0 && errno == ENOENT)
+		replacement->commit(FUNC_ID);
+	else
+		m_pendingGeometryInfo = replacement;
 }
 
 

@@ -270,6 +270,8 @@ void ModelImpl::writeOutputLines() {
 		if (unit.baseId() != unit.id())
 			for (unsigned int c = 0; c < file.m_nValues; ++c)
 				ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), m_outputValues[c]);
+		// the first row: the files the set-up wrote aside take the earlier run's place
+		putSetUpFilesInPlace();
 		file.appendData(tOut, m_outputValues.data());
 	}
 
@@ -279,8 +281,10 @@ void ModelImpl::writeOutputLines() {
 	m_pipeRowsWritten = m_t;
 	for (PipeOutputFile & record : m_interfaceModelOutputs) {
 		const ModuleBCFluxHeatConduction::ModelData * data = pipeData(*record.m_interface);
-		if (data != nullptr)
-			data->appendOutput(*record.m_file, tOut, record.m_outputKind);
+		if (data == nullptr)
+			continue;
+		putSetUpFilesInPlace();
+		data->appendOutput(*record.m_file, tOut, record.m_outputKind);
 	}
 }
 

@@ -166,7 +166,13 @@ void refuseWriteProtectedOwnFiles(const KORVINA::Project & project, const ZEK::P
 		refuseWriteProtected(file);
 }
 
-/*! A fresh run removes the record of an earlier run before any result file is written, so that a
+/*! The refusal of a fresh run over a record of an earlier run that cannot be removed. */
+ZEK::Exception unremovableEarlierRecord(const ZEK::Path & file, const std::string & reason) {
+	return ZEK::Exception(ZEK::MessageFormatter("Cannot remove the record of an earlier run's inputs '%1' (%2): it "
+		"would be taken for the record of this run's results.").arg(file).arg(reason), "[ModelImpl::init]");
+}
+
+/*! A fresh run removes the record of an earlier run before its first row is written, so that a
 	run stopped before its own record is written leaves no record vouching for its results; throws
 	when the record is there and cannot be removed. */
 void removeEarlierInputRecord(const ZEK::Path & file) {
@@ -175,9 +181,24 @@ void removeEarlierInputRecord(const ZEK::Path & file) {
 	std::error_code ec;
 	if (!fs::exists(fs::symlink_status(path, ec)) || fs::remove(path, ec))
 		return;
-	throw ZEK::Exception(ZEK::MessageFormatter("Cannot remove the record of an earlier run's inputs '%1' (%2): it "
-		"would be taken for the record of this run's results.").arg(file)
-		.arg(ec ? ec.message() : std::string("it is a folder that is not empty")), "[ModelImpl::init]");
+	throw unremovableEarlierRecord(file, ec ? ec.message() : std::string("it is a folder that is not empty"));
+}
+
+/*! Throws, before a fresh run changes any file, when the record of an earlier run is there and its
+	first row could not remove it (a folder that is not empty, a folder the record lies in that
+	cannot be changed): it would be taken for the record of this run's results. */
+void refuseUnremovableEarlierRecord(const ZEK::Path & file) {
+	namespace fs = std::filesystem;
+	const fs::path path = fs::u8path(file.str());
+	std::error_code ec;
+	const fs::file_status status = fs::symlink_status(path, ec);
+	if (!fs::exists(status))
+		return;
+	if (fs::is_directory(status) && !fs::is_empty(path, ec))
+		throw unremovableEarlierRecord(file, ec ? ec.message() : std::string("it is a folder that is not empty"));
+	const std::string folder = path.parent_path().empty() ? std::string(".") : path.parent_path().string();
+	if (::access(folder.c_str(), W_OK | X_OK) != 0)
+		throw unremovableEarlierRecord(file, std::error_code(errno, std::generic_category()).message());
 }
 
 /*! The header of a result file a fresh run wrote aside goes to the file's name at once where no
@@ -194,23 +215,24 @@ void commitHeaderWhereNoEarlierFile(TABLO::Tablo & file) {
 /*! Puts the files a fresh run set up in place of those of an earlier run, once its set-up has
 	completed: until then every earlier file stays as it was, also when the disk fills or the
 	set-up fails. What needs room is written first (the record beside the earlier one, the
-	geometry file); then the earlier record goes, so that it never vouches for new results, the
-	result headers are put in place (those of files an earlier run left wait for the first row) and
-	the run's own record follows them. The
+	geometry file); then the result headers are put in place where no earlier file is there (those
+	of files an earlier run left wait for the first row), and so is the record where no earlier one
+	is. An earlier record waits for the run's first row too (ModelImpl::putFreshRunRecordInPlace()):
+	a run that writes no row of its own (a test of the initialisation, one killed before its first
+	output) leaves it as it was, and the unchanged project may continue the earlier run. The
 	earlier restart data stay until the run's first check point replaces them (the solver framework):
 	a continuation takes them only for inputs of their own checksum and results with every row up to
-	their time. A record that cannot be written leaves the run without one,
-	with a warning. */
+	their time. A record that cannot be written leaves the run without one, with a warning. */
 void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & record, const ZEK::Path & recordFile) {
 	const char * const FUNC_ID = "[ModelImpl::init]";
-	ZEK::SafeFileReplacement newRecord(recordFile, true);
+	std::shared_ptr<ZEK::SafeFileReplacement> newRecord = std::make_shared<ZEK::SafeFileReplacement>(recordFile, true);
 	std::string recordFailure;
 	try {
 		if (record.m_sections.empty())
 			throw ZEK::Exception("The project's inputs could not be recorded.", FUNC_ID);
 		// written into the replacement's own temporary file (a replacement of that file would
 		// put a second temporary mark on its name), its bytes on the disk before the next file
-		std::ostream & out = newRecord.open(FUNC_ID);
+		std::ostream & out = newRecord->open(FUNC_ID);
 		errno = 0;
 		out << record.text();
 		out.flush();
@@ -220,30 +242,27 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 	}
 	catch (ZEK::Exception & ex) {
 		recordFailure = ex.what();
+		newRecord.reset();
 	}
 	if (model.m_pendingGeoFile != nullptr) {
 		const std::shared_ptr<const TABLO::GeoFile> geo = std::move(model.m_pendingGeoFile);
 		model.m_pendingGeoFile.reset();
 		ModelImpl::writeGeometryFile(*geo);
 	}
-	removeEarlierInputRecord(recordFile);
 	for (OutputFileState & state : model.m_outputFiles)
 		if (state.m_file != nullptr)
 			commitHeaderWhereNoEarlierFile(*state.m_file);
 	for (PipeOutputFile & pipe : model.m_interfaceModelOutputs)
 		if (pipe.m_file != nullptr)
 			commitHeaderWhereNoEarlierFile(*pipe.m_file);
-	if (recordFailure.empty()) {
-		try {
-			newRecord.commit(FUNC_ID);
-			return;
-		}
-		catch (ZEK::Exception & ex) {
-			recordFailure = ex.what();
-		}
-	}
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
-		.arg(recordFile).arg(recordFailure), ZEK::MessageType::Warning, FUNC_ID, 1);
+	if (!recordFailure.empty())
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
+			.arg(recordFile).arg(recordFailure), ZEK::MessageType::Warning, FUNC_ID, 1);
+	model.m_freshRunRecord = newRecord;
+	model.m_freshRunRecordPending = true;
+	struct stat st;
+	if (::lstat(recordFile.str().c_str(), &st) != 0 && errno == ENOENT)
+		model.putFreshRunRecordInPlace();
 }
 
 /*! Throws unless the run below the output root may be continued with the inputs as they are:
@@ -343,9 +362,13 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	refuseWriteProtected(recordFile);
 	refuseWriteProtected(ZEK::Path(m_dirs.varDir.str() + "/restart.bin"));
 	refuseWriteProtectedOwnFiles(m_project, m_dirs.logDir, m_dirs.resultsDir, m_projectFileName, args.m_restartRequested);
-	// (a fresh run replaces the earlier record when its set-up has completed)
+	// what a run killed before it put its record in place left beside it
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(recordFile);
+	// (a fresh run replaces the earlier record with its first row)
 	if (args.m_restartRequested)
 		checkContinuation(inputRecord, recordFile);
+	else
+		refuseUnremovableEarlierRecord(recordFile);
 
 	progress("Path Placeholders\n", FUNC_ID, 2);
 	{
@@ -388,6 +411,38 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 		m_pendingInputRecord = std::make_shared<const KORVINA::InputRecord>(inputRecord);
 	else
 		putFreshRunFilesInPlace(*this, inputRecord, recordFile);
+}
+
+
+void ModelImpl::putFreshRunRecordInPlace() {
+	if (!m_freshRunRecordPending)
+		return;
+	const char * const FUNC_ID = "[ModelImpl::init]";
+	m_freshRunRecordPending = false;
+	const std::shared_ptr<ZEK::SafeFileReplacement> record = std::move(m_freshRunRecord);
+	m_freshRunRecord.reset();
+	const ZEK::Path recordFile = KORVINA::InputRecord::recordFile(m_dirs.rootDir);
+	// the earlier record never vouches for rows of this run, also when the new one cannot take its place
+	removeEarlierInputRecord(recordFile);
+	if (record == nullptr)
+		return;	// (the set-up told why it could not be written)
+	try {
+		record->commit(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
+			.arg(recordFile).arg(ex.what()), ZEK::MessageType::Warning, FUNC_ID, 1);
+	}
+}
+
+
+void ModelImpl::putSetUpFilesInPlace() {
+	if (m_pendingGeometryInfo != nullptr) {
+		const std::shared_ptr<ZEK::SafeFileReplacement> report = std::move(m_pendingGeometryInfo);
+		m_pendingGeometryInfo.reset();
+		report->commit("[ModelImpl::setupDiscretization]");
+	}
+	putFreshRunRecordInPlace();
 }
 
 

@@ -535,7 +535,7 @@ TEST(OutputFiles, EarlierRecordNeverStaysWithNewResults) {
 		}
 		ASSERT_NO_THROW(w.run());
 		EXPECT_EQ(readFile(record), recordBefore) << "the record is this run's";
-		EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write the restart file '" + restart + "'"), 1);
+		EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write restart file '" + restart + "'"), 1);
 	}
 }
 

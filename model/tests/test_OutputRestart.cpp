@@ -554,3 +554,130 @@ TEST(OutputRestart, ARestartFileOfAnotherProjectIsRefusedLeavingTheFiles) {
 	EXPECT_NO_THROW(b.run(true));
 	EXPECT_EQ(b.read("TemperatureDailyMean")->m_timePoints, (std::vector<double>{ 0, 86400, 172800 }));
 }
+
+
+namespace {
+
+/*! Every file the run keeps in its results and var folders (its own and what the run left beside
+	them) with its bytes, by its name below the folder. */
+std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
+	std::map<std::string, std::string> files;
+	for (const char * folder : { "results", "var" })
+		for (const auto & entry : std::filesystem::directory_iterator(root + "/" + folder))
+			files[std::string(folder) + "/" + entry.path().filename().string()] = entry.is_regular_file()
+				? readFile(entry.path().string()) : std::string("(not a file)");
+	return files;
+}
+
+} // namespace
+
+
+/*! A fresh run of an edited project over a stopped run that writes no row of its own (a test of
+	the initialisation, one killed after its set-up) leaves the stopped run's record of its inputs,
+	its geometry report and every other file of its results and var folders as they were: the unchanged project then
+	continues it to the rows of an uninterrupted run, and what the killed run left is gone. A fresh
+	run of the edited project with rows of its own records its inputs, and the continuation of the
+	unchanged project is refused. */
+TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	const std::string outsideHeat = "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25</ZEK:Parameter>";
+	ASSERT_NE(project.find(outsideHeat), std::string::npos);
+	std::string edited = withDuration(project, 36);
+	edited.replace(edited.find(outsideHeat), outsideHeat.size(),
+				   "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">5</ZEK:Parameter>");
+	// the material named anew: the geometry report names it
+	for (std::size_t at; (at = edited.find("Masonry [2002]")) != std::string::npos;)
+		edited.replace(at, 14, "Brick [2002]");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun whole(dir, "whole", project);
+	whole.run();
+
+	enum Road { TestOfTheInitialisation, KilledAfterItsSetUp };
+	const struct { const char * m_name; Road m_road; } roads[] = {
+		{ "a test of the initialisation", TestOfTheInitialisation },
+		{ "killed after its set-up", KilledAfterItsSetUp },
+	};
+	for (const auto & r : roads) {
+		SCOPED_TRACE(r.m_name);
+		const std::string folder = r.m_road == TestOfTheInitialisation ? "tested" : "killed";
+		SineWallRun stopped(dir, folder, withDuration(project, 36));
+		stopped.run();
+		const std::string root = dir.path(folder + "/wall");
+		const std::map<std::string, std::string> before = resultAndVarFiles(root);
+		ASSERT_TRUE(before.count("var/inputs.txt"));
+		ASSERT_NE(before.at("results/GeometryInfo.txt").find("Masonry [2002]"), std::string::npos);
+
+		stopped.rewrite(edited);
+		KORVINA::ArgParser args;
+		const char * argv[] = { "KorvinaSolver", stopped.m_projectFile.c_str() };
+		args.parse(2, argv);
+		if (r.m_road == TestOfTheInitialisation) {
+			{
+				Model model;
+				model.setupDirectories(args, args.m_projectFile);
+				model.init(args);
+				ODEKIT::SolverControlFramework framework(model.modelInterface());
+				framework.m_logDir = model.dirs().logDir;
+				framework.m_restartFilename = stopped.restartFile();
+				framework.m_stopAfterInit = true;
+				framework.restart(0);
+			}
+			std::map<std::string, std::string> after = resultAndVarFiles(root);
+			for (const auto & f : before)
+				EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first << " as it was";
+			// (the geometry file of the edited project has a name of its own: no earlier file)
+			for (const auto & f : after)
+				EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first << " is left";
+		}
+		else {
+			const pid_t child = ::fork();
+			ASSERT_GE(child, 0);
+			if (child == 0) {
+				try {
+					Model * model = new Model;
+					model->setupDirectories(args, args.m_projectFile);
+					model->init(args);
+				}
+				catch (...) {
+					::_exit(1);
+				}
+				::_exit(0);
+			}
+			int status = 0;
+			ASSERT_EQ(::waitpid(child, &status, 0), child);
+			ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+			std::map<std::string, std::string> after = resultAndVarFiles(root);
+			for (const auto & f : before)
+				EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first << " as it was";
+		}
+
+		stopped.rewrite(project);
+		bool continued = false;
+		EXPECT_NO_THROW({ stopped.run(true); continued = true; });
+		if (!continued)
+			continue;
+		expectSameDailyRows(whole, stopped);
+		for (const auto & f : resultAndVarFiles(root))
+			EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first << " is left";
+	}
+
+	// rows of its own: the edited project's record replaces the stopped run's
+	SineWallRun replaced(dir, "replaced", withDuration(project, 36));
+	replaced.run();
+	replaced.rewrite(edited);
+	replaced.run();
+	EXPECT_NE(readFile(dir.path("replaced/wall/results/GeometryInfo.txt")).find("Brick [2002]"), std::string::npos);
+	replaced.rewrite(project);
+	std::string message;
+	try {
+		replaced.run(true);
+		ADD_FAILURE() << "continued";
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			message += m + "\n";
+	}
+	EXPECT_NE(message.find("The project was changed since the run was started: the material references, the "
+						   "conditions"),
+			  std::string::npos) << message;
+}

@@ -152,6 +152,12 @@ void writeBlock(std::ostream & out, double t, std::uint32_t count, const double 
 	out.write(reinterpret_cast<const char *>(&checksum), sizeof(std::uint64_t));
 }
 
+/*! The one warning of restart data that cannot be written, at the set-up or at a check point. */
+void warnOfRestartWriteFailure(const ZEK::Path & restartFile, const std::string & reason, const char * funcId) {
+	ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.").arg(restartFile).str()
+		+ " " + reason, ZEK::MessageType::Warning, funcId, 1);
+}
+
 /*! True when the last of the count values read after t holds the checksum of the block. */
 bool checksumMatches(double t, std::uint32_t count, const std::vector<double> & values) {
 	if (count == 0 || values.size() < count)
@@ -292,8 +298,7 @@ void SolverControlFramework::noteRestartWriteFailure(const std::string & reason,
 	// warned of at the first failure only: the outputs after it try again quietly, and the run's
 	// closing lines name the last reason
 	if (m_restartWriteFailure.empty())
-		ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.")
-			.arg(m_restartFilename).str() + " " + reason, ZEK::MessageType::Warning, funcId, 1);
+		warnOfRestartWriteFailure(m_restartFilename, reason, funcId);
 	m_restartWriteFailure = reason;
 	// a small file of its own beside the restart file: a continued run names the true state
 	// (a note that cannot be made is named with the failure, on the run's closing lines: a
@@ -388,8 +393,10 @@ void SolverControlFramework::startRestartFile() {
 	if (isWriteProtectedFile(m_restartFilename))
 		throw ZEK::Exception(failure, FUNC_ID);
 	m_restartFileOfEarlierRun = earlier;
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the restart file '%1': %2")
-		.arg(m_restartFilename).arg(failure), ZEK::MessageType::Warning, FUNC_ID, 1);
+	// told once, as the check points tell it: the first check point failing too keeps quiet (and
+	// notes its failure beside the file; an earlier run's file and note stay as they are until then)
+	warnOfRestartWriteFailure(m_restartFilename, failure, FUNC_ID);
+	m_restartWriteFailure = failure;
 }
 
 

@@ -1523,9 +1523,9 @@ TEST(RestartFile, RunWithoutACheckPointOfItsOwnLeavesTheEarlierFile) {
 }
 
 
-/*! A run whose check points all fail (a folder at the restart file's name) warns of it once and
-	names the reason once more on its closing lines, whether it ran to its end or was stopped on
-	request: a continuation cannot start from where it ended. */
+/*! A run whose check points all fail (a folder at the restart file's name) warns of it once, in
+	one wording from its set-up on, and names the reason once more on its closing lines, whether it
+	ran to its end or was stopped on request: a continuation cannot start from where it ended. */
 TEST(RestartFile, RunWithFailingCheckPointsNamesTheReasonOnItsClosingLines) {
 	const struct { const char * m_name; bool m_stop; } cases[] = {
 		{ "to its end", false },
@@ -1550,6 +1550,8 @@ TEST(RestartFile, RunWithFailingCheckPointsNamesTheReasonOnItsClosingLines) {
 		session.run(framework, start);
 		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '" + restartPath
 								 + "', trying again shortly."), 1);
+		// (the set-up finds the failure first: it is not told again, in other words)
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "'" + restartPath + "'"), 1);
 		EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "The last check point could not be written: Couldn't write "
 								 "file '" + restartPath + "'"), 1);
 		EXPECT_TRUE(std::filesystem::is_directory(restartPath));

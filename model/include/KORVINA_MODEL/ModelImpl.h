@@ -54,6 +54,10 @@ namespace KORVINA {
 	class InputRecord;
 }
 
+namespace ZEK {
+	class SafeFileReplacement;
+}
+
 namespace KORVINA_MODEL {
 
 class AbstractModuleBE;
@@ -211,6 +215,12 @@ public:
 	void deserialize(void *& dataPtr) override;
 	/*! Writes the record of the inputs of a continued run, once its restart data are taken. */
 	void writePendingInputRecord();
+	/*! Puts the record of a fresh run's inputs in place of the earlier run's, with the run's first
+		row (see m_freshRunRecord); a run that writes none leaves the earlier record as it was. */
+	void putFreshRunRecordInPlace();
+	/*! Before the run's first row: puts the files its set-up wrote beside those of an earlier run
+		in their place (the geometry report, a fresh run's record of its inputs). */
+	void putSetUpFilesInPlace();
 	/*! The digest of what a continued run must share with the run it continues: every section
 		of the record but the outputs (the settings without the end of the run), the contents of the
 		files referred to, and the output settings of the project that change the rows but show in
@@ -649,6 +659,15 @@ public:
 	/*! The record of the inputs of a continued run: written once its restart data are taken
 		(deserialize()), so that a refused continuation leaves the record of the run as it was. */
 	std::shared_ptr<const KORVINA::InputRecord>	m_pendingInputRecord;
+	/*! The geometry report, written beside the earlier run's at the set-up and put in its place
+		with the run's first row (putSetUpFilesInPlace()). */
+	std::shared_ptr<ZEK::SafeFileReplacement>	m_pendingGeometryInfo;
+	/*! The record of a fresh run's inputs, written beside the earlier run's record at the end of
+		the set-up and put in its place with the run's first row (putFreshRunRecordInPlace()). */
+	std::shared_ptr<ZEK::SafeFileReplacement>	m_freshRunRecord;
+	/*! True from the end of a fresh run's set-up until its record took the earlier one's place
+		(m_freshRunRecord is empty when it could not be written: the earlier record goes all the same). */
+	bool								m_freshRunRecordPending = false;
 	/*! The geometry file of a continued run, written with its first rows (see ContinuedFile). */
 	std::shared_ptr<const TABLO::GeoFile>		m_pendingGeoFile;
 	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a

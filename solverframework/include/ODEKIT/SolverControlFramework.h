@@ -85,8 +85,9 @@ public:
 	bool logFilesComplete() const { return m_cutLogFiles.empty(); }
 	/*! The log files checkLogFiles() named as cut, in the order they were named. */
 	const std::vector<std::string> & cutLogFiles() const { return m_cutLogFiles; }
-	/*! Why the last restart block could not be written (naming the file and the system's reason);
-		empty when it was written or none was tried. */
+	/*! Why the last restart block could not be written (naming the file and the system's reason),
+		or why the start found that the restart file cannot be replaced; empty when it was written
+		or none was tried. */
 	const std::string & restartWriteFailure() const { return m_restartWriteFailure; }
 	/*! The file beside the restart file that keeps why its last block could not be written, so
 		that a continued run can say so: written when a block fails, removed when one is written. */
