@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -69,25 +70,46 @@ bool KorFileCopy::copyNewFile(const QString & source, const QString & destinatio
 }
 
 
-bool KorFileCopy::replaceBackup(const QString & source, const QString & backup, QString & reason) {
-	const ZEK::Path backupPath(backup.toStdString());
+bool KorFileCopy::replaceByCopy(const QString & source, const QString & target, QString & why, bool & copyFailed) {
+	const ZEK::Path targetPath(target.toStdString());
 	// what a copy killed before its commit left goes first
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(backupPath);
-	// as the program's own file: a link at the backup's name is replaced, never written through
-	ZEK::SafeFileReplacement replacement(backupPath, true);
-	QString why;
-	if (!copyNewFile(source, QString::fromStdString(replacement.temporaryPath().str()), why)) {
-		reason = tr("Cannot create backup file '%1': %2.").arg(backup, why);
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(targetPath);
+	// as the program's own file: a link at the name is replaced, never written through
+	ZEK::SafeFileReplacement replacement(targetPath, true);
+	copyFailed = !copyNewFile(source, QString::fromStdString(replacement.temporaryPath().str()), why);
+	if (copyFailed)
 		return false;
-	}
 	try {
-		replacement.commit("[KorFileCopy::replaceBackup]");
+		replacement.commit("[KorFileCopy::replaceByCopy]");
 	}
 	catch (ZEK::Exception & ex) {
-		// the innermost message names the backup and why
-		reason = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
-																  : ex.messageStack().front().m_message);
+		// the innermost message names the target and why
+		why = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+															   : ex.messageStack().front().m_message);
 		return false;
 	}
 	return true;
+}
+
+
+bool KorFileCopy::replaceBackup(const QString & source, const QString & backup, QString & reason) {
+	QString why;
+	bool copyFailed = false;
+	if (replaceByCopy(source, backup, why, copyFailed))
+		return true;
+	reason = copyFailed ? tr("Cannot create backup file '%1': %2.").arg(backup, why) : why;
+	return false;
+}
+
+
+bool KorFileCopy::separateHardLinks(const QString & fileName, QString & reason) {
+	struct stat st;
+	if (::lstat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1)
+		return true;
+	QString why;
+	bool copyFailed = false;
+	if (replaceByCopy(fileName, fileName, why, copyFailed))
+		return true;
+	reason = copyFailed ? tr("Cannot separate the file '%1' from its other names: %2.").arg(fileName, why) : why;
+	return false;
 }

@@ -25,6 +25,19 @@ public:
 		why in reason ("Cannot create backup file '%1': <the system's reason>." for a failed copy);
 		what was copied is removed. */
 	static bool replaceBackup(const QString & source, const QString & backup, QString & reason);
+
+	/*! Makes the file at the name a file of its own, for a file the program replaces as its own: a
+		regular file with other hard links is replaced at its name by a complete copy of its bytes
+		(with its permissions), the other names keep the file. A file of one name, a link or anything
+		else at the name stays as it is. False on failure with "Cannot separate the file '%1' from its
+		other names: <the system's reason>." in reason; the file stays as it was. */
+	static bool separateHardLinks(const QString & fileName, QString & reason);
+
+private:
+	/*! Replaces target by a complete copy of source through a temporary file beside it (a link or a
+		hard link at target is replaced, never written through); false with the copy's or the
+		replacement's reason in why. */
+	static bool replaceByCopy(const QString & source, const QString & target, QString & why, bool & copyFailed);
 };
 
 #endif // KorFileCopyH

@@ -363,10 +363,17 @@ bool isSameFile(const QString & a, const QString & b) {
 		&& sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+/*! True when the name holds a regular file of its own: no symbolic link, no other hard link. */
+bool isOwnRegularFile(const QString & fileName) {
+	struct stat st;
+	return ::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 /*! Where the damaged file is kept: fileName + ".damaged", or + ".damaged.1", ".damaged.2", ... when
 	something else stands there (earlier copies of other bytes are never replaced). A name counts as
 	the kept copy only when it is a file of its own with the same bytes: a link there (also one to a
-	copy) or another name of the damaged file itself would vanish or change with it. */
+	copy), another name of the damaged file itself or a second name of a user's file would vanish or
+	change with it. */
 QString damagedCopyName(const QString & fileName) {
 	const QByteArray bytes = fileBytes(fileName);
 	for (int i = 0; ; ++i) {
@@ -374,7 +381,7 @@ QString damagedCopyName(const QString & fileName) {
 		const QFileInfo info(name);
 		if (!info.exists() && !info.isSymLink())
 			return name;
-		if (!info.isSymLink() && info.isFile() && !isSameFile(name, fileName) && info.size() == bytes.size()
+		if (isOwnRegularFile(name) && !isSameFile(name, fileName) && info.size() == bytes.size()
 			&& fileBytes(name) == bytes)
 		{
 			return name;
@@ -628,6 +635,12 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 		QString why;
 		if (!keptBefore && !KorFileCopy::replaceBackup(m_damagedSketchFile, kept, why)) {
 			reason = tr("Cannot keep the unreadable file '%1' as '%2': %3").arg(m_damagedSketchFile, kept, why);
+			postError(reason, "[KorProjectHandler::saveProject]");
+			return false;
+		}
+		// its bytes are kept: the damaged file's other names (hard links) keep them too, and the new
+		// settings take its name as a file of their own instead of being refused at every save
+		if (!KorFileCopy::separateHardLinks(m_damagedSketchFile, reason)) {
 			postError(reason, "[KorProjectHandler::saveProject]");
 			return false;
 		}

@@ -163,8 +163,9 @@ private:
 		the reader's reason): in the log, and in a warning box unless silent. */
 	void reportDamagedSketchFile(QWidget * parent, bool silent) const;
 	/*! Writes the report sketch settings beside the project file. A damaged file found at loading
-		is first kept as its name + ".damaged" (once), so that no save replaces it unseen. False with
-		the file and the reason in reason on failure. */
+		is first kept as its name + ".damaged" (once), so that no save replaces it unseen; then the new
+		settings take its name as a file of their own (other hard links of the damaged file keep its
+		bytes). False with the file and the reason in reason on failure. */
 	bool writeSketchSettings(const QString & projectFileName, QString & reason);
 	/*! Fills in the colour of every material reference without colour; true when any changed. */
 	bool completeMaterialColors();

@@ -82,16 +82,43 @@ const char * const WRAPPED_PROPERTY = "Panelo_screenFitWrapped";
 const char * const MESSAGE_AREA_NAME = "Panelo_messageScrollArea";
 const char * const FITTED_SIZE_PROPERTY = "Panelo_screenFitMessageSize";
 const char * const SHOWN_TEXT_NAME = "Panelo_messageText";
+const char * const SHOWN_INFORMATIVE_NAME = "Panelo_messageInformativeText";
 const char * const REFIT_PENDING_PROPERTY = "Panelo_screenFitRefitPending";
 const char * const SOURCE_TEXT_PROPERTY = "Panelo_screenFitSourceText";
 
 /*! The zero-width space, a break opportunity that shows nothing. */
 const QChar BREAK_HERE(0x200B);
 
+/*! The index of the ">" that ends the tag of a rich text that starts at start (its "<"): a ">" in
+	a quoted attribute value (title="a>b") or in a comment ends none. The text's last index when the
+	text ends first. */
+int tagEnd(const QString & text, int start) {
+	if (text.midRef(start, 4) == QLatin1String("<!--")) {
+		const int close = text.indexOf(QLatin1String("-->"), start + 4);
+		return close < 0 ? text.size() - 1 : close + 2;
+	}
+	QChar quote;
+	QChar last;	// the last character outside a value that is no blank
+	for (int i = start + 1; i < text.size(); ++i) {
+		const QChar c = text[i];
+		if (!quote.isNull()) {
+			if (c == quote)
+				quote = QChar();
+		}
+		else if ((c == '"' || c == '\'') && last == '=')
+			quote = c;
+		else if (c == '>')
+			return i;
+		if (quote.isNull() && !c.isSpace())
+			last = c;
+	}
+	return text.size() - 1;
+}
+
 /*! The text with a break opportunity after each "/", "\", "_", "-" and "." (and at the latest every
 	20 characters) of each word wider than width in the metrics' font, such as a path or a folder name
 	without blanks, so that it wraps inside the label instead of running past its edge. A rich text
-	keeps its tags and entities whole. */
+	keeps its tags (also those with a ">" in an attribute) and entities whole. */
 QString breakableWords(const QString & text, const QFontMetrics & metrics, int width, bool rich) {
 	QString out;
 	QStringList pieces;	// the characters (or entities) of the current word
@@ -117,8 +144,7 @@ QString breakableWords(const QString & text, const QFontMetrics & metrics, int w
 		const QChar c = text[i];
 		if (rich && c == '<') {
 			endWord();
-			const int close = text.indexOf('>', i);
-			const int last = close < 0 ? text.size() - 1 : close;
+			const int last = tagEnd(text, i);
 			out += text.mid(i, last - i + 1);
 			i = last;
 		}
@@ -153,11 +179,33 @@ int naturalWidth(const QLabel & label, bool rich) {
 	return static_cast<int>(doc.idealWidth() + 0.5);
 }
 
-/*! The label that shows the box's text: our own once its words have break opportunities (the box's
-	label keeps the program's text, which text() and Ctrl+C give), else the box's. */
-QLabel * shownLabel(QMessageBox * box) {
-	QLabel * own = box->findChild<QLabel *>(QString::fromLatin1(SHOWN_TEXT_NAME));
-	return own != nullptr ? own : box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+/*! A text of a message box: the label of the box that holds it and the name of the label of our own
+	that shows it with break opportunities. */
+struct BoxText {
+	const char *	m_source;
+	const char *	m_own;
+};
+const BoxText MAIN_TEXT = { "qt_msgbox_label", SHOWN_TEXT_NAME };
+const BoxText INFORMATIVE_TEXT = { "qt_msgbox_informativelabel", SHOWN_INFORMATIVE_NAME };
+
+/*! The label that shows the text: our own once its words have break opportunities (the box's
+	label keeps the program's text, which text(), informativeText() and Ctrl+C give), else the box's. */
+QLabel * shownLabel(QMessageBox * box, const BoxText & which) {
+	QLabel * own = box->findChild<QLabel *>(QString::fromLatin1(which.m_own));
+	return own != nullptr ? own : box->findChild<QLabel *>(QString::fromLatin1(which.m_source));
+}
+
+/*! True when a text of the box shows in a label of our own. */
+bool showsOwnLabel(QMessageBox * box) {
+	return box->findChild<QLabel *>(QString::fromLatin1(SHOWN_TEXT_NAME)) != nullptr
+		|| box->findChild<QLabel *>(QString::fromLatin1(SHOWN_INFORMATIVE_NAME)) != nullptr;
+}
+
+/*! The box's texts as the fit last saw them. */
+QString sourceTexts(QMessageBox * box) {
+	const QLabel * text = box->findChild<QLabel *>(QString::fromLatin1(MAIN_TEXT.m_source));
+	const QLabel * informative = box->findChild<QLabel *>(QString::fromLatin1(INFORMATIVE_TEXT.m_source));
+	return (text != nullptr ? text->text() : QString()) + QChar(0) + (informative != nullptr ? informative->text() : QString());
 }
 
 /*! While the box lives, a text copied (or selected) from its shown label reaches the clipboard
@@ -181,12 +229,12 @@ void copyWithoutBreaks(QMessageBox * box, QLabel * shown) {
 	QObject::connect(clipboard, &QClipboard::selectionChanged, box, [clean]() { clean(QClipboard::Selection); });
 }
 
-/*! Shows the box's text with break opportunities in each word wider than width less the room
-	the label does not get: in a label of our own that takes the place of the box's. Returns the
-	label that shows the text. */
-QLabel * showBreakableText(QMessageBox * box, QScrollArea * area, int width) {
-	QLabel * source = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-	QLabel * label = shownLabel(box);
+/*! Shows the text with break opportunities in each word wider than width less the room the label
+	does not get: in a label of our own that takes the place of the box's (and goes with it). Returns
+	the label that shows the text; nullptr when the box has no such text. */
+QLabel * showBreakableLabel(QMessageBox * box, QScrollArea * area, int width, const BoxText & which) {
+	QLabel * source = box->findChild<QLabel *>(QString::fromLatin1(which.m_source));
+	QLabel * label = shownLabel(box, which);
 	if (source == nullptr || label == nullptr || (label == source && !source->isVisibleTo(box)))
 		return label;
 	const bool rich = source->textFormat() == Qt::RichText
@@ -197,7 +245,7 @@ QLabel * showBreakableText(QMessageBox * box, QScrollArea * area, int width) {
 		if (breakable == source->text())
 			return label;
 		QLabel * own = new QLabel(box);
-		own->setObjectName(QString::fromLatin1(SHOWN_TEXT_NAME));
+		own->setObjectName(QString::fromLatin1(which.m_own));
 		own->setAlignment(source->alignment());
 		own->setTextInteractionFlags(source->textInteractionFlags());
 		own->setOpenExternalLinks(source->openExternalLinks());
@@ -217,7 +265,17 @@ QLabel * showBreakableText(QMessageBox * box, QScrollArea * area, int width) {
 		source->hide();
 		own->show();
 		copyWithoutBreaks(box, own);
+		// the box drops its informative label when the text is taken away: ours goes with it
+		QObject::connect(source, &QObject::destroyed, own, [own]() {
+			own->hide();
+			own->deleteLater();
+		});
 		label = own;
+	}
+	else if (box->layout()->indexOf(source) >= 0) {
+		// the box laid itself out anew (a text, details or a check box added) with its own label
+		delete box->layout()->replaceWidget(source, label);
+		source->hide();
 	}
 	label->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
 	if (label->text() != breakable) {
@@ -227,6 +285,14 @@ QLabel * showBreakableText(QMessageBox * box, QScrollArea * area, int width) {
 	label->setWordWrap(true);
 	return label;
 }
+
+/*! Shows the box's text and its informative text with break opportunities (see
+	showBreakableLabel()). Returns the label that shows the text. */
+QLabel * showBreakableText(QMessageBox * box, QScrollArea * area, int width) {
+	showBreakableLabel(box, area, width, INFORMATIVE_TEXT);
+	return showBreakableLabel(box, area, width, MAIN_TEXT);
+}
+
 
 /*! Centres the box over the window it belongs to (or about its own centre without one). */
 void centreOverWindow(QWidget * box) {
@@ -249,11 +315,10 @@ void fitMessageBox(QMessageBox * box) {
 	if (available.isEmpty() || layout == nullptr)
 		return;
 	// the text the box was fitted to last
-	const QLabel * source = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+	const QString texts = sourceTexts(box);
 	const QVariant fittedText = box->property(SOURCE_TEXT_PROPERTY);
-	const bool newText = source != nullptr && fittedText.isValid() && fittedText.toString() != source->text();
-	if (source != nullptr)
-		box->setProperty(SOURCE_TEXT_PROPERTY, source->text());
+	const bool newText = fittedText.isValid() && fittedText.toString() != texts;
+	box->setProperty(SOURCE_TEXT_PROPERTY, texts);
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
 	const QSize room = available.size() - frame;
 	const QSize before = box->size();
@@ -279,9 +344,9 @@ void fitMessageBox(QMessageBox * box) {
 		}
 		layout->activate();
 		int width = std::min(box->width(), room.width());
-		if (box->findChild<QLabel *>(QString::fromLatin1(SHOWN_TEXT_NAME)) != nullptr) {
-			// the box's own sizing measures its hidden label, not ours, and makes the box as narrow as our
-			// label's longest piece: the box keeps the width it was fitted to, half the screen's at least
+		if (showsOwnLabel(box)) {
+			// the box's own sizing measures its hidden labels, not ours, and makes the box as narrow as our
+			// labels' longest piece: the box keeps the width it was fitted to, half the screen's at least
 			const int fitted = box->property(FITTED_SIZE_PROPERTY).toSize().width();
 			width = std::min(room.width(), std::max({ width, fitted, std::min(available.width() / 2, 500) }));
 		}

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QKeyEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -17,8 +18,13 @@
 
 namespace {
 
+/*! The tags of a rich text, attributes quoted with " or ' (which may hold a ">") read whole. */
+const QRegularExpression TAG("<(?:[^>\"']|\"[^\"]*\"|'[^']*')*>");
+
 /*! What is wrong with the shown box: beyond the screen, a button not wholly inside it, a word of
-	its text wider than the text's label. */
+	one of its texts wider than that text's label, a text (property "shownText", and
+	"shownInformative" for the informative text) not shown as the program gave it or not kept by the
+	box, a break opportunity inside a tag of a rich text. */
 QStringList faults(QMessageBox & box) {
 	QStringList found;
 	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -31,30 +37,38 @@ QStringList faults(QMessageBox & box) {
 			found << "button " + b->text() + " off the box";
 		}
 	}
-	// the label that shows the text (the box's own, or one in its place)
-	const QLabel * label = nullptr;
-	for (const QLabel * l : box.findChildren<QLabel *>())
-		if (l->isVisibleTo(&box) && !l->text().isEmpty() && l->pixmap(Qt::ReturnByValue).isNull() && (label == nullptr || l->text().size() > label->text().size()))
-			label = l;
-	if (label == nullptr)
-		found << "no text label";
-	else {
+	QStringList expected{ box.property("shownText").toString() };
+	if (box.property("shownInformative").isValid())
+		expected << box.property("shownInformative").toString();
+	QStringList shown;
+	// the labels that show the texts (the box's own, or ones in their place)
+	for (const QLabel * label : box.findChildren<QLabel *>()) {
+		if (!label->isVisibleTo(&box) || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+			continue;
+		shown << QString(label->text()).remove(QChar(0x200B));
 		// (the words of a rich text without its tags)
-		const QString words = QString(label->text()).remove(QRegularExpression("<[^>]*>")).replace('/', "/ ");
-		for (const QString & word : words.split(QRegularExpression("[\\s\\x{200B}]+"),
-				Qt::SkipEmptyParts))
-		{
+		const QString words = QString(label->text()).remove(TAG).replace('/', "/ ");
+		for (const QString & word : words.split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts)) {
 			if (label->fontMetrics().horizontalAdvance(word) > label->contentsRect().width())
 				found << "word cut: " + word.left(40);
 		}
-		if (QString(label->text()).remove(QChar(0x200B)) != box.property("shownText").toString())
-			found << "text shown changed";
-		if (box.text() != box.property("shownText").toString())
-			found << "text() changed";
+		QRegularExpressionMatchIterator tags = TAG.globalMatch(label->text());
+		while (tags.hasNext()) {
+			const QString tag = tags.next().captured();
+			if (tag.contains(QChar(0x200B)))
+				found << "break inside the tag " + tag.left(60);
+		}
 		const QRect text(label->mapTo(&box, QPoint(0, 0)), label->size());
 		if (label->parentWidget() == &box && !box.rect().contains(text))
-			found << "text off the box";
+			found << "text off the box: " + label->text().left(40);
 	}
+	for (const QString & text : expected)
+		if (!shown.contains(text))
+			found << "text not shown as given: " + text.left(40);
+	if (box.text() != expected[0])
+		found << "text() changed";
+	if (expected.size() > 1 && box.informativeText() != expected[1])
+		found << "informativeText() changed";
 	return found;
 }
 
@@ -71,13 +85,20 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		outputs += QString("Output 'Temperature at x = %1 mm' lies beyond the construction and is removed.\n").arg(i * 25);
 	const QString folder = "The folder of '/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200)
 		+ "/Wall.k6p' holds sketch settings of no project of that name. Save the project anyway and replace them?";
+	const QString link = "file:///home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200) + "/Wall.k6p";
 	const struct Case {
 		const char *	name;
 		QString			text;
+		QString			informative;	// none: the box has no informative text
 	} cases[] = {
-		{ "forty lines", outputs },
-		{ "long folder name", folder },
-		{ "long folder name in rich text", "<p>" + folder + "</p><p>Replace &amp; save?</p>" },
+		{ "forty lines", outputs, QString() },
+		{ "long folder name", folder, QString() },
+		{ "long folder name in rich text", "<p>" + folder + "</p><p>Replace &amp; save?</p>", QString() },
+		{ "rich text with a '>' in a tag's attribute",
+		  "<p>See <a title=\"a>b\" href=\"" + link + "\">" + link.mid(7) + "</a> &gt; " + link.mid(7, 120) + "</p>", QString() },
+		{ "long folder name in the informative text", "The project could not be saved.", folder },
+		{ "forty lines and a folder name in the informative text", outputs, folder },
+		{ "long folder name in a rich informative text", "Save the project?", "<p>" + folder + "</p><p>Replace &amp; save?</p>" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -86,6 +107,10 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		window.show();
 		QMessageBox box(QMessageBox::Question, "Save project", c.text, QMessageBox::Yes | QMessageBox::No, &window);
 		box.setProperty("shownText", c.text);
+		if (!c.informative.isEmpty()) {
+			box.setInformativeText(c.informative);
+			box.setProperty("shownInformative", c.informative);
+		}
 		QStringList shown, relaidOut;
 		QTimer::singleShot(0, [&]() {
 			for (int i = 0; i < 5; ++i)
@@ -96,6 +121,9 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 			for (int i = 0; i < 5; ++i)
 				QCoreApplication::processEvents();
 			relaidOut = faults(box);
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_"
+				+ QString(c.name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
 			box.reject();
 		});
 		box.exec();
@@ -127,37 +155,56 @@ void settle() {
 
 
 // What the user selects in a box and copies is the program's text, without the break
-// opportunities a long path gets to wrap; the box's text() stays the program's too.
+// opportunities a long path gets to wrap, for the text and the informative text; the box's text()
+// and informativeText() stay the program's too.
 TEST(ScreenFitMessageBox, CopiedTextIsTheProgramsText) {
 	Panelo::installScreenFit(QCoreApplication::instance());
 	const QString path = "/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade/").repeated(8).left(290) + "/Wall.k6p";
 	const QString text = "The project " + path + " cannot be read.";
-	QWidget window;
-	window.resize(600, 400);
-	window.show();
-	QMessageBox box(QMessageBox::Warning, "Open project", text, QMessageBox::Ok, &window);
-	box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-	box.setProperty("shownText", text);
-	QString copied;
-	QStringList found;
-	whileShown(box, [&]() {
-		found = faults(box);
-		QLabel * label = nullptr;
-		for (QLabel * l : box.findChildren<QLabel *>())
-			if (l->isVisibleTo(&box) && QString(l->text()).remove(QChar(0x200B)).contains("Wall.k6p"))
-				label = l;
-		ASSERT_NE(label, nullptr);
-		QGuiApplication::clipboard()->clear();
-		label->setFocus();
-		label->setSelection(0, label->text().size());
-		QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
-		QCoreApplication::sendEvent(label, &press);
-		settle();
-		copied = QGuiApplication::clipboard()->text();
-	});
-	EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
-	EXPECT_EQ(box.text(), text);
-	EXPECT_EQ(copied, text);
+	const struct Case {
+		const char *	name;
+		QString			text;
+		QString			informative;	// the text copied when given
+	} cases[] = {
+		{ "the text", text, QString() },
+		{ "the informative text", "The project cannot be read.",
+		  "Folder: /home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200) + "/Wall" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QWidget window;
+		window.resize(600, 400);
+		window.show();
+		QMessageBox box(QMessageBox::Warning, "Open project", c.text, QMessageBox::Ok, &window);
+		box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+		box.setProperty("shownText", c.text);
+		if (!c.informative.isEmpty()) {
+			box.setInformativeText(c.informative);
+			box.setProperty("shownInformative", c.informative);
+		}
+		const QString copiedText = c.informative.isEmpty() ? c.text : c.informative;
+		QString copied;
+		QStringList found;
+		whileShown(box, [&]() {
+			found = faults(box);
+			QLabel * label = nullptr;
+			for (QLabel * l : box.findChildren<QLabel *>())
+				if (l->isVisibleTo(&box) && QString(l->text()).remove(QChar(0x200B)) == copiedText)
+					label = l;
+			ASSERT_NE(label, nullptr);
+			label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+			QGuiApplication::clipboard()->clear();
+			label->setFocus();
+			label->setSelection(0, label->text().size());
+			QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+			QCoreApplication::sendEvent(label, &press);
+			settle();
+			copied = QGuiApplication::clipboard()->text();
+		});
+		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+		EXPECT_EQ(box.text(), c.text);
+		EXPECT_EQ(copied, copiedText);
+	}
 }
 
 

@@ -1400,11 +1400,11 @@ TEST_F(KorProjectHandlerTest, SavingUnderANewNameAsksBeforeReplacingAForeignSket
 
 
 /*! What stands at the name of the kept damaged copy counts as that copy only when it is a file of its
-	own with the damaged bytes: a link (to the damaged file or to a copy elsewhere) or another name
-	of the damaged file itself goes with it; the bytes are kept under the next name and the link and
-	what it names stay as they were. */
+	own with the damaged bytes: a link (to the damaged file or to a copy elsewhere), another name of
+	the damaged file itself or a second name of a user's file of the same bytes goes with it; the bytes
+	are kept under the next name, the link and what it names stay as they were, and the save goes on. */
 TEST_F(KorProjectHandlerTest, OnlyAFileOfItsOwnCountsAsTheKeptDamagedCopy) {
-	enum Thing { LinkToTheDamagedFile, LinkToACopy, HardLinkOfTheDamagedFile };
+	enum Thing { LinkToTheDamagedFile, LinkToACopy, HardLinkOfTheDamagedFile, HardLinkOfAUsersCopy };
 	const struct {
 		const char *	name;
 		Thing			thing;
@@ -1412,9 +1412,10 @@ TEST_F(KorProjectHandlerTest, OnlyAFileOfItsOwnCountsAsTheKeptDamagedCopy) {
 		{ "a link to the damaged file itself", LinkToTheDamagedFile },
 		{ "a link to a user's copy of the same bytes", LinkToACopy },
 		{ "a second name of the damaged file", HardLinkOfTheDamagedFile },
+		{ "a second name of a user's copy of the same bytes", HardLinkOfAUsersCopy },
 	};
 	const std::string damaged = "<KorvinaProjectReportSketchSettings>\n<Sk";
-	// the writer refuses to separate the second name of the sketch file: the project stays modified
+	// should a save fail, closing the still modified project discards
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
 		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
 	for (const auto & c : cases) {
@@ -1430,6 +1431,10 @@ TEST_F(KorProjectHandlerTest, OnlyAFileOfItsOwnCountsAsTheKeptDamagedCopy) {
 				fs::create_symlink("mycopy.rps", kept);
 				break;
 			case HardLinkOfTheDamagedFile : fs::create_hard_link(dir.path("wall.rps"), kept); break;
+			case HardLinkOfAUsersCopy :
+				dir.write("mine/mycopy.rps", damaged);
+				fs::create_hard_link(dir.path("mine/mycopy.rps"), kept);
+				break;
 		}
 		m_boxes = Boxes();
 		handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
@@ -1439,20 +1444,94 @@ TEST_F(KorProjectHandlerTest, OnlyAFileOfItsOwnCountsAsTheKeptDamagedCopy) {
 			<< m_boxes.warnings[0].toStdString();
 
 		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
-		handler().saveProject(nullptr, q(dir.path("wall.k6p")), true);
+		EXPECT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
+		EXPECT_FALSE(handler().isModified());
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
 
 		const fs::path copy = dir.path("wall.rps.damaged.1");
 		EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
+		std::error_code error;
+		EXPECT_EQ(1u, fs::hard_link_count(copy, error));
 		EXPECT_EQ(damaged, fileContents(copy.string()));
-		if (c.thing == HardLinkOfTheDamagedFile) {
-			EXPECT_FALSE(fs::equivalent(copy, kept));
+		switch (c.thing) {
+			case LinkToTheDamagedFile :
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(kept)));
+				break;
+			case LinkToACopy :
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(kept)));
+				EXPECT_EQ(damaged, fileContents(dir.path("mycopy.rps")));
+				break;
+			case HardLinkOfTheDamagedFile :
+				// the other name keeps the damaged bytes: the new settings are never written into it
+				EXPECT_FALSE(fs::equivalent(copy, kept));
+				EXPECT_FALSE(fs::equivalent(dir.path("wall.rps"), kept));
+				EXPECT_EQ(damaged, fileContents(kept.string()));
+				break;
+			case HardLinkOfAUsersCopy :
+				EXPECT_TRUE(fs::equivalent(dir.path("mine/mycopy.rps"), kept));
+				EXPECT_EQ(damaged, fileContents(dir.path("mine/mycopy.rps")));
+				break;
 		}
-		else {
-			EXPECT_TRUE(fs::is_symlink(fs::symlink_status(kept)));
-		}
-		if (c.thing == LinkToACopy) {
-			EXPECT_EQ(damaged, fileContents(dir.path("mycopy.rps")));
-		}
+		// the new settings are the program's own file, and they read
+		EXPECT_EQ(1u, fs::hard_link_count(dir.path("wall.rps")));
+		KorReportSettings reread;
+		bool read = false;
+		EXPECT_NO_THROW(read = reread.readSketch2D(q(dir.path("wall.rps"))));
+		EXPECT_TRUE(read && reread.hasSketch2D(4, 0));
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! A damaged sketch settings file that has other names (hard links) refuses no save: once its bytes
+	are kept, the new settings take its name as a file of their own, and the other names keep the
+	damaged bytes; later saves go on without keeping them again. */
+TEST_F(KorProjectHandlerTest, DamagedSketchFileWithOtherNamesGivesWayToTheNewSettings) {
+	const struct {
+		const char *	name;
+		const char *	otherName;	// the damaged file's second name
+		const char *	kept;		// where its bytes are kept
+	} cases[] = {
+		{ "a user's second name in another folder", "mine/wall.rps", "wall.rps.damaged" },
+		{ "a second name at the kept copy's name", "wall.rps.damaged", "wall.rps.damaged.1" },
+	};
+	const std::string damaged = "<KorvinaProjectReportSketchSettings>\n<Sk";
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		dir.write("wall.k6p", fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+		const std::string sketch = dir.write("wall.rps", damaged);
+		fs::create_directories(dir.path("mine"));
+		fs::create_hard_link(sketch, dir.path(c.otherName));
+		m_boxes = Boxes();
+		handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+		ASSERT_TRUE(handler().isValid());
+		ASSERT_EQ(1, m_boxes.warnings.size());
+
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		EXPECT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
+		EXPECT_FALSE(handler().isModified());
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		EXPECT_EQ(damaged, fileContents(dir.path(c.kept)));
+		EXPECT_EQ(damaged, fileContents(dir.path(c.otherName)));
+		EXPECT_FALSE(fs::equivalent(sketch, dir.path(c.otherName)));
+		EXPECT_EQ(1u, fs::hard_link_count(sketch));
+		const std::string firstSaved = fileContents(sketch);
+		EXPECT_NE(damaged, firstSaved);
+
+		// the next save is an ordinary one: the good settings go to the backup, nothing is kept again
+		const std::vector<std::string> before = entriesOf(dir.str());
+		settings().m_reportSettings->setSketch2D(4, 1, PLANO::ConstructionViewSettings());
+		EXPECT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
+		EXPECT_FALSE(handler().isModified());
+		EXPECT_EQ(firstSaved, fileContents(sketch + ".bak"));
+		EXPECT_EQ(damaged, fileContents(dir.path(c.kept)));
+		EXPECT_EQ(damaged, fileContents(dir.path(c.otherName)));
+		std::vector<std::string> after = entriesOf(dir.str());
+		after.erase(std::remove(after.begin(), after.end(), "wall.rps.bak"), after.end());
+		EXPECT_EQ(before, after);
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
 }

@@ -690,6 +690,10 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 				QMessageBox::question(parent, "Save project", replacing); } },
 			{ "QMessageBox_question_outputs", outputs, true, [&]() {
 				QMessageBox::question(parent, "Grid changed", outputs); } },
+			{ "informativeText_folder", "Save the project?", false, [&]() {
+				QMessageBox box(QMessageBox::Question, "Save project", "Save the project?", QMessageBox::Yes | QMessageBox::No, parent);
+				box.setInformativeText(replacing);
+				box.exec(); } },
 			{ "KorReasonDialog_manyLines", manyLines, true, [&]() {
 				KorReasonDialog::critical(parent, "LoadErrorDialog", "Error loading project", manyLines); } },
 			{ "KorReasonDialog_intro", saving, false, [&]() {

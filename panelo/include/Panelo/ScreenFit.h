@@ -34,9 +34,10 @@ bool scrollContentToFit(QWidget * window);
 	its text's room (a long path) gets break opportunities, a box wider than the screen is narrowed, a
 	taller one widened (its text wraps anew), a text taller than the screen even then scrolls above the
 	buttons, and the box is centred over its window and held to the screen. A box that sizes itself anew
-	while it shows (its details shown or hidden, a new text) is fitted and centred again. The break
-	opportunities show in a label of the fit's own: the box's text() and what the user copies from it
-	stay the program's text. Once per application; later calls do nothing. */
+	while it shows (its details shown or hidden, a new text) is fitted and centred again. The text and
+	the informative text are treated alike; the break opportunities show in labels of the fit's own
+	(never inside a tag of a rich text): the box's text(), informativeText() and what the user copies
+	from it stay the program's text. Once per application; later calls do nothing. */
 void installScreenFit(QCoreApplication * application);
 
 } // namespace Panelo
