@@ -301,6 +301,19 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus) {
 			"to the requested parameter unit '%2'.").arg(QString::fromStdString(constant.IO_unit.name()),
 			QString::fromStdString(ZEK::Unit(requested.baseId()).name())), true);
 	}
+	// the range the solver holds a constant of the quantity to
+	ClimateCond quantity;
+	quantity.m_type = static_cast<ClimateCond::condition_t>(ccType);
+	const std::string problem = quantity.physicalRangeProblem(constant.value);
+	if (!problem.empty()) {
+		QLayoutItem * labelItem = m_layout->itemAtPosition(row, 0);
+		const QLabel * label = labelItem != nullptr ? qobject_cast<const QLabel *>(labelItem->widget()) : nullptr;
+		QString rowName = label != nullptr ? label->text().trimmed() : QString();
+		if (rowName.endsWith(':'))
+			rowName.chop(1);
+		return fail(tr("The constant value '%1' for '%2' is out of range: %3").arg(text, rowName,
+			QString::fromStdString(problem)), true);
+	}
 	return true;
 }
 
