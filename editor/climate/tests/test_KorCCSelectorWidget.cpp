@@ -119,7 +119,9 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
 		{ "20 Pa", "20 Pa", "The unit 'Pa' entered for this constant climate condition parameter cannot be converted "
 			"to the requested parameter unit 'K'." },
 		{ "foo", "foo", format },
-		{ "20  C", "20  C", format },
+		// blanks between number and unit as the project reader takes them
+		{ "20  C", "20 C", QString() },
+		{ "  7.25 \t  C", "7.25 C", QString() },
 		// no number: not a constant
 		{ "nan C", "nan C", format },
 		{ "-inf C", "-inf C", format },
@@ -222,6 +224,10 @@ TEST_F(KorCCSelectorWidgetTest, StoredReferenceLeftAsShownIsWrittenBackAsRead) {
 		{ "21.12345678901234 K", "21.12345678901234 K" },
 		{ "0.1 C", "0.1 C" },
 		{ "1e-300\tK", "1e-300 K" },
+		// a number of few digits the shortest round-trip text would write with more
+		{ "1e-320 C", "1e-320 C" },
+		{ "4.9e-324 K", "4.9e-324 K" },
+		{ "20.50 C", "20.5 C" },
 	};
 	for (const auto & c : typed) {
 		SCOPED_TRACE(c.text);
