@@ -55,11 +55,23 @@ KorBoundaryConditionAbstractWidget::KorBoundaryConditionAbstractWidget(QWidget *
 }
 
 
+QString KorBoundaryConditionAbstractWidget::refusalText(const QWidget * input, const QString & text) const {
+	const QLabel * label = m_labels.value(const_cast<QWidget *>(input), nullptr);
+	// a stored record shows an empty field for a value it lacks: the message says which one
+	if (text.trimmed().isEmpty() && label != nullptr && isInProject(m_shownRecord.m_name)) {
+		QString name = label->text().trimmed();
+		if (name.endsWith(':'))
+			name.chop(1);
+		return tr("A value for '%1' is required.").arg(name);
+	}
+	return tr("The parameter is malformed or out of the allowed value range.");
+}
+
+
 bool KorBoundaryConditionAbstractWidget::checkLineEdit(Panelo::ValidatingLineEdit * edit) {
 	if (!edit->isEnabled() || edit->isValid())
 		return true;
-	Panelo::Dialogs::critical(this, tr("Invalid input"),
-		tr("The parameter is malformed or out of the allowed value range."));
+	Panelo::Dialogs::critical(this, tr("Invalid input"), refusalText(edit, edit->text()));
 	edit->selectAll();
 	edit->setFocus();
 	return false;
@@ -69,8 +81,7 @@ bool KorBoundaryConditionAbstractWidget::checkLineEdit(Panelo::ValidatingLineEdi
 bool KorBoundaryConditionAbstractWidget::checkComboBox(Panelo::ValueInputComboBox * combo) {
 	if (!combo->isEnabled() || combo->isValid())
 		return true;
-	Panelo::Dialogs::critical(this, tr("Invalid input"),
-		tr("The parameter is malformed or out of the allowed value range."));
+	Panelo::Dialogs::critical(this, tr("Invalid input"), refusalText(combo, combo->currentText()));
 	if (combo->lineEdit() != nullptr) {
 		combo->lineEdit()->selectAll();
 		combo->lineEdit()->setFocus();
@@ -136,6 +147,21 @@ bool KorBoundaryConditionAbstractWidget::keepStored(const QWidget * input, int p
 	}
 	// a stored record without the parameter does not get the value the page shows in its place
 	return bc.m_type == m_shownRecord.m_type && bc.m_kind == m_shownRecord.m_kind && isInProject(m_shownRecord.m_name);
+}
+
+
+bool KorBoundaryConditionAbstractWidget::isStoredRecord(const KORVINA::BoundaryCond & bc, int type) {
+	return bc.m_type == type && isInProject(bc.m_name);
+}
+
+
+void KorBoundaryConditionAbstractWidget::showComboBoxParameter(Panelo::ValueInputComboBox * combo,
+	const ZEK::Parameter & p, const char * unit, double preset, bool storedRecord)
+{
+	if (p.name.empty() && storedRecord)
+		combo->setEditText(QString());
+	else
+		combo->setFromParameter(p, unit, preset);
 }
 
 

@@ -47,6 +47,9 @@ protected:
 	bool checkLineEdit(Panelo::ValidatingLineEdit * edit);
 	/*! As checkLineEdit() for a number combo box (its line edit gets text selection and focus). */
 	bool checkComboBox(Panelo::ValueInputComboBox * combo);
+	/*! The message for an input whose text is refused: an empty input of a stored record with a
+		label in m_labels names that label, any other says the text is malformed or out of range. */
+	QString refusalText(const QWidget * input, const QString & text) const;
 	/*! Enables or disables the edit and the label entered for it in m_labels. */
 	void setLineEditEnabled(Panelo::ValidatingLineEdit * edit, bool enabled);
 
@@ -88,6 +91,14 @@ protected:
 	/*! True when the project holds a boundary condition named bcName: the record shown is a stored
 		one, not one being created. */
 	static bool isInProject(const std::string & bcName);
+	/*! True when bc is a stored record (see isInProject()) of the page's type. Such a record lacking
+		a value the solver needs shows an empty field, which checkData() refuses; a new record, or a
+		stored one of another type the user switches to, starts from the page's presets. */
+	static bool isStoredRecord(const KORVINA::BoundaryCond & bc, int type);
+	/*! Shows the parameter in the combo box in the named unit: the preset when the record lacks it,
+		an empty text when it lacks it and is a stored record. */
+	static void showComboBoxParameter(Panelo::ValueInputComboBox * combo, const ZEK::Parameter & p,
+		const char * unit, double preset, bool storedRecord);
 
 	/*! True when the input shows what it showed after setData() and the parameter was stored as
 		read (or, for a stored record of the same type and kind without it, left out). */

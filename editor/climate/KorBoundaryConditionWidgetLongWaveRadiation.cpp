@@ -25,6 +25,7 @@ KorBoundaryConditionWidgetLongWaveRadiation::KorBoundaryConditionWidgetLongWaveR
 	m_ui->comboBoxSurfaceEmission->setup(0, 1, tr("The value must be >= 0 and <= 1."), true, true);
 	m_ui->comboBoxSurfaceEmission->setValue(0.9);
 	setParaLabel(m_ui->labelSurfaceEmission, BoundaryCond::BP_SurfaceEmissionCoefficient, "-");
+	m_labels[m_ui->comboBoxSurfaceEmission] = m_ui->labelSurfaceEmission;
 
 	connect(m_ui->widgetCCSelect, &KorCCSelectorWidget::climateConditionEdited,
 		this, &KorBoundaryConditionWidgetLongWaveRadiation::onClimateConditionEdited);
@@ -76,7 +77,9 @@ void KorBoundaryConditionWidgetLongWaveRadiation::setData(const KORVINA::Boundar
 	{
 		m_ui->widgetCCSelect->setClimateCondition(t, bc.m_ccReferences[t]);
 	}
-	m_ui->comboBoxSurfaceEmission->setFromParameter(bc.m_para[BoundaryCond::BP_SurfaceEmissionCoefficient], "-", 0.9);
+	// the solver needs the coefficient: a stored record without it shows none
+	showComboBoxParameter(m_ui->comboBoxSurfaceEmission, bc.m_para[BoundaryCond::BP_SurfaceEmissionCoefficient], "-", 0.9,
+		isStoredRecord(bc, BoundaryCond::BT_LongWaveRadiation));
 
 	const bool includeGround = bc.flagOn(BoundaryCond::BF_IncludeGround);
 	{

@@ -22,6 +22,7 @@ KorBoundaryConditionWidgetShortWaveRadiation::KorBoundaryConditionWidgetShortWav
 	m_ui->comboBoxAbsorptionCoeff->setup(0, 1, tr("The value must be >= 0 and <= 1."), true, true);
 	m_ui->comboBoxAbsorptionCoeff->setValue(0.6);
 	setParaLabel(m_ui->labelAbsorptionCoeff, BoundaryCond::BP_SurfaceAbsorptionCoefficient, "-");
+	m_labels[m_ui->comboBoxAbsorptionCoeff] = m_ui->labelAbsorptionCoeff;
 
 	connect(m_ui->widgetCCSelect, &KorCCSelectorWidget::climateConditionEdited,
 		this, &KorBoundaryConditionWidgetShortWaveRadiation::onClimateConditionEdited);
@@ -63,7 +64,9 @@ void KorBoundaryConditionWidgetShortWaveRadiation::setData(const KORVINA::Bounda
 	m_bcName = bc.m_name;
 	m_ui->widgetCCSelect->setClimateCondition(ClimateCond::CT_SWRadiationImposed,
 		bc.m_ccReferences[ClimateCond::CT_SWRadiationImposed]);
-	m_ui->comboBoxAbsorptionCoeff->setFromParameter(bc.m_para[BoundaryCond::BP_SurfaceAbsorptionCoefficient], "-", 0.6);
+	// the solver needs the coefficient: a stored record without it shows none
+	showComboBoxParameter(m_ui->comboBoxAbsorptionCoeff, bc.m_para[BoundaryCond::BP_SurfaceAbsorptionCoefficient], "-", 0.6,
+		isStoredRecord(bc, BoundaryCond::BT_ShortWaveRadiation));
 	rememberShownRecord(bc);
 }
 

@@ -90,21 +90,29 @@ void KorBoundaryConditionWidgetWindDrivenRain::setData(const KORVINA::BoundaryCo
 	for (int t : DATA_TYPES)
 		m_ui->widgetCCSelect->setClimateCondition(t, bc.m_ccReferences[t]);
 
+	// a stored record of the rain model lacking its exposure coefficient shows none (without it the
+	// model puts no rain on the surface); one lacking the minimum rain temperature shows the 0 C the
+	// solver takes then; new records start from the presets
+	const bool stored = isStoredRecord(bc, BoundaryCond::BT_WindDrivenRain);
 	const struct {
 		Panelo::ValidatingLineEdit *	edit;
 		int								para;
 		const char *					unit;
 		double							defaultValue;
+		bool							needed;
 	} params[] = {
-		{ m_ui->lineEditExposureCoefficient, BoundaryCond::BP_ExposureCoefficient, "-", 1 },
-		{ m_ui->lineEditMinRainTemp, BoundaryCond::BP_MinRainTemperature, "C", -2 },
-		{ m_ui->lineEditSurfaceLiquidFraction, BoundaryCond::BP_SurfaceLiquidFraction, "-", 1 }
+		{ m_ui->lineEditExposureCoefficient, BoundaryCond::BP_ExposureCoefficient, "-", 1,
+		  stored && bc.m_kind == BoundaryCond::BK_StandardRainModel },
+		{ m_ui->lineEditMinRainTemp, BoundaryCond::BP_MinRainTemperature, "C", stored ? 0.0 : -2.0, false },
+		{ m_ui->lineEditSurfaceLiquidFraction, BoundaryCond::BP_SurfaceLiquidFraction, "-", 1, false }
 	};
 	for (const auto & p : params) {
-		if (bc.m_para[p.para].name.empty())
-			p.edit->setValue(p.defaultValue);
-		else
+		if (!bc.m_para[p.para].name.empty())
 			p.edit->setFromParameterOrClear(inUnit(bc.m_para[p.para], p.unit), ZEK::Unit(p.unit));
+		else if (p.needed)
+			p.edit->setText(QString());
+		else
+			p.edit->setValue(p.defaultValue);
 	}
 	rememberShownRecord(bc);
 }

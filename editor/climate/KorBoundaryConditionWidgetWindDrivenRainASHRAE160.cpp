@@ -69,6 +69,8 @@ KorBoundaryConditionWidgetWindDrivenRainASHRAE160::KorBoundaryConditionWidgetWin
 
 	m_labels[m_ui->lineEditMinRainTemp] = m_ui->labelMinRainTemp;
 	m_labels[m_ui->lineEditSurfaceLiquidFraction] = m_ui->labelDecreaseLiquidTransport;
+	m_labels[m_ui->comboBoxRainExposureFactor] = m_ui->labelRainExposureFactor;
+	m_labels[m_ui->comboBoxRainDepositionFactor] = m_ui->labelRainDepositionFactor;
 
 	setParaLabel(m_ui->labelRainExposureFactor, BoundaryCond::BP_RainExposureFactor, "-");
 	setParaLabel(m_ui->labelRainDepositionFactor, BoundaryCond::BP_RainDepositionFactor, "-");
@@ -100,8 +102,15 @@ void KorBoundaryConditionWidgetWindDrivenRainASHRAE160::setData(const KORVINA::B
 	for (int t : DATA_TYPES)
 		m_ui->widgetCCSelect->setClimateCondition(t, bc.m_ccReferences[t]);
 
-	m_ui->comboBoxRainExposureFactor->setFromParameter(bc.m_para[BoundaryCond::BP_RainExposureFactor], "-", 1);
-	m_ui->comboBoxRainDepositionFactor->setFromParameter(bc.m_para[BoundaryCond::BP_RainDepositionFactor], "-", 0.5);
+	// a stored record of this model lacking a factor shows none (without it the model puts no rain
+	// on the surface); one lacking the minimum rain temperature shows the 0 C the solver takes then;
+	// new records start from the presets
+	const bool stored = isStoredRecord(bc, BoundaryCond::BT_WindDrivenRain);
+	const bool storedModel = stored && bc.m_kind == BoundaryCond::BK_ASHRAE160RainModel;
+	showComboBoxParameter(m_ui->comboBoxRainExposureFactor, bc.m_para[BoundaryCond::BP_RainExposureFactor], "-", 1,
+		storedModel);
+	showComboBoxParameter(m_ui->comboBoxRainDepositionFactor, bc.m_para[BoundaryCond::BP_RainDepositionFactor], "-", 0.5,
+		storedModel);
 
 	const struct {
 		Panelo::ValidatingLineEdit *	edit;
@@ -109,7 +118,7 @@ void KorBoundaryConditionWidgetWindDrivenRainASHRAE160::setData(const KORVINA::B
 		const char *					unit;
 		double							defaultValue;
 	} params[] = {
-		{ m_ui->lineEditMinRainTemp, BoundaryCond::BP_MinRainTemperature, "C", -2 },
+		{ m_ui->lineEditMinRainTemp, BoundaryCond::BP_MinRainTemperature, "C", stored ? 0.0 : -2.0 },
 		{ m_ui->lineEditSurfaceLiquidFraction, BoundaryCond::BP_SurfaceLiquidFraction, "-", 1 }
 	};
 	for (const auto & p : params) {

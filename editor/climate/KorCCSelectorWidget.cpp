@@ -1,5 +1,7 @@
 #include "KorCCSelectorWidget.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
 #include <ZEK/Conversion.h>
 #include <ZEK/Parameter.h>
 
@@ -75,6 +78,23 @@ int climateConditionIndex(const std::string & name) {
 			return static_cast<int>(i);
 	}
 	return -1;
+}
+
+/*! The number of a typed constant as it is written: the digits typed (with a decimal point) when
+	they read as the same value and are shorter than the shortest text that does ("1e-320" stays),
+	else that text ("20.50" gives "20.5"). */
+std::string constantNumberText(const QString & typed, double value) {
+	const std::string shortest = ZEK::roundTripText(value);
+	QString digits = typed;
+	digits.replace(Panelo::numberLocale().decimalPoint(), QLatin1Char('.'));
+	bool ok = false;
+	const double again = digits.toDouble(&ok);
+	if (ok && again == value && std::signbit(again) == std::signbit(value)
+		&& digits.size() < static_cast<int>(shortest.size()))
+	{
+		return digits.toStdString();
+	}
+	return shortest;
 }
 
 /*! The user-role data of the combo's current entry (0 for entries without data). */
@@ -232,10 +252,12 @@ void KorCCSelectorWidget::readRow(int row, int ccType, bool additional, std::str
 		return;
 	}
 	ZEK::Parameter constant;
-	if (KorGuiUtils::parseParameter(text, "cc", constant)) {
+	// any blanks between number and unit, as the project reader takes them
+	const QString constantText = text.simplified();
+	if (KorGuiUtils::parseParameter(constantText, "cc", constant)) {
 		// the number with every digit typed, the decimal point whatever the locale
-		const double typed = KorGuiUtils::toDouble(text.section(' ', 0, 0).section('\t', 0, 0));
-		reference = ZEK::roundTripText(typed) + " " + constant.IO_unit.name();
+		const QString number = constantText.section(' ', 0, 0);
+		reference = constantNumberText(number, KorGuiUtils::toDouble(number)) + " " + constant.IO_unit.name();
 	}
 	else
 		reference = text.toStdString();
@@ -291,7 +313,7 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus) {
 			wrongTypeFocus);
 	}
 	ZEK::Parameter constant;
-	if (!KorGuiUtils::parseParameter(text, "cc", constant)) {
+	if (!KorGuiUtils::parseParameter(text.simplified(), "cc", constant)) {
 		return fail(tr("There is no such climate condition defined, or the parameter string has an invalid format "
 			"(expected '<value> <unit>'). Possibly the entered unit is invalid/unknown."), true);
 	}
@@ -300,6 +322,19 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus) {
 		return fail(tr("The unit '%1' entered for this constant climate condition parameter cannot be converted "
 			"to the requested parameter unit '%2'.").arg(QString::fromStdString(constant.IO_unit.name()),
 			QString::fromStdString(ZEK::Unit(requested.baseId()).name())), true);
+	}
+	// the range the solver holds a constant of the quantity to
+	ClimateCond quantity;
+	quantity.m_type = static_cast<ClimateCond::condition_t>(ccType);
+	const std::string problem = quantity.physicalRangeProblem(constant.value);
+	if (!problem.empty()) {
+		QLayoutItem * labelItem = m_layout->itemAtPosition(row, 0);
+		const QLabel * label = labelItem != nullptr ? qobject_cast<const QLabel *>(labelItem->widget()) : nullptr;
+		QString rowName = label != nullptr ? label->text().trimmed() : QString();
+		if (rowName.endsWith(':'))
+			rowName.chop(1);
+		return fail(tr("The constant value '%1' for '%2' is out of range: %3").arg(text, rowName,
+			QString::fromStdString(problem)), true);
 	}
 	return true;
 }

@@ -428,7 +428,8 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 			const bool hasDuration = !duration.name.empty();
 			if (hasEnd && hasDuration)
 				fault = tr("Redundant definition of end time and duration is not allowed.");
-			else if (!hasEnd && !hasDuration)
+			// the last interval of a schedule may stay open: active from its start on
+			else if (!hasEnd && !hasDuration && !(m_isSchedule && i + 1 == count))
 				fault = tr("Either duration or end time is required.");
 			else if (hasDuration && duration.value < 0)
 				fault = tr("Negative duration is not allowed.");

@@ -1,7 +1,6 @@
 #include "KorInterfaceEditDialog.h"
 #include "ui_KorInterfaceEditDialog.h"
 
-#include <cmath>
 #include <string>
 
 #include <QGuiApplication>
@@ -260,16 +259,16 @@ void KorInterfaceEditDialog::on_comboBoxType_currentIndexChanged(int /*index*/) 
 	}
 	m_ui->comboBoxOtherSideType->setCurrentIndex(m_ui->comboBoxOtherSideType->findData(side));
 	m_ui->labelTypeDescription->setText(KorInterfaceData::basicTypeName(t));
-	// the layout adapts to the new page, at least as wide as the page needs (its choice texts
-	// do not wrap) while the screen holds it
-	int newWidth = static_cast<int>(std::lround(width() * 1.01));
+	// the dialog grows to what the new page needs (its choice texts do not wrap) while the screen
+	// holds it, and otherwise keeps the size the user sees
 	if (layout() != nullptr) {
-		int needed = layout()->minimumSize().width();
+		QSize needed = layout()->minimumSize();
 		if (QScreen * screen = QGuiApplication::primaryScreen())
-			needed = std::min(needed, screen->availableGeometry().width() - 40);
-		newWidth = std::max(newWidth, needed);
+			needed = needed.boundedTo(screen->availableGeometry().size() - QSize(40, 40));
+		const QSize newSize = size().expandedTo(needed);
+		if (newSize != size())
+			resize(newSize);
 	}
-	resize(newWidth, static_cast<int>(std::lround(height() * 1.01)));
 }
 
 

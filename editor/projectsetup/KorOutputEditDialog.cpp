@@ -42,6 +42,10 @@ bool hasIntegral(const ZEK::Unit & unit, bool space, bool time) {
 	}
 }
 
+/*! Item data of a stored unit that the quantity with the chosen space and time types does not
+	have: it is shown as stored, and OK asks for a listed one. */
+const int UNFIT_UNIT = -1;
+
 /*! Data of the current item as integer; 0 for an empty box. */
 int currentData(const QComboBox * combo) {
 	return combo->currentIndex() == -1 ? 0 : combo->currentData().toInt();
@@ -113,6 +117,11 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 		}
 		const QSignalBlocker block(m_ui->comboBoxUnit);
 		selectItemByData(m_ui->comboBoxUnit, static_cast<int>(unitId));
+		// a known unit that does not fit is shown as stored, not replaced by the first listed one
+		if (!output.m_unit.empty() && unitId != 0 && m_ui->comboBoxUnit->findData(static_cast<int>(unitId)) == -1) {
+			m_ui->comboBoxUnit->addItem(QString::fromStdString(output.m_unit), UNFIT_UNIT);
+			m_ui->comboBoxUnit->setCurrentIndex(m_ui->comboBoxUnit->count() - 1);
+		}
 		m_storedUnitId = unitId;
 	}
 
@@ -369,6 +378,13 @@ void KorOutputEditDialog::accept() {
 	if (m_ui->comboBoxGrid->currentIndex() == 0) {
 		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));
 		m_ui->comboBoxGrid->setFocus();
+		return;
+	}
+	if (m_ui->comboBoxUnit->currentIndex() != -1 && m_ui->comboBoxUnit->currentData().toInt() == UNFIT_UNIT) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The unit '%1' does not fit the quantity with this space and time integration method. "
+			   "Please choose one of the listed units.").arg(m_ui->comboBoxUnit->currentText()));
+		m_ui->comboBoxUnit->setFocus();
 		return;
 	}
 	if (m_ui->comboBoxUnit->currentIndex() == -1) {

@@ -236,3 +236,148 @@ TEST_F(KorBoundaryConditionPlainOkTest, ChosenPipeModelRemovesWhatSelectsTheStor
 		stored.m_para[BoundaryCond::BP_PipeCollectorDiameter].toString(false));
 	EXPECT_FALSE(result.flagOn(BoundaryCond::BF_FluidSettingsHeatPipe));
 }
+
+
+namespace {
+
+/*! A parameter the solver cannot do without in a record of the type and kinds (no kinds: every
+	kind), its input, the value a page shows for it in a new record (nullptr: no preset) and the
+	name the refusal gives it. */
+struct NeededValue {
+	BoundaryCond::condition_t			m_type;
+	std::vector<BoundaryCond::kind_t>	m_kinds;
+	int									m_para;
+	const char *						m_input;
+	const char *						m_preset;
+	const char *						m_label = nullptr;	///< name on the page, if not the description
+};
+
+const NeededValue NEEDED_VALUES[] = {
+	{ BoundaryCond::BT_HeatConduction, { BoundaryCond::BK_Exchange, BoundaryCond::BK_ExchangeVelocity },
+	  BoundaryCond::BP_ExchangeCoefficient, "lineEditExchange", nullptr },
+	{ BoundaryCond::BT_HeatConduction, { BoundaryCond::BK_ExchangeVelocity }, BoundaryCond::BP_ExchangeSlope,
+	  "lineEditExchangeSlope", nullptr },
+	{ BoundaryCond::BT_HeatConduction, { BoundaryCond::BK_ExchangeVelocity }, BoundaryCond::BP_ExchangeExponent,
+	  "lineEditExchangeExp", nullptr },
+	{ BoundaryCond::BT_HeatConduction, { BoundaryCond::BK_PipeCollectorModel }, BoundaryCond::BP_PipeCollectorDiameter,
+	  "lineEditPipeCollectorDiameter", nullptr },
+	{ BoundaryCond::BT_HeatConduction, { BoundaryCond::BK_PipeCollectorModel }, BoundaryCond::BP_PipeCollectorLength,
+	  "lineEditPipeCollectorLength", nullptr },
+	{ BoundaryCond::BT_HeatConduction, { BoundaryCond::BK_PipeCollectorModel }, BoundaryCond::BP_PipeCollectorThickness,
+	  "lineEditPipeCollectorThickness", nullptr },
+	{ BoundaryCond::BT_VaporDiffusion, { BoundaryCond::BK_Exchange, BoundaryCond::BK_ExchangeVelocity },
+	  BoundaryCond::BP_ExchangeCoefficient, "lineEditExchange", "1e-08" },
+	{ BoundaryCond::BT_VaporDiffusion, { BoundaryCond::BK_ExchangeVelocity }, BoundaryCond::BP_ExchangeSlope,
+	  "lineEditExchangeSlope", nullptr },
+	{ BoundaryCond::BT_VaporDiffusion, { BoundaryCond::BK_ExchangeVelocity }, BoundaryCond::BP_ExchangeExponent,
+	  "lineEditExchangeExp", "0" },
+	// the VOC page names its coefficient in its own words
+	{ BoundaryCond::BT_VOCDiffusion, { BoundaryCond::BK_Exchange }, BoundaryCond::BP_ExchangeCoefficient,
+	  "lineEditExchange", nullptr, "Mass transfer coefficient [m/s]" },
+	{ BoundaryCond::BT_ShortWaveRadiation, {}, BoundaryCond::BP_SurfaceAbsorptionCoefficient,
+	  "comboBoxAbsorptionCoeff", "0.6" },
+	{ BoundaryCond::BT_LongWaveRadiation, {}, BoundaryCond::BP_SurfaceEmissionCoefficient,
+	  "comboBoxSurfaceEmission", "0.9" },
+	// without them the rain models put no rain on the surface
+	{ BoundaryCond::BT_WindDrivenRain, { BoundaryCond::BK_StandardRainModel }, BoundaryCond::BP_ExposureCoefficient,
+	  "lineEditExposureCoefficient", "1" },
+	{ BoundaryCond::BT_WindDrivenRain, { BoundaryCond::BK_ASHRAE160RainModel }, BoundaryCond::BP_RainExposureFactor,
+	  "comboBoxRainExposureFactor", "1" },
+	{ BoundaryCond::BT_WindDrivenRain, { BoundaryCond::BK_ASHRAE160RainModel }, BoundaryCond::BP_RainDepositionFactor,
+	  "comboBoxRainDepositionFactor", "0.5" },
+};
+
+std::vector<BoundaryCond::kind_t> kindsOf(const NeededValue & v) {
+	if (!v.m_kinds.empty())
+		return v.m_kinds;
+	std::vector<BoundaryCond::kind_t> kinds;
+	for (int k = 0; k < BoundaryCond::NUM_BK; ++k)
+		kinds.push_back(static_cast<BoundaryCond::kind_t>(k));
+	return kinds;
+}
+
+QString inputText(const QWidget * input) {
+	if (const QComboBox * combo = qobject_cast<const QComboBox *>(input))
+		return combo->currentText();
+	if (const QLineEdit * edit = qobject_cast<const QLineEdit *>(input))
+		return edit->text();
+	return QString("<no input>");
+}
+
+} // namespace
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, StoredRecordLackingAValueTheSolverNeedsIsRefusedNamingIt) {
+	for (const NeededValue & v : NEEDED_VALUES) {
+		const std::string description = v.m_label != nullptr ? std::string(v.m_label)
+			: KORVINA::KeywordList::Description("BoundaryCond::para_t", v.m_para);
+		for (BoundaryCond::kind_t kind : kindsOf(v)) {
+			SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", v.m_type)) + " / "
+				+ KORVINA::KeywordList::Keyword("BoundaryCond::kind_t", kind) + " without " + description);
+			BoundaryCond stored = fullRecord(v.m_type, kind);
+			stored.m_para[v.m_para] = ZEK::Parameter();
+			m_boxes.clear();
+			QString shown;
+			BoundaryCond result;
+			EXPECT_FALSE(editStored(stored, result, [&](KorBoundaryConditionEditDialog & dlg) {
+				shown = inputText(dlg.widgetFor(v.m_type, kind)->findChild<QWidget *>(v.m_input));
+			}));
+			EXPECT_EQ(shown.toStdString(), "") << "the page shows a value the record does not hold";
+			ASSERT_EQ(m_boxes.size(), 1u);
+			EXPECT_NE(m_boxes[0].text.toStdString().find(description), std::string::npos) << m_boxes[0].text.toStdString();
+		}
+	}
+}
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, NewRecordStartsFromThePresetAndStoresIt) {
+	for (const NeededValue & v : NEEDED_VALUES) {
+		if (v.m_preset == nullptr)
+			continue;
+		const BoundaryCond::kind_t kind = kindsOf(v).back();
+		SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", v.m_type)) + " / "
+			+ KORVINA::KeywordList::Keyword("BoundaryCond::kind_t", kind) + " "
+			+ KORVINA::KeywordList::Keyword("BoundaryCond::para_t", v.m_para));
+		// a copy of a stored record under a new name, not yet in the project
+		BoundaryCond fresh = fullRecord(v.m_type, kind);
+		fresh.m_name = "Copy";
+		fresh.m_para[v.m_para] = ZEK::Parameter();
+		project().m_conditions.m_boundaryConditions.resize(1);
+		KorBoundaryConditionEditDialog dlg(nullptr);
+		QString shown;
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			shown = inputText(dlg.widgetFor(v.m_type, kind)->findChild<QWidget *>(v.m_input));
+			d.setResult(QDialog::Rejected);
+			d.accept();
+			return d.result();
+		};
+		m_boxes.clear();
+		EXPECT_TRUE(dlg.edit(fresh, -1));
+		Panelo::Dialogs::hooks().exec = nullptr;
+		EXPECT_EQ(boxTexts(), std::vector<std::string>());
+		EXPECT_EQ(shown.toStdString(), v.m_preset);
+		EXPECT_EQ(fresh.m_para[v.m_para].get_value(ZEK::Unit(fresh.m_para[v.m_para].IO_unit.baseId())),
+			QString(v.m_preset).toDouble());
+	}
+}
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, StoredRainRecordWithoutMinimumTemperatureShowsWhatTheSolverTakes) {
+	// no minimum rain temperature means 0 C to the solver: the page shows that and stores nothing
+	for (BoundaryCond::kind_t kind : { BoundaryCond::BK_ImposedFlux, BoundaryCond::BK_StandardRainModel,
+		BoundaryCond::BK_ASHRAE160RainModel })
+	{
+		SCOPED_TRACE(KORVINA::KeywordList::Keyword("BoundaryCond::kind_t", kind));
+		BoundaryCond stored = fullRecord(BoundaryCond::BT_WindDrivenRain, kind);
+		stored.m_para[BoundaryCond::BP_MinRainTemperature] = ZEK::Parameter();
+		QString shown;
+		BoundaryCond result;
+		m_boxes.clear();
+		EXPECT_TRUE(editStored(stored, result, [&](KorBoundaryConditionEditDialog & dlg) {
+			shown = inputText(dlg.widgetFor(BoundaryCond::BT_WindDrivenRain, kind)->findChild<QWidget *>("lineEditMinRainTemp"));
+		}));
+		EXPECT_EQ(boxTexts(), std::vector<std::string>());
+		EXPECT_EQ(shown.toStdString(), "0");
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+	}
+}

@@ -9,7 +9,12 @@
 
 #include <KORVINA/FieldCond.h>
 #include <KORVINA/Interface.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
+#include <ZEK/Conversion.h>
+#include <ZEK/Unit.h>
 
+#include "KeywordListQt.h"
 #include "KorCCSelectorWidget.h"
 #include "test_KorClimateConditionFixtures.h"
 
@@ -114,7 +119,9 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
 		{ "20 Pa", "20 Pa", "The unit 'Pa' entered for this constant climate condition parameter cannot be converted "
 			"to the requested parameter unit 'K'." },
 		{ "foo", "foo", format },
-		{ "20  C", "20  C", format },
+		// blanks between number and unit as the project reader takes them
+		{ "20  C", "20 C", QString() },
+		{ "  7.25 \t  C", "7.25 C", QString() },
 		// no number: not a constant
 		{ "nan C", "nan C", format },
 		{ "-inf C", "-inf C", format },
@@ -135,6 +142,64 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
 	QLocale::setDefault(QLocale(QLocale::German));
 	EXPECT_EQ(typedTemperature("20,5 C"), "20.5 C");
 	EXPECT_EQ(typedTemperature("-5,123456789 C"), "-5.123456789 C");
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, ConstantsOutsideTheSolversRangeAreRefusedNamingTheRow) {
+	// one row per quantity; the limits are those the solver applies to a constant reference
+	KorCCSelectorWidget selector;
+	for (int t = 0; t < ClimateCond::NUM_CT; ++t)
+		selector.addClimateCondition(t);
+	int ruled = 0;
+	for (int t = 0; t < ClimateCond::NUM_CT; ++t) {
+		ClimateCond cc;
+		cc.m_type = static_cast<ClimateCond::condition_t>(t);
+		const KORVINA::PhysicalRange::Quantity q = cc.physicalRangeQuantity();
+		if (q == KORVINA::PhysicalRange::NUM_Quantity)
+			continue;
+		++ruled;
+		const double low = KORVINA::PhysicalRange::minimum(q);
+		const double high = KORVINA::PhysicalRange::maximum(q);
+		const std::string unit = ZEK::Unit(ZEK::Unit(KORVINA::KeywordList::Unit("ClimateCond::condition_t", t)).baseId()).name();
+		const QString description = KeywordListQt::description("ClimateCond::condition_t", t);
+		const struct { double value; bool taken; } cases[] = {
+			{ low, true }, { high, true },
+			{ low - (high - low) / 100, false }, { high + (high - low) / 100, false }, { 1e308, false }
+		};
+		for (const auto & c : cases) {
+			const std::string text = ZEK::roundTripText(c.value) + " " + unit;
+			SCOPED_TRACE(KORVINA::KeywordList::Keyword("ClimateCond::condition_t", t) + std::string(": ") + text);
+			selector.setClimateCondition(t, "");
+			static_cast<QComboBox *>(static_cast<QGridLayout *>(selector.layout())->itemAtPosition(t, 1)->widget())
+				->setEditText(QString::fromStdString(text));
+			m_criticals.clear();
+			EXPECT_EQ(selector.checkClimateCondition(t), c.taken);
+			if (c.taken) {
+				EXPECT_EQ(criticalTexts(), std::vector<QString>());
+				continue;
+			}
+			ASSERT_EQ(m_criticals.size(), 1u);
+			const QString message = m_criticals[0].second;
+			EXPECT_TRUE(message.contains(description)) << message.toStdString();
+			EXPECT_TRUE(message.contains(QString::fromStdString(cc.physicalRangeProblem(c.value)))) << message.toStdString();
+		}
+	}
+	EXPECT_GE(ruled, 10);
+
+	// in the unit the user types, and in the additional row of the ambient temperature
+	for (const char * text : { "-300 C", "250 C", "1e308 K", "-1 K" }) {
+		SCOPED_TRACE(text);
+		m_criticals.clear();
+		typedTemperature(text);
+		EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+		m_selector.setAdditionalClimateCondition(FieldCond::AC_AmbientTemperature, "");
+		combo(2)->setEditText(text);
+		EXPECT_FALSE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
+		EXPECT_EQ(m_criticals.size(), 2u);
+	}
+	// a stored constant the solver refuses is refused as well when left as shown
+	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "250 C");
+	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
 }
 
 
@@ -159,6 +224,10 @@ TEST_F(KorCCSelectorWidgetTest, StoredReferenceLeftAsShownIsWrittenBackAsRead) {
 		{ "21.12345678901234 K", "21.12345678901234 K" },
 		{ "0.1 C", "0.1 C" },
 		{ "1e-300\tK", "1e-300 K" },
+		// a number of few digits the shortest round-trip text would write with more
+		{ "1e-320 C", "1e-320 C" },
+		{ "4.9e-324 K", "4.9e-324 K" },
+		{ "20.50 C", "20.5 C" },
 	};
 	for (const auto & c : typed) {
 		SCOPED_TRACE(c.text);

@@ -514,3 +514,42 @@ TEST_F(KorScheduleEditDialogTest, GridsTheRunRefusesOrNeverReachesAreRefused) {
 		EXPECT_TRUE(grid.m_intervals[0] == before.m_intervals[0]) << "the grid is unchanged";
 	}
 }
+
+
+// a schedule whose last interval has only a start is active from that start on, as the project
+// reader and the solver take it: the dialog keeps it as read; an earlier interval needs its end
+TEST_F(KorScheduleEditDialogTest, OpenLastScheduleIntervalIsKeptAsRead) {
+	KORVINA::Schedule schedule;
+	schedule.m_name = "Heating";
+	Interval open;
+	open.m_para[Interval::IP_START] = para("Start", 200, "d");
+	schedule.m_intervals = { interval(0, 90), open };
+	m_handler.project().m_conditions.m_schedules[0] = schedule;
+	const KORVINA::Schedule stored = schedule;
+	EXPECT_TRUE(runSchedule(schedule, 0, nullptr));
+	EXPECT_EQ(m_boxes, QStringList());
+	ASSERT_EQ(schedule.m_intervals.size(), 2u);
+	EXPECT_TRUE(schedule.m_intervals[0] == stored.m_intervals[0]);
+	EXPECT_TRUE(schedule.m_intervals[1] == stored.m_intervals[1]);
+	EXPECT_TRUE(schedule.m_intervals[1].m_para[Interval::IP_DURATION].name.empty());
+	EXPECT_TRUE(schedule.m_intervals[1].m_para[Interval::IP_END].name.empty());
+
+	// the open interval typed as the last one of a new schedule is taken too
+	KORVINA::Schedule typed;
+	typed.m_name = "Late";
+	EXPECT_TRUE(runSchedule(typed, -1, [&]() {
+		type(0, 0, "10 d");
+		type(1, 0, "");
+		type(2, 0, "");
+	}));
+	EXPECT_EQ(m_boxes, QStringList());
+	ASSERT_EQ(typed.m_intervals.size(), 1u);
+	EXPECT_TRUE(typed.m_intervals[0].m_para[Interval::IP_DURATION].name.empty());
+
+	// an open interval before the last is refused
+	KORVINA::Schedule early = stored;
+	std::swap(early.m_intervals[0], early.m_intervals[1]);
+	m_handler.project().m_conditions.m_schedules[0] = early;
+	EXPECT_FALSE(runSchedule(early, 0, nullptr));
+	EXPECT_EQ(m_boxes, QStringList({ "Invalid input: Either duration or end time is required." }));
+}

@@ -92,11 +92,17 @@ TEST_F(EditDialogTest, NewAndStoredInterfacesOpenOnTheirPages) {
 		EXPECT_EQ(child<QComboBox>(d, "comboBoxOtherSideType")->isEnabled(), row.type == Interface::IT_Detailed);
 		EXPECT_EQ(child<QPushButton>(d, "pushButtonConvertToDetailed")->isEnabled(), row.convert);
 		EXPECT_EQ(!child<QGroupBox>(d, "groupBoxSurfaceProperties")->isHidden(), row.angles);
-		if (row.type != Interface::IT_EngineeringIndoor) {
-			// each type change grows the dialog by 1 %
-			EXPECT_EQ(d.width(), qRound(before.width() * 1.01));
-		}
+		// never smaller than before
+		EXPECT_EQ(d.size(), before.expandedTo(d.size()));
 	}
+
+	// switching the type away and back leaves the dialog as the user sees it
+	const QSize settled = d.size();
+	for (int i = 0; i < 10; ++i) {
+		for (const auto & row : rows)
+			setType(d, row.type);
+	}
+	EXPECT_EQ(d.size(), settled);
 }
 
 

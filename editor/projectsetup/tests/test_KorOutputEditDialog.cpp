@@ -400,3 +400,35 @@ TEST_F(KorOutputEditDialogTest, TypeSwitchedAwayAndBackKeepsTheStoredOutput) {
 		}
 	}
 }
+
+
+TEST_F(KorOutputEditDialogTest, StoredUnitThatDoesNotFitIsShownAndRefused) {
+	// a unit of another quantity, or one the space and time types do not give: the solver refuses
+	// such an output, the dialog shows the unit and asks for a listed one instead of replacing it
+	const OutputFile cases[] = {
+		output("Temps", "FluxHeatConduction", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "C"),
+		output("Temps", "FluxHeatConduction", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_INTEGRAL, "W/m2"),
+		output("Temps", "Temperature", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE, "kg/m3"),
+	};
+	for (const OutputFile & stored : cases) {
+		SCOPED_TRACE(stored.m_quantity + " in " + stored.m_unit);
+		project().m_outputs.m_outputFiles[0] = stored;
+		OutputFile of = stored;
+		m_boxes.clear();
+		QString shown;
+		EXPECT_FALSE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) { shown = ui.comboBoxUnit->currentText(); }));
+		EXPECT_EQ(shown.toStdString(), stored.m_unit);
+		ASSERT_EQ(m_boxes.size(), 1);
+		EXPECT_TRUE(m_boxes[0].contains(QString("'%1'").arg(QString::fromStdString(stored.m_unit)))) << m_boxes[0].toStdString();
+		EXPECT_EQ(of.m_unit, stored.m_unit);
+
+		// a listed unit chosen instead is taken
+		QString chosen;
+		EXPECT_TRUE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+			ui.comboBoxUnit->setCurrentIndex(0);
+			chosen = ui.comboBoxUnit->currentText();
+		}));
+		EXPECT_EQ(of.m_unit, chosen.toStdString());
+		EXPECT_NE(of.m_unit, stored.m_unit);
+	}
+}
