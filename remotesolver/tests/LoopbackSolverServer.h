@@ -95,8 +95,10 @@ public:
 		return message(type, payload);
 	}
 
-	/*! Runs the event loop until the condition holds or the time is up. */
-	static bool waitFor(const std::function<bool()> & condition, int ms = 5000) {
+	/*! Runs the event loop until the condition holds or the time is up. The default is long: a
+		condition expected to hold ends the wait as soon as it does, and a sanitised run sharing two
+		cores with other test programs was seen to take more than five seconds for its first login. */
+	static bool waitFor(const std::function<bool()> & condition, int ms = 30000) {
 		QDeadlineTimer deadline(ms);
 		while (!condition()) {
 			if (deadline.hasExpired())
