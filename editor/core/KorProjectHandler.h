@@ -137,6 +137,12 @@ private:
 	bool read(const QString & fileName);
 	/*! Writes the project to the file; on failure false, and the reason (naming the file) in reason. */
 	bool write(const QString & fileName, QString * reason = nullptr);
+	/*! As write(), for a symbolic link at fileName: the project is written to a new file beside it,
+		which then replaces the link; the file the link names stays as it is. */
+	bool writeReplacingLink(const QString & fileName, QString * reason);
+	/*! saveProject(); with chosenAsNewName (Save As) a link at the name (not the one the project was
+		opened by) is replaced by the project's file (writeReplacingLink()). */
+	int saveUnder(QWidget * parent, const QString & fileName, bool addToRecentList, bool chosenAsNewName);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be
 		created beside it. Nothing is changed. Otherwise the reason (the system's where it gives one)
 		in reason. */

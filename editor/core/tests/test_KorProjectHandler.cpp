@@ -1576,3 +1576,88 @@ TEST_F(KorProjectHandlerTest, ALinkToAUsersFileAtTheSketchNameNeverWritesIntoTha
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
 }
+
+
+/*! Save As onto a name that is a symbolic link: the link is replaced by the project's own file, and
+	the file it names (a user's text, another project, the open project's own file in another
+	folder, a file beside it) keeps its bytes. Saving a project opened through a link under the name
+	it was opened by still writes the file the link names. */
+TEST_F(KorProjectHandlerTest, SaveAsOntoALinkReplacesTheLinkNeverTheFileItNames) {
+	enum Target { UsersText, OtherProject, OpenProjectsOwnFile, FileBesideIt, Missing, OwnNameOpenedThroughIt };
+	const struct {
+		const char *	name;
+		Target			target;
+	} cases[] = {
+		{ "a user's text", UsersText },
+		{ "another project's file", OtherProject },
+		{ "the open project's own file", OpenProjectsOwnFile },
+		{ "a file beside it, named relatively", FileBesideIt },
+		{ "a missing file", Missing },
+		{ "the project's own name, opened through the link", OwnNameOpenedThroughIt },
+	};
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		const std::string source = copyExample(std::string(c.name) + "/p");
+		fs::create_directories(folder / "n");
+		fs::create_directories(folder / "other");
+		const fs::path name = folder / "n" / "New.k6p";
+		fs::path linked;
+		switch (c.target) {
+			case UsersText :
+				linked = folder / "other" / "diary.txt";
+				std::ofstream(linked.string(), std::ios::binary) << "Dear diary,\nthe wall is wet.\n";
+				fs::create_symlink(linked, name);
+				break;
+			case OtherProject :
+				linked = folder / "other" / "Other.k6p";
+				fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", linked);
+				fs::create_symlink(linked, name);
+				break;
+			case OpenProjectsOwnFile :
+			case OwnNameOpenedThroughIt :
+				linked = source;
+				fs::create_symlink(linked, name);
+				break;
+			case FileBesideIt :
+				linked = folder / "n" / "Keep.k6p";
+				fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", linked);
+				fs::create_symlink("Keep.k6p", name);
+				break;
+			case Missing :
+				linked = folder / "other" / "gone.k6p";
+				fs::create_symlink(linked, name);
+				break;
+		}
+		const bool existed = fs::exists(linked);
+		const std::string before = existed ? fileContents(linked.string()) : std::string();
+		handler().loadProject(nullptr, q(c.target == OwnNameOpenedThroughIt ? name.string() : source), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().project().m_projectName = "saved as new";
+		Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return q(name.string()); };
+		m_boxes = Boxes();
+
+		EXPECT_EQ(0, handler().saveProjectAs(nullptr));
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+		EXPECT_EQ(q(name.string()), handler().projectFile());
+		EXPECT_NE(std::string::npos, fileContents(name.string()).find("saved as new"));
+		if (c.target == OwnNameOpenedThroughIt) {
+			EXPECT_TRUE(fs::is_symlink(fs::symlink_status(name)));
+			EXPECT_EQ(fileContents(name.string()), fileContents(linked.string()));
+		}
+		else {
+			EXPECT_FALSE(fs::is_symlink(fs::symlink_status(name)));
+			EXPECT_EQ(existed, fs::exists(linked));
+			// (compared as a truth: the texts are whole project files)
+			EXPECT_TRUE(before == (existed ? fileContents(linked.string()) : std::string()))
+				<< "the file the link names changed";
+			// no temporary file of the save is left beside the project
+			for (const std::string & entry : entriesOf((folder / "n").string()))
+				EXPECT_TRUE(entry == "New.k6p" || entry == "New.rps" || entry == "Keep.k6p") << entry;
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
