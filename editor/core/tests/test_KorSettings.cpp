@@ -270,7 +270,8 @@ TEST_F(KorSettingsTest, SettingsFilesThatAreNoFilesOrProtectedAreLeftAlone) {
 		else {
 			QFile out(c.kind == Protected ? file : real);
 			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-			out.write("[General]\nFontPointSize=9\n");
+			// (keys only the program writes: a link is followed to such a file alone)
+			out.write("[General]\nFontPointSize=9\nVisibleDockWidgets=Materials,Log\nBasicLengthUnit=mm\n");
 			out.close();
 			ASSERT_TRUE(out.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 		}
@@ -333,7 +334,16 @@ TEST_F(KorSettingsTest, ALinkToAFileWithoutProgramSettingsIsNotWrittenThrough) {
 	} cases[] = {
 		{ "a user's text", "Dear diary,\nthe wall is wet.\n= not ini =\n", false },
 		{ "another program's settings", "[General]\nfoo=1\n[Window]\nbar=2\n", false },
-		{ "a settings file of the program", "[General]\nFontPointSize=9\nLangID=en\nMaxNumUndoSteps=100\n", true },
+		// names many programs use are no mark of the program's settings
+		{ "another program's settings with common names",
+		  "; my viewer\n[General]\nMainWindowGeometry=@ByteArray(abc)\nRecentProjects=/home/u/plan.vwr\nLangID=fr\n"
+		  "FontPointSize=9\nMaxNumUndoSteps=100\nLastFileOpenDirectory=/home/u\n", false },
+		{ "a user's ini holding a language", "[General]\nLangID=fr\nFontPointSize=9\n", false },
+		{ "one key of the program among common names", "[General]\nFontPointSize=9\nBasicLengthUnit=mm\n", false },
+		{ "a settings file of the program", "[General]\nFontPointSize=9\nLangID=en\nVisibleDockWidgets=Materials,Log\n"
+		  "BasicLengthUnit=mm\n", true },
+		{ "a settings file of the program, by its report settings",
+		  "[General]\nFontPointSize=9\n\n[KorReportSettings]\nWTAClimateCharts=true\n", true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
