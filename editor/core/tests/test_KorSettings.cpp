@@ -421,3 +421,33 @@ TEST_F(KorSettingsTest, ALanguageChoiceAfterARefusedStartIsNamedAsNotSaved) {
 	}
 	ASSERT_TRUE(QDir(folder).removeRecursively());
 }
+
+
+/*! The language is stored the moment it is chosen: at the end of a session the settings write it
+	only when this session changed it, so that the choice another editor stored meanwhile stays. */
+TEST_F(KorSettingsTest, TheLanguageIsWrittenAtTheEndOnlyWhenThisSessionChangedIt) {
+	const struct {
+		const char *	name;
+		const char *	chosenHere;		// nullptr: kept as read
+		const char *	stored;
+	} cases[] = {
+		{ "kept as read: another editor's later choice stays", nullptr, "fr" },
+		{ "changed in this session", "it", "it" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		store().setValue("LangID", "en");
+		settings().read();
+		ASSERT_EQ("en", settings().m_langId);
+		if (c.chosenHere != nullptr)
+			settings().m_langId = c.chosenHere;
+		// another editor on the same store chooses French meanwhile
+		{
+			QSettings other("KorvinaTest", "EditorCoreTests");
+			other.setValue("LangID", "fr");
+		}
+		settings().write(QByteArray(), QByteArray());
+		EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
+		EXPECT_EQ(c.stored, store().value("LangID").toString());
+	}
+}
