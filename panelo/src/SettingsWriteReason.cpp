@@ -211,8 +211,10 @@ QString SettingsWriteReason::of(const QString & fileName) {
 		return dir.exists() ? tr("'%1' is no folder").arg(QDir::toNativeSeparators(dir.absoluteFilePath()))
 							: tr("the folder '%1' cannot be created").arg(QDir::toNativeSeparators(dir.absoluteFilePath()));
 	QFile probe(info.absolutePath() + "/." + info.fileName() + ".probe");
+	// the settings are written to a new file in their folder, which then replaces the old one
 	if (!probe.open(QIODevice::WriteOnly))
-		return probe.errorString();
+		return tr("no file can be created in its folder '%1': %2")
+			.arg(QDir::toNativeSeparators(dir.absoluteFilePath()), probe.errorString());
 	const QByteArray bytes(static_cast<int>(std::max<qint64>(info.size(), 1)), ' ');
 	QString reason;
 	if (probe.write(bytes) != bytes.size() || !probe.flush())
