@@ -545,11 +545,6 @@ QString KorProjectHandler::currentTimeText() const {
 
 
 int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, bool addToRecentList) {
-	return saveUnder(parent, fileName, addToRecentList, false);
-}
-
-
-int KorProjectHandler::saveUnder(QWidget * parent, const QString & fileName, bool addToRecentList, bool chosenAsNewName) {
 	QString name = fileName;
 	if (!name.endsWith(".k6p"))
 		name += ".k6p";
@@ -584,12 +579,12 @@ int KorProjectHandler::saveUnder(QWidget * parent, const QString & fileName, boo
 			}
 		}
 	QString reason;
-	// a link at a name chosen anew is replaced by the project's own file, never written through:
-	// the file it names is not this project's (a save under the name the project was opened by
-	// writes the file its link names)
+	// a link at a new name (Save As, a variant) is replaced by the project's own file, never
+	// written through: the file it names is not this project's (a save under the name the project
+	// was opened by writes the file its link names)
 	const QFileInfo chosen(name);
-	const bool replaceLink = chosenAsNewName && chosen.isSymLink()
-		&& chosen.absoluteFilePath() != QFileInfo(m_projectFileName).absoluteFilePath();
+	const bool replaceLink = chosen.isSymLink()
+		&& (m_projectFileName.isEmpty() || chosen.absoluteFilePath() != QFileInfo(m_projectFileName).absoluteFilePath());
 	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
@@ -715,7 +710,7 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 		Panelo::Dialogs::critical(parent, tr("Invalid file name"), tr("Please enter a valid file name!"));
 		return 2;
 	}
-	return saveUnder(parent, fileName, true, true);
+	return saveProject(parent, fileName, true);
 }
 
 

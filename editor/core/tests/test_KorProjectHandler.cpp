@@ -870,8 +870,9 @@ TEST_F(KorProjectHandlerTest, PlaceholdersNamingMissingDirectoriesGiveWayToTheSe
 /*! Every writer that replaces a file through a temporary one meets targets that are not plain
 	files of their own: a symbolic link (a project in a synchronised folder), a link to a link, a
 	link whose file is not there yet, a file with a second hard link and a file marked read-only.
-	A link stays a link and the linked file gets the new content; a hard-linked or read-only file
-	keeps its bytes and its links, and the writer reports the failure. */
+	A link stays a link and the linked file gets the new content (a project saved under a new name
+	replaces the link by its own file instead: the linked file is not the project's); a hard-linked
+	or read-only file keeps its bytes and its links, and the writer reports the failure. */
 TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 	enum Kind { Symlink, SymlinkToSymlink, DanglingSymlink, HardLink, WriteProtected };
 	const struct { const char * name; Kind kind; } targets[] = {
@@ -884,13 +885,15 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
 		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
 
-	// each writer writes the target and says whether it reported a failure
+	// each writer writes the target and says whether it reported a failure; one that saves under a
+	// new name replaces a link there by a file of its own and leaves the file it names as it was
 	const struct {
 		const char *	name;
 		const char *	extension;
 		std::function<bool(const std::string &)>	write;
+		bool			replacesLinks = false;
 	} writers[] = {
-		{ "project save", ".k6p", [&](const std::string & target) {
+		{ "project save under a new name", ".k6p", [&](const std::string & target) {
 			handler().loadProject(nullptr, q(source), false);
 			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
 			m_boxes = Boxes();
@@ -905,7 +908,7 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 			}
 			EXPECT_TRUE(handler().closeProject(nullptr));
 			return failed;
-		} },
+		}, true },
 		{ "material", ".m6", [&](const std::string & target) {
 			try {
 				material.write(ZEK::Path(target), false, false);
@@ -959,6 +962,15 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 					EXPECT_EQ(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
 						fs::status(target).permissions());
 				}
+			}
+			else if (w.replacesLinks) {
+				EXPECT_FALSE(failed);
+				EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+				EXPECT_EQ(t.kind != DanglingSymlink, fs::exists(linked));
+				if (t.kind != DanglingSymlink) {
+					EXPECT_EQ("old contents", fileContents(linked.string()));
+				}
+				EXPECT_NE(std::string::npos, fileContents(target.string()).find("<KorvinaProject"));
 			}
 			else {
 				EXPECT_FALSE(failed);
