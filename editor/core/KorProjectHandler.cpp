@@ -716,10 +716,12 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 
 bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * reason) {
 	const QFileInfo info(fileName);
-	// the project is written to a name of its own beside the link, then renamed over the link
+	// the project is written to a name of its own beside the link, then renamed over the link (a
+	// long name gets a short one: the folder takes names of limited length)
+	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
 	QString temporary;
 	for (int i = 0; temporary.isEmpty() || QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink(); ++i)
-		temporary = QString("%1/.%2.new%3%4").arg(info.absolutePath(), info.fileName())
+		temporary = QString("%1/.%2.new%3%4").arg(info.absolutePath(), stem)
 			.arg(QCoreApplication::applicationPid()).arg(i == 0 ? QString() : "." + QString::number(i));
 	const QString previousName = m_projectFileName;
 	const QDateTime previousReadTime = m_lastReadTime;

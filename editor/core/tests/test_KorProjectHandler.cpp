@@ -1599,6 +1599,7 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkReplacesTheLinkNeverTheFileItNames)
 	const struct {
 		const char *	name;
 		Target			target;
+		std::string		fileName = "New.k6p";
 	} cases[] = {
 		{ "a user's text", UsersText },
 		{ "another project's file", OtherProject },
@@ -1606,6 +1607,8 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkReplacesTheLinkNeverTheFileItNames)
 		{ "a file beside it, named relatively", FileBesideIt },
 		{ "a missing file", Missing },
 		{ "the project's own name, opened through the link", OwnNameOpenedThroughIt },
+		// the longest name a folder takes (with the sketch file's suffix as long as the project's)
+		{ "a user's text, under the longest name", UsersText, std::string(251, 'w') + ".k6p" },
 	};
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
 		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
@@ -1615,7 +1618,7 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkReplacesTheLinkNeverTheFileItNames)
 		const std::string source = copyExample(std::string(c.name) + "/p");
 		fs::create_directories(folder / "n");
 		fs::create_directories(folder / "other");
-		const fs::path name = folder / "n" / "New.k6p";
+		const fs::path name = folder / "n" / c.fileName;
 		fs::path linked;
 		switch (c.target) {
 			case UsersText :
@@ -1668,7 +1671,8 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkReplacesTheLinkNeverTheFileItNames)
 				<< "the file the link names changed";
 			// no temporary file of the save is left beside the project
 			for (const std::string & entry : entriesOf((folder / "n").string()))
-				EXPECT_TRUE(entry == "New.k6p" || entry == "New.rps" || entry == "Keep.k6p") << entry;
+				EXPECT_TRUE(entry == c.fileName || entry == fs::path(c.fileName).stem().string() + ".rps"
+					|| entry == "Keep.k6p") << entry;
 		}
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
