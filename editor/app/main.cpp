@@ -100,9 +100,11 @@ int main(int argc, char * argv[]) {
 		QSettings store(settings.m_organization, settings.m_appName);
 		const std::string digest = store.value(UPDATE_INSTALLER_DIGEST_KEY).toString().toStdString();
 		if (!digest.empty() && Panelo::AutoUpdater::installDownloadedUpdate(Panelo::Directories::updatesDir(), digest)) {
-			store.remove(UPDATE_INSTALLER_DIGEST_KEY);
 			// a digest left behind would start the installer again at the next start
-			KorSettings::sync(store, "[main]");
+			if (settings.storeRefusal("[main]").isEmpty()) {
+				store.remove(UPDATE_INSTALLER_DIGEST_KEY);
+				KorSettings::sync(store, "[main]");
+			}
 			return 0;
 		}
 	}

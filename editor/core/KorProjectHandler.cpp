@@ -11,6 +11,10 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include <KORVINA/Project.h>
@@ -582,7 +586,13 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 			}
 		}
 	QString reason;
-	const bool written = write(name, &reason);
+	// a link at a new name (Save As, a variant) is replaced by the project's own file, never
+	// written through: the file it names is not this project's (a save under the name the project
+	// was opened by writes the file its link names)
+	const QFileInfo chosen(name);
+	const bool replaceLink = chosen.isSymLink()
+		&& (m_projectFileName.isEmpty() || chosen.absoluteFilePath() != QFileInfo(m_projectFileName).absoluteFilePath());
+	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
 		auto own = ownPlaceholders.find(placeholder);
@@ -714,6 +724,46 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 		return 2;
 	}
 	return saveProject(parent, fileName, true);
+}
+
+
+bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * reason) {
+	const QFileInfo info(fileName);
+	// the project is written to a name of its own beside the link, then renamed over the link (a
+	// long name gets a short one: the folder takes names of limited length)
+	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
+	QString temporary;
+	for (int i = 0; temporary.isEmpty() || QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink(); ++i)
+		temporary = QString("%1/.%2.new%3%4").arg(info.absolutePath(), stem)
+			.arg(QCoreApplication::applicationPid()).arg(i == 0 ? QString() : "." + QString::number(i));
+	const QString previousName = m_projectFileName;
+	const QDateTime previousReadTime = m_lastReadTime;
+	const std::vector<ZEK::Path *> references = fileReferences();
+	std::vector<ZEK::Path> previousPaths;
+	for (const ZEK::Path * path : references)
+		previousPaths.push_back(*path);
+
+	QString ignored;
+	QString & why = reason != nullptr ? *reason : ignored;
+	if (!write(temporary, &why)) {
+		QFile::remove(temporary);
+		why.replace(temporary, fileName);
+		return false;
+	}
+	if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0) {
+		why = tr("Cannot replace the link '%1' by the project file: %2.").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+		postError(why, "[KorProjectHandler::writeReplacingLink]");
+		QFile::remove(temporary);
+		// the project still belongs to its old file
+		for (std::size_t i = 0; i < references.size(); ++i)
+			*references[i] = previousPaths[i];
+		m_projectFileName = previousName;
+		m_lastReadTime = previousReadTime;
+		return false;
+	}
+	m_projectFileName = fileName;
+	m_lastReadTime = QFileInfo(fileName).lastModified();
+	return true;
 }
 
 

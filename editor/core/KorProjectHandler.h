@@ -96,7 +96,9 @@ public:
 	/*! Loads the project file again, dropping unsaved changes. */
 	void reloadProject(QWidget * parent);
 	/*! 0 saved, 1 failed, 2 nothing written: the user kept a report sketch settings file of
-		another project at the sketch file name (see mayReplaceSketchFileOf()). */
+		another project at the sketch file name (see mayReplaceSketchFileOf()). A symbolic link at a
+		name other than the one the project was opened by is replaced by the project's file, and the
+		file it names stays as it is; under that name the file the link names is written. */
 	int saveProject(QWidget * parent, const QString & fileName, bool addToRecentList);
 	/*! 0 saved, 1 saving failed, 2 no valid file name chosen or the user kept a file (see saveProject()). */
 	int saveProjectAs(QWidget * parent);
@@ -137,6 +139,9 @@ private:
 	bool read(const QString & fileName);
 	/*! Writes the project to the file; on failure false, and the reason (naming the file) in reason. */
 	bool write(const QString & fileName, QString * reason = nullptr);
+	/*! As write(), for a symbolic link at fileName: the project is written to a new file beside it,
+		which then replaces the link; the file the link names stays as it is. */
+	bool writeReplacingLink(const QString & fileName, QString * reason);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be
 		created beside it. Nothing is changed. Otherwise the reason (the system's where it gives one)
 		in reason. */

@@ -175,11 +175,17 @@ QString privateStoreFolder() {
 
 void KorSettings::read() {
 	// a link at the settings name is followed only to a file that holds settings of the program
-	QStringList keys = { "FontPointSize", "VisibleDockWidgets", "PlotaroExecutable", "BasicLengthUnit",
-		"WriteCompleteProject", "FrequentlyUsedQuantities" };
-	for (const char * key : PROPERTY_KEYS)
-		keys << key;
+	// (names other programs use as well, such as FontPointSize or LastImportDirectory, mark nothing)
+	QStringList keys = { "VisibleDockWidgets", "PlotaroExecutable", "WTXEditorExecutable", "BasicLengthUnit",
+		"WriteCompleteProject", "FrequentlyUsedQuantities", "Input2DConstructionAreaWidth",
+		"Input2DConstructionAreaHeight", "Input2DConstructionSnapDistance", "Input2DConstructionAutoGridMergeTolerance",
+		"Preview3DWheelZoomFactor", "Preview3DBackgroundColor", "Preview3DGridColor", "Preview3DMaterialOpacity",
+		"ConstructionViewGridLinesVisible", "ConstructionViewEquidistantModeEnabled", "NPWizardLastUsedClimateLocation",
+		"Restart_Realtime_Dt", "ClearResultDirBeforeStart" };
+	for (const char * key : URL_KEYS)
+		keys << QString(key) + "_EN" << QString(key) + "_DE";
 	Panelo::SettingsWriteReason::addProgramKeys(keys);
+	Panelo::SettingsWriteReason::addProgramGroups({ "KorReportSettings", "MaterialDBWidget" });
 	// QSettings waits for ever on a FIFO: what is no file is not opened, by no store of this process
 	m_refusal = Panelo::SettingsWriteReason::openRefusal(m_organization, m_appName, &m_refusedFile);
 	if (!m_refusal.isEmpty()) {
@@ -309,13 +315,8 @@ void KorSettings::write(QByteArray geometry, QByteArray state) {
 	// a file refused at start, one that has become no file, or a write-protected one is not written
 	QString file = m_refusedFile;
 	QString refusal = m_refusal;
-	if (file.isEmpty()) {
-		refusal = Panelo::SettingsWriteReason::openRefusal(m_organization, m_appName, &file);
-		if (refusal.isEmpty()) {
-			file = Panelo::SettingsWriteReason::userFilesOf(m_organization, m_appName).value(0);
-			refusal = Panelo::SettingsWriteReason::writeRefusal(file);
-		}
-	}
+	if (file.isEmpty())
+		refusal = Panelo::SettingsWriteReason::storeRefusal(m_organization, m_appName, &file);
 	if (!refusal.isEmpty()) {
 		m_writeProblem = tr("The settings could not be saved in '%1': %2. The changes of this session are lost.")
 			.arg(QDir::toNativeSeparators(file), refusal);
@@ -367,6 +368,19 @@ void KorSettings::write(QByteArray geometry, QByteArray state) {
 
 	m_reportSettings->write(settings);
 	m_writeProblem = sync(settings, "[KorSettings::write]");
+}
+
+
+QString KorSettings::storeRefusal(const char * funcId) const {
+	QString file = m_refusedFile;
+	QString refusal = m_refusal;
+	if (file.isEmpty())
+		refusal = Panelo::SettingsWriteReason::storeRefusal(m_organization, m_appName, &file);
+	if (refusal.isEmpty())
+		return QString();
+	const QString problem = tr("The settings could not be saved in '%1': %2.").arg(QDir::toNativeSeparators(file), refusal);
+	ZEK::postMessage(problem.toStdString(), ZEK::MessageType::Error, funcId, -1);
+	return problem;
 }
 
 

@@ -129,6 +129,11 @@ public:
 	/*! Writes the pending changes of settings to its file. On failure the file and the system's
 		reason are logged as an error (with funcId) and returned; empty when all is stored. */
 	static QString sync(QSettings & settings, const char * funcId);
+	/*! Asked by every writer of the store besides write(), before it sets a value: empty when the
+		store may be written now, else "The settings could not be saved in '<file>': <why>." for a
+		store refused at start, one that has become no file or a link to a file that holds no
+		settings of the program, or a write-protected one (logged as an error with funcId). */
+	QString storeRefusal(const char * funcId) const;
 
 	/*! The address of a help page or web site: the installed local help page when there is one,
 		else the address of the table in the user's language. */

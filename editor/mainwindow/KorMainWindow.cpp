@@ -1153,10 +1153,13 @@ void KorMainWindow::onUpdateCheckFinished() {
 	if (m_autoUpdater == nullptr || m_autoUpdater->m_installerMd5.empty())
 		return;
 	// the next start runs the downloaded installer only when its digest matches this one
+	const char * const FUNC_ID = "[KorMainWindow::onUpdateCheckFinished]";
 	const KorSettings * settings = KorSettings::instance();
+	if (!settings->storeRefusal(FUNC_ID).isEmpty())
+		return;
 	QSettings store(settings->m_organization, settings->m_appName);
 	store.setValue(UPDATE_INSTALLER_DIGEST_KEY, QString::fromStdString(m_autoUpdater->m_installerMd5));
-	KorSettings::sync(store, "[KorMainWindow::onUpdateCheckFinished]");
+	KorSettings::sync(store, FUNC_ID);
 }
 
 
@@ -1533,8 +1536,11 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 		store.value("LastExampleSaveDirectory", QDir::homePath()).toString(), KorGuiUtils::fileDialogOptions());
 	if (targetDir.isEmpty())
 		return;
-	store.setValue("LastExampleSaveDirectory", targetDir);
-	KorSettings::sync(store, "[KorMainWindow::onOpenExampleByFilename]");
+	const char * const FUNC_ID = "[KorMainWindow::onOpenExampleByFilename]";
+	if (settings->storeRefusal(FUNC_ID).isEmpty()) {
+		store.setValue("LastExampleSaveDirectory", targetDir);
+		KorSettings::sync(store, FUNC_ID);
+	}
 	// the status bar tells what this road did, not an earlier one
 	statusBar()->clearMessage();
 

@@ -911,7 +911,11 @@ void KorMaterialDBWidget::runSimilarSearch() {
 // ---- table settings ----
 
 void KorMaterialDBWidget::saveTabelSettings() {
+	const char * const FUNC_ID = "[KorMaterialDBWidget::saveTabelSettings]";
 	const KorSettings & s = *KorSettings::instance();
+	// a store that is not to be written is named in the log and left as it is
+	if (!s.storeRefusal(FUNC_ID).isEmpty())
+		return;
 	QSettings settings(s.m_organization, s.m_appName);
 	settings.beginGroup(SETTINGS_GROUP);
 	for (int c = 0; c < KorMaterialDBTableModel::NUM_Columns; ++c)
@@ -921,7 +925,7 @@ void KorMaterialDBWidget::saveTabelSettings() {
 	settings.setValue("FilterAirTransport", m_ui->checkBoxAirFlow->isChecked());
 	settings.setValue("FilterShowDeprecated", m_ui->checkBoxShowDeprcated->isChecked());
 	settings.endGroup();
-	KorSettings::sync(settings, "[KorMaterialDBWidget::saveTabelSettings]");
+	KorSettings::sync(settings, FUNC_ID);
 }
 
 

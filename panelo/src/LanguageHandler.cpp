@@ -1356,11 +1356,7 @@ void LanguageHandler::storeLanguage(const QString & langId) {
 	// a store that is no file or is write-protected is not written (the super-user would write over
 	// the protection)
 	QString file;
-	QString refusal = SettingsWriteReason::openRefusal(m_organization, m_program, &file);
-	if (refusal.isEmpty()) {
-		file = SettingsWriteReason::userFilesOf(m_organization, m_program).value(0);
-		refusal = SettingsWriteReason::writeRefusal(file);
-	}
+	QString refusal = SettingsWriteReason::storeRefusal(m_organization, m_program, &file);
 	if (refusal.isEmpty()) {
 		QSettings settings(m_organization, m_program);
 		settings.setValue("LangID", langId);

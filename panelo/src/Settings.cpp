@@ -86,6 +86,7 @@ void Settings::read() {
 	if (!editor.isEmpty())
 		m_textEditorExecutable = editor;
 	m_langId = settings.value("LangID", QString()).toString();
+	m_langIdRead = m_langId;
 	m_userLogLevelConsole = settings.value("UserLogLevelConsole", m_userLogLevelConsole).toInt();
 	m_userLogLevelLogfile = settings.value("UserLogLevelLogfile", m_userLogLevelLogfile).toInt();
 	m_dontUseNativeDialogs = settings.value("DontUseNativeDialogs", m_dontUseNativeDialogs).toBool();
@@ -125,7 +126,12 @@ void Settings::write(QByteArray geometry, QByteArray state) {
 	// read and written under one key, so that the limit survives a restart
 	settings.setValue("MaxNumUndoSteps", m_maxNumUndoSteps);
 	settings.setValue("TextEditorExecutable", m_textEditorExecutable);
-	settings.setValue("LangID", m_langId);
+	// the language choice is stored when it is made; another instance may have stored a later one
+	// since this one started, which a write of what this one read would undo
+	if (m_langId != m_langIdRead) {
+		settings.setValue("LangID", m_langId);
+		m_langIdRead = m_langId;
+	}
 	settings.setValue("UserLogLevelConsole", m_userLogLevelConsole);
 	settings.setValue("UserLogLevelLogfile", m_userLogLevelLogfile);
 	settings.setValue("DontUseNativeDialogs", m_dontUseNativeDialogs);

@@ -35,16 +35,34 @@ QHash<QString, KeptAway> & keptAway() {
 	return stores;
 }
 
-/*! The keys that mark a file as one of the program's settings: those of Panelo::Settings and the
-	ones the program adds (SettingsWriteReason::addProgramKeys()). */
+/*! The keys that mark a file as one of the program's settings, added by the program
+	(SettingsWriteReason::addProgramKeys()): names only it writes. Those of Panelo::Settings
+	(LangID, RecentProjects, MainWindowGeometry ...) are common to many programs and mark nothing. */
 QStringList & programKeys() {
-	static QStringList keys = { "LangID", "LastProjectFile", "RecentProjects", "MaxRecentProjects", "MaxNumUndoSteps",
-		"TextEditorExecutable", "UserLogLevelConsole", "UserLogLevelLogfile", "DontUseNativeDialogs",
-		"MainWindowGeometry", "MainWindowState" };
+	static QStringList keys;
 	return keys;
 }
 
-/*! True for a file that holds a key of the program's settings on a line of its own (or nothing at all). */
+/*! The groups only the program writes (SettingsWriteReason::addProgramGroups()). */
+QStringList & programGroups() {
+	static QStringList groups;
+	return groups;
+}
+
+/*! How many of the program's keys mark a file that holds none of its groups as its settings: one
+	name may be chosen by another program as well, several together are the program's. */
+const int PROGRAM_KEYS_NEEDED = 2;
+
+/*! The escaped names, joined as alternatives of a pattern. */
+QString alternativesOf(const QStringList & names) {
+	QStringList escaped;
+	for (const QString & n : names)
+		escaped << QRegularExpression::escape(n);
+	return escaped.join('|');
+}
+
+/*! True for a file that holds settings only the program writes (or nothing at all): one of its
+	groups on a line of its own, or several of its keys. */
 bool holdsProgramSettings(const QString & fileName) {
 	QFile file(fileName);
 	if (!file.open(QIODevice::ReadOnly))
@@ -52,11 +70,25 @@ bool holdsProgramSettings(const QString & fileName) {
 	const QByteArray head = file.read(4 * 1024 * 1024);
 	if (head.trimmed().isEmpty())
 		return true;
-	QStringList escaped;
-	for (const QString & k : programKeys())
-		escaped << QRegularExpression::escape(k);
-	const QRegularExpression key("^\\s*(" + escaped.join('|') + ")\\s*=", QRegularExpression::MultilineOption);
-	return key.match(QString::fromUtf8(head)).hasMatch();
+	const QString text = QString::fromUtf8(head);
+	if (!programGroups().isEmpty()) {
+		const QRegularExpression group("^\\s*\\[(" + alternativesOf(programGroups()) + ")\\]\\s*$",
+			QRegularExpression::MultilineOption);
+		if (group.match(text).hasMatch())
+			return true;
+	}
+	if (programKeys().isEmpty())
+		return false;
+	const QRegularExpression key("^\\s*(" + alternativesOf(programKeys()) + ")\\s*=", QRegularExpression::MultilineOption);
+	QStringList found;
+	for (QRegularExpressionMatchIterator it = key.globalMatch(text); it.hasNext(); ) {
+		const QString name = it.next().captured(1);
+		if (!found.contains(name))
+			found << name;
+		if (found.size() >= PROGRAM_KEYS_NEEDED)
+			return true;
+	}
+	return false;
 }
 
 /*! The refusal of a file that is there and no regular file (a link is followed to its end), or of
@@ -94,6 +126,26 @@ void SettingsWriteReason::addProgramKeys(const QStringList & keys) {
 	for (const QString & k : keys)
 		if (!programKeys().contains(k))
 			programKeys() << k;
+}
+
+
+void SettingsWriteReason::addProgramGroups(const QStringList & groups) {
+	for (const QString & g : groups)
+		if (!programGroups().contains(g))
+			programGroups() << g;
+}
+
+
+QString SettingsWriteReason::storeRefusal(const QString & organization, const QString & application, QString * file) {
+	QString refused;
+	QString refusal = openRefusal(organization, application, &refused);
+	if (refusal.isEmpty()) {
+		refused = userFilesOf(organization, application).value(0);
+		refusal = writeRefusal(refused);
+	}
+	if (file != nullptr)
+		*file = refusal.isEmpty() ? QString() : refused;
+	return refusal;
 }
 
 
@@ -159,8 +211,10 @@ QString SettingsWriteReason::of(const QString & fileName) {
 		return dir.exists() ? tr("'%1' is no folder").arg(QDir::toNativeSeparators(dir.absoluteFilePath()))
 							: tr("the folder '%1' cannot be created").arg(QDir::toNativeSeparators(dir.absoluteFilePath()));
 	QFile probe(info.absolutePath() + "/." + info.fileName() + ".probe");
+	// the settings are written to a new file in their folder, which then replaces the old one
 	if (!probe.open(QIODevice::WriteOnly))
-		return probe.errorString();
+		return tr("no file can be created in its folder '%1': %2")
+			.arg(QDir::toNativeSeparators(dir.absoluteFilePath()), probe.errorString());
 	const QByteArray bytes(static_cast<int>(std::max<qint64>(info.size(), 1)), ' ');
 	QString reason;
 	if (probe.write(bytes) != bytes.size() || !probe.flush())

@@ -194,6 +194,7 @@ TEST_F(LanguageHandlerTest, AChoiceIsNotWrittenThroughALinkIntoAnotherFileNorLos
 	const QString root = QFileInfo(folder).absolutePath();
 	const QString target = root + "/linked-target.txt";
 	enum Kind { LinkToText, LinkToOtherProgram, LinkToOwnStore, LinkToEmptyFile, KeptAwayAtStart };
+	SettingsWriteReason::addProgramGroups({ "LanguageTestStore" });
 	const struct {
 		const char *	name;
 		Kind			kind;
@@ -202,7 +203,10 @@ TEST_F(LanguageHandlerTest, AChoiceIsNotWrittenThroughALinkIntoAnotherFileNorLos
 	} cases[] = {
 		{ "a link to a user's text", LinkToText, "Dear diary,\nthe wall is wet.\n= not ini =\n", false },
 		{ "a link to another program's settings", LinkToOtherProgram, "[General]\nfoo=1\n[Window]\nbar=2\n", false },
-		{ "a link to a store of the program", LinkToOwnStore, "[General]\nLangID=it\n", true },
+		// a language alone (a name many programs use) marks no store of the program
+		{ "a link to another program's settings with a language", LinkToOtherProgram,
+		  "[General]\nLangID=it\nRecentProjects=/home/u/a.prj\nMainWindowGeometry=@ByteArray(x)\n", false },
+		{ "a link to a store of the program", LinkToOwnStore, "[General]\nLangID=it\n\n[LanguageTestStore]\nSeen=1\n", true },
 		{ "a link to an empty file", LinkToEmptyFile, "", true },
 		{ "a store refused at start", KeptAwayAtStart, "", false },
 	};

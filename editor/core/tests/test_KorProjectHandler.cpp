@@ -870,8 +870,9 @@ TEST_F(KorProjectHandlerTest, PlaceholdersNamingMissingDirectoriesGiveWayToTheSe
 /*! Every writer that replaces a file through a temporary one meets targets that are not plain
 	files of their own: a symbolic link (a project in a synchronised folder), a link to a link, a
 	link whose file is not there yet, a file with a second hard link and a file marked read-only.
-	A link stays a link and the linked file gets the new content; a hard-linked or read-only file
-	keeps its bytes and its links, and the writer reports the failure. */
+	A link stays a link and the linked file gets the new content (a project saved under a new name
+	replaces the link by its own file instead: the linked file is not the project's); a hard-linked
+	or read-only file keeps its bytes and its links, and the writer reports the failure. */
 TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 	enum Kind { Symlink, SymlinkToSymlink, DanglingSymlink, HardLink, WriteProtected };
 	const struct { const char * name; Kind kind; } targets[] = {
@@ -884,13 +885,15 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
 		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
 
-	// each writer writes the target and says whether it reported a failure
+	// each writer writes the target and says whether it reported a failure; one that saves under a
+	// new name replaces a link there by a file of its own and leaves the file it names as it was
 	const struct {
 		const char *	name;
 		const char *	extension;
 		std::function<bool(const std::string &)>	write;
+		bool			replacesLinks = false;
 	} writers[] = {
-		{ "project save", ".k6p", [&](const std::string & target) {
+		{ "project save under a new name", ".k6p", [&](const std::string & target) {
 			handler().loadProject(nullptr, q(source), false);
 			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
 			m_boxes = Boxes();
@@ -905,7 +908,7 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 			}
 			EXPECT_TRUE(handler().closeProject(nullptr));
 			return failed;
-		} },
+		}, true },
 		{ "material", ".m6", [&](const std::string & target) {
 			try {
 				material.write(ZEK::Path(target), false, false);
@@ -959,6 +962,15 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 					EXPECT_EQ(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
 						fs::status(target).permissions());
 				}
+			}
+			else if (w.replacesLinks) {
+				EXPECT_FALSE(failed);
+				EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+				EXPECT_EQ(t.kind != DanglingSymlink, fs::exists(linked));
+				if (t.kind != DanglingSymlink) {
+					EXPECT_EQ("old contents", fileContents(linked.string()));
+				}
+				EXPECT_NE(std::string::npos, fileContents(target.string()).find("<KorvinaProject"));
 			}
 			else {
 				EXPECT_FALSE(failed);
@@ -1651,6 +1663,95 @@ TEST_F(KorProjectHandlerTest, ALinkToAUsersFileAtTheSketchNameNeverWritesIntoTha
 		EXPECT_EQ(c.followed, fs::is_symlink(fs::symlink_status(sketch)));
 		if (!c.followed) {
 			EXPECT_EQ(before, fileContents(user.string()));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! Save As onto a name that is a symbolic link: the link is replaced by the project's own file, and
+	the file it names (a user's text, another project, the open project's own file in another
+	folder, a file beside it) keeps its bytes. Saving a project opened through a link under the name
+	it was opened by still writes the file the link names. */
+TEST_F(KorProjectHandlerTest, SaveAsOntoALinkReplacesTheLinkNeverTheFileItNames) {
+	enum Target { UsersText, OtherProject, OpenProjectsOwnFile, FileBesideIt, Missing, OwnNameOpenedThroughIt };
+	const struct {
+		const char *	name;
+		Target			target;
+		std::string		fileName = "New.k6p";
+	} cases[] = {
+		{ "a user's text", UsersText },
+		{ "another project's file", OtherProject },
+		{ "the open project's own file", OpenProjectsOwnFile },
+		{ "a file beside it, named relatively", FileBesideIt },
+		{ "a missing file", Missing },
+		{ "the project's own name, opened through the link", OwnNameOpenedThroughIt },
+		// the longest name a folder takes (with the sketch file's suffix as long as the project's)
+		{ "a user's text, under the longest name", UsersText, std::string(251, 'w') + ".k6p" },
+	};
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		const std::string source = copyExample(std::string(c.name) + "/p");
+		fs::create_directories(folder / "n");
+		fs::create_directories(folder / "other");
+		const fs::path name = folder / "n" / c.fileName;
+		fs::path linked;
+		switch (c.target) {
+			case UsersText :
+				linked = folder / "other" / "diary.txt";
+				std::ofstream(linked.string(), std::ios::binary) << "Dear diary,\nthe wall is wet.\n";
+				fs::create_symlink(linked, name);
+				break;
+			case OtherProject :
+				linked = folder / "other" / "Other.k6p";
+				fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", linked);
+				fs::create_symlink(linked, name);
+				break;
+			case OpenProjectsOwnFile :
+			case OwnNameOpenedThroughIt :
+				linked = source;
+				fs::create_symlink(linked, name);
+				break;
+			case FileBesideIt :
+				linked = folder / "n" / "Keep.k6p";
+				fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", linked);
+				fs::create_symlink("Keep.k6p", name);
+				break;
+			case Missing :
+				linked = folder / "other" / "gone.k6p";
+				fs::create_symlink(linked, name);
+				break;
+		}
+		const bool existed = fs::exists(linked);
+		const std::string before = existed ? fileContents(linked.string()) : std::string();
+		handler().loadProject(nullptr, q(c.target == OwnNameOpenedThroughIt ? name.string() : source), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().project().m_projectName = "saved as new";
+		Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return q(name.string()); };
+		m_boxes = Boxes();
+
+		EXPECT_EQ(0, handler().saveProjectAs(nullptr));
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+		EXPECT_EQ(q(name.string()), handler().projectFile());
+		EXPECT_NE(std::string::npos, fileContents(name.string()).find("saved as new"));
+		if (c.target == OwnNameOpenedThroughIt) {
+			EXPECT_TRUE(fs::is_symlink(fs::symlink_status(name)));
+			EXPECT_EQ(fileContents(name.string()), fileContents(linked.string()));
+		}
+		else {
+			EXPECT_FALSE(fs::is_symlink(fs::symlink_status(name)));
+			EXPECT_EQ(existed, fs::exists(linked));
+			// (compared as a truth: the texts are whole project files)
+			EXPECT_TRUE(before == (existed ? fileContents(linked.string()) : std::string()))
+				<< "the file the link names changed";
+			// no temporary file of the save is left beside the project
+			for (const std::string & entry : entriesOf((folder / "n").string()))
+				EXPECT_TRUE(entry == c.fileName || entry == fs::path(c.fileName).stem().string() + ".rps"
+					|| entry == "Keep.k6p") << entry;
 		}
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}

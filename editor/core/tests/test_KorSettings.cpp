@@ -7,7 +7,11 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <Panelo/Directories.h>
 #include <Panelo/LanguageHandler.h>
@@ -19,6 +23,22 @@
 #include "KorSettings.h"
 
 namespace {
+
+/*! Marks the folder as one nobody may change (the super-user neither), or clears the mark; false
+	when the file system keeps no such mark. */
+bool setImmutable(const QString & folder, bool immutable) {
+	const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+	if (fd < 0)
+		return false;
+	int flags = 0;
+	bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+	if (done) {
+		flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+		done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+	}
+	::close(fd);
+	return done;
+}
 
 /*! The settings object of a test and direct access to its store. */
 class KorSettingsTest : public ::testing::Test {
@@ -178,7 +198,7 @@ TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 	const QString file = QSettings("KorvinaTest", "EditorCoreTests").fileName();
 	const QString folder = QFileInfo(file).absolutePath();
 	const QString nowhere = folder + "/../nowhere/real.conf";
-	enum Blocker { FileAsFolder, FolderAsFile, DanglingLink, DanglingLinkChain };
+	enum Blocker { FileAsFolder, FolderAsFile, DanglingLink, DanglingLinkChain, ClosedFolder };
 	const struct {
 		const char *	name;
 		Blocker			blocker;
@@ -191,6 +211,8 @@ TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 		  + "', whose folder '" + QFileInfo(QFileInfo(nowhere).absolutePath()).absoluteFilePath() + "' does not exist" },
 		{ "a link to such a link", DanglingLinkChain, "it is a symbolic link to '" + QFileInfo(nowhere).absoluteFilePath()
 		  + "', whose folder '" + QFileInfo(QFileInfo(nowhere).absolutePath()).absoluteFilePath() + "' does not exist" },
+		// a folder nobody may add a file to (the super-user neither): the folder is named
+		{ "a folder closed to new files", ClosedFolder, "no file can be created in its folder '" + folder + "': " },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -215,6 +237,11 @@ TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 				ASSERT_TRUE(QFile::link("../nowhere/real.conf", folder + "/middle.conf"));
 				ASSERT_TRUE(QFile::link("middle.conf", file));
 				break;
+			case ClosedFolder :
+				ASSERT_TRUE(QDir().mkpath(folder));
+				if (!setImmutable(folder, true))
+					GTEST_SKIP() << "the file system keeps no immutable folders";
+				break;
 		}
 		settings().m_fontPointSize = 14;
 		KorvinaTest::MessageRecorder recorder;
@@ -228,6 +255,8 @@ TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, problem.toStdString()));
 
 		// once the folder is back, the settings of the session are stored and nothing is named
+		if (c.blocker == ClosedFolder)
+			ASSERT_TRUE(setImmutable(folder, false));
 		if (c.blocker == FileAsFolder)
 			QFile::remove(folder);
 		else
@@ -270,7 +299,8 @@ TEST_F(KorSettingsTest, SettingsFilesThatAreNoFilesOrProtectedAreLeftAlone) {
 		else {
 			QFile out(c.kind == Protected ? file : real);
 			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-			out.write("[General]\nFontPointSize=9\n");
+			// (keys only the program writes: a link is followed to such a file alone)
+			out.write("[General]\nFontPointSize=9\nVisibleDockWidgets=Materials,Log\nBasicLengthUnit=mm\n");
 			out.close();
 			ASSERT_TRUE(out.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 		}
@@ -333,7 +363,16 @@ TEST_F(KorSettingsTest, ALinkToAFileWithoutProgramSettingsIsNotWrittenThrough) {
 	} cases[] = {
 		{ "a user's text", "Dear diary,\nthe wall is wet.\n= not ini =\n", false },
 		{ "another program's settings", "[General]\nfoo=1\n[Window]\nbar=2\n", false },
-		{ "a settings file of the program", "[General]\nFontPointSize=9\nLangID=en\nMaxNumUndoSteps=100\n", true },
+		// names many programs use are no mark of the program's settings
+		{ "another program's settings with common names",
+		  "; my viewer\n[General]\nMainWindowGeometry=@ByteArray(abc)\nRecentProjects=/home/u/plan.vwr\nLangID=fr\n"
+		  "FontPointSize=9\nMaxNumUndoSteps=100\nLastFileOpenDirectory=/home/u\n", false },
+		{ "a user's ini holding a language", "[General]\nLangID=fr\nFontPointSize=9\n", false },
+		{ "one key of the program among common names", "[General]\nFontPointSize=9\nBasicLengthUnit=mm\n", false },
+		{ "a settings file of the program", "[General]\nFontPointSize=9\nLangID=en\nVisibleDockWidgets=Materials,Log\n"
+		  "BasicLengthUnit=mm\n", true },
+		{ "a settings file of the program, by its report settings",
+		  "[General]\nFontPointSize=9\n\n[KorReportSettings]\nWTAClimateCharts=true\n", true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -410,4 +449,34 @@ TEST_F(KorSettingsTest, ALanguageChoiceAfterARefusedStartIsNamedAsNotSaved) {
 		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
 	}
 	ASSERT_TRUE(QDir(folder).removeRecursively());
+}
+
+
+/*! The language is stored the moment it is chosen: at the end of a session the settings write it
+	only when this session changed it, so that the choice another editor stored meanwhile stays. */
+TEST_F(KorSettingsTest, TheLanguageIsWrittenAtTheEndOnlyWhenThisSessionChangedIt) {
+	const struct {
+		const char *	name;
+		const char *	chosenHere;		// nullptr: kept as read
+		const char *	stored;
+	} cases[] = {
+		{ "kept as read: another editor's later choice stays", nullptr, "fr" },
+		{ "changed in this session", "it", "it" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		store().setValue("LangID", "en");
+		settings().read();
+		ASSERT_EQ("en", settings().m_langId);
+		if (c.chosenHere != nullptr)
+			settings().m_langId = c.chosenHere;
+		// another editor on the same store chooses French meanwhile
+		{
+			QSettings other("KorvinaTest", "EditorCoreTests");
+			other.setValue("LangID", "fr");
+		}
+		settings().write(QByteArray(), QByteArray());
+		EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
+		EXPECT_EQ(c.stored, store().value("LangID").toString());
+	}
 }

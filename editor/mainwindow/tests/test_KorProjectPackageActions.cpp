@@ -1125,9 +1125,10 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateRefusesNamesItCannotWrite) {
 }
 
 
-// The export over a package name that is a link writes through it, as Save As does over a
-// project file that is a link: the link stays, the file it leads to gets the package.
-TEST_F(KorProjectPackageActionsTest, ExportAndSaveAsWriteThroughALinkAlike) {
+// The export over a package name that is a link writes through it: the link stays, the file it
+// leads to gets the package. Save As over a project name that is a link replaces the link by the
+// project's own file: the file it led to is not the project's and keeps its bytes.
+TEST_F(KorProjectPackageActionsTest, ExportWritesThroughALinkSaveAsReplacesIt) {
 	openWall();
 	m_dir.write("elsewhere/wall.k6pp", "the user's old package");
 	m_dir.write("elsewhere/wall.k6p", "the user's old project");
@@ -1144,10 +1145,10 @@ TEST_F(KorProjectPackageActionsTest, ExportAndSaveAsWriteThroughALinkAlike) {
 
 	m_chosen = q(m_dir.path("out/wall.k6p"));
 	KorProjectHandler & handler = window().projectHandler();
-	handler.saveProjectAs(&window());
-	EXPECT_TRUE(std::filesystem::is_symlink(m_dir.path("out/wall.k6p")));
-	EXPECT_NE("the user's old project", fileContents(m_dir.path("elsewhere/wall.k6p")));
-	EXPECT_NE(std::string::npos, fileContents(m_dir.path("elsewhere/wall.k6p")).find("<KorvinaProject"));
+	EXPECT_EQ(0, handler.saveProjectAs(&window()));
+	EXPECT_FALSE(std::filesystem::is_symlink(m_dir.path("out/wall.k6p")));
+	EXPECT_EQ("the user's old project", fileContents(m_dir.path("elsewhere/wall.k6p")));
+	EXPECT_NE(std::string::npos, fileContents(m_dir.path("out/wall.k6p")).find("<KorvinaProject"));
 }
 
 

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLineEdit>
 #include <QSettings>
@@ -778,6 +780,66 @@ TEST_F(KorMaterialDBWidgetTest, RunStoresAndRestoresTheTableSettings) {
 	other.exec();
 	EXPECT_EQ(width, 321);
 	EXPECT_FALSE(showDeprecated);
+}
+
+
+/*! The table settings go to the settings store only where the editor's own settings may go: a
+	store that became write-protected (which the super-user would write over) or a link to a user's
+	text made while the editor runs keeps its bytes and its mode, and the refusal is logged with the
+	file and why. */
+TEST_F(KorMaterialDBWidgetTest, TableSettingsAreNotWrittenIntoAStoreThatIsNotTheEditors) {
+	standardDatabase();
+	const QString file = QSettings(ORGANIZATION, APPLICATION).fileName();
+	const QString text = QFileInfo(file).absolutePath() + "/diary.txt";
+	enum Kind { WriteProtected, LinkToAUsersText };
+	const struct {
+		const char *	name;
+		Kind			kind;
+		QString			reason;
+	} cases[] = {
+		{ "a write-protected store", WriteProtected, "the file is write-protected" },
+		{ "a link to a user's text made while running", LinkToAUsersText,
+		  QString("it is a link to '%1', which holds no settings of the program").arg(text) },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		// a first run stores the table settings as usual
+		QTimer::singleShot(0, m_widget.get(), [this]() { m_widget->reject(); });
+		m_widget->exec();
+		ASSERT_TRUE(QFileInfo(file).isFile());
+		QString target = file;
+		if (c.kind == WriteProtected) {
+			ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+		}
+		else {
+			QFile out(text);
+			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+			out.write("Dear diary,\nthe wall is wet.\n");
+			out.close();
+			ASSERT_TRUE(QFile::remove(file));
+			ASSERT_TRUE(QFile::link(text, file));
+			target = text;
+		}
+		const QFile::Permissions mode = QFileInfo(target).permissions();
+		const QByteArray before = [&]() { QFile in(target); in.open(QIODevice::ReadOnly); return in.readAll(); }();
+
+		KorvinaTest::MessageRecorder recorder;
+		QTimer::singleShot(0, m_widget.get(), [this]() {
+			table()->setColumnWidth(Col::Col_Name, 345);
+			m_widget->reject();
+		});
+		m_widget->exec();
+
+		QFile in(target);
+		ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+		EXPECT_EQ(before, in.readAll());
+		EXPECT_EQ(mode, QFileInfo(target).permissions());
+		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, QString("The settings could not be saved in '%1': %2.")
+			.arg(file, c.reason).toStdString()));
+		QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+		QFile::remove(file);
+		QFile::remove(text);
+	}
 }
 
 

@@ -46,7 +46,8 @@ public:
 	virtual void read();
 	/*! Reads the main-window geometry and state (empty when missing). */
 	virtual void readMainWindowSettings(QByteArray & geometry, QByteArray & state);
-	/*! Writes the general settings and the main-window geometry and state. */
+	/*! Writes the general settings and the main-window geometry and state; the language only when
+		it changed since read() (it is stored when chosen, and another instance may have chosen since). */
 	virtual void write(QByteArray geometry, QByteArray state);
 
 	/*! Opens the file in the configured text editor; false (after telling the user) when there
@@ -77,6 +78,11 @@ public:
 	int							m_userLogLevelLogfile = 2;
 	std::map<QString, bool>		m_doNotShowAgainDialogs;
 	std::map<QString, int>		m_doNotShowAgainDialogAnswers;
+
+private:
+	/*! The language of the store as read() found it (or write() last wrote it): write() writes
+		m_langId only when this session changed it. */
+	QString						m_langIdRead;
 };
 
 } // namespace Panelo

@@ -23,12 +23,17 @@ public:
 		empty when they may be (also when they are missing): "it is no file" for a name that stands
 		for something else than a regular file, or a link ending in one (a FIFO, on which QSettings
 		would wait for ever, a folder, a device), "it is a link to '<target>', which holds no
-		settings of the program" for a link to a file with none of the program's keys (an empty
-		one is taken), or the refusal given to keepAway(). The refused file in file when given. */
+		settings of the program" for a link to a file with none of the program's groups and fewer
+		than two of its keys (an empty one is taken; names common to many programs, such as LangID
+		or RecentProjects, do not count), or the refusal given to keepAway(). The refused file in
+		file when given. */
 	static QString openRefusal(const QString & organization, const QString & application, QString * file = nullptr);
-	/*! Adds keys of the program's own settings to those of Panelo::Settings: a link at a settings
-		name is followed only to a file that holds one of them (openRefusal()). */
+	/*! Adds keys only the program writes: a link at a settings name is followed only to a file that
+		holds several of them or one of its groups (openRefusal()). */
 	static void addProgramKeys(const QStringList & keys);
+	/*! Adds groups only the program writes: a link at a settings name to a file that holds one of
+		them is followed (openRefusal()). */
+	static void addProgramGroups(const QStringList & groups);
 	/*! Records that the user's store of QSettings(organization, application) was refused at start
 		(file and why) and the process keeps a store of its own, set with QSettings::setPath()
 		before the call: while that store is in use, openRefusal() names the refusal. */
@@ -38,6 +43,10 @@ public:
 		refusal, or "the file is write-protected" for a file (or the end of a link) that nobody may
 		write, which the super-user would otherwise write over unasked. */
 	static QString writeRefusal(const QString & fileName);
+	/*! Why the user's store of QSettings(organization, application) is not to be written now, empty
+		when it may be: its openRefusal(), else the writeRefusal() of the program's file. The refused
+		file in file when given. Every writer of the store asks this first. */
+	static QString storeRefusal(const QString & organization, const QString & application, QString * file = nullptr);
 };
 
 } // namespace Panelo
