@@ -115,8 +115,9 @@ QStringList faults(QMessageBox & box) {
 		if (!broken.isEmpty())
 			found << broken;
 	}
+	// (break marks the program put in itself show nothing either)
 	for (const QString & text : expected)
-		if (!shown.contains(text))
+		if (!shown.contains(QString(text).remove(QChar(0x200B))))
 			found << "text not shown as given: " + text.left(40);
 	if (box.text() != expected[0])
 		found << "text() changed";
@@ -190,6 +191,42 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
 		EXPECT_TRUE(relaidOut.isEmpty()) << relaidOut.join("\n").toStdString();
 	}
+}
+
+
+// A box whose label the program keeps from wrapping (a minimum width and break marks of its own)
+// shows its whole text within the box all the same.
+TEST(ScreenFitMessageBox, LabelWiderThanItsRoomWraps) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const QString folder = "/home/user/" + QString("Projekte_Sanierung_2026/").repeated(8);
+	QString breakable;
+	for (const QChar c : folder) {
+		breakable += c;
+		if (c == '/')
+			breakable += QChar(0x200B);
+	}
+	const QString text = "Extracting the package into '" + breakable + "' replaces these files:\n"
+		+ QString("'Wall/climate/Station_2045.ccd'\n").repeated(3) + "Replace them?";
+	QWidget window;
+	window.resize(600, 400);
+	window.show();
+	QMessageBox box(QMessageBox::Question, "Import project package", text, QMessageBox::Yes | QMessageBox::No, &window);
+	box.setProperty("shownText", text);
+	QLabel * label = box.findChild<QLabel *>("qt_msgbox_label");
+	ASSERT_NE(label, nullptr);
+	// (narrower than the box's own limit for unwrapped text: the box leaves the label unwrapped)
+	label->setMinimumWidth(QGuiApplication::primaryScreen()->availableGeometry().width() / 3);
+	QStringList found;
+	QTimer::singleShot(0, [&]() {
+		for (int i = 0; i < 5; ++i)
+			QCoreApplication::processEvents();
+		found = faults(box);
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_labelWithAMinimumWidth.png");
+		box.reject();
+	});
+	box.exec();
+	EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 
 
