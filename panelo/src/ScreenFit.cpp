@@ -423,9 +423,14 @@ void fitMessageBox(QMessageBox * box) {
 		const auto heightFor = [layout](int w) {
 			return layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalMinimumSize().height();
 		};
+		// a box taller than this whose text's lines wrap is widened where the screen has room
+		const int tall = room.height() * 3 / 4;
+		const auto rich = [](const QLabel & l) {
+			return l.textFormat() == Qt::RichText || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()));
+		};
 		// a box that fits and whose texts are shown as the box laid them out is left as it is
 		if (width == box->width() && box->height() <= room.height() && !box->property(FITTED_SIZE_PROPERTY).isValid()
-			&& heightFor(width) == box->height())
+			&& heightFor(width) == box->height() && box->height() <= tall)
 		{
 			return;
 		}
@@ -446,8 +451,6 @@ void fitMessageBox(QMessageBox * box) {
 			else if (label != nullptr && qobject_cast<QGridLayout *>(layout) != nullptr) {
 				// even as wide as the screen the text is taller: it scrolls (downwards only) above the buttons,
 				// in a box as wide as its longest line
-				const bool rich = label->textFormat() == Qt::RichText
-					|| (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 				const int others = box->width() - label->contentsRect().width();
 				area = new ContentSizedScrollArea(box);
 				area->setObjectName(QString::fromLatin1(MESSAGE_AREA_NAME));
@@ -455,7 +458,7 @@ void fitMessageBox(QMessageBox * box) {
 				area->setWidgetResizable(true);
 				area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 				const int bar = area->verticalScrollBar()->sizeHint().width();
-				width = std::min(room.width(), std::max(width, naturalWidth(*label, rich) + others + bar + label->fontMetrics().averageCharWidth()));
+				width = std::min(room.width(), std::max(width, naturalWidth(*label, rich(*label)) + others + bar + label->fontMetrics().averageCharWidth()));
 				delete layout->replaceWidget(label, area);
 				area->setWidget(label);
 				label->setWordWrap(true);
@@ -463,6 +466,27 @@ void fitMessageBox(QMessageBox * box) {
 				label->setAutoFillBackground(false);
 				area->show();
 				box->setFixedSize(width, room.height());
+			}
+		}
+		else if (heightFor(width) > tall && label != nullptr) {
+			// tall on a screen with room beside it (a wide one): as wide as the text's lines need to take
+			// fewer of them, at most as wide as they are and as the screen
+			const int others = box->width() - label->contentsRect().width();
+			const int widest = std::min(room.width(), naturalWidth(*label, rich(*label)) + others + label->fontMetrics().averageCharWidth());
+			if (widest > width && heightFor(widest) < heightFor(width)) {
+				// the narrowest width at which the text is no taller than that, else the lines' own
+				int low = width;
+				int high = widest;
+				if (heightFor(high) <= tall) {
+					while (high - low > 1) {
+						const int middle = (low + high) / 2;
+						if (heightFor(middle) <= tall)
+							high = middle;
+						else
+							low = middle;
+					}
+				}
+				width = high;
 			}
 		}
 		if (area == nullptr)

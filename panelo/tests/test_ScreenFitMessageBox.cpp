@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -126,6 +127,27 @@ QStringList faults(QMessageBox & box) {
 	return found;
 }
 
+/*! A box taller than three quarters of the screen whose text's lines wrap while the screen has
+	room beside the box for longer ones (a box wider than its text's lines need is no fault, nor one
+	that ends at the screen's edge): named, else empty. */
+QString tallAndNarrow(QMessageBox & box) {
+	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+	if (box.frameGeometry().height() <= available.height() * 3 / 4 || box.frameGeometry().width() >= available.width())
+		return QString();
+	for (const QLabel * label : box.findChildren<QLabel *>()) {
+		if (!label->isVisibleTo(&box) || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+			continue;
+		QTextDocument doc;
+		doc.setDefaultFont(label->font());
+		doc.setDocumentMargin(0);
+		doc.setPlainText(label->text());
+		if (doc.idealWidth() > label->contentsRect().width() + 1)
+			return QString("%1 pixels high with lines of %2 pixels wrapped at %3").arg(box.height())
+				.arg(doc.idealWidth()).arg(label->contentsRect().width());
+	}
+	return QString();
+}
+
 } // namespace
 
 
@@ -137,6 +159,10 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 	QString outputs;
 	for (int i = 1; i <= 40; ++i)
 		outputs += QString("Output 'Temperature at x = %1 mm' lies beyond the construction and is removed.\n").arg(i * 25);
+	// lines longer than the box's own width for a long text, fewer than the screen holds when unwrapped
+	QString longLines;
+	for (int i = 1; i <= 14; ++i)
+		longLines += QString("Layer %1: the material 'Solid clay brick, fired' has no moisture storage function.\n").arg(i);
 	const QString folder = "The folder of '/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200)
 		+ "/Wall.k6p' holds sketch settings of no project of that name. Save the project anyway and replace them?";
 	const QString link = "file:///home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200) + "/Wall.k6p";
@@ -146,6 +172,7 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		QString			informative;	// none: the box has no informative text
 	} cases[] = {
 		{ "forty lines", outputs, QString() },
+		{ "fourteen long lines", longLines, QString() },
 		{ "long folder name", folder, QString() },
 		{ "long folder name in rich text", "<p>" + folder + "</p><p>Replace &amp; save?</p>", QString() },
 		{ "rich text with a '>' in a tag's attribute",
@@ -182,6 +209,9 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 			for (int i = 0; i < 5; ++i)
 				QCoreApplication::processEvents();
 			relaidOut = faults(box);
+			const QString tall = tallAndNarrow(box);
+			if (!tall.isEmpty())
+				relaidOut << tall;
 			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 			box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_"
 				+ QString(c.name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
@@ -265,6 +295,7 @@ QStringList placeFaults(QMessageBox & box, const QWidget & window) {
 		found << QString("%1 pixels high for a content of %2").arg(box.height()).arg(needed);
 	return found;
 }
+
 
 } // namespace
 
