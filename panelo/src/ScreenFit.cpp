@@ -367,7 +367,8 @@ void centreOverWindow(QWidget * box) {
 /*! Holds a shown message box, whose text is wrapped to the box's own limits (they know neither
 	the frame of the window nor the screen the box is on, and on a screen of 1024 pixels the box
 	takes its whole width), to the available area of its screen, centred over its parent: a wider
-	box is narrowed, a taller one widened so that its text takes fewer lines, and a text that is
+	box is narrowed, a taller one widened so that its text takes fewer lines (one taller than three
+	quarters of the screen as far as its lines need where the screen has room), and a text that is
 	taller than the screen even then scrolls in the box above its buttons. A word wider than the
 	text's room (a long path) is given break opportunities. The box sets its size anew on each
 	relayout: it is fitted again then. */
@@ -470,21 +471,21 @@ void fitMessageBox(QMessageBox * box) {
 		}
 		else if (heightFor(width) > tall && label != nullptr) {
 			// tall on a screen with room beside it (a wide one): as wide as the text's lines need to take
-			// fewer of them, at most as wide as they are and as the screen
+			// no more rows than they are lines, at most as wide as the screen
 			const int others = box->width() - label->contentsRect().width();
 			const int widest = std::min(room.width(), naturalWidth(*label, rich(*label)) + others + label->fontMetrics().averageCharWidth());
-			if (widest > width && heightFor(widest) < heightFor(width)) {
-				// the narrowest width at which the text is no taller than that, else the lines' own
+			const int lowest = heightFor(widest);
+			if (widest > width && lowest < heightFor(width)) {
+				// the narrowest width at which the text takes no more lines than at the widest (a line wrapped
+				// in a box that could hold it whole would look cut short)
 				int low = width;
 				int high = widest;
-				if (heightFor(high) <= tall) {
-					while (high - low > 1) {
-						const int middle = (low + high) / 2;
-						if (heightFor(middle) <= tall)
-							high = middle;
-						else
-							low = middle;
-					}
+				while (high - low > 1) {
+					const int middle = (low + high) / 2;
+					if (heightFor(middle) <= lowest)
+						high = middle;
+					else
+						low = middle;
 				}
 				width = high;
 			}

@@ -32,7 +32,8 @@ bool scrollContentToFit(QWidget * window);
 	as it is shown (not to menus, tool tips and other pop-ups). A message box is measured once it
 	has wrapped its text and taken its place, and again after each of its relayouts: a word wider than
 	its text's room (a long path) gets break opportunities, a box wider than the screen is narrowed, a
-	taller one widened (its text wraps anew), a text taller than the screen even then scrolls above the
+	taller one widened (its text wraps anew; one taller than three quarters of the screen as far as its
+	lines need on a screen with room for them), a text taller than the screen even then scrolls above the
 	buttons, and the box is centred over its window and held to the screen. A box that sizes itself anew
 	while it shows (its details shown or hidden, a new text) or lays itself out anew (an icon, a check box,
 	an informative text or details given, while it shows or between two shows) is fitted and centred
