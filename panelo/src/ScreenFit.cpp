@@ -471,9 +471,11 @@ void fitMessageBox(QMessageBox * box) {
 		}
 		else if (heightFor(width) > tall && label != nullptr) {
 			// tall on a screen with room beside it (a wide one): as wide as the text's lines need to take
-			// no more rows than they are lines, at most as wide as the screen
+			// no more rows than they are lines, at most as wide as the box's own limit for a long word (the
+			// screen's width on a small screen, else 480 pixels less, 1000 at most: a long name wraps still)
 			const int others = box->width() - label->contentsRect().width();
-			const int widest = std::min(room.width(), naturalWidth(*label, rich(*label)) + others + label->fontMetrics().averageCharWidth());
+			const int limit = available.width() <= 1024 ? room.width() : std::min({ room.width(), available.width() - 480, 1000 });
+			const int widest = std::min(limit, naturalWidth(*label, rich(*label)) + others + label->fontMetrics().averageCharWidth());
 			const int lowest = heightFor(widest);
 			if (widest > width && lowest < heightFor(width)) {
 				// the narrowest width at which the text takes no more lines than at the widest (a line wrapped
