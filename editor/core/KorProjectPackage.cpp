@@ -24,14 +24,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QGuiApplication>
 #include <QInputDialog>
-#include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -1669,36 +1666,6 @@ const int MAX_LISTED = 10;
 	every name whole, one a line. */
 const int MAX_NAME_LENGTH = 60;
 
-/*! The text with a zero-width space put into every run of characters without a space that is
-	longer than a name the box shows (a long path): after each "/" and at the latest every 20
-	characters, so that the box's text wraps within the box instead of running past its edge. */
-QString wrappable(const QString & text) {
-	const QChar breakHere(0x200B);
-	QString out;
-	int start = 0;
-	for (int i = 0; i <= text.size(); ++i) {
-		if (i < text.size() && !text[i].isSpace())
-			continue;
-		const QString run = text.mid(start, i - start);
-		if (run.size() <= MAX_NAME_LENGTH + 4)
-			out += run;
-		else {
-			int since = 0;
-			for (const QChar c : run) {
-				out += c;
-				if (++since >= 20 || c == '/') {
-					out += breakHere;
-					since = 0;
-				}
-			}
-		}
-		if (i < text.size())
-			out += text[i];
-		start = i + 1;
-	}
-	return out;
-}
-
 /*! Asks a Yes/No question about files: the text before, the names one a line, the text after.
 	Of a long list the text names the first ones and the box's details every one; whenever a
 	name is shortened in the text, the details give it whole. */
@@ -1728,20 +1695,11 @@ bool askAboutFiles(QWidget * parent, const QString & title, const QString & befo
 		lines << tr("and %1 more (see the details for every name)").arg(names.size() - MAX_LISTED);
 	else
 		lines << tr("(names shortened, see the details for every name whole)");
-	// a long path in the text wraps within the box (the details give every name as it is)
-	QMessageBox box(QMessageBox::Question, title, wrappable(before + "\n" + lines.join("\n") + "\n" + after),
+	// the text is the question as written (text() and a copy give it so): a long path in it wraps
+	// within the box as the screen fit breaks it; the details give every name as it is
+	QMessageBox box(QMessageBox::Question, title, before + "\n" + lines.join("\n") + "\n" + after,
 		QMessageBox::Yes | QMessageBox::No, parent);
 	box.setDefaultButton(QMessageBox::No);
-	// the names listed keep a line each where the screen has room for it, the path around them wraps
-	if (QLabel * label = box.findChild<QLabel *>("qt_msgbox_label")) {
-		const QFontMetrics metrics(label->font());
-		int widest = 0;
-		for (const QString & line : lines)
-			widest = std::max(widest, metrics.horizontalAdvance(line));
-		const QScreen * screen = QGuiApplication::primaryScreen();
-		const int room = screen == nullptr ? widest : screen->availableGeometry().width() * 3 / 4;
-		label->setMinimumWidth(std::min(widest, room));
-	}
 	box.setDetailedText(names.join("\n"));
 	// one name a line, whole (the list scrolls sideways), never broken at the box's width
 	for (QTextEdit * details : box.findChildren<QTextEdit *>())

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -116,28 +117,43 @@ int tagEnd(const QString & text, int start) {
 }
 
 /*! The text with a break opportunity after each "/", "\", "_", "-" and "." (and at the latest every
-	20 characters) of each word wider than width in the metrics' font, such as a path or a folder name
+	20 characters, and before a character that would make the piece since the last one wider than
+	width) of each word wider than width in the metrics' font, such as a path or a folder name
 	without blanks, so that it wraps inside the label instead of running past its edge. A rich text
-	keeps its tags (also those with a ">" in an attribute) and entities whole. */
+	keeps its tags (also those with a ">" in an attribute) and entities whole; a character of more than
+	one code unit or code point (an emoji, a letter with combining accents) stays whole too. */
 QString breakableWords(const QString & text, const QFontMetrics & metrics, int width, bool rich) {
+	QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
 	QString out;
 	QStringList pieces;	// the characters (or entities) of the current word
+	QStringList shownPieces;	// each as it shows
 	QString shown;		// the word as it shows
 	const auto endWord = [&]() {
 		if (metrics.horizontalAdvance(shown) <= width)
 			out += pieces.join(QString());
 		else {
 			int since = 0;
-			for (const QString & piece : pieces) {
+			QString line;	// what shows since the last break
+			for (int p = 0; p < pieces.size(); ++p) {
+				// (wide characters, such as emoji sequences a font draws one by one, break before 20)
+				if (!line.isEmpty() && metrics.horizontalAdvance(line + shownPieces[p]) > width) {
+					out += BREAK_HERE;
+					since = 0;
+					line.clear();
+				}
+				const QString & piece = pieces[p];
 				out += piece;
+				line += shownPieces[p];
 				const QChar c = piece.size() == 1 ? piece[0] : QChar();
 				if (++since >= 20 || c == '/' || c == '\\' || c == '_' || c == '-' || c == '.') {
 					out += BREAK_HERE;
 					since = 0;
+					line.clear();
 				}
 			}
 		}
 		pieces.clear();
+		shownPieces.clear();
 		shown.clear();
 	};
 	for (int i = 0; i < text.size(); ++i) {
@@ -151,6 +167,7 @@ QString breakableWords(const QString & text, const QFontMetrics & metrics, int w
 		else if (rich && c == '&' && text.indexOf(';', i) > i && text.indexOf(';', i) - i <= 10) {
 			const int close = text.indexOf(';', i);
 			pieces << text.mid(i, close - i + 1);
+			shownPieces << QStringLiteral("M");
 			shown += 'M';
 			i = close;
 		}
@@ -159,8 +176,19 @@ QString breakableWords(const QString & text, const QFontMetrics & metrics, int w
 			out += c;
 		}
 		else {
-			pieces << QString(c);
-			shown += c;
+			// the whole character as it shows, up to the next blank, break or tag at most
+			graphemes.setPosition(i);
+			int end = graphemes.toNextBoundary();
+			if (end < 0)
+				end = text.size();
+			int last = i + 1;
+			while (last < end && !text[last].isSpace() && text[last] != BREAK_HERE && !(rich && (text[last] == '<' || text[last] == '&')))
+				++last;
+			const QString character = text.mid(i, last - i);
+			pieces << character;
+			shownPieces << character;
+			shown += character;
+			i = last - 1;
 		}
 	}
 	endWord();
@@ -242,8 +270,14 @@ QLabel * showBreakableLabel(QMessageBox * box, QScrollArea * area, int width, co
 	const int others = box->width() - label->contentsRect().width();
 	const QString breakable = breakableWords(source->text(), label->fontMetrics(), width - others, rich);
 	if (label == source) {
-		if (breakable == source->text())
+		if (breakable == source->text()) {
+			// a label wider than its room (one the box left unwrapped) wraps
+			if (!source->wordWrap() && source->sizeHint().width() > width - others) {
+				source->setWordWrap(true);
+				box->layout()->invalidate();
+			}
 			return label;
+		}
 		QLabel * own = new QLabel(box);
 		own->setObjectName(QString::fromLatin1(which.m_own));
 		own->setAlignment(source->alignment());
@@ -294,6 +328,34 @@ QLabel * showBreakableText(QMessageBox * box, QScrollArea * area, int width) {
 }
 
 
+/*! Puts the text the scroll area holds back into the box's layout in the area's place and removes
+	the area; after a relayout of the box (its new layout holds the box's own label, the area lies
+	outside it) the text is left for showBreakableLabel() to put in place of the box's label. */
+void dropScrollArea(QMessageBox * box, QScrollArea * area) {
+	QLayout * layout = box->layout();
+	QWidget * held = area->widget();
+	const bool placed = layout->indexOf(area) >= 0;
+	if (held != nullptr && held->parentWidget() == area->viewport()) {
+		area->takeWidget();
+		held->setParent(box);
+		if (placed)
+			delete layout->replaceWidget(area, held);
+		held->show();
+	}
+	else if (held != nullptr) {
+		// a label of the box's that its new layout took in: it lies in the box already, and the area
+		// no longer sizes it to its own (it would fight the layout)
+		held->removeEventFilter(area);
+	}
+	if (placed)
+		layout->removeWidget(area);
+	area->hide();
+	area->deleteLater();
+	area->setObjectName(QString());
+	layout->invalidate();
+}
+
+
 /*! Centres the box over the window it belongs to (or about its own centre without one). */
 void centreOverWindow(QWidget * box) {
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
@@ -305,7 +367,8 @@ void centreOverWindow(QWidget * box) {
 /*! Holds a shown message box, whose text is wrapped to the box's own limits (they know neither
 	the frame of the window nor the screen the box is on, and on a screen of 1024 pixels the box
 	takes its whole width), to the available area of its screen, centred over its parent: a wider
-	box is narrowed, a taller one widened so that its text takes fewer lines, and a text that is
+	box is narrowed, a taller one widened so that its text takes fewer lines (one taller than three
+	quarters of the screen as far as its lines need where the screen has room), and a text that is
 	taller than the screen even then scrolls in the box above its buttons. A word wider than the
 	text's room (a long path) is given break opportunities. The box sets its size anew on each
 	relayout: it is fitted again then. */
@@ -323,6 +386,12 @@ void fitMessageBox(QMessageBox * box) {
 	const QSize room = available.size() - frame;
 	const QSize before = box->size();
 	QScrollArea * area = box->findChild<QScrollArea *>(QString::fromLatin1(MESSAGE_AREA_NAME));
+	if (area != nullptr && (newText || layout->indexOf(area) < 0)) {
+		// a new text, or the box laid itself out anew (an icon, a check box, an informative text or details
+		// given) and left the area out: the text takes its place in the layout again and is fitted anew
+		dropScrollArea(box, area);
+		area = nullptr;
+	}
 	if (area != nullptr) {
 		// the text scrolls already: the box keeps the size it was given (the box's own sizing knows no scroll area)
 		const QSize given = box->property(FITTED_SIZE_PROPERTY).toSize();
@@ -352,11 +421,20 @@ void fitMessageBox(QMessageBox * box) {
 		}
 		// the label's text has the box's width less that of its icon and margins
 		QLabel * label = showBreakableText(box, nullptr, width);
-		if (width == box->width() && box->height() <= room.height() && !box->property(FITTED_SIZE_PROPERTY).isValid())
-			return;
 		const auto heightFor = [layout](int w) {
 			return layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalMinimumSize().height();
 		};
+		// a box taller than this whose text's lines wrap is widened where the screen has room
+		const int tall = room.height() * 3 / 4;
+		const auto rich = [](const QLabel & l) {
+			return l.textFormat() == Qt::RichText || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()));
+		};
+		// a box that fits and whose texts are shown as the box laid them out is left as it is
+		if (width == box->width() && box->height() <= room.height() && !box->property(FITTED_SIZE_PROPERTY).isValid()
+			&& heightFor(width) == box->height() && box->height() <= tall)
+		{
+			return;
+		}
 		if (heightFor(width) > room.height()) {
 			// the narrowest width (up to the screen's) at which the text's lines fit the screen's height
 			int low = width;
@@ -374,8 +452,6 @@ void fitMessageBox(QMessageBox * box) {
 			else if (label != nullptr && qobject_cast<QGridLayout *>(layout) != nullptr) {
 				// even as wide as the screen the text is taller: it scrolls (downwards only) above the buttons,
 				// in a box as wide as its longest line
-				const bool rich = label->textFormat() == Qt::RichText
-					|| (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 				const int others = box->width() - label->contentsRect().width();
 				area = new ContentSizedScrollArea(box);
 				area->setObjectName(QString::fromLatin1(MESSAGE_AREA_NAME));
@@ -383,7 +459,7 @@ void fitMessageBox(QMessageBox * box) {
 				area->setWidgetResizable(true);
 				area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 				const int bar = area->verticalScrollBar()->sizeHint().width();
-				width = std::min(room.width(), std::max(width, naturalWidth(*label, rich) + others + bar + label->fontMetrics().averageCharWidth()));
+				width = std::min(room.width(), std::max(width, naturalWidth(*label, rich(*label)) + others + bar + label->fontMetrics().averageCharWidth()));
 				delete layout->replaceWidget(label, area);
 				area->setWidget(label);
 				label->setWordWrap(true);
@@ -391,6 +467,29 @@ void fitMessageBox(QMessageBox * box) {
 				label->setAutoFillBackground(false);
 				area->show();
 				box->setFixedSize(width, room.height());
+			}
+		}
+		else if (heightFor(width) > tall && label != nullptr) {
+			// tall on a screen with room beside it (a wide one): as wide as the text's lines need to take
+			// no more rows than they are lines, at most as wide as the box's own limit for a long word (the
+			// screen's width on a small screen, else 480 pixels less, 1000 at most: a long name wraps still)
+			const int others = box->width() - label->contentsRect().width();
+			const int limit = available.width() <= 1024 ? room.width() : std::min({ room.width(), available.width() - 480, 1000 });
+			const int widest = std::min(limit, naturalWidth(*label, rich(*label)) + others + label->fontMetrics().averageCharWidth());
+			const int lowest = heightFor(widest);
+			if (widest > width && lowest < heightFor(width)) {
+				// the narrowest width at which the text takes no more lines than at the widest (a line wrapped
+				// in a box that could hold it whole would look cut short)
+				int low = width;
+				int high = widest;
+				while (high - low > 1) {
+					const int middle = (low + high) / 2;
+					if (heightFor(middle) <= lowest)
+						high = middle;
+					else
+						low = middle;
+				}
+				width = high;
 			}
 		}
 		if (area == nullptr)
@@ -401,6 +500,26 @@ void fitMessageBox(QMessageBox * box) {
 	if (box->size() != before)
 		centreOverWindow(box);
 }
+
+/*! Fits the box again (and centres it anew) once the events under way are done, once however often
+	it is asked for meanwhile. */
+void refitLater(QMessageBox * box) {
+	if (box->property(REFIT_PENDING_PROPERTY).toBool())
+		return;
+	box->setProperty(REFIT_PENDING_PROPERTY, true);
+	QPointer<QMessageBox> guard(box);
+	QTimer::singleShot(0, box, [guard]() {
+		if (guard == nullptr)
+			return;
+		if (guard->isVisible()) {
+			fitMessageBox(guard);
+			centreOverWindow(guard);
+			fitToScreen(guard);
+		}
+		guard->setProperty(REFIT_PENDING_PROPERTY, QVariant());
+	});
+}
+
 
 /*! Fits each window as it is shown. */
 class ScreenFitFilter : public QObject {
@@ -427,23 +546,16 @@ public:
 			// a box also sizes itself without a relayout (its details shown or hidden, a new text): once
 			// that is done, it is fitted again and centred anew
 			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
-			if (box == nullptr || !box->isVisible() || box->property(REFIT_PENDING_PROPERTY).toBool()
-				|| box->size() == box->property(FITTED_SIZE_PROPERTY).toSize())
-			{
-				return false;
-			}
-			box->setProperty(REFIT_PENDING_PROPERTY, true);
-			QPointer<QMessageBox> guard(box);
-			QTimer::singleShot(0, box, [guard]() {
-				if (guard == nullptr)
-					return;
-				if (guard->isVisible()) {
-					fitMessageBox(guard);
-					centreOverWindow(guard);
-					fitToScreen(guard);
-				}
-				guard->setProperty(REFIT_PENDING_PROPERTY, QVariant());
-			});
+			if (box != nullptr && box->isVisible() && box->size() != box->property(FITTED_SIZE_PROPERTY).toSize())
+				refitLater(box);
+			return false;
+		}
+		if (event->type() == QEvent::ChildAdded) {
+			// a box lays itself out anew in a new layout (an icon, a check box, an informative text or
+			// details given), which holds its own labels, not the fit's, and may keep the box's size
+			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
+			if (box != nullptr && box->isVisible() && qobject_cast<QLayout *>(static_cast<QChildEvent *>(event)->child()) != nullptr)
+				refitLater(box);
 			return false;
 		}
 		if ((event->type() != QEvent::Show && event->type() != QEvent::ShowToParent) || !watched->isWidgetType())

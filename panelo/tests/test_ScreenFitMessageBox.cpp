@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -21,10 +26,40 @@ namespace {
 /*! The tags of a rich text, attributes quoted with " or ' (which may hold a ">") read whole. */
 const QRegularExpression TAG("<(?:[^>\"']|\"[^\"]*\"|'[^']*')*>");
 
-/*! What is wrong with the shown box: beyond the screen, a button not wholly inside it, a word of
-	one of its texts wider than that text's label, a text (property "shownText", and
-	"shownInformative" for the informative text) not shown as the program gave it or not kept by the
-	box, a break opportunity inside a tag of a rich text. */
+/*! True when the label lies in a scroll area of the box. */
+bool scrolls(const QWidget * label, const QWidget * box) {
+	for (const QWidget * p = label->parentWidget(); p != nullptr && p != box; p = p->parentWidget())
+		if (qobject_cast<const QAbstractScrollArea *>(p) != nullptr)
+			return true;
+	return false;
+}
+
+/*! Where a break opportunity of the shown text (the program's text with U+200B put in) splits
+	what shows as one character: inside a surrogate pair, before a combining mark, inside an emoji
+	sequence. Empty when none does. */
+QString brokenCharacter(const QString & shown) {
+	QString text;
+	QVector<int> breaks;	// the positions in text the breaks were put at
+	for (const QChar c : shown) {
+		if (c == QChar(0x200B))
+			breaks << text.size();
+		else
+			text += c;
+	}
+	QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+	for (const int at : breaks) {
+		graphemes.setPosition(at);
+		if (!graphemes.isAtBoundary())
+			return QString("a break inside '%1' at %2").arg(text.mid(std::max(0, at - 2), 4)).arg(at);
+	}
+	return QString();
+}
+
+/*! What is wrong with the shown box: beyond the screen, a button not wholly inside it, a text
+	label or scroll area over the buttons, a text cut at the right edge or at the bottom of its
+	label, a word of one of its texts wider than that text's label, a text (property "shownText",
+	and "shownInformative" for the informative text) not shown as the program gave it or not kept by
+	the box, a break opportunity inside a tag of a rich text or inside a character. */
 QStringList faults(QMessageBox & box) {
 	QStringList found;
 	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -35,6 +70,16 @@ QStringList faults(QMessageBox & box) {
 			&& !box.rect().contains(QRect(b->mapTo(&box, QPoint(0, 0)), b->size())))
 		{
 			found << "button " + b->text() + " off the box";
+		}
+	}
+	// nothing of the box's own lies over its buttons (a label or scroll area left out of its layout)
+	const QDialogButtonBox * buttons = box.findChild<QDialogButtonBox *>();
+	for (const QWidget * w : box.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+		if (buttons != nullptr && w != buttons && w->isVisibleTo(&box) && !w->isWindow()
+			&& (qobject_cast<const QLabel *>(w) != nullptr || qobject_cast<const QAbstractScrollArea *>(w) != nullptr)
+			&& w->geometry().intersects(buttons->geometry()))
+		{
+			found << "over the buttons: " + w->objectName();
 		}
 	}
 	QStringList expected{ box.property("shownText").toString() };
@@ -61,15 +106,46 @@ QStringList faults(QMessageBox & box) {
 		const QRect text(label->mapTo(&box, QPoint(0, 0)), label->size());
 		if (label->parentWidget() == &box && !box.rect().contains(text))
 			found << "text off the box: " + label->text().left(40);
+		if (!label->wordWrap() && label->sizeHint().width() > label->width() + 1)
+			found << QString("text cut at the right edge (%1 > %2): ").arg(label->sizeHint().width()).arg(label->width())
+				+ label->text().left(40);
+		if (label->wordWrap() && !scrolls(label, &box) && label->height() < label->heightForWidth(label->width()))
+			found << QString("text cut at the bottom (%1 < %2): ").arg(label->height()).arg(label->heightForWidth(label->width()))
+				+ label->text().left(40);
+		const QString broken = brokenCharacter(label->text());
+		if (!broken.isEmpty())
+			found << broken;
 	}
+	// (break marks the program put in itself show nothing either)
 	for (const QString & text : expected)
-		if (!shown.contains(text))
+		if (!shown.contains(QString(text).remove(QChar(0x200B))))
 			found << "text not shown as given: " + text.left(40);
 	if (box.text() != expected[0])
 		found << "text() changed";
 	if (expected.size() > 1 && box.informativeText() != expected[1])
 		found << "informativeText() changed";
 	return found;
+}
+
+/*! A box taller than three quarters of the screen whose text's lines wrap while the screen has
+	room beside the box for longer ones (a box wider than its text's lines need is no fault, nor one
+	that ends at the screen's edge): named, else empty. */
+QString tallAndNarrow(QMessageBox & box) {
+	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+	if (box.frameGeometry().height() <= available.height() * 3 / 4 || box.frameGeometry().width() >= available.width())
+		return QString();
+	for (const QLabel * label : box.findChildren<QLabel *>()) {
+		if (!label->isVisibleTo(&box) || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+			continue;
+		QTextDocument doc;
+		doc.setDefaultFont(label->font());
+		doc.setDocumentMargin(0);
+		doc.setPlainText(label->text());
+		if (doc.idealWidth() > label->contentsRect().width() + 1)
+			return QString("%1 pixels high with lines of %2 pixels wrapped at %3").arg(box.height())
+				.arg(doc.idealWidth()).arg(label->contentsRect().width());
+	}
+	return QString();
 }
 
 } // namespace
@@ -83,6 +159,10 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 	QString outputs;
 	for (int i = 1; i <= 40; ++i)
 		outputs += QString("Output 'Temperature at x = %1 mm' lies beyond the construction and is removed.\n").arg(i * 25);
+	// lines longer than the box's own width for a long text, fewer than the screen holds when unwrapped
+	QString longLines;
+	for (int i = 1; i <= 14; ++i)
+		longLines += QString("Layer %1: the material 'Solid clay brick, fired' has no moisture storage function.\n").arg(i);
 	const QString folder = "The folder of '/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200)
 		+ "/Wall.k6p' holds sketch settings of no project of that name. Save the project anyway and replace them?";
 	const QString link = "file:///home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200) + "/Wall.k6p";
@@ -92,6 +172,7 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		QString			informative;	// none: the box has no informative text
 	} cases[] = {
 		{ "forty lines", outputs, QString() },
+		{ "fourteen long lines", longLines, QString() },
 		{ "long folder name", folder, QString() },
 		{ "long folder name in rich text", "<p>" + folder + "</p><p>Replace &amp; save?</p>", QString() },
 		{ "rich text with a '>' in a tag's attribute",
@@ -99,6 +180,13 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		{ "long folder name in the informative text", "The project could not be saved.", folder },
 		{ "forty lines and a folder name in the informative text", outputs, folder },
 		{ "long folder name in a rich informative text", "Save the project?", "<p>" + folder + "</p><p>Replace &amp; save?</p>" },
+		// characters of more than one code unit or code point are never split
+		{ "emoji family sequences", "Cannot open '" + QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(40) + "'.",
+		  QString() },
+		{ "emoji after an odd start", "Cannot open 'a" + QString::fromUtf8("\U0001F3E0\U0001F9F1").repeated(80) + "'.", QString() },
+		{ "accents as combining marks", "Cannot open '" + QString::fromUtf8("e\u0301").repeated(150) + "'.", QString() },
+		{ "decomposed Vietnamese", QString::fromUtf8("Kho\u0302ng the\u0302\u0309 mo\u031B\u0309 '")
+		  + QString::fromUtf8("Du\u031B\u0323A\u0301nCa\u0309iTa\u0323oNha\u0300O\u031B\u0309Ha\u0300No\u0323\u0302i").repeated(8) + "'.", QString() },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -121,6 +209,9 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 			for (int i = 0; i < 5; ++i)
 				QCoreApplication::processEvents();
 			relaidOut = faults(box);
+			const QString tall = tallAndNarrow(box);
+			if (!tall.isEmpty())
+				relaidOut << tall;
 			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 			box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_"
 				+ QString(c.name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
@@ -130,6 +221,42 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
 		EXPECT_TRUE(relaidOut.isEmpty()) << relaidOut.join("\n").toStdString();
 	}
+}
+
+
+// A box whose label the program keeps from wrapping (a minimum width and break marks of its own)
+// shows its whole text within the box all the same.
+TEST(ScreenFitMessageBox, LabelWiderThanItsRoomWraps) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const QString folder = "/home/user/" + QString("Projekte_Sanierung_2026/").repeated(8);
+	QString breakable;
+	for (const QChar c : folder) {
+		breakable += c;
+		if (c == '/')
+			breakable += QChar(0x200B);
+	}
+	const QString text = "Extracting the package into '" + breakable + "' replaces these files:\n"
+		+ QString("'Wall/climate/Station_2045.ccd'\n").repeated(3) + "Replace them?";
+	QWidget window;
+	window.resize(600, 400);
+	window.show();
+	QMessageBox box(QMessageBox::Question, "Import project package", text, QMessageBox::Yes | QMessageBox::No, &window);
+	box.setProperty("shownText", text);
+	QLabel * label = box.findChild<QLabel *>("qt_msgbox_label");
+	ASSERT_NE(label, nullptr);
+	// (narrower than the box's own limit for unwrapped text: the box leaves the label unwrapped)
+	label->setMinimumWidth(QGuiApplication::primaryScreen()->availableGeometry().width() / 3);
+	QStringList found;
+	QTimer::singleShot(0, [&]() {
+		for (int i = 0; i < 5; ++i)
+			QCoreApplication::processEvents();
+		found = faults(box);
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_labelWithAMinimumWidth.png");
+		box.reject();
+	});
+	box.exec();
+	EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 
 
@@ -150,6 +277,25 @@ void settle() {
 	for (int i = 0; i < 5; ++i)
 		QCoreApplication::processEvents();
 }
+
+/*! What is wrong with where the box stands and how tall it is: not centred over the window (unless
+	that would put it beyond the screen), more than two lines taller than its content needs (a height
+	kept from a taller text). Empty when nothing is. */
+QStringList placeFaults(QMessageBox & box, const QWidget & window) {
+	QStringList found;
+	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+	QRect centred = box.frameGeometry();
+	centred.moveCenter(window.frameGeometry().center());
+	const QPoint off = box.frameGeometry().center() - window.frameGeometry().center();
+	if (available.contains(centred) && off.manhattanLength() > 4)
+		found << QString("not centred (off by %1,%2)").arg(off.x()).arg(off.y());
+	QLayout * layout = box.layout();
+	const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(box.width()) : layout->totalSizeHint().height();
+	if (box.height() > needed + 2 * box.fontMetrics().height())
+		found << QString("%1 pixels high for a content of %2").arg(box.height()).arg(needed);
+	return found;
+}
+
 
 } // namespace
 
@@ -229,6 +375,8 @@ TEST(ScreenFitMessageBox, FittedAgainAfterItSizesItself) {
 		{ "details of forty lines", outputs, QString() },
 		{ "short text becomes a long path", "Extract the package?", path },
 		{ "short text becomes forty lines", "Extract the package?", outputs },
+		{ "forty lines become a short text", outputs, "Extract the package?" },
+		{ "a long path becomes a short text", path, "Extract the package?" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -242,15 +390,8 @@ TEST(ScreenFitMessageBox, FittedAgainAfterItSizesItself) {
 		whileShown(box, [&]() {
 			const auto check = [&](const QString & step) {
 				settle();
-				for (const QString & f : faults(box))
+				for (const QString & f : faults(box) + placeFaults(box, window))
 					steps << step + ": " + f;
-				// centred over the window, unless that would put it beyond the screen
-				const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-				QRect centred = box.frameGeometry();
-				centred.moveCenter(window.frameGeometry().center());
-				const QPoint off = box.frameGeometry().center() - window.frameGeometry().center();
-				if (available.contains(centred) && off.manhattanLength() > 4)
-					steps << step + QString(": not centred (off by %1,%2)").arg(off.x()).arg(off.y());
 			};
 			check("shown");
 			if (c.later.isEmpty()) {
@@ -271,5 +412,73 @@ TEST(ScreenFitMessageBox, FittedAgainAfterItSizesItself) {
 			}
 		});
 		EXPECT_TRUE(steps.isEmpty()) << steps.join("\n").toStdString();
+	}
+}
+
+
+// A box laid out anew by its own calls (an icon, a check box, an informative text or details
+// given, a new text) while it shows or between two shows keeps its texts in their places, whole,
+// beside the icon and above the buttons: the box is fitted to them anew and centred over its window.
+TEST(ScreenFitMessageBox, TextsKeepTheirPlaceWhenTheBoxIsLaidOutAnew) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	QString outputs;
+	for (int i = 1; i <= 40; ++i)
+		outputs += QString("Output 'Temperature at x = %1 mm' lies beyond the construction and is removed.\n").arg(i * 25);
+	const QString path = "The project could not be saved in '/home/user/"
+		+ QString("Projekt_Sanierung_Altbau_Nordfassade_Variante_mit_Innendaemmung/").repeated(5) + "Wall.k6p'.";
+	const struct Text {
+		const char *	name;
+		QString			text;
+	} texts[] = {
+		{ "path", path },			// shown in a label of the fit's own
+		{ "forty lines", outputs },	// scrolls
+		{ "forty lines and a path", outputs + path },
+	};
+	const struct Call {
+		const char *						name;
+		std::function<void(QMessageBox &)>	call;
+	} calls[] = {
+		{ "setIcon", [](QMessageBox & b) { b.setIcon(QMessageBox::Critical); } },
+		{ "setCheckBox", [](QMessageBox & b) { b.setCheckBox(new QCheckBox("Do not ask again")); } },
+		{ "setInformativeText", [](QMessageBox & b) {
+			b.setInformativeText("Check the folder's permissions.");
+			b.setProperty("shownInformative", b.informativeText());
+		} },
+		{ "setDetailedText", [](QMessageBox & b) { b.setDetailedText("errno 13"); } },
+		{ "setText short", [](QMessageBox & b) {
+			b.setText("Saved.");
+			b.setProperty("shownText", b.text());
+		} },
+	};
+	for (const Text & t : texts) {
+		for (const Call & c : calls) {
+			for (const bool between : { false, true }) {
+				const std::string name = std::string(t.name) + ", " + c.name + (between ? " between two shows" : " while shown");
+				SCOPED_TRACE(name);
+				QWidget window;
+				window.resize(600, 400);
+				window.show();
+				QMessageBox box(QMessageBox::Warning, "Save", t.text, QMessageBox::Ok, &window);
+				box.setProperty("shownText", t.text);
+				box.show();
+				settle();
+				if (between) {
+					box.hide();
+					settle();
+				}
+				c.call(box);
+				settle();
+				if (between) {
+					box.show();
+					settle();
+				}
+				const QStringList found = faults(box) + placeFaults(box, window);
+				EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+				QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+				box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_relaidOut_"
+					+ QString::fromStdString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
+				box.hide();
+			}
+		}
 	}
 }

@@ -20,13 +20,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
@@ -45,6 +48,7 @@
 #include <KORVINA/Project.h>
 #include <PORA/Material.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/ScreenFit.h>
 #include <ZEK/OutputRootLock.h>
 
 #include <KorvinaTest/RunningSolver.h>
@@ -2242,8 +2246,10 @@ TEST_F(KorProjectPackageTest, SketchSettingsAreReadOnlyFromAFile) {
 
 // The question about many long names stays on a small screen with its buttons, its details give
 // every name whole, one a line, and no progress dialog covers it; a short list of long names, too,
-// is given whole in the details, never cut at the box's edge.
+// is given whole in the details, never cut at the box's edge (the box fitted to the screen as the
+// editor fits it).
 TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt) {
+	Panelo::installScreenFit(QCoreApplication::instance());
 	for (const int count : { 25, 9 }) {
 		SCOPED_TRACE(count);
 		const std::string u = "u" + std::to_string(count);
@@ -2292,8 +2298,12 @@ TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt
 					<< text.toStdString();
 			}
 			const QRect screen = box->screen()->availableGeometry();
-			// no piece of the text that cannot be broken (a long path) is wider than the text's room
-			QLabel * label = box->findChild<QLabel *>("qt_msgbox_label");
+			// no piece of the text that cannot be broken (a long path) is wider than the text's room, in
+			// the label that shows it (the box's own, or the screen fit's in its place)
+			QLabel * label = nullptr;
+			for (QLabel * l : box->findChildren<QLabel *>())
+				if (l->isVisible() && QString(l->text()).remove(QChar(0x200B)) == box->text())
+					label = l;
 			EXPECT_NE(nullptr, label);
 			if (label != nullptr) {
 				EXPECT_LE(box->frameGeometry().width(), screen.width());
@@ -2319,6 +2329,73 @@ TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt
 		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path(u), projectFileName, true));
 		EXPECT_EQ(1, asked);
 		EXPECT_EQ(before, treeOf(m_dir.path(u)));
+	}
+}
+
+
+// The question about files under a long folder shows its whole text within the box on the screen,
+// wrapped by the screen fit: no line runs past the box's edge, its text() and what the user copies
+// from it are the question as written, without invisible break marks.
+TEST_F(KorProjectPackageTest, ReplaceQuestionWithALongFolderWrapsAndCopiesAsWritten) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const QString target = "/home/user/" + QString("Projekte_Sanierung_2026/").repeated(8).left(190) + "/Wall";
+	const QString before = "Extracting the package into '" + target + "' replaces these files:";
+	for (const int count : { 3, 14 }) {
+		SCOPED_TRACE(count);
+		QStringList names;
+		for (int i = 0; i < count; ++i)
+			names << target + QString("/climate/Station_%1_Testreferenzjahr_2045_extrem_sommer.ccd").arg(i);
+		QStringList found;
+		QString text;
+		QString copied;
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			auto * box = qobject_cast<QMessageBox *>(&d);
+			if (box == nullptr)
+				return int(QMessageBox::No);
+			box->show();
+			for (int i = 0; i < 10; ++i)
+				QApplication::processEvents();
+			text = box->text();
+			const QRect screen = box->screen()->availableGeometry();
+			if (!screen.contains(box->frameGeometry()))
+				found << "box beyond the screen";
+			for (QAbstractButton * b : box->buttons())
+				if (b->isVisible() && !box->rect().contains(QRect(b->mapTo(box, QPoint(0, 0)), b->size())))
+					found << "button " + b->text() + " off the box";
+			QLabel * shown = nullptr;
+			for (QLabel * label : box->findChildren<QLabel *>()) {
+				if (!label->isVisible() || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+					continue;
+				if (QString(label->text()).remove(QChar(0x200B)) == text)
+					shown = label;
+				if (!label->wordWrap() && label->sizeHint().width() > label->width() + 1)
+					found << QString("text cut at the right edge (%1 > %2)").arg(label->sizeHint().width()).arg(label->width());
+				for (const QString & piece : label->text().split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts))
+					if (label->fontMetrics().horizontalAdvance(piece) > label->contentsRect().width())
+						found << "cut: " + piece.left(50);
+			}
+			if (shown == nullptr)
+				found << "the text is not shown as given";
+			else {
+				shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+				QApplication::clipboard()->clear();
+				shown->setFocus();
+				shown->setSelection(0, shown->text().size());
+				QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+				QCoreApplication::sendEvent(shown, &press);
+				QApplication::processEvents();
+				copied = QApplication::clipboard()->text();
+			}
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + QString("/KorProjectPackage_replaceQuestionLongFolder%1.png").arg(count));
+			box->hide();
+			return int(QMessageBox::No);
+		};
+		EXPECT_FALSE(KorProjectPackage::askAboutFilesReplaced(nullptr, "Import project package", before, names, "Replace them?"));
+		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+		EXPECT_FALSE(text.contains(QChar(0x200B)));
+		EXPECT_TRUE(text.startsWith(before + "\n")) << text.toStdString();
+		EXPECT_EQ(text.toStdString(), copied.toStdString());
 	}
 }
 

@@ -54,6 +54,7 @@
 #include "KorPreview3DOptionsDialog.h"
 #include "KorProjectImportClimateSelectionDialog.h"
 #include "KorProjectInformationDialog.h"
+#include "KorProjectPackage.h"
 #include "KorReasonDialog.h"
 #include "KorRemoteSolverResultDownloadDialog.h"
 #include "KorBoundaryConditionEditDialog.h"
@@ -608,6 +609,16 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 		QString files;
 		for (int i = 1; i <= 5; ++i)
 			files += QString("Wall/climate/Climate_station_%1.ccd\n").arg(i);
+		// the package reader names files of more than 60 characters by their start and end
+		const QString packageTarget = "/home/user/" + QString("Projekte_Sanierung_2026/").repeated(8).left(190) + "/Wall";
+		const QString packageBefore = "Extracting the package into '" + packageTarget + "' replaces these files:";
+		QStringList packageNames;
+		QString packageQuestion = packageBefore + "\n";
+		for (int i = 0; i < 3; ++i) {
+			packageNames << packageTarget + QString("/climate/Station_%1_Testreferenzjahr_2045_extrem_sommer.ccd").arg(i);
+			packageQuestion += "'" + packageNames.back().left(28) + QString::fromUtf8("\u2026") + packageNames.back().right(28) + "'\n";
+		}
+		packageQuestion += "(names shortened, see the details for every name whole)\nReplace them?";
 		// shows the box's details (and checks it), then hides them again
 		const auto toggleDetails = [](QMessageBox & box) {
 			for (QAbstractButton * b : box.buttons())
@@ -714,6 +725,20 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			{ "newText_outputs", outputs, true, [&]() {
 				QMessageBox box(QMessageBox::Question, "Grid changed", "Remove the outputs?", QMessageBox::Yes | QMessageBox::No, parent);
 				box.exec(); }, [&](QMessageBox & box) { box.setText(outputs); } },
+			{ "newText_outputsBecomeShort", "Remove the outputs?", false, [&]() {
+				QMessageBox box(QMessageBox::Question, "Grid changed", outputs, QMessageBox::Yes | QMessageBox::No, parent);
+				box.exec(); }, [&](QMessageBox & box) { box.setText("Remove the outputs?"); } },
+			// boxes laid out anew by their own calls while they show
+			{ "checkBoxGiven_outputs", outputs, true, [&]() {
+				QMessageBox box(QMessageBox::Question, "Grid changed", outputs, QMessageBox::Yes | QMessageBox::No, parent);
+				box.exec(); }, [&](QMessageBox & box) { box.setCheckBox(new QCheckBox("Do not ask again")); } },
+			{ "informativeTextGiven_folder", replacing, false, [&]() {
+				QMessageBox box(QMessageBox::Question, "Save project", replacing, QMessageBox::Yes | QMessageBox::No, parent);
+				box.exec(); }, [&](QMessageBox & box) { box.setInformativeText("The sketch settings of the other project are lost."); } },
+			// the package reader's question about the files it replaces under a long folder
+			{ "packageQuestion_folder", packageQuestion, false, [&]() {
+				KorProjectPackage::askAboutFilesReplaced(parent, "Import project package", packageBefore, packageNames,
+					"Replace them?"); } },
 		};
 		for (const Road & road : roads) {
 			bool seen = false;

@@ -32,9 +32,15 @@ bool scrollContentToFit(QWidget * window);
 	as it is shown (not to menus, tool tips and other pop-ups). A message box is measured once it
 	has wrapped its text and taken its place, and again after each of its relayouts: a word wider than
 	its text's room (a long path) gets break opportunities, a box wider than the screen is narrowed, a
-	taller one widened (its text wraps anew), a text taller than the screen even then scrolls above the
+	taller one widened (its text wraps anew; one taller than three quarters of the screen as far as its
+	lines need on a screen with room for them), a text taller than the screen even then scrolls above the
 	buttons, and the box is centred over its window and held to the screen. A box that sizes itself anew
-	while it shows (its details shown or hidden, a new text) is fitted and centred again. The text and
+	while it shows (its details shown or hidden, a new text) or lays itself out anew (an icon, a check box,
+	an informative text or details given, while it shows or between two shows) is fitted and centred
+	again, the fit's labels and scroll area back in their places; a new text that no longer needs to
+	scroll drops the scroll area. A label the box left unwrapped that is wider than its room wraps.
+	Break opportunities go only between whole characters (never inside an emoji or before an accent
+	given as a combining mark). The text and
 	the informative text are treated alike; the break opportunities show in labels of the fit's own
 	(never inside a tag of a rich text): the box's text(), informativeText() and what the user copies
 	from it stay the program's text. Once per application; later calls do nothing. */
