@@ -362,8 +362,9 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 		}
 	}
 	catch (ZEK::Exception &) {
-		// a refused take-up leaves the root unmarked, as it found it
-		if (takenUp) {
+		// a refused take-up leaves the root unmarked, as it found it (a root removed or renamed
+		// meanwhile took the marker along: what has the name now is not this set-up's)
+		if (takenUp && lock.isStillNamed()) {
 			std::error_code ec;
 			fs::remove(rootEntry / MARKER_FILE, ec);
 		}
@@ -478,9 +479,12 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 		markAsOwn(root);
 	}
 	catch (ZEK::Exception &) {
+		// (a root renamed or removed meanwhile: what has the name now is not this set-up's)
+		const bool ownRoot = lock.isStillNamed();
 		lock.release();
 		std::error_code ec;
-		fs::remove(rootEntry, ec);
+		if (ownRoot)
+			fs::remove(rootEntry, ec);
 		throw;
 	}
 }
