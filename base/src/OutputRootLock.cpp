@@ -147,6 +147,21 @@ long holderFromLockList(const struct stat & file) {
 	return 0;
 }
 
+/*! True when the name path still names the open file fd. */
+bool namesOpenFile(int fd, const std::string & path) {
+	struct stat opened, named;
+	return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0
+		&& opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+/*! Removes the file at path when the name still names the open file fd (called while fd holds
+	its lock): a file that lost the name meanwhile (its directory removed or renamed, the file
+	renamed) leaves alone what has the name now, another run's lock file or the user's. */
+void unlinkIfStillNamed(int fd, const std::string & path) {
+	if (namesOpenFile(fd, path))
+		::unlink(path.c_str());
+}
+
 } // namespace
 
 
@@ -325,7 +340,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			const int error = errno != 0 ? errno : ENOSPC;
 			errmsg = "Cannot write the lock file '" + path + "': " + std::strerror(error);
 			// a refused run leaves no lock file (removed while still locked, as on release())
-			::unlink(path.c_str());
+			unlinkIfStillNamed(fd, path);
 			::close(fd);
 			return false;
 		}
@@ -344,12 +359,17 @@ void OutputRootLock::release() {
 	if (m_fd < 0)
 		return;
 	// removed while still locked: a process waiting for it finds the file gone and makes a new one
-	::unlink(m_path.c_str());
+	unlinkIfStillNamed(m_fd, m_path);
 	::close(m_fd);
 	m_fd = -1;
 	m_path.clear();
 	std::lock_guard<std::mutex> guard(registryMutex());
 	registry().erase(m_key);
+}
+
+
+bool OutputRootLock::isStillNamed() const {
+	return m_fd >= 0 && namesOpenFile(m_fd, m_path);
 }
 
 

@@ -371,3 +371,72 @@ TEST(OutputRootLock, ALockFileThatCannotBeWrittenIsNotLeftBehind) {
 		EXPECT_TRUE(lock.acquire(dir.path("run"), holder, errmsg)) << errmsg;
 	}
 }
+
+
+/*! A holder whose lock file lost its name while it held it (its root removed or renamed, the
+	file renamed or replaced) leaves alone the file that now has the name: that is another run's
+	lock, or the user's file, and removing it let a third run into a root a run still writes. */
+TEST(OutputRootLock, ReleaseRemovesOnlyTheFileItLocked) {
+	namespace fs = std::filesystem;
+	enum Change { RootRenamed, RootRemoved, FileRenamed, FileRemoved };
+	const struct { const char * m_name; Change m_change; } cases[] = {
+		{ "root renamed, a new root locked by another run", RootRenamed },
+		{ "root removed, a new root locked by another run", RootRemoved },
+		{ "lock file renamed, a file of the user's in its place", FileRenamed },
+		{ "lock file removed, a file of the user's in its place", FileRemoved },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("root"));
+		const std::string lockName = std::string("root/") + ZEK::OutputRootLock::FILE_NAME;
+		ZEK::OutputRootLock first;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(first.acquire(dir.path("root"), holder, errmsg)) << errmsg;
+		switch (c.m_change) {
+			case RootRenamed : fs::rename(dir.path("root"), dir.path("moved")); break;
+			case RootRemoved : fs::remove_all(dir.path("root")); break;
+			case FileRenamed : fs::rename(dir.path(lockName), dir.path("root/old.lock")); break;
+			case FileRemoved : fs::remove(dir.path(lockName)); break;
+		}
+		fs::create_directories(dir.path("root"));
+		const bool otherRun = c.m_change == RootRenamed || c.m_change == RootRemoved;
+		ZEK::OutputRootLock second;
+		if (!otherRun)
+			dir.write(lockName, "my notes\n");
+		else
+			ASSERT_TRUE(second.acquire(dir.path("root"), holder, errmsg)) << errmsg;
+		struct stat before;
+		ASSERT_EQ(::stat(dir.path(lockName).c_str(), &before), 0);
+
+		first.release();
+		EXPECT_FALSE(first.isHeld());
+		struct stat after;
+		const bool kept = ::stat(dir.path(lockName).c_str(), &after) == 0;
+		EXPECT_TRUE(kept) << "the file now at the name was removed";
+		if (!kept)
+			continue;
+		EXPECT_EQ(after.st_ino, before.st_ino);
+		if (!otherRun)
+			EXPECT_EQ(fs::file_size(dir.path(lockName)), 9u);
+		else {
+			// another process is refused by the second run's lock
+			const pid_t child = ::fork();
+			ASSERT_GE(child, 0);
+			if (child == 0) {
+				ZEK::OutputRootLock third;
+				long thirdHolder = 0;
+				std::string thirdError;
+				const bool refused = !third.acquire(dir.path("root"), thirdHolder, thirdError)
+					&& thirdHolder == static_cast<long>(::getppid());
+				::_exit(refused ? 0 : 1);
+			}
+			int status = 0;
+			ASSERT_EQ(child, ::waitpid(child, &status, 0));
+			EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a third run took the second run's root";
+			second.release();
+			EXPECT_FALSE(fs::exists(dir.path(lockName))) << "the second run removes its own file";
+		}
+	}
+}

@@ -467,8 +467,8 @@ void KorSimulationStartWidget::refreshRunBox() {
 			.arg(graphicalHere);
 	}
 	else if (lockedHere != 0) {
-		text = tr("A solver not started in this session is running this project (process %1): a second run "
-				  "would write into its files.").arg(lockedHere);
+		text = tr("A solver run or FMU instance not started in this session is running this project (process %1): "
+				  "a second run would write into its files.").arg(lockedHere);
 	}
 	else {
 		text = idleRunState(project);
@@ -830,8 +830,9 @@ bool KorSimulationStartWidget::refuseWhileRunning(const QString & projectFile) {
 		text = tr("The graphical solver is still running this project (process %1): a second run would write into "
 				  "its files. Close its window or wait for its end first.").arg(graphical);
 	else
-		text = tr("A solver not started in this session is running this project (process %1): a second run "
-				  "would write into its files. Wait for its end or stop it first.").arg(lockedSolverProcess(projectFile));
+		text = tr("A solver run or FMU instance not started in this session is running this project (process %1): "
+				  "a second run would write into its files. Wait for its end or stop it first.")
+			.arg(lockedSolverProcess(projectFile));
 	Panelo::Dialogs::critical(this, tr("Solver running"), text);
 	refreshRunBox();
 	return true;

@@ -65,19 +65,41 @@ bool isLockFile(const fs::path & p) {
 	return p.filename() == ZEK::OutputRootLock::FILE_NAME && fs::is_regular_file(fs::symlink_status(p, ec));
 }
 
+/*! True for a directory of the output (log, var, results; not a link). */
+bool isOutputDirectory(const fs::path & p) {
+	const std::string name = p.filename().u8string();
+	return (name == "log" || name == "var" || name == "results") && isRealDirectory(p);
+}
+
+/*! True for an empty directory of the output in a root: what a restart listing of a root not
+	there yet makes (or a run killed before it wrote), nothing in it can be lost. */
+bool isEmptyOutputDirectory(const fs::path & p) {
+	std::error_code ec;
+	return isOutputDirectory(p) && fs::is_empty(p, ec) && !ec;
+}
+
+/*! True for a directory of the output in a root that holds a whole marker of the FMU (one naming
+	no process is none the FMU wrote whole): an earlier version marked these before the root. */
+bool isMarkedOutputDirectory(const fs::path & p) {
+	return isOutputDirectory(p) && OutputRoot::isMarked(ZEK::Path(p.string()))
+		&& OutputRoot::readMarker(ZEK::Path(p.string())).m_pid > 0;
+}
+
 /*! The entries of dir that are neither a marker nor a temporary of one (of a root, nor its lock
-	file), sorted; true in traced when a marker or a temporary of one is among the entries. The
-	directories in a root the FMU did not mark are entries it did not write: it marks a root before
-	it makes any directory there. */
+	file, nor a directory of the output that is empty or marked by the FMU), sorted; true in traced
+	when a marker or a temporary of one is among the entries (or a marked directory of the output,
+	in a root). The other directories in a root the FMU did not mark are entries it did not write:
+	it marks a root before it makes any directory there. */
 std::vector<fs::path> foreignEntries(const fs::path & dir, bool root, bool & traced) {
 	std::vector<fs::path> foreign;
 	std::error_code ec;
 	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-		if (isMarkerFile(it->path()))
+		const fs::path & p = it->path();
+		if (isMarkerFile(p) || (root && isMarkedOutputDirectory(p)))
 			traced = true;
 		// (the root's lock file is a set-up's or a run's, never the user's)
-		else if (!(root && isLockFile(it->path())))
-			foreign.push_back(it->path());
+		else if (!(root && (isLockFile(p) || isEmptyOutputDirectory(p))))
+			foreign.push_back(p);
 	}
 	std::sort(foreign.begin(), foreign.end());
 	return foreign;
@@ -110,24 +132,27 @@ ZEK::Exception refusalOf(const fs::path & dir, bool subdirectories) {
 }
 
 /*! True when root, not marked, holds nothing but what a set-up making and marking it leaves: its
-	lock file and temporaries of the root's marker (or nothing at all: nothing in it can be lost).
-	A set-up marks a root before it makes any directory there. */
+	lock file and temporaries of the root's marker, and empty directories of the output (what a
+	restart listing of a root not there makes), or nothing at all: nothing in it can be lost. A
+	set-up marks a root before it makes any directory there. */
 bool holdsSetUpOnly(const fs::path & root) {
 	std::error_code ec;
 	for (fs::directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
 		if (ec)
 			return false;
+		const fs::path & p = it->path();
 		// (one gone since it was listed is a temporary renamed meanwhile)
-		if (!isLockFile(it->path()) && !isMarkerFile(it->path()) && entryExists(it->path()))
+		if (!isLockFile(p) && !isMarkerFile(p) && !isEmptyOutputDirectory(p) && entryExists(p))
 			return false;
 	}
 	return !ec;
 }
 
 /*! True when root, not marked, holds nothing but directories of the output (log, var, results)
-	that each hold a whole marker of the FMU, besides what a set-up leaves (its lock file and
-	temporaries of the root's marker): the root of an earlier version, which marked these before
-	the root. Their files are judged as those of any earlier instance. */
+	that each hold a whole marker of the FMU or are empty, at least one of them marked, besides
+	what a set-up leaves (its lock file and temporaries of the root's marker): the root of an
+	earlier version, which marked these before the root. Their files are judged as those of any
+	earlier instance. */
 bool holdsOwnDirectoriesOnly(const fs::path & root) {
 	std::error_code ec;
 	bool own = false;
@@ -135,18 +160,26 @@ bool holdsOwnDirectoriesOnly(const fs::path & root) {
 		if (ec)
 			return false;
 		const fs::path & p = it->path();
-		if (isLockFile(p) || isMarkerFile(p) || !entryExists(p))
+		if (isLockFile(p) || isMarkerFile(p) || isEmptyOutputDirectory(p) || !entryExists(p))
 			continue;
-		const std::string name = p.filename().u8string();
-		const bool output = name == "log" || name == "var" || name == "results";
-		// (a marker naming no process is none the FMU wrote whole)
-		if (!output || !isRealDirectory(p) || !OutputRoot::isMarked(ZEK::Path(p.string()))
-			|| OutputRoot::readMarker(ZEK::Path(p.string())).m_pid <= 0)
+		if (!isMarkedOutputDirectory(p))
 			return false;
 		own = true;
 	}
 	return !ec && own;
 }
+
+/*! Removes the empty directories of the output that the FMU did not mark from a root taken up
+	(under its lock: nothing is written into them then; one that is no longer empty stays). */
+void removeEmptyOutputDirectories(const fs::path & root) {
+	for (const char * sub : { "log", "var", "results" }) {
+		const fs::path dir = root / sub;
+		std::error_code ec;
+		if (isEmptyOutputDirectory(dir))
+			fs::remove(dir, ec);
+	}
+}
+
 
 /*! Marks the root as this process's: one that another instance marked meanwhile is refused
 	(its marker stays), never taken for this one's. */
@@ -362,8 +395,9 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 		}
 	}
 	catch (ZEK::Exception &) {
-		// a refused take-up leaves the root unmarked, as it found it
-		if (takenUp) {
+		// a refused take-up leaves the root unmarked, as it found it (a root removed or renamed
+		// meanwhile took the marker along: what has the name now is not this set-up's)
+		if (takenUp && lock.isStillNamed()) {
 			std::error_code ec;
 			fs::remove(rootEntry / MARKER_FILE, ec);
 		}
@@ -422,8 +456,8 @@ bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 		// a root another set-up is making is refused by that set-up's lock
 		OutputRoot::lock(lock, root);
 		// judged again under the lock: what a set-up cut short while it made the root left (its lock
-		// file, the temporaries of its marker), and an empty root, are this one's to take up: nothing
-		// in them can be lost. No other set-up marks it while this one holds the lock.
+		// file, the temporaries of its marker), the empty folders a restart listing made, and an
+		// empty root, are this one's to take up: nothing in them can be lost. No other set-up marks it while this one holds the lock.
 		if (!isMarked(root)) {
 			if (!isRealDirectory(rootEntry))
 				throw refusalOf(rootEntry, true);
@@ -434,6 +468,7 @@ bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 					throw refusalOf(rootEntry, true);
 				markAsOwn(root);
 				removeTemporaries(rootEntry);
+				removeEmptyOutputDirectories(rootEntry);
 				taken.keep();
 				return true;
 			}
@@ -478,9 +513,12 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 		markAsOwn(root);
 	}
 	catch (ZEK::Exception &) {
+		// (a root renamed or removed meanwhile: what has the name now is not this set-up's)
+		const bool ownRoot = lock.isStillNamed();
 		lock.release();
 		std::error_code ec;
-		fs::remove(rootEntry, ec);
+		if (ownRoot)
+			fs::remove(rootEntry, ec);
 		throw;
 	}
 }

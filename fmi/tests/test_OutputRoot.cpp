@@ -104,14 +104,26 @@ TEST(OutputRoot, WhatACutSetUpOfANewRootLeftIsTakenUp) {
 		// one is another program's, a solver run's say)
 		{ "two temporaries and a log holding one", false, { "log" }, { temporary, longTemporary, "log/" + temporary },
 		  "which the FMU did not write (the only such entry)", "log'" },
-		{ "an empty log", false, { "log" }, {}, "and no marker of the FMU", "log'" },
+		// (what a restart listing of a root not there makes: nothing in them can be lost)
+		{ "an empty log", false, { "log" }, {}, "", "" },
 		{ "a log holding a marker temporary", false, { "log" }, { temporary, "log/" + temporary },
 		  "which the FMU did not write", "log'" },
 		{ "a log holding a temporary of a running process", false, { "log" }, { "log/" + liveTemporary },
 		  "which the FMU did not write", "log'" },
 		{ "a var holding a cut marker", false, { "var" }, { "var/.korvina-fmu-output" }, "which the FMU did not write",
 		  "var'" },
-		{ "an empty log and var", false, { "log", "var" }, {}, "(2 such entries)", "log'" },
+		{ "an empty log and var", false, { "log", "var" }, {}, "", "" },
+		{ "empty log, var and results", false, { "log", "var", "results" }, {}, "", "" },
+		{ "empty log, var and results and a lock file left", false, { "log", "var", "results" }, {}, "", "", true },
+		{ "empty log, var and results and a temporary", false, { "log", "var", "results" }, { temporary }, "", "" },
+		{ "empty log, var and results another run holds", false, { "log", "var", "results" }, {},
+		  "is in use by another instance", "solver.lock'", false, true },
+		{ "an empty folder of another name", false, { "plots" }, {}, "(the only such entry), and no marker of the FMU",
+		  "plots'" },
+		{ "an empty log beside the user's file", false, { "log" }, { "notes.txt" },
+		  "which the FMU did not write (the only such entry)", "notes.txt'" },
+		{ "empty log and var and a results holding the user's file", false, { "log", "var", "results" },
+		  { "results/notes.txt" }, "which the FMU did not write (the only such entry)", "results'" },
 		{ "an empty results in a marked root", true, { "results" }, {}, "", "" },
 		{ "a log holding a marker temporary in a marked root", true, { "log" }, { "log/" + temporary }, "", "" },
 		// (under the root's lock no other set-up writes a marker there: the number names no writer)
@@ -522,7 +534,8 @@ bool RunOnANewRoot::s_writes = false;
 
 /*! A set-up that made a new root and was held up before it locked it finds the root taken by a
 	solver run meanwhile: it writes nothing there (no marker) and is refused naming the run while
-	it runs, else naming the folders the run left; the run's files stay as they are. */
+	it runs, else naming the folders the run left; the run's files stay as they are. The empty
+	folders a restart listing made hold nothing to lose: the set-up takes the root up. */
 TEST(OutputRoot, NewRootARunTookBeforeItsLockIsThatRuns) {
 	struct Case {
 		const char *	what;
@@ -531,9 +544,9 @@ TEST(OutputRoot, NewRootARunTookBeforeItsLockIsThatRuns) {
 		const char *	refusal;
 	};
 	const Case cases[] = {
-		{ "a solver run that ended", false, true, "which the FMU did not write (3 such entries), and no marker" },
-		{ "a restart listing that made the folders", false, false,
-		  "which the FMU did not write (3 such entries), and no marker" },
+		// (its empty results folder is none of the user's entries)
+		{ "a solver run that ended", false, true, "which the FMU did not write (2 such entries), and no marker" },
+		{ "a restart listing that made the folders", false, false, "" },
 		{ "a solver run still running", true, true, "is in use by another" },
 	};
 	for (const Case & c : cases) {
@@ -545,6 +558,12 @@ TEST(OutputRoot, NewRootARunTookBeforeItsLockIsThatRuns) {
 		KORVINA_FMI::OutputRoot::afterMakingRoot = &RunOnANewRoot::takeUp;
 		const std::string message = prepareMessage(root);
 		KORVINA_FMI::OutputRoot::afterMakingRoot = nullptr;
+		if (std::string(c.refusal).empty()) {
+			EXPECT_EQ("", message);
+			EXPECT_EQ(entriesOf(root), std::vector<std::string>{ KORVINA_FMI::OutputRoot::MARKER_FILE });
+			RunOnANewRoot::s_lock.release();
+			continue;
+		}
 		EXPECT_NE(std::string::npos, message.find(c.refusal)) << message;
 		if (!c.running) {
 			EXPECT_NE(std::string::npos, message.find("'" + (root / "log").string() + "'")) << message;
@@ -572,12 +591,24 @@ TEST(OutputRoot, EarlierVersionsRootOfMarkedFoldersOnlyIsTheFmus) {
 		std::vector<std::string>	marked;		// folders holding a whole marker
 		std::vector<std::string>	files;		// below the root, with some bytes
 		const char *				refusal;	// empty: taken up
+		const char *				named = "";	// the entry the refusal names
+		std::vector<std::string>	empty = {};	// empty folders below the root
 	};
 	const Case cases[] = {
 		{ "a marked log", { "log" }, {}, "" },
+		{ "a marked log beside empty var and results", { "log" }, {}, "", "", { "var", "results" } },
 		{ "a marked log with its files", { "log" }, { "log/screenlog.txt", "log/progress.tsv" }, "" },
 		{ "marked log and results with their files", { "log", "results" },
 		  { "log/screenlog.txt", "results/GeometryInfo.txt" }, "" },
+		// (the refusal names the user's entry and counts only these)
+		{ "marked log, var and results beside the user's file", { "log", "var", "results" }, { "notes.txt" },
+		  "which the FMU did not write (the only such entry)", "notes.txt" },
+		{ "marked log, var and results beside the user's folder", { "log", "var", "results" }, { "plots/a.txt" },
+		  "which the FMU did not write (the only such entry)", "plots" },
+		{ "marked log and results beside an unmarked var", { "log", "results" }, { "var/inputs.txt" },
+		  "which the FMU did not write (the only such entry)", "var" },
+		{ "a marked log beside the user's file and an empty var", { "log" }, { "notes.txt" },
+		  "which the FMU did not write (the only such entry)", "notes.txt", { "var" } },
 		{ "a marked log beside the user's file", { "log" }, { "notes.txt" }, "which the FMU did not write" },
 		{ "a marked log beside an unmarked var", { "log" }, { "var/inputs.txt" }, "which the FMU did not write" },
 		{ "a marked folder of another name", { "plots" }, {}, "which the FMU did not write" },
@@ -595,6 +626,8 @@ TEST(OutputRoot, EarlierVersionsRootOfMarkedFoldersOnlyIsTheFmus) {
 			fs::create_directories((root / f).parent_path());
 			std::ofstream(root / f) << "bytes";
 		}
+		for (const std::string & d : c.empty)
+			fs::create_directory(root / d);
 		ZEK::OutputRootLock lock;
 		std::string message;
 		bool earlier = false;
@@ -609,9 +642,14 @@ TEST(OutputRoot, EarlierVersionsRootOfMarkedFoldersOnlyIsTheFmus) {
 			EXPECT_TRUE(earlier) << "an earlier instance's root";
 			EXPECT_TRUE(lock.isHeld());
 			EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
+			for (const std::string & d : c.empty)
+				EXPECT_FALSE(fs::exists(root / d)) << d << ": an empty folder the FMU did not mark goes";
 		}
 		else {
 			EXPECT_NE(std::string::npos, message.find(c.refusal)) << message;
+			if (!std::string(c.named).empty()) {
+				EXPECT_NE(std::string::npos, message.find("'" + (root / c.named).string() + "'")) << message;
+			}
 			EXPECT_FALSE(lock.isHeld());
 			EXPECT_FALSE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
 		}

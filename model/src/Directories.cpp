@@ -1,8 +1,10 @@
 #include <KORVINA_MODEL/Directories.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -84,11 +86,26 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 			std::string errmsg;
 			const bool held = rootLock->isHeld()
 				&& rootLock->path() == root.str() + "/" + ZEK::OutputRootLock::FILE_NAME;
-			if (!held && !rootLock->acquire(root.str(), holder, errmsg))
+			bool acquired = held || rootLock->acquire(root.str(), holder, errmsg);
+			// a reading finding another one (or a run) making the folders waits for them a moment:
+			// one made meanwhile is read without the lock; a root held for longer is refused
+			for (int wait = 0; !acquired && makingOnly && holder > 0 && wait < 100; ++wait) {
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+				if (dir.isDirectory())
+					break;
+				acquired = rootLock->acquire(root.str(), holder, errmsg);
+			}
+			if (!acquired && !(makingOnly && dir.isDirectory()))
 				throw ZEK::Exception(errmsg, "[Directories::create]");
 		}
 		if (dir.isDirectory())
 			continue;
+		// a link to nothing in the place of a directory: the system would say only "File exists"
+		std::error_code linkError;
+		if (fs::is_symlink(fs::symlink_status(fs::path(dir.str()), linkError)) && !dir.exists())
+			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': it is a symbolic link to '"
+								 + fs::read_symlink(fs::path(dir.str()), linkError).string() + "', which is not there.",
+								 "[Directories::create]");
 		// a file in the place of a directory is as fatal as a directory that cannot be made
 		if (dir.exists())
 			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': a file of this name is in the way.",

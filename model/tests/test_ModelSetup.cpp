@@ -4,6 +4,11 @@
 #include <memory>
 #include <string>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <KORVINA/ArgParser.h>
@@ -11,6 +16,7 @@
 #include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/ModuleOrdering.h>
+#include <ZEK/OutputRootLock.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -181,6 +187,83 @@ TEST(ModelSetup, DirectoriesOfARun) {
 	EXPECT_EQ(KorvinaModelTest::thrownStack([&] { model.setupDirectories(args, dir.path("missing.k6p")); }),
 			  "Project file '" + dir.path("missing.k6p") + "' does not exist (or access denied).|"
 			  "Initialization of Korvina Model for project '" + dir.path("missing.k6p") + "' failed.");
+}
+
+
+/*! A root or folder of a run that is a link to nothing is named as such (the system's "File
+	exists" told nothing); the link stays as it is. */
+TEST(ModelSetup, DanglingLinkInPlaceOfADirectoryIsNamed) {
+	for (const char * link : { "dangling", "dangling2/log" }) {
+		SCOPED_TRACE(link);
+		KorvinaTest::ScratchDir dir;
+		const std::string root = std::string(link).substr(0, std::string(link).find('/'));
+		std::filesystem::create_directories(std::filesystem::path(dir.path(link)).parent_path());
+		std::filesystem::create_symlink(dir.path("nowhere"), dir.path(link));
+		for (const bool makingOnly : { false, true }) {
+			ZEK::OutputRootLock lock;
+			Directories dirs;
+			EXPECT_EQ(KorvinaModelTest::thrownText([&] { dirs.create(dir.str(), root, &lock, makingOnly); }),
+					  "Cannot create directory '" + dir.path(link) + "': it is a symbolic link to '"
+					  + dir.path("nowhere") + "', which is not there.");
+			EXPECT_FALSE(dirs.rootDir.isValid());
+			EXPECT_TRUE(std::filesystem::is_symlink(dir.path(link)));
+			EXPECT_FALSE(std::filesystem::exists(dir.path("nowhere")));
+		}
+	}
+}
+
+
+/*! A reading of a root (makingOnly) that finds another process making its folders under the
+	root's lock waits for them a moment rather than failing; one that holds the root longer
+	(a run) still refuses it, naming the holder. */
+TEST(ModelSetup, ReadingWaitsBrieflyForAnotherMakingTheFolders) {
+	const struct { const char * m_name; int m_heldMs; bool m_makes; bool m_refused; } cases[] = {
+		{ "another reading making the folders", 150, true, false },
+		{ "another process holding the root for long", 6000, false, true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string root = dir.path("root");
+		std::filesystem::create_directory(root);
+		int ready[2];
+		ASSERT_EQ(::pipe(ready), 0);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string errmsg;
+			const bool held = lock.acquire(root, holder, errmsg);
+			const char byte = held ? '1' : '0';
+			(void)!::write(ready[1], &byte, 1);
+			::usleep(static_cast<useconds_t>(c.m_heldMs) * 1000);
+			if (c.m_makes)
+				for (const char * sub : { "/log", "/var", "/results" })
+					std::filesystem::create_directory(root + sub);
+			::_exit(0);
+		}
+		char byte = 0;
+		ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+		ASSERT_EQ(byte, '1');
+		ZEK::OutputRootLock lock;
+		Directories dirs;
+		const std::string thrown = KorvinaModelTest::thrownText([&] { dirs.create(dir.str(), "root", &lock, true); });
+		if (c.m_refused) {
+			EXPECT_NE(thrown.find("is in use by another solver run or FMU instance (process " + std::to_string(child)),
+					  std::string::npos) << thrown;
+			EXPECT_FALSE(std::filesystem::exists(root + "/log"));
+			::kill(child, SIGKILL);
+		}
+		else {
+			EXPECT_EQ(thrown, "<no exception>");
+			EXPECT_EQ(dirs.varDir.str(), root + "/var");
+		}
+		int status = 0;
+		::waitpid(child, &status, 0);
+		::close(ready[0]);
+		::close(ready[1]);
+	}
 }
 
 

@@ -325,7 +325,8 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 
 	if (args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO)) {
 		m_restartInfoMode = true;
-		ODEKIT::SolverControlFramework::printRestartFileInfo(ZEK::Path(dirs.varDir.str() + "/restart.bin"));
+		m_restartListed = ODEKIT::SolverControlFramework::printRestartFileInfo(ZEK::Path(dirs.varDir.str()
+																						 + "/restart.bin"));
 		return;
 	}
 
@@ -354,8 +355,9 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 
 
 int SolverMainWindow::exitCode() const {
+	// (a listing that listed nothing, its restart file missing or unreadable, fails as the console's)
 	if (m_restartInfoMode)
-		return 0;
+		return m_restartListed ? 0 : 1;
 	return m_solverThread->isFinished() && m_solverThread->completed() ? 0 : 1;
 }
 

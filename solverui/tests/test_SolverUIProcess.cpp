@@ -325,7 +325,19 @@ TEST(KorvinaSolverUIProcess, BothSolversListTheRestartFileUnderTheRootsLockAndEn
 			const ProcessResult res = listing(root);
 			ASSERT_TRUE(res.finished) << "the listing ends by itself";
 			EXPECT_TRUE(res.output.contains("Cannot open restart file")) << res.output.toStdString();
+			EXPECT_EQ(res.exitCode, 1) << "nothing was listed";
 			EXPECT_EQ(entriesOf(root), (std::vector<std::string>{ "log", "results", "var" })) << "no lock left";
+		}
+		{
+			SCOPED_TRACE("a restart file that is a folder");
+			const std::string root = dir.path("folder" + std::to_string(n++));
+			fs::create_directories(root + "/var/restart.bin");
+			fs::create_directories(root + "/log");
+			fs::create_directories(root + "/results");
+			const ProcessResult res = listing(root);
+			ASSERT_TRUE(res.finished) << "the listing ends by itself";
+			EXPECT_EQ(res.exitCode, 1) << "nothing was listed: " << res.output.toStdString();
+			EXPECT_TRUE(fs::is_directory(root + "/var/restart.bin"));
 		}
 		{
 			SCOPED_TRACE("a root held while it is set up");

@@ -35,6 +35,9 @@ public:
 	void release();
 	/*! True while this object holds a lock. */
 	bool isHeld() const { return m_fd >= 0; }
+	/*! True while a lock is held and its file still has its name: false once the root or the
+		file was removed or renamed meanwhile (what has the name then is not this holder's). */
+	bool isStillNamed() const;
 	/*! The lock file held; empty without a lock. */
 	const std::string & path() const { return m_path; }
 

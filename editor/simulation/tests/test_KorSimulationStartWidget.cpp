@@ -1107,8 +1107,8 @@ TEST_F(StartWidgetTest, ASolverStartedElsewhereIsRefusedAndItsFilesStay) {
 		SCOPED_TRACE(console ? "console" : "graphical");
 		m_objects.m_settings->m_propertyMap[KorSettings::PT_UseModernSolver] = !console;
 		KorSimulationStartWidget w(nullptr);
-		const QString named = QString("A solver not started in this session is running this project (process %1): "
-			"a second run would write into its files.").arg(solver.processId());
+		const QString named = QString("A solver run or FMU instance not started in this session is running this project "
+			"(process %1): a second run would write into its files.").arg(solver.processId());
 		EXPECT_EQ(w.ui()->labelRunState->text(), named);
 		EXPECT_FALSE(w.ui()->pushButtonStart->isEnabled());
 		EXPECT_FALSE(w.ui()->toolButtonTestInit->isEnabled());
@@ -1140,7 +1140,8 @@ TEST_F(StartWidgetTest, ASolverStartedElsewhereIsRefusedAndItsFilesStay) {
 		w.on_pushButtonStart_clicked();
 		EXPECT_EQ(m_app.m_saveRequests, 1);
 		ASSERT_EQ(m_boxes.size(), 1);
-		EXPECT_TRUE(m_boxes.front().startsWith("Solver running|A solver not started in this session")) << m_boxes.front().toStdString();
+		EXPECT_TRUE(m_boxes.front().startsWith("Solver running|A solver run or FMU instance not started in this session"))
+			<< m_boxes.front().toStdString();
 		EXPECT_TRUE(m_starts.empty());
 		EXPECT_TRUE(folderContent(outputRoot()) == before);
 		m_app.m_ensureProjectSaved = nullptr;

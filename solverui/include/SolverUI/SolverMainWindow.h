@@ -54,7 +54,8 @@ public:
 		blanks or shell characters in double quotes. */
 	static QString quotedCommandLine(const KORVINA::ArgParser & args);
 
-	/*! The program's exit code: 0 after a completed run and in restart-information mode, else 1. */
+	/*! The program's exit code: 0 after a completed run and a listing of the restart file that listed
+		its time points, else 1. */
 	int exitCode() const;
 	/*! True in restart-information mode (set by setupAndRunSolver()): the listing is all, no run starts. */
 	bool listsRestartFileOnly() const { return m_restartInfoMode; }
@@ -125,6 +126,8 @@ private:
 	bool						m_logFollowsEnd = true;
 	/*! Restart-information mode: the thread never starts. */
 	bool						m_restartInfoMode = false;
+	/*! True when the listing of the restart file listed its time points. */
+	bool						m_restartListed = false;
 
 	ZEK::UnitVector				m_times;
 	std::vector<double>			m_rawTimes;
