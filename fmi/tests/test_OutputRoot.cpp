@@ -61,6 +61,18 @@ std::vector<std::string> entriesOf(const fs::path & dir) {
 	return names;
 }
 
+/*! The message of claim(), empty when it went through; earlier tells whether the root was an
+	earlier instance's. */
+std::string claimMessage(const fs::path & root, ZEK::OutputRootLock & lock, bool & earlier) {
+	try {
+		earlier = KORVINA_FMI::OutputRoot::claim(ZEK::Path(root.string()), lock);
+	}
+	catch (ZEK::Exception & ex) {
+		return ex.what();
+	}
+	return std::string();
+}
+
 /*! The message of prepare(), empty when it went through. */
 std::string prepareMessage(const fs::path & root) {
 	try {
@@ -385,14 +397,8 @@ TEST(OutputRoot, RootMarkedWhileItIsJudgedIsAnEarlierInstances) {
 		OtherInstance::s_freed = c.freed;
 		KORVINA_FMI::OutputRoot::afterFirstLook = &OtherInstance::setUp;
 		ZEK::OutputRootLock lock;
-		std::string message;
 		bool earlier = false;
-		try {
-			earlier = KORVINA_FMI::OutputRoot::claim(ZEK::Path(root.string()), lock);
-		}
-		catch (ZEK::Exception & ex) {
-			message = ex.what();
-		}
+		const std::string message = claimMessage(root, lock, earlier);
 		KORVINA_FMI::OutputRoot::afterFirstLook = nullptr;
 		if (c.freed) {
 			EXPECT_EQ("", message);
@@ -629,14 +635,8 @@ TEST(OutputRoot, EarlierVersionsRootOfMarkedFoldersOnlyIsTheFmus) {
 		for (const std::string & d : c.empty)
 			fs::create_directory(root / d);
 		ZEK::OutputRootLock lock;
-		std::string message;
 		bool earlier = false;
-		try {
-			earlier = KORVINA_FMI::OutputRoot::claim(ZEK::Path(root.string()), lock);
-		}
-		catch (ZEK::Exception & ex) {
-			message = ex.what();
-		}
+		const std::string message = claimMessage(root, lock, earlier);
 		if (std::string(c.refusal).empty()) {
 			EXPECT_EQ("", message);
 			EXPECT_TRUE(earlier) << "an earlier instance's root";
