@@ -2,6 +2,7 @@
 // write the same rows as an uninterrupted run, whether the first run ended mid-interval or was
 // killed; the data round-trip exactly and foreign data are refused.
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,8 @@
 #include <TABLO/Tablo.h>
 
 #include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/SolverSession.h>
+#include <ODEKIT/StatisticsFormat.h>
 
 #include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/ModelImpl.h>
@@ -562,7 +565,7 @@ namespace {
 	them) with its bytes, by its name below the folder. */
 std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
 	std::map<std::string, std::string> files;
-	for (const char * folder : { "results", "var" })
+	for (const char * folder : { "log", "results", "var" })
 		for (const auto & entry : std::filesystem::directory_iterator(root + "/" + folder))
 			files[std::string(folder) + "/" + entry.path().filename().string()] = entry.is_regular_file()
 				? readFile(entry.path().string()) : std::string("(not a file)");
@@ -573,8 +576,9 @@ std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
 
 
 /*! A fresh run of an edited project over a stopped run that writes no row of its own (a test of
-	the initialisation, one killed after its set-up) leaves the stopped run's record of its inputs,
-	its geometry report and every other file of its results and var folders as they were: the unchanged project then
+	the initialisation, one killed after its set-up, one stopped before its first row) leaves the
+	stopped run's record of its inputs, its geometry report, its restart data, its statistics and
+	summary and every other file of its log, results and var folders as they were: the unchanged project then
 	continues it to the rows of an uninterrupted run, and what the killed run left is gone. A fresh
 	run of the edited project with rows of its own records its inputs, and the continuation of the
 	unchanged project is refused. */
@@ -592,26 +596,39 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	SineWallRun whole(dir, "whole", project);
 	whole.run();
 
-	enum Road { TestOfTheInitialisation, KilledAfterItsSetUp };
-	const struct { const char * m_name; Road m_road; } roads[] = {
-		{ "a test of the initialisation", TestOfTheInitialisation },
-		{ "killed after its set-up", KilledAfterItsSetUp },
+	// the edited project's outputs start after its first steps: a stop there comes before its first row
+	std::string lateEdited = edited;
+	const std::string gridStart = "<ZEK:Parameter name=\"Start\" unit=\"h\">0</ZEK:Parameter>";
+	for (std::size_t at; (at = lateEdited.find(gridStart)) != std::string::npos;)
+		lateEdited.replace(at, gridStart.size(), "<ZEK:Parameter name=\"Start\" unit=\"h\">30</ZEK:Parameter>");
+
+	enum Road { TestOfTheInitialisation, KilledAfterItsSetUp, StoppedBeforeItsFirstRow };
+	const struct { const char * m_name; const char * m_folder; Road m_road; unsigned int m_restartMode; } roads[] = {
+		{ "a test of the initialisation", "tested", TestOfTheInitialisation, 1 },
+		{ "killed after its set-up", "killed", KilledAfterItsSetUp, 1 },
+		{ "stopped before its first row", "stopped", StoppedBeforeItsFirstRow, 1 },
+		{ "stopped before its first row, check points at the end only", "stoppedEnd", StoppedBeforeItsFirstRow, 0 },
+		{ "stopped before its first row, every check point kept", "stoppedAll", StoppedBeforeItsFirstRow, 2 },
 	};
 	for (const auto & r : roads) {
 		SCOPED_TRACE(r.m_name);
-		const std::string folder = r.m_road == TestOfTheInitialisation ? "tested" : "killed";
+		const std::string folder = r.m_folder;
 		SineWallRun stopped(dir, folder, withDuration(project, 36));
 		stopped.run();
 		const std::string root = dir.path(folder + "/wall");
+		// the summary of the earlier run (the framework writes it at the end of a solver session)
+		dir.write(folder + "/wall/log/summary.txt", "WallClockTime=1.5\n");
 		const std::map<std::string, std::string> before = resultAndVarFiles(root);
 		ASSERT_TRUE(before.count("var/inputs.txt"));
+		ASSERT_TRUE(before.count("var/restart.bin"));
+		ASSERT_TRUE(before.count("log/integrator_cvode_stats.tsv"));
 		ASSERT_NE(before.at("results/GeometryInfo.txt").find("Masonry [2002]"), std::string::npos);
 
-		stopped.rewrite(edited);
+		stopped.rewrite(r.m_road == StoppedBeforeItsFirstRow ? lateEdited : edited);
 		KORVINA::ArgParser args;
 		const char * argv[] = { "KorvinaSolver", stopped.m_projectFile.c_str() };
 		args.parse(2, argv);
-		if (r.m_road == TestOfTheInitialisation) {
+		if (r.m_road != KilledAfterItsSetUp) {
 			{
 				Model model;
 				model.setupDirectories(args, args.m_projectFile);
@@ -619,8 +636,17 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 				ODEKIT::SolverControlFramework framework(model.modelInterface());
 				framework.m_logDir = model.dirs().logDir;
 				framework.m_restartFilename = stopped.restartFile();
-				framework.m_stopAfterInit = true;
-				framework.restart(0);
+				framework.m_restartMode = r.m_restartMode;
+				framework.m_stopAfterInit = r.m_road == TestOfTheInitialisation;
+				// a stop requested at once ends the run after its first step
+				const std::atomic<bool> stopRequest(true);
+				framework.m_stopRequest = &stopRequest;
+				ODEKIT::SolverSession session("[test]", 1);
+				const ODEKIT::SolverSession::Outcome outcome = session.run(framework, ODEKIT::SolverSession::Start());
+				if (r.m_road == StoppedBeforeItsFirstRow) {
+					EXPECT_EQ(outcome, ODEKIT::SolverSession::Outcome::Stopped);
+					EXPECT_FALSE(framework.rowsWritten());
+				}
 			}
 			std::map<std::string, std::string> after = resultAndVarFiles(root);
 			for (const auto & f : before)
@@ -646,6 +672,8 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 			int status = 0;
 			ASSERT_EQ(::waitpid(child, &status, 0), child);
 			ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+			// (the next start gives back the progress file the killed run kept aside)
+			ODEKIT::takeUpLogFileLeftovers(ZEK::Path(root + "/log/progress.tsv"));
 			std::map<std::string, std::string> after = resultAndVarFiles(root);
 			for (const auto & f : before)
 				EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first << " as it was";
