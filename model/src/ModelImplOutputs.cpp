@@ -185,6 +185,8 @@ void ModelImpl::setupOutputs(bool restart) {
 	OutputSensor::setReader(&readSensorValue);
 	m_tLastCompletedStep = -1.0;
 	setRowsWrittenUpTo(-std::numeric_limits<double>::infinity());
+	// (the headers written aside, the report and the record wait for the first row)
+	m_setUpFilesPending = true;
 }
 
 
