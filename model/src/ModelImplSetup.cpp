@@ -247,7 +247,14 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 	if (model.m_pendingGeoFile != nullptr) {
 		const std::shared_ptr<const TABLO::GeoFile> geo = std::move(model.m_pendingGeoFile);
 		model.m_pendingGeoFile.reset();
-		ModelImpl::writeGeometryFile(*geo);
+		// (its name does not tell every input its content depends on: the materials' names and
+		// colours, say; an earlier file of the name stays until the first row, as the headers do)
+		std::shared_ptr<ZEK::SafeFileReplacement> replacement = ModelImpl::writeGeometryFileAside(*geo);
+		struct stat st;
+		if (::lstat(geo->m_filename.str().c_str(), &st) != 0 && errno == ENOENT)
+			replacement->commit("[ModelImpl::createGeometryFile]");
+		else
+			model.m_pendingGeoFileReplacement = replacement;
 	}
 	for (OutputFileState & state : model.m_outputFiles)
 		if (state.m_file != nullptr)
@@ -437,8 +444,14 @@ void ModelImpl::putFreshRunRecordInPlace() {
 void ModelImpl::putSetUpFilesInPlace() {
 	if (!m_setUpFilesPending)
 		return;
-	// every result file takes its header before any takes a row, and the record that vouches for
-	// them comes last: a run killed in between leaves no file of the earlier run under its record
+	// the geometry file and every result file take their place before any file takes a row, and
+	// the record that vouches for them comes last: a run killed in between leaves no file of the
+	// earlier run under its record
+	if (m_pendingGeoFileReplacement != nullptr) {
+		const std::shared_ptr<ZEK::SafeFileReplacement> geo = std::move(m_pendingGeoFileReplacement);
+		m_pendingGeoFileReplacement.reset();
+		geo->commit("[ModelImpl::createGeometryFile]");
+	}
 	for (OutputFileState & state : m_outputFiles)
 		if (state.m_file != nullptr)
 			state.m_file->commitHeader();

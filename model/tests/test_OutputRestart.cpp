@@ -602,13 +602,38 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	for (std::size_t at; (at = lateEdited.find(gridStart)) != std::string::npos;)
 		lateEdited.replace(at, gridStart.size(), "<ZEK:Parameter name=\"Start\" unit=\"h\">30</ZEK:Parameter>");
 
+	// the material file renamed and recoloured in place: the geometry file keeps its name (which
+	// hashes the project file only) but not its content
+	std::string renamedMaterial = fixture("out_Masonry_2002.m6");
+	const std::string materialName = "NAME          = en:Example masonry";
+	const std::string materialColour = "COLOUR        = #b04020";
+	ASSERT_NE(renamedMaterial.find(materialName), std::string::npos);
+	ASSERT_NE(renamedMaterial.find(materialColour), std::string::npos);
+	renamedMaterial.replace(renamedMaterial.find(materialName), materialName.size(), "NAME          = en:Other brick");
+	renamedMaterial.replace(renamedMaterial.find(materialColour), materialColour.size(), "COLOUR        = #2040b0");
+
 	enum Road { TestOfTheInitialisation, KilledAfterItsSetUp, StoppedBeforeItsFirstRow };
-	const struct { const char * m_name; const char * m_folder; Road m_road; unsigned int m_restartMode; } roads[] = {
-		{ "a test of the initialisation", "tested", TestOfTheInitialisation, 1 },
-		{ "killed after its set-up", "killed", KilledAfterItsSetUp, 1 },
-		{ "stopped before its first row", "stopped", StoppedBeforeItsFirstRow, 1 },
-		{ "stopped before its first row, check points at the end only", "stoppedEnd", StoppedBeforeItsFirstRow, 0 },
-		{ "stopped before its first row, every check point kept", "stoppedAll", StoppedBeforeItsFirstRow, 2 },
+	// what the run without a row of its own is started with: the edited project, the edited one
+	// with later outputs, the unchanged project with its material file changed, the unchanged
+	// project continued (-r), the edited project over a root whose record is gone
+	enum Start { Edited, LateOutputs, MaterialChanged, Continued, EditedWithoutRecord };
+	const struct {
+		const char * m_name; const char * m_folder; Road m_road; Start m_start; unsigned int m_restartMode;
+	} roads[] = {
+		{ "a test of the initialisation", "tested", TestOfTheInitialisation, Edited, 1 },
+		{ "a test of the initialisation, material file changed", "testedMaterial", TestOfTheInitialisation,
+		  MaterialChanged, 1 },
+		{ "a test of the initialisation of the continuation", "testedContinued", TestOfTheInitialisation, Continued, 1 },
+		{ "a test of the initialisation, no earlier record", "testedNoRecord", TestOfTheInitialisation,
+		  EditedWithoutRecord, 1 },
+		{ "killed after its set-up", "killed", KilledAfterItsSetUp, Edited, 1 },
+		{ "killed after its set-up, material file changed", "killedMaterial", KilledAfterItsSetUp, MaterialChanged, 1 },
+		{ "killed after its set-up, no earlier record", "killedNoRecord", KilledAfterItsSetUp, EditedWithoutRecord, 1 },
+		{ "stopped before its first row", "stopped", StoppedBeforeItsFirstRow, LateOutputs, 1 },
+		{ "stopped before its first row, check points at the end only", "stoppedEnd", StoppedBeforeItsFirstRow,
+		  LateOutputs, 0 },
+		{ "stopped before its first row, every check point kept", "stoppedAll", StoppedBeforeItsFirstRow,
+		  LateOutputs, 2 },
 	};
 	for (const auto & r : roads) {
 		SCOPED_TRACE(r.m_name);
@@ -618,16 +643,26 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 		const std::string root = dir.path(folder + "/wall");
 		// the summary of the earlier run (the framework writes it at the end of a solver session)
 		dir.write(folder + "/wall/log/summary.txt", "WallClockTime=1.5\n");
+		if (r.m_start == EditedWithoutRecord)
+			std::filesystem::remove(root + "/var/inputs.txt");
 		const std::map<std::string, std::string> before = resultAndVarFiles(root);
-		ASSERT_TRUE(before.count("var/inputs.txt"));
+		ASSERT_EQ(before.count("var/inputs.txt"), r.m_start == EditedWithoutRecord ? 0u : 1u);
 		ASSERT_TRUE(before.count("var/restart.bin"));
 		ASSERT_TRUE(before.count("log/integrator_cvode_stats.tsv"));
 		ASSERT_NE(before.at("results/GeometryInfo.txt").find("Masonry [2002]"), std::string::npos);
 
-		stopped.rewrite(r.m_road == StoppedBeforeItsFirstRow ? lateEdited : edited);
+		switch (r.m_start) {
+			case Edited: case EditedWithoutRecord: stopped.rewrite(edited); break;
+			case LateOutputs: stopped.rewrite(lateEdited); break;
+			case MaterialChanged: dir.write(folder + "/out_Masonry_2002.m6", renamedMaterial); break;
+			case Continued: stopped.rewrite(project); break;
+		}
 		KORVINA::ArgParser args;
-		const char * argv[] = { "KorvinaSolver", stopped.m_projectFile.c_str() };
-		args.parse(2, argv);
+		std::vector<const char *> argv = { "KorvinaSolver" };
+		if (r.m_start == Continued)
+			argv.push_back("-r");
+		argv.push_back(stopped.m_projectFile.c_str());
+		args.parse(static_cast<int>(argv.size()), argv.data());
 		if (r.m_road != KilledAfterItsSetUp) {
 			{
 				Model model;
@@ -642,7 +677,9 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 				const std::atomic<bool> stopRequest(true);
 				framework.m_stopRequest = &stopRequest;
 				ODEKIT::SolverSession session("[test]", 1);
-				const ODEKIT::SolverSession::Outcome outcome = session.run(framework, ODEKIT::SolverSession::Start());
+				ODEKIT::SolverSession::Start start;
+				start.m_continue = r.m_start == Continued;
+				const ODEKIT::SolverSession::Outcome outcome = session.run(framework, start);
 				if (r.m_road == StoppedBeforeItsFirstRow) {
 					EXPECT_EQ(outcome, ODEKIT::SolverSession::Outcome::Stopped);
 					EXPECT_FALSE(framework.rowsWritten());
@@ -678,8 +715,14 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 			for (const auto & f : before)
 				EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first << " as it was";
 		}
+		if (r.m_start == EditedWithoutRecord) {
+			// no record vouches for the earlier rows, nor for none of this run's: there is none still
+			EXPECT_FALSE(std::filesystem::exists(root + "/var/inputs.txt"));
+			continue;
+		}
 
 		stopped.rewrite(project);
+		dir.write(folder + "/out_Masonry_2002.m6", fixture("out_Masonry_2002.m6"));
 		bool continued = false;
 		EXPECT_NO_THROW({ stopped.run(true); continued = true; });
 		if (!continued)

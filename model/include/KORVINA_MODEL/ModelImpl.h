@@ -420,6 +420,9 @@ public:
 	void createGeometryFile(std::string & geoFileName, std::uint32_t & geoFileHash, bool restart);
 	/*! Writes the geometry file; throws ZEK::Exception naming it. */
 	static void writeGeometryFile(const TABLO::GeoFile & geo);
+	/*! Writes the geometry file beside an earlier file of its name, which stays until the
+		replacement returned is committed; throws ZEK::Exception naming it. */
+	static std::shared_ptr<ZEK::SafeFileReplacement> writeGeometryFileAside(const TABLO::GeoFile & geo);
 	/*! Creates (or, when restarting, reopens) the result file of every output definition. */
 	void createTabloFiles(const std::string & geoFileName, std::uint32_t geoFileHash, bool restart);
 	/*! Appends the rows due at the time m_t to the result files. */
@@ -674,6 +677,9 @@ public:
 	bool								m_setUpFilesPending = false;
 	/*! The geometry file of a continued run, written with its first rows (see ContinuedFile). */
 	std::shared_ptr<const TABLO::GeoFile>		m_pendingGeoFile;
+	/*! The geometry file of a fresh run, written beside an earlier file of its name at the end of
+		the set-up and put in its place with the run's first row (putSetUpFilesInPlace()). */
+	std::shared_ptr<ZEK::SafeFileReplacement>	m_pendingGeoFileReplacement;
 	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a
 		restart block, an FMU state); empty when the inputs could not be recorded. */
 	std::string							m_continuationHash;
