@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,26 @@
 #include <KorvinaTest/ScratchDir.h>
 
 using namespace KORVINA_MODEL;
+
+namespace {
+
+/*! When positive: the process ends at once (as killed) after that many more renames below an
+	output root's results or var folder. */
+int RENAMES_UNTIL_KILL = 0;
+
+} // namespace
+
+// Every rename of the run's files passes here; the executable exports it, so that it takes the
+// place of the C library's.
+extern "C" int rename(const char * from, const char * to) {
+	using RenameFunction = int (*)(const char *, const char *);
+	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
+	const int result = next(from, to);
+	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
+	if (ofRun && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
+		::_exit(137);
+	return result;
+}
 
 namespace {
 
@@ -573,6 +594,63 @@ std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
 }
 
 } // namespace
+
+
+/*! A fresh run of an edited project over a stopped run, killed at each rename of its files in
+	turn (its set-up, its first rows): the record of the inputs always vouches for the rows beside
+	it. Under the stopped run's record every result file holds its rows still or the new run's
+	header without a row; under the new run's record every one is the new run's. */
+TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnderItsRecord) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	const std::string outsideHeat = "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25</ZEK:Parameter>";
+	ASSERT_NE(project.find(outsideHeat), std::string::npos);
+	std::string edited = withDuration(project, 36);
+	edited.replace(edited.find(outsideHeat), outsideHeat.size(),
+				   "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">5</ZEK:Parameter>");
+	KorvinaTest::ScratchDir dir;
+	bool finished = false;
+	for (int kill = 1; kill < 200 && !finished; ++kill) {
+		SCOPED_TRACE("killed at rename " + std::to_string(kill));
+		const std::string folder = "k" + std::to_string(kill);
+		SineWallRun stopped(dir, folder, withDuration(project, 36));
+		stopped.run();
+		const std::string root = dir.path(folder + "/wall");
+		const std::map<std::string, std::string> before = resultAndVarFiles(root);
+		stopped.rewrite(edited);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			RENAMES_UNTIL_KILL = kill;
+			try {
+				stopped.run();
+			}
+			catch (...) {
+				::_exit(1);
+			}
+			::_exit(0);
+		}
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status)) << status;
+		ASSERT_NE(WEXITSTATUS(status), 1);
+		finished = WEXITSTATUS(status) == 0;
+		std::map<std::string, std::string> after = resultAndVarFiles(root);
+		const bool newRecord = after["var/inputs.txt"] != before.at("var/inputs.txt");
+		for (const auto & f : before) {
+			if (f.first.compare(0, 8, "results/") != 0 || f.first.find(".k6o") == std::string::npos)
+				continue;
+			const std::string & now = after[f.first];
+			// (a header without a row holds nothing of either run)
+			const std::size_t headerEnd = now.find("\n\n");
+			const bool headerOnly = headerEnd != std::string::npos && headerEnd + 2 == now.size();
+			if (newRecord)
+				EXPECT_NE(now, f.second) << f.first << ": the earlier run's file under the new record";
+			else
+				EXPECT_TRUE(now == f.second || headerOnly) << f.first << ": rows of the new run under the earlier record";
+		}
+	}
+	EXPECT_TRUE(finished) << "the run was killed at every rename it makes";
+}
 
 
 /*! A fresh run of an edited project over a stopped run that writes no row of its own (a test of
