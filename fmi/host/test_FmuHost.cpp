@@ -4113,7 +4113,7 @@ TEST_F(FmuHostTable, FailedMoveOrRemovalWhileTakingApartANewDirectoryLosesNoFile
 		{ "finishing a set-up cut short", true, "/var/previous-results", "", "Cannot move the result files of an "
 		  "earlier instance kept in" },
 		{ "refused set-up failing to remove a file of its new log", false, "", "/log/progress.tsv", "holds '" },
-		{ "refused set-up failing to remove a file of its new var", false, "", "/var/inputs.txt", "holds '" },
+		{ "refused set-up failing to remove a file of its new var", false, "", "/var/.korvina-fmu-output", "holds '" },
 		{ "refused set-up failing to remove a file of its new results", false, "", "/results/GeometryInfo.txt",
 		  "holds '" },
 		{ "refused set-up failing to remove its emptied new results", false, "", "/results", "holds '" },

@@ -516,8 +516,7 @@ void ModelImpl::deserialize(void *& dataPtr) {
 	for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (ModuleSourceControlledHeating * heating = dynamic_cast<ModuleSourceControlledHeating *>(m.get()))
 			heating->deserialize(pos);
-	// a continued run has taken its restart data: from now on its results are of the present inputs
-	writePendingInputRecord();
+	// (a continued run's record of the present inputs is written with its first row)
 }
 
 } // namespace KORVINA_MODEL

@@ -128,4 +128,15 @@ void ModelImpl::writeGeometryFile(const TABLO::GeoFile & geo) {
 	}
 }
 
+
+std::shared_ptr<ZEK::SafeFileReplacement> ModelImpl::writeGeometryFileAside(const TABLO::GeoFile & geo) {
+	try {
+		return geo.writeAside();
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing geometry file '%1'.").arg(geo.m_filename),
+							 "[ModelImpl::createGeometryFile]");
+	}
+}
+
 } // namespace KORVINA_MODEL

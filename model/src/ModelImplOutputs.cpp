@@ -91,6 +91,7 @@ void ModelImpl::setupOutputs(bool restart) {
 	std::string geoFileName;
 	std::uint32_t geoFileHash = 0;
 	m_pendingGeoFile.reset();
+	m_pendingGeoFileReplacement.reset();
 	// (kept back also by a fresh run: it is written when the set-up has completed, see init())
 	createGeometryFile(geoFileName, geoFileHash, true);
 	createTabloFiles(geoFileName, geoFileHash, restart);
@@ -185,6 +186,8 @@ void ModelImpl::setupOutputs(bool restart) {
 	OutputSensor::setReader(&readSensorValue);
 	m_tLastCompletedStep = -1.0;
 	setRowsWrittenUpTo(-std::numeric_limits<double>::infinity());
+	// (the headers written aside, the report and the record wait for the first row)
+	m_setUpFilesPending = true;
 }
 
 

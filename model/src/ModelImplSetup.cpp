@@ -216,8 +216,8 @@ void commitHeaderWhereNoEarlierFile(TABLO::Tablo & file) {
 	completed: until then every earlier file stays as it was, also when the disk fills or the
 	set-up fails. What needs room is written first (the record beside the earlier one, the
 	geometry file); then the result headers are put in place where no earlier file is there (those
-	of files an earlier run left wait for the first row), and so is the record where no earlier one
-	is. An earlier record waits for the run's first row too (ModelImpl::putFreshRunRecordInPlace()):
+	of files an earlier run left wait for the first row). The record waits for the run's first row
+	(ModelImpl::putFreshRunRecordInPlace()), whether an earlier one is there or not:
 	a run that writes no row of its own (a test of the initialisation, one killed before its first
 	output) leaves it as it was, and the unchanged project may continue the earlier run. The
 	earlier restart data stay until the run's first check point replaces them (the solver framework):
@@ -247,7 +247,14 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 	if (model.m_pendingGeoFile != nullptr) {
 		const std::shared_ptr<const TABLO::GeoFile> geo = std::move(model.m_pendingGeoFile);
 		model.m_pendingGeoFile.reset();
-		ModelImpl::writeGeometryFile(*geo);
+		// (its name does not tell every input its content depends on: the materials' names and
+		// colours, say; an earlier file of the name stays until the first row, as the headers do)
+		std::shared_ptr<ZEK::SafeFileReplacement> replacement = ModelImpl::writeGeometryFileAside(*geo);
+		struct stat st;
+		if (::lstat(geo->m_filename.str().c_str(), &st) != 0 && errno == ENOENT)
+			replacement->commit("[ModelImpl::createGeometryFile]");
+		else
+			model.m_pendingGeoFileReplacement = replacement;
 	}
 	for (OutputFileState & state : model.m_outputFiles)
 		if (state.m_file != nullptr)
@@ -258,11 +265,9 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 	if (!recordFailure.empty())
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
 			.arg(recordFile).arg(recordFailure), ZEK::MessageType::Warning, FUNC_ID, 1);
+	// (also where no earlier record is: a run without a row of its own leaves no record)
 	model.m_freshRunRecord = newRecord;
 	model.m_freshRunRecordPending = true;
-	struct stat st;
-	if (::lstat(recordFile.str().c_str(), &st) != 0 && errno == ENOENT)
-		model.putFreshRunRecordInPlace();
 }
 
 /*! Throws unless the run below the output root may be continued with the inputs as they are:
@@ -437,12 +442,31 @@ void ModelImpl::putFreshRunRecordInPlace() {
 
 
 void ModelImpl::putSetUpFilesInPlace() {
+	if (!m_setUpFilesPending)
+		return;
+	// the geometry file and every result file take their place before any file takes a row, and
+	// the record that vouches for them comes last: a run killed in between leaves no file of the
+	// earlier run under its record
+	if (m_pendingGeoFileReplacement != nullptr) {
+		const std::shared_ptr<ZEK::SafeFileReplacement> geo = std::move(m_pendingGeoFileReplacement);
+		m_pendingGeoFileReplacement.reset();
+		geo->commit("[ModelImpl::createGeometryFile]");
+	}
+	for (OutputFileState & state : m_outputFiles)
+		if (state.m_file != nullptr)
+			state.m_file->commitHeader();
+	for (PipeOutputFile & pipe : m_interfaceModelOutputs)
+		if (pipe.m_file != nullptr)
+			pipe.m_file->commitHeader();
 	if (m_pendingGeometryInfo != nullptr) {
 		const std::shared_ptr<ZEK::SafeFileReplacement> report = std::move(m_pendingGeometryInfo);
 		m_pendingGeometryInfo.reset();
 		report->commit("[ModelImpl::setupDiscretization]");
 	}
 	putFreshRunRecordInPlace();
+	// a continued run's record: of the present inputs from its first row on
+	writePendingInputRecord();
+	m_setUpFilesPending = false;
 }
 
 

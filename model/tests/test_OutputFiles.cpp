@@ -661,8 +661,12 @@ TEST(OutputFiles, ContinuedRunKeepsTheEarlierRecordWhenItCannotReplaceIt) {
 	EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write the record of the run's inputs '" + record + "'"), 1);
 	EXPECT_EQ(hours(*w.read("TemperatureProfile")), SIX_HOURS);
 	fs::remove(blocker);
+	// (continued to a later end: a continuation writes its record with its first row)
+	w.rewrite(replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+					   "<ZEK:Parameter name=\"Duration\" unit=\"h\">9</ZEK:Parameter>"));
 	ASSERT_NO_THROW(w.run(true)) << "continued again from the earlier record";
 	EXPECT_NE(readFile(record), earlier) << "the record is the continued run's now";
+	EXPECT_NE(readFile(record).find("span\t0\t32400"), std::string::npos) << readFile(record);
 }
 
 

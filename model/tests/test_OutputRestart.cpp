@@ -2,6 +2,7 @@
 // write the same rows as an uninterrupted run, whether the first run ended mid-interval or was
 // killed; the data round-trip exactly and foreign data are refused.
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,8 @@
 #include <TABLO/Tablo.h>
 
 #include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/SolverSession.h>
+#include <ODEKIT/StatisticsFormat.h>
 
 #include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/ModelImpl.h>
@@ -40,6 +44,26 @@
 #include <KorvinaTest/ScratchDir.h>
 
 using namespace KORVINA_MODEL;
+
+namespace {
+
+/*! When positive: the process ends at once (as killed) after that many more renames below an
+	output root's results or var folder. */
+int RENAMES_UNTIL_KILL = 0;
+
+} // namespace
+
+// Every rename of the run's files passes here; the executable exports it, so that it takes the
+// place of the C library's.
+extern "C" int rename(const char * from, const char * to) {
+	using RenameFunction = int (*)(const char *, const char *);
+	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
+	const int result = next(from, to);
+	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
+	if (ofRun && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
+		::_exit(137);
+	return result;
+}
 
 namespace {
 
@@ -562,7 +586,7 @@ namespace {
 	them) with its bytes, by its name below the folder. */
 std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
 	std::map<std::string, std::string> files;
-	for (const char * folder : { "results", "var" })
+	for (const char * folder : { "log", "results", "var" })
 		for (const auto & entry : std::filesystem::directory_iterator(root + "/" + folder))
 			files[std::string(folder) + "/" + entry.path().filename().string()] = entry.is_regular_file()
 				? readFile(entry.path().string()) : std::string("(not a file)");
@@ -572,9 +596,67 @@ std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
 } // namespace
 
 
+/*! A fresh run of an edited project over a stopped run, killed at each rename of its files in
+	turn (its set-up, its first rows): the record of the inputs always vouches for the rows beside
+	it. Under the stopped run's record every result file holds its rows still or the new run's
+	header without a row; under the new run's record every one is the new run's. */
+TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnderItsRecord) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	const std::string outsideHeat = "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25</ZEK:Parameter>";
+	ASSERT_NE(project.find(outsideHeat), std::string::npos);
+	std::string edited = withDuration(project, 36);
+	edited.replace(edited.find(outsideHeat), outsideHeat.size(),
+				   "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">5</ZEK:Parameter>");
+	KorvinaTest::ScratchDir dir;
+	bool finished = false;
+	for (int kill = 1; kill < 200 && !finished; ++kill) {
+		SCOPED_TRACE("killed at rename " + std::to_string(kill));
+		const std::string folder = "k" + std::to_string(kill);
+		SineWallRun stopped(dir, folder, withDuration(project, 36));
+		stopped.run();
+		const std::string root = dir.path(folder + "/wall");
+		const std::map<std::string, std::string> before = resultAndVarFiles(root);
+		stopped.rewrite(edited);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			RENAMES_UNTIL_KILL = kill;
+			try {
+				stopped.run();
+			}
+			catch (...) {
+				::_exit(1);
+			}
+			::_exit(0);
+		}
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status)) << status;
+		ASSERT_NE(WEXITSTATUS(status), 1);
+		finished = WEXITSTATUS(status) == 0;
+		std::map<std::string, std::string> after = resultAndVarFiles(root);
+		const bool newRecord = after["var/inputs.txt"] != before.at("var/inputs.txt");
+		for (const auto & f : before) {
+			if (f.first.compare(0, 8, "results/") != 0 || f.first.find(".k6o") == std::string::npos)
+				continue;
+			const std::string & now = after[f.first];
+			// (a header without a row holds nothing of either run)
+			const std::size_t headerEnd = now.find("\n\n");
+			const bool headerOnly = headerEnd != std::string::npos && headerEnd + 2 == now.size();
+			if (newRecord)
+				EXPECT_NE(now, f.second) << f.first << ": the earlier run's file under the new record";
+			else
+				EXPECT_TRUE(now == f.second || headerOnly) << f.first << ": rows of the new run under the earlier record";
+		}
+	}
+	EXPECT_TRUE(finished) << "the run was killed at every rename it makes";
+}
+
+
 /*! A fresh run of an edited project over a stopped run that writes no row of its own (a test of
-	the initialisation, one killed after its set-up) leaves the stopped run's record of its inputs,
-	its geometry report and every other file of its results and var folders as they were: the unchanged project then
+	the initialisation, one killed after its set-up, one stopped before its first row) leaves the
+	stopped run's record of its inputs, its geometry report, its restart data, its statistics and
+	summary and every other file of its log, results and var folders as they were: the unchanged project then
 	continues it to the rows of an uninterrupted run, and what the killed run left is gone. A fresh
 	run of the edited project with rows of its own records its inputs, and the continuation of the
 	unchanged project is refused. */
@@ -592,26 +674,74 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	SineWallRun whole(dir, "whole", project);
 	whole.run();
 
-	enum Road { TestOfTheInitialisation, KilledAfterItsSetUp };
-	const struct { const char * m_name; Road m_road; } roads[] = {
-		{ "a test of the initialisation", TestOfTheInitialisation },
-		{ "killed after its set-up", KilledAfterItsSetUp },
+	// the edited project's outputs start after its first steps: a stop there comes before its first row
+	std::string lateEdited = edited;
+	const std::string gridStart = "<ZEK:Parameter name=\"Start\" unit=\"h\">0</ZEK:Parameter>";
+	for (std::size_t at; (at = lateEdited.find(gridStart)) != std::string::npos;)
+		lateEdited.replace(at, gridStart.size(), "<ZEK:Parameter name=\"Start\" unit=\"h\">30</ZEK:Parameter>");
+
+	// the material file renamed and recoloured in place: the geometry file keeps its name (which
+	// hashes the project file only) but not its content
+	std::string renamedMaterial = fixture("out_Masonry_2002.m6");
+	const std::string materialName = "NAME          = en:Example masonry";
+	const std::string materialColour = "COLOUR        = #b04020";
+	ASSERT_NE(renamedMaterial.find(materialName), std::string::npos);
+	ASSERT_NE(renamedMaterial.find(materialColour), std::string::npos);
+	renamedMaterial.replace(renamedMaterial.find(materialName), materialName.size(), "NAME          = en:Other brick");
+	renamedMaterial.replace(renamedMaterial.find(materialColour), materialColour.size(), "COLOUR        = #2040b0");
+
+	enum Road { TestOfTheInitialisation, KilledAfterItsSetUp, StoppedBeforeItsFirstRow };
+	// what the run without a row of its own is started with: the edited project, the edited one
+	// with later outputs, the unchanged project with its material file changed, the unchanged
+	// project continued (-r), the edited project over a root whose record is gone
+	enum Start { Edited, LateOutputs, MaterialChanged, Continued, EditedWithoutRecord };
+	const struct {
+		const char * m_name; const char * m_folder; Road m_road; Start m_start; unsigned int m_restartMode;
+	} roads[] = {
+		{ "a test of the initialisation", "tested", TestOfTheInitialisation, Edited, 1 },
+		{ "a test of the initialisation, material file changed", "testedMaterial", TestOfTheInitialisation,
+		  MaterialChanged, 1 },
+		{ "a test of the initialisation of the continuation", "testedContinued", TestOfTheInitialisation, Continued, 1 },
+		{ "a test of the initialisation, no earlier record", "testedNoRecord", TestOfTheInitialisation,
+		  EditedWithoutRecord, 1 },
+		{ "killed after its set-up", "killed", KilledAfterItsSetUp, Edited, 1 },
+		{ "killed after its set-up, material file changed", "killedMaterial", KilledAfterItsSetUp, MaterialChanged, 1 },
+		{ "killed after its set-up, no earlier record", "killedNoRecord", KilledAfterItsSetUp, EditedWithoutRecord, 1 },
+		{ "stopped before its first row", "stopped", StoppedBeforeItsFirstRow, LateOutputs, 1 },
+		{ "stopped before its first row, check points at the end only", "stoppedEnd", StoppedBeforeItsFirstRow,
+		  LateOutputs, 0 },
+		{ "stopped before its first row, every check point kept", "stoppedAll", StoppedBeforeItsFirstRow,
+		  LateOutputs, 2 },
 	};
 	for (const auto & r : roads) {
 		SCOPED_TRACE(r.m_name);
-		const std::string folder = r.m_road == TestOfTheInitialisation ? "tested" : "killed";
+		const std::string folder = r.m_folder;
 		SineWallRun stopped(dir, folder, withDuration(project, 36));
 		stopped.run();
 		const std::string root = dir.path(folder + "/wall");
+		// the summary of the earlier run (the framework writes it at the end of a solver session)
+		dir.write(folder + "/wall/log/summary.txt", "WallClockTime=1.5\n");
+		if (r.m_start == EditedWithoutRecord)
+			std::filesystem::remove(root + "/var/inputs.txt");
 		const std::map<std::string, std::string> before = resultAndVarFiles(root);
-		ASSERT_TRUE(before.count("var/inputs.txt"));
+		ASSERT_EQ(before.count("var/inputs.txt"), r.m_start == EditedWithoutRecord ? 0u : 1u);
+		ASSERT_TRUE(before.count("var/restart.bin"));
+		ASSERT_TRUE(before.count("log/integrator_cvode_stats.tsv"));
 		ASSERT_NE(before.at("results/GeometryInfo.txt").find("Masonry [2002]"), std::string::npos);
 
-		stopped.rewrite(edited);
+		switch (r.m_start) {
+			case Edited: case EditedWithoutRecord: stopped.rewrite(edited); break;
+			case LateOutputs: stopped.rewrite(lateEdited); break;
+			case MaterialChanged: dir.write(folder + "/out_Masonry_2002.m6", renamedMaterial); break;
+			case Continued: stopped.rewrite(project); break;
+		}
 		KORVINA::ArgParser args;
-		const char * argv[] = { "KorvinaSolver", stopped.m_projectFile.c_str() };
-		args.parse(2, argv);
-		if (r.m_road == TestOfTheInitialisation) {
+		std::vector<const char *> argv = { "KorvinaSolver" };
+		if (r.m_start == Continued)
+			argv.push_back("-r");
+		argv.push_back(stopped.m_projectFile.c_str());
+		args.parse(static_cast<int>(argv.size()), argv.data());
+		if (r.m_road != KilledAfterItsSetUp) {
 			{
 				Model model;
 				model.setupDirectories(args, args.m_projectFile);
@@ -619,8 +749,19 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 				ODEKIT::SolverControlFramework framework(model.modelInterface());
 				framework.m_logDir = model.dirs().logDir;
 				framework.m_restartFilename = stopped.restartFile();
-				framework.m_stopAfterInit = true;
-				framework.restart(0);
+				framework.m_restartMode = r.m_restartMode;
+				framework.m_stopAfterInit = r.m_road == TestOfTheInitialisation;
+				// a stop requested at once ends the run after its first step
+				const std::atomic<bool> stopRequest(true);
+				framework.m_stopRequest = &stopRequest;
+				ODEKIT::SolverSession session("[test]", 1);
+				ODEKIT::SolverSession::Start start;
+				start.m_continue = r.m_start == Continued;
+				const ODEKIT::SolverSession::Outcome outcome = session.run(framework, start);
+				if (r.m_road == StoppedBeforeItsFirstRow) {
+					EXPECT_EQ(outcome, ODEKIT::SolverSession::Outcome::Stopped);
+					EXPECT_FALSE(framework.rowsWritten());
+				}
 			}
 			std::map<std::string, std::string> after = resultAndVarFiles(root);
 			for (const auto & f : before)
@@ -646,12 +787,20 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 			int status = 0;
 			ASSERT_EQ(::waitpid(child, &status, 0), child);
 			ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+			// (the next start gives back the progress file the killed run kept aside)
+			ODEKIT::takeUpLogFileLeftovers(ZEK::Path(root + "/log/progress.tsv"));
 			std::map<std::string, std::string> after = resultAndVarFiles(root);
 			for (const auto & f : before)
 				EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first << " as it was";
 		}
+		if (r.m_start == EditedWithoutRecord) {
+			// no record vouches for the earlier rows, nor for none of this run's: there is none still
+			EXPECT_FALSE(std::filesystem::exists(root + "/var/inputs.txt"));
+			continue;
+		}
 
 		stopped.rewrite(project);
+		dir.write(folder + "/out_Masonry_2002.m6", fixture("out_Masonry_2002.m6"));
 		bool continued = false;
 		EXPECT_NO_THROW({ stopped.run(true); continued = true; });
 		if (!continued)

@@ -268,6 +268,13 @@ void GeoFile::adjustFileName() {
 
 
 void GeoFile::write(ZEK::ProgressNotifier * notify) const {
+	writeAside(notify)->commit("[GeoFile::write]");
+	if (notify != nullptr)
+		notify->notify(1.0);
+}
+
+
+std::shared_ptr<ZEK::SafeFileReplacement> GeoFile::writeAside(ZEK::ProgressNotifier * notify) const {
 	const char * const FUNC_ID = "[GeoFile::write]";
 	if (!m_filename.isValid())
 		throw ZEK::Exception("Missing or invalid filename.", FUNC_ID);
@@ -276,10 +283,11 @@ void GeoFile::write(ZEK::ProgressNotifier * notify) const {
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of geometry file '%1', should have been '%2'!\n")
 			.arg(m_filename).arg(expected), FUNC_ID);
 
-	ZEK::SafeFileReplacement target(m_filename, true);	// a result of the run: a link at its name is replaced
+	// a result of the run: a link at its name is replaced
+	std::shared_ptr<ZEK::SafeFileReplacement> target = std::make_shared<ZEK::SafeFileReplacement>(m_filename, true);
 	std::ofstream out;
 	errno = 0;
-	if (!ZEK::openOutputFileStream(out, target.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
+	if (!ZEK::openOutputFileStream(out, target->temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
 		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't open file '%1'.")
 							 .arg(m_filename).str(), errno), FUNC_ID);
 
@@ -305,9 +313,7 @@ void GeoFile::write(ZEK::ProgressNotifier * notify) const {
 	if (out.fail())
 		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1'.")
 							 .arg(m_filename).str(), errno), FUNC_ID);
-	target.commit(FUNC_ID);
-	if (notify != nullptr)
-		notify->notify(1.0);
+	return target;
 }
 
 

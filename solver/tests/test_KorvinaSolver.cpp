@@ -697,6 +697,68 @@ TEST(KorvinaSolver, InterruptWritesRestartDataAndTheRunContinues) {
 }
 
 
+/*! SIGINT (the editor's Stop) and SIGTERM of a fresh run before its first row (its outputs start
+	late): the run writes no check point, and the earlier run's restart data, statistics, summary,
+	progress, record and results stay byte for byte; the earlier project, unchanged, is still
+	complete. */
+TEST(KorvinaSolver, StopBeforeTheFirstRowKeepsTheEarlierRun) {
+	namespace fs = std::filesystem;
+	for (const int signalNumber : { SIGINT, SIGTERM }) {
+		SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+		KorvinaTest::ScratchDir dir;
+		const std::string duration = "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<";
+		const std::string project = copyExampleFolder(dir, "e", { { duration,
+			"<ZEK:Parameter name=\"Duration\" unit=\"d\">2<" } });
+		ASSERT_FALSE(project.empty());
+		const std::string earlierProject = readFile(project);
+		ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+		const fs::path root = dir.path("e/Wall1D");
+		const auto files = [&] {
+			std::map<std::string, std::string> all;
+			for (const fs::directory_entry & entry : fs::recursive_directory_iterator(root))
+				if (entry.is_regular_file() && entry.path().filename() != "screenlog.txt")
+					all[fs::relative(entry.path(), root).string()] = readFile(entry.path().string());
+			return all;
+		};
+		const std::map<std::string, std::string> before = files();
+		ASSERT_EQ(before.count("log/summary.txt"), 1u);
+		ASSERT_EQ(before.count("var/restart.bin"), 1u);
+
+		// outputs from 362 d on, with small steps up to them
+		const std::string gridStart = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n"
+			"\t\t\t\t\t<ZEK:Parameter name=\"StepSize\"";
+		std::string late = readFile(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D/Wall1D.k6p");
+		for (std::size_t at; (at = late.find(gridStart)) != std::string::npos;)
+			late.replace(at, gridStart.find('\n'), "<ZEK:Parameter name=\"Start\" unit=\"d\">362</ZEK:Parameter>");
+		const std::string maxStep = "<ZEK:Parameter name=\"MaxTimeStep\" unit=\"min\">60<";
+		ASSERT_NE(late.find(maxStep), std::string::npos);
+		late.replace(late.find(maxStep), maxStep.size(), "<ZEK:Parameter name=\"MaxTimeStep\" unit=\"min\">10<");
+		ASSERT_NE(late.find("unit=\"d\">362<"), std::string::npos);
+		std::ofstream(project, std::ios::binary | std::ios::trunc) << late;
+
+		const pid_t pid = startSolver(dir, { "--close-on-exit", project }, "stop");
+		const auto start = std::chrono::steady_clock::now();
+		while (!contains(readFile(dir.path("stdoutstop.txt")), "Running solver from time")
+			   && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		ASSERT_EQ(::kill(pid, signalNumber), 0);
+		const RunResult stopped = waitForSolver(dir, pid, "stop");
+		ASSERT_FALSE(stopped.timedOut);
+		EXPECT_EQ(stopped.exitCode, 128 + signalNumber) << stopped.out << stopped.err;
+		ASSERT_FALSE(contains(readFile(dir.path("e/Wall1D/results/HeatFluxOutside.k6o")), "8688"))
+			<< "the run stopped before its first row";
+		std::map<std::string, std::string> after = files();
+		for (const auto & f : before)
+			EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
+
+		std::ofstream(project, std::ios::binary | std::ios::trunc) << earlierProject;
+		const RunResult continued = runSolver(dir, { "--close-on-exit", "-r", project });
+		EXPECT_EQ(continued.exitCode, 0) << continued.out << continued.err;
+		EXPECT_TRUE(contains(continued.out + continued.err, "already complete")) << continued.out << continued.err;
+	}
+}
+
+
 /*! A disk that fills up while only log files still grow (the statistics of a month's run are
 	larger than its results) must not end in a success: the solver names the cut file, exits
 	with an error and keeps the statistics rows written whole (the line the disk cut goes). */

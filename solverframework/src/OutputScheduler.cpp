@@ -28,4 +28,9 @@ bool OutputScheduler::outputDue(double tOut, double t) const {
 	return withinOutputTolerance(tOut, t);
 }
 
+
+bool OutputScheduler::writesRowsAt(double /*t*/) const {
+	return true;
+}
+
 } // namespace ODEKIT

@@ -204,6 +204,7 @@ void SolverControlFramework::initIntegrator(double t, const double * y, const ch
 void SolverControlFramework::restart(int mode) {
 	const char * const FUNC_ID = "[SolverControlFramework::restart]";
 	m_outputsWritten = false;
+	m_startRowsWritten = false;
 	m_restartFileOfEarlierRun = false;
 	checkNumerics("Missing model, integrator or outputScheduler.", FUNC_ID);
 
@@ -276,6 +277,7 @@ void SolverControlFramework::restart(int mode) {
 void SolverControlFramework::restartFrom(double t) {
 	const char * const FUNC_ID = "[SolverControlFramework::restartFrom]";
 	m_outputsWritten = false;
+	m_startRowsWritten = false;
 	m_restartFileOfEarlierRun = false;
 	checkNumerics("Invalid pointers to model, integrator or outputScheduler.", FUNC_ID);
 	const unsigned int n = m_model->n();
@@ -312,6 +314,7 @@ void SolverControlFramework::run(double t) {
 	m_statisticsFlushClock.start();
 	startRestartPeriod();
 	m_stoppedOnRequest = false;
+	m_startRowsWritten = false;
 	const bool restarting = (t != m_model->t0());
 
 	try {
@@ -321,8 +324,10 @@ void SolverControlFramework::run(double t) {
 		// the outputs
 		m_model->setTime(ti);
 		m_model->stepCompleted(ti, m_integrator->y_out(ti));
-		if (!restarting)
+		if (!restarting) {
 			m_model->writeOutputs(m_model->t0(), m_model->y0());
+			m_startRowsWritten = m_outputScheduler->writesRowsAt(m_model->t0());
+		}
 
 		{
 			// continued: the statistics keep the earlier runs' rows up to the check point only
@@ -438,8 +443,9 @@ void SolverControlFramework::run(double t) {
 
 			if (!finalBlockWritten && m_stopRequest != nullptr && m_stopRequest->load()) {
 				// a stop ends the run after this step: every output up to it is written, and the
-				// run continues from it
-				if (!blockAtX)
+				// run continues from it; one without a row of its own leaves the earlier run's
+				// check point (a fresh run replaces it with its first block only)
+				if (!blockAtX && rowsWritten())
 					appendRestartInfo(x, y);
 				m_stoppedOnRequest = true;
 				break;

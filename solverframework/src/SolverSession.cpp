@@ -127,11 +127,13 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 			ODEKIT::keepEarlierLogFiles(logFolder);
 		throw;
 	}
-	// a test of the initialisation writes no output: every log file set up anew is the earlier one again
-	if (testInit && !logFolder.empty())
+	// a test of the initialisation writes no output, nor does a run stopped before its first row:
+	// every log file set up anew is the earlier one again (the statistics are shown, not written)
+	const bool rowless = testInit || (framework.stoppedOnRequest() && !framework.rowsWritten());
+	if (rowless && !logFolder.empty())
 		ODEKIT::keepEarlierLogFiles(logFolder);
 	if (!testInit)
-		framework.writeStatistics();
+		framework.writeStatistics(!rowless);
 	if (framework.stoppedOnRequest()) {
 		noteNamedCutLogs(framework);
 		// (the failed check points were warned of once only: their reason closes the run)

@@ -75,8 +75,9 @@ void MonitoringSolverFramework::writeProgress(double t, bool atOutputTime) {
 
 
 void MonitoringSolverFramework::writeAbortRestartBlock(double t) {
-	// with restart writing only at the end there is nothing to continue from
-	if (m_restartMode == 0 || m_model == nullptr || m_integrator == nullptr)
+	// with restart writing only at the end there is nothing to continue from; a run aborted before
+	// its first row leaves the earlier run's check point
+	if (m_restartMode == 0 || m_model == nullptr || m_integrator == nullptr || !rowsWritten())
 		return;
 	const double tBlock = std::min(t, m_model->tEnd());
 	appendRestartInfo(tBlock, m_integrator->y_out(tBlock));

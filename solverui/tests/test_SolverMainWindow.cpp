@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -417,6 +419,63 @@ TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 		const std::string log = SolverRun::readFile(logPath);
 		EXPECT_NE(log.find("----------- continued -------------"), std::string::npos);
 		EXPECT_NE(log.find("Continuing computation from last recorded check point"), std::string::npos);
+	}
+}
+
+
+/*! Abort of a fresh run before its first row (its outputs start late) over a finished run: no
+	check point is written, and every file of the earlier run (restart data, statistics, summary,
+	record, results) stays byte for byte; the earlier project, unchanged, is still complete. */
+TEST(SolverMainWindow, AbortBeforeTheFirstRowKeepsTheEarlierRun) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "b", "2");
+	{
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		ASSERT_EQ(window.exitCode(), 0);
+	}
+	const std::string earlierProject = SolverRun::readFile(project);
+	const fs::path root = fs::path(project).parent_path() / "Wall1D";
+	const auto files = [&] {
+		std::map<std::string, std::string> all;
+		for (const fs::directory_entry & entry : fs::recursive_directory_iterator(root))
+			if (entry.is_regular_file() && entry.path().filename() != "screenlog.txt")
+				all[fs::relative(entry.path(), root).string()] = SolverRun::readFile(entry.path().string());
+		return all;
+	};
+	const std::map<std::string, std::string> before = files();
+	ASSERT_EQ(before.count("var/restart.bin"), 1u);
+	ASSERT_EQ(before.count("log/summary.txt"), 1u);
+
+	// outputs from 362 d on
+	SolverRun::replaceInFile(project, "name=\"Duration\" unit=\"d\">2<", "name=\"Duration\" unit=\"d\">365<");
+	SolverRun::replaceInFile(project, "unit=\"d\">0</ZEK:Parameter>\n\t\t\t\t\t<ZEK:Parameter name=\"StepSize\"",
+							 "unit=\"d\">362</ZEK:Parameter>\n\t\t\t\t\t<ZEK:Parameter name=\"StepSize\"");
+	ASSERT_NE(SolverRun::readFile(project).find("unit=\"d\">362<"), std::string::npos);
+	{
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.show();
+		useStepClock(window);
+		SolverRun::atFirstRefresh(window, [&window] { window.pushButtonAbort->click(); });
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		EXPECT_EQ(window.exitCode(), 1) << "an aborted run is no success";
+	}
+	std::map<std::string, std::string> after = files();
+	for (const auto & f : before)
+		EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
+
+	std::ofstream(project, std::ios::binary | std::ios::trunc) << earlierProject;
+	{
+		auto args = SolverRun::parseArgs({ "-r", project });
+		SolverMainWindow window;
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		EXPECT_EQ(window.exitCode(), 0) << SolverRun::readFile((root / "log/screenlog.txt").string());
 	}
 }
 

@@ -178,6 +178,7 @@ public:
 	double nextOutputTime(double t) override;
 	/*! True when model time t is an output time of one of the output grids. */
 	bool isOutputTime(double t) const;
+	bool writesRowsAt(double t) const override { return isOutputTime(t); }
 	/*! The earliest output time of the grids after t (beyond the tolerance), whatever was written. */
 	double gridOutputTimeAfter(double t) const;
 	/*! The due rule of the output scheduler on the project's absolute times (the tolerance of the
@@ -213,13 +214,14 @@ public:
 	std::size_t serializationSize() const override;
 	void serialize(void *& dataPtr) const override;
 	void deserialize(void *& dataPtr) override;
-	/*! Writes the record of the inputs of a continued run, once its restart data are taken. */
+	/*! Writes the record of the inputs of a continued run, with its first row. */
 	void writePendingInputRecord();
 	/*! Puts the record of a fresh run's inputs in place of the earlier run's, with the run's first
 		row (see m_freshRunRecord); a run that writes none leaves the earlier record as it was. */
 	void putFreshRunRecordInPlace();
 	/*! Before the run's first row: puts the files its set-up wrote beside those of an earlier run
-		in their place (the geometry report, a fresh run's record of its inputs). */
+		in their place (the headers of every result file, the geometry report, then the record of
+		its inputs, a fresh or a continued run's). */
 	void putSetUpFilesInPlace();
 	/*! The digest of what a continued run must share with the run it continues: every section
 		of the record but the outputs (the settings without the end of the run), the contents of the
@@ -418,6 +420,9 @@ public:
 	void createGeometryFile(std::string & geoFileName, std::uint32_t & geoFileHash, bool restart);
 	/*! Writes the geometry file; throws ZEK::Exception naming it. */
 	static void writeGeometryFile(const TABLO::GeoFile & geo);
+	/*! Writes the geometry file beside an earlier file of its name, which stays until the
+		replacement returned is committed; throws ZEK::Exception naming it. */
+	static std::shared_ptr<ZEK::SafeFileReplacement> writeGeometryFileAside(const TABLO::GeoFile & geo);
 	/*! Creates (or, when restarting, reopens) the result file of every output definition. */
 	void createTabloFiles(const std::string & geoFileName, std::uint32_t geoFileHash, bool restart);
 	/*! Appends the rows due at the time m_t to the result files. */
@@ -656,8 +661,8 @@ public:
 	unsigned int						m_nOutputFiles = 0;
 	std::vector<double>					m_outputValues;
 	std::vector<PipeOutputFile>			m_interfaceModelOutputs;
-	/*! The record of the inputs of a continued run: written once its restart data are taken
-		(deserialize()), so that a refused continuation leaves the record of the run as it was. */
+	/*! The record of the inputs of a continued run: written with its first row (putSetUpFilesInPlace()),
+		so that a refused continuation or one without a row of its own leaves the record as it was. */
 	std::shared_ptr<const KORVINA::InputRecord>	m_pendingInputRecord;
 	/*! The geometry report, written beside the earlier run's at the set-up and put in its place
 		with the run's first row (putSetUpFilesInPlace()). */
@@ -668,8 +673,13 @@ public:
 	/*! True from the end of a fresh run's set-up until its record took the earlier one's place
 		(m_freshRunRecord is empty when it could not be written: the earlier record goes all the same). */
 	bool								m_freshRunRecordPending = false;
+	/*! Set by the set-up of the outputs until the first row put its files in place (putSetUpFilesInPlace()). */
+	bool								m_setUpFilesPending = false;
 	/*! The geometry file of a continued run, written with its first rows (see ContinuedFile). */
 	std::shared_ptr<const TABLO::GeoFile>		m_pendingGeoFile;
+	/*! The geometry file of a fresh run, written beside an earlier file of its name at the end of
+		the set-up and put in its place with the run's first row (putSetUpFilesInPlace()). */
+	std::shared_ptr<ZEK::SafeFileReplacement>	m_pendingGeoFileReplacement;
 	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a
 		restart block, an FMU state); empty when the inputs could not be recorded. */
 	std::string							m_continuationHash;

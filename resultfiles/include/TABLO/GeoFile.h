@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include <ZEK/ProgressNotifier.h>
 
 #include <TABLO/GridCoordinates.h>
+
+namespace ZEK {
+	class SafeFileReplacement;
+}
 
 namespace TABLO {
 
@@ -112,6 +117,12 @@ public:
 		link of the old file (a backup) keeps the old content. Throws ZEK::Exception on failure.
 	*/
 	void write(ZEK::ProgressNotifier * notify = nullptr) const;
+
+	/*! Writes header and body as write() does, into the temporary file of the replacement
+		returned: the file at m_filename stays as it was until the replacement is committed (a
+		replacement dropped uncommitted removes the temporary file). Throws ZEK::Exception on failure.
+	*/
+	std::shared_ptr<ZEK::SafeFileReplacement> writeAside(ZEK::ProgressNotifier * notify = nullptr) const;
 
 	/*! Writes the text body. Throws when materials, widths or elements are missing; missing sides
 		only give a warning and leave out the sides table.

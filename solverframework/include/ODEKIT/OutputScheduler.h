@@ -18,6 +18,10 @@ public:
 		end time when it lies after the end). */
 	virtual bool outputDue(double tOut, double t) const;
 
+	/*! True when the outputs written at time t (the start of a fresh run) hold rows: t is an output
+		time. Default: true, every output written is one. */
+	virtual bool writesRowsAt(double t) const;
+
 	/*! The time a due output time tOut is written at: tEnd when tOut lies within the tolerance of
 		the end time tEnd on either side (the final state), else tOut. */
 	double outputWriteTime(double tOut, double tEnd) const {

@@ -139,6 +139,10 @@ public:
 	/*! True once the run started last (restart(), restartFrom()) has written the outputs of a time
 		after its start: from then on its log files hold rows of its own. */
 	bool outputsWritten() const { return m_outputsWritten; }
+	/*! True once the run started last has written a row of its own (also the one at the start of a
+		fresh run whose start is an output time). A run stopped or aborted without one writes no
+		check point and leaves the earlier run's files as they were. */
+	bool rowsWritten() const { return m_outputsWritten || m_startRowsWritten; }
 
 	/*! Directory of the statistics files and of summary.txt; empty = no summary.txt. */
 	ZEK::Path		m_logDir;
@@ -155,8 +159,8 @@ public:
 	bool			m_stepStatistics;
 	/*! A stop request (set from a signal handler, for instance), read after every step; null: none.
 		When it reads true, the run ends after the step it is in: the outputs up to that step are
-		written, the restart block of that step is written (in every restart mode), and run()
-		returns with stoppedOnRequest() true. */
+		written, the restart block of that step is written (in every restart mode) when the run wrote
+		a row of its own (see rowsWritten()), and run() returns with stoppedOnRequest() true. */
 	const std::atomic<bool> *	m_stopRequest = nullptr;
 
 protected:
@@ -231,6 +235,8 @@ protected:
 	bool					m_stoppedOnRequest = false;
 	/*! See outputsWritten(). */
 	bool					m_outputsWritten = false;
+	/*! Set when the outputs at the start of a fresh run held rows (see rowsWritten()). */
+	bool					m_startRowsWritten = false;
 	/*! The log files checkLogFiles() found cut, in the order they were named. */
 	std::vector<std::string>	m_cutLogFiles;
 	/*! See restartWriteFailure(). */
