@@ -497,8 +497,10 @@ TEST(ScreenFitMessageBox, TextsKeepTheirPlaceWhenTheBoxIsLaidOutAnew) {
 			b.setInformativeText(infoLines);
 			b.setProperty("shownInformative", b.informativeText());
 		} },
+		// (wider than the box's own limit on a screen wider than 1024 pixels, narrower than such a screen)
 		{ "setCheckBox long", [](QMessageBox & b) {
-			b.setCheckBox(new QCheckBox("Do not ask again before saving a project into a folder of another user"));
+			b.setCheckBox(new QCheckBox("Do not ask again before saving a project into a folder of another user, also for the "
+				"projects in the folders below it and for the packages made of them"));
 		} },
 		{ "setDetailedText", [](QMessageBox & b) { b.setDetailedText("errno 13"); } },
 		{ "setText short", [](QMessageBox & b) {
