@@ -519,8 +519,8 @@ void fitMessageBox(QMessageBox * box) {
 		};
 		// a check box cannot wrap its text: the box is as wide as it needs, where the screen has room
 		int checkWidth = 0;
-		if (const QCheckBox * check = box->checkBox()) {
-			if (label != nullptr && check->isVisibleTo(box) && layout->indexOf(const_cast<QCheckBox *>(check)) >= 0)
+		if (QCheckBox * check = box->checkBox()) {
+			if (label != nullptr && check->isVisibleTo(box) && layout->indexOf(check) >= 0)
 				checkWidth = std::min(room.width(), check->sizeHint().width() + box->width() - label->width());
 		}
 		// a box that fits and whose texts are shown as the box laid them out is left as it is
