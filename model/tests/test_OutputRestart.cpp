@@ -708,6 +708,8 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 		{ "killed after its set-up, material file changed", "killedMaterial", KilledAfterItsSetUp, MaterialChanged, 1 },
 		{ "killed after its set-up, no earlier record", "killedNoRecord", KilledAfterItsSetUp, EditedWithoutRecord, 1 },
 		{ "stopped before its first row", "stopped", StoppedBeforeItsFirstRow, LateOutputs, 1 },
+		// (asked for while the run was set up: the start row of an edited project is not written)
+		{ "stopped before its start row", "stoppedAtStart", StoppedBeforeItsFirstRow, Edited, 1 },
 		{ "stopped before its first row, check points at the end only", "stoppedEnd", StoppedBeforeItsFirstRow,
 		  LateOutputs, 0 },
 		{ "stopped before its first row, every check point kept", "stoppedAll", StoppedBeforeItsFirstRow,

@@ -316,6 +316,9 @@ void SolverControlFramework::run(double t) {
 	m_stoppedOnRequest = false;
 	m_startRowsWritten = false;
 	const bool restarting = (t != m_model->t0());
+	// a stop asked for while the run was set up ends it before its start row: it wrote nothing of
+	// its own, and the earlier run's files and check point stay for its continuation
+	const bool stopBeforeStart = m_stopRequest != nullptr && m_stopRequest->load();
 
 	try {
 		double ti = m_integrator->t();
@@ -324,7 +327,8 @@ void SolverControlFramework::run(double t) {
 		// the outputs
 		m_model->setTime(ti);
 		m_model->stepCompleted(ti, m_integrator->y_out(ti));
-		if (!restarting) {
+		if (!restarting && !stopBeforeStart) {
+			beforeStartRow();
 			m_model->writeOutputs(m_model->t0(), m_model->y0());
 			m_startRowsWritten = m_outputScheduler->writesRowsAt(m_model->t0());
 		}
@@ -346,7 +350,8 @@ void SolverControlFramework::run(double t) {
 		// the state of the final block, written once the statistics rows of its step are
 		std::vector<double> finalState;
 		double x = t;
-		while (tEnd > x) {
+		m_stoppedOnRequest = stopBeforeStart;
+		while (!m_stoppedOnRequest && tEnd > x) {
 			if (m_integrator->step() != 1)
 				throw ZEK::Exception("Error during integrator step call.", FUNC_ID);
 			x = m_integrator->t();

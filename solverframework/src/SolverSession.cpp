@@ -123,7 +123,7 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 	catch (...) {
 		// ended before it wrote an output of its own (at its set-up, its first output or its
 		// first steps): the logs set up anew give back the earlier run's
-		if (!framework.outputsWritten() && !logFolder.empty())
+		if (!framework.rowsWritten() && !logFolder.empty())
 			ODEKIT::keepEarlierLogFiles(logFolder);
 		throw;
 	}

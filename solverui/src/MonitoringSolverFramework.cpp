@@ -46,6 +46,13 @@ MonitorData MonitoringSolverFramework::modelMonitorData() const {
 }
 
 
+void MonitoringSolverFramework::beforeStartRow() {
+	// (nothing of the run's own is written yet: the earlier run's files and check point stay)
+	if (m_abortRequested.load())
+		throw ZEK::Exception("Simulation aborted on user request.", "[MonitoringSolverFramework::beforeStartRow]");
+}
+
+
 void MonitoringSolverFramework::writeProgress(double t, bool atOutputTime) {
 	if (atOutputTime)
 		return;	// an abort waits for the end of the step, when all outputs up to it are written

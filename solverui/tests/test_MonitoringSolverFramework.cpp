@@ -178,8 +178,11 @@ TEST_F(MonitoringFixture, AbortAtTheEndOfTheStep) {
 	catch (ZEK::Exception & ex) {
 		EXPECT_EQ(std::string(ex.what()), "Simulation aborted on user request.");
 	}
+	// asked for while the run was set up: it ends before its start row
+	EXPECT_THROW(m_framework.beforeStartRow(), ZEK::Exception);
 	m_framework.setAbortRequested(false);
 	EXPECT_NO_THROW(m_framework.writeProgress(1, false));
+	EXPECT_NO_THROW(m_framework.beforeStartRow());
 }
 
 

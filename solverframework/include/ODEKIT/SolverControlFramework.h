@@ -111,6 +111,10 @@ public:
 		An override may throw ZEK::Exception to abort the run. */
 	virtual void writeProgress(double t, bool atOutputTime);
 
+	/*! Called once before a fresh run writes its start row. An override may throw ZEK::Exception
+		to abort the run: it then ends with nothing of its own written. */
+	virtual void beforeStartRow() {}
+
 	/*! Writes one restart block for time t with state y and the model's restart data, after the
 		statistics rows written so far went to their files. */
 	void appendRestartInfo(double t, const double * y);

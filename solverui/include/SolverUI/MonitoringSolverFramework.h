@@ -45,6 +45,8 @@ public:
 		state (unless restart blocks are written only at the end) and throws; otherwise refreshes
 		the cache when due. Does nothing at output times. */
 	void writeProgress(double t, bool atOutputTime) override;
+	/*! An abort asked for while the run was set up ends it before its start row. */
+	void beforeStartRow() override;
 
 	/*! Sets the abort flag, which the hook tests at its next call. */
 	void setAbortRequested(bool abort);
