@@ -57,9 +57,11 @@ void KorBoundaryConditionWidgetAirConvection::setData(const KORVINA::BoundaryCon
 
 
 bool KorBoundaryConditionWidgetAirConvection::checkData() {
-	// relative humidity and VOC density are optional
+	// relative humidity and VOC density may be left empty
 	return m_ui->widgetCCSelect->checkClimateCondition(KORVINA::ClimateCond::CT_GasPressure)
 		&& m_ui->widgetCCSelect->checkClimateCondition(KORVINA::ClimateCond::CT_Temperature)
+		&& m_ui->widgetCCSelect->checkOptionalClimateCondition(KORVINA::ClimateCond::CT_RelativeHumidity)
+		&& m_ui->widgetCCSelect->checkOptionalClimateCondition(KORVINA::ClimateCond::CT_VOCDensity)
 		&& checkLineEdit(m_ui->lineEditExchange);
 }
 

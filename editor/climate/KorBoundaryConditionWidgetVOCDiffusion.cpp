@@ -51,8 +51,9 @@ void KorBoundaryConditionWidgetVOCDiffusion::setData(const KORVINA::BoundaryCond
 
 
 bool KorBoundaryConditionWidgetVOCDiffusion::checkData() {
-	// the temperature is optional
+	// the temperature may be left empty
 	return m_ui->widgetCCSelect->checkClimateCondition(ClimateCond::CT_VOCDensity)
+		&& m_ui->widgetCCSelect->checkOptionalClimateCondition(ClimateCond::CT_Temperature)
 		&& checkLineEdit(m_ui->lineEditExchange);
 }
 

@@ -276,7 +276,12 @@ bool KorCCSelectorWidget::checkAdditionalClimateCondition(int accType) {
 }
 
 
-bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus) {
+bool KorCCSelectorWidget::checkOptionalClimateCondition(int ccType) {
+	return checkRow(m_rowOfCCType.value(ccType, -1), ccType, true, true);
+}
+
+
+bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, bool optional) {
 	QComboBox * combo = comboBoxOfRow(row);
 	if (combo == nullptr || !combo->isEnabledTo(this))
 		return true;
@@ -292,6 +297,8 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus) {
 	};
 
 	const QString text = combo->currentText().trimmed();
+	if (optional && (text.isEmpty() || text == placeholderText().trimmed()))
+		return true;
 	if (text == placeholderText().trimmed())
 		return fail(tr("A climate condition is required. Please select a climate condition or enter a constant value."), true);
 	const int data = currentEntryData(combo);

@@ -45,6 +45,9 @@ public:
 	bool checkClimateCondition(int ccType);
 	/*! As checkClimateCondition() for an additional row. */
 	bool checkAdditionalClimateCondition(int accType);
+	/*! As checkClimateCondition() for a row the condition can do without: the row may be left
+		empty (placeholder or no text), any other text gets the same checks. */
+	bool checkOptionalClimateCondition(int ccType);
 
 	/*! Enables or disables label, combo box and button of the row (the button stays disabled
 		while the location entry is chosen). */
@@ -79,8 +82,9 @@ private:
 		constants are written with the digits typed, and the placeholder gives an empty text
 		unless additional is set. */
 	void readRow(int row, int ccType, bool additional, std::string & reference) const;
-	/*! Checks a row; wrongTypeFocus says whether the wrong-type message moves the focus. */
-	bool checkRow(int row, int ccType, bool wrongTypeFocus);
+	/*! Checks a row; wrongTypeFocus says whether the wrong-type message moves the focus, optional
+		whether an empty row passes. */
+	bool checkRow(int row, int ccType, bool wrongTypeFocus, bool optional = false);
 
 	/*! The climate-condition editor, made at the first button press. */
 	KorClimateConditionEditDialog *	m_ccEditDialog = nullptr;

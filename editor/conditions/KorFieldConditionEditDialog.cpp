@@ -801,10 +801,11 @@ void KorFieldConditionEditDialog::fillPagesOnOpening() {
 // ---- checks ----
 
 bool KorFieldConditionEditDialog::checkRow(KorCCSelectorWidget * selector, int ccType, const QString & quantity,
-										   bool additional)
+										   RowKind kind)
 {
-	const bool ok = additional ? selector->checkAdditionalClimateCondition(ccType)
-							   : selector->checkClimateCondition(ccType);
+	const bool ok = kind == AdditionalRow ? selector->checkAdditionalClimateCondition(ccType)
+				  : kind == OptionalRow ? selector->checkOptionalClimateCondition(ccType)
+				  : selector->checkClimateCondition(ccType);
 	if (ok)
 		return true;
 	Panelo::Dialogs::critical(this, tr("Input error"), tr("Climate data for %1 is missing or invalid.").arg(quantity));
@@ -870,8 +871,10 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 		}
 		case FieldCond::FT_AirChange: {
 			KorCCSelectorWidget * s = m_ui->widgetCCSelectAirChange;
+			// the VOC density may be left empty
 			if (!checkRow(s, ClimateCond::CT_Temperature, tr("temperature"))
-				|| !checkRow(s, ClimateCond::CT_RelativeHumidity, tr("relative humidity")))
+				|| !checkRow(s, ClimateCond::CT_RelativeHumidity, tr("relative humidity"))
+				|| !checkRow(s, ClimateCond::CT_VOCDensity, tr("VOC density"), OptionalRow))
 				return false;
 			if (m_ui->radioButtonAirChangeRate->isChecked())
 				return checkRow(s, ClimateCond::CT_FluidChangeRate, tr("air change"));
@@ -881,7 +884,7 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 			KorCCSelectorWidget * s = m_ui->widgetCCSelectWTAConvection;
 			return checkRow(s, ClimateCond::CT_Temperature, tr("inside temperature"))
 				&& checkRow(s, ClimateCond::CT_RelativeHumidity, tr("inside relative humidity"))
-				&& checkRow(s, FieldCond::AC_AmbientTemperature, tr("ambient temperature"), true)
+				&& checkRow(s, FieldCond::AC_AmbientTemperature, tr("ambient temperature"), AdditionalRow)
 				&& checkValue(m_ui->lineEdit_WTAConvectionBuildingHeight, tr("Invalid value for building height."))
 				&& checkValue(m_ui->lineEdit_WTAConvectionMechPressure, tr("Invalid value for additional pressure."))
 				&& checkValue(m_ui->lineEdit_WTAConvectionKCL, tr("Invalid value for permeability."));

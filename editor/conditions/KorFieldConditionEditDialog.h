@@ -94,9 +94,15 @@ private:
 
 	/*! The checks of the page of the current type; false at the first fault. */
 	bool checkPage(int index);
+	/*! How checkRow() checks a row. */
+	enum RowKind {
+		NeededRow,		///< a row of a ClimateCond::condition_t that must hold a choice
+		AdditionalRow,	///< a row of a FieldCond::additionalClimate_t that must hold a choice
+		OptionalRow		///< a row of a ClimateCond::condition_t that may stay empty
+	};
 	/*! Runs a row check of a selector; on a fault adds the box naming the quantity. */
 	bool checkRow(KorCCSelectorWidget * selector, int ccType, const QString & quantity,
-				  bool additional = false);
+				  RowKind kind = NeededRow);
 	/*! True when the edit is valid; otherwise shows the message, selects the text and focuses it. */
 	bool checkValue(Panelo::ValidatingLineEdit * edit, const QString & message);
 	/*! Stores the fields of the page of the current type into the record. */

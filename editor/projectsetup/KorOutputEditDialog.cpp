@@ -46,6 +46,27 @@ bool hasIntegral(const ZEK::Unit & unit, bool space, bool time) {
 	have: it is shown as stored, and OK asks for a listed one. */
 const int UNFIT_UNIT = -1;
 
+/*! Role of the flag on a stored space or time type that the quantity does not offer: it is
+	shown as stored, and OK asks for a listed one. */
+const int UNOFFERED_TYPE = Qt::UserRole + 1;
+
+/*! Selects the type item with the value; a stored value of the enumeration that the box does not
+	list is added, flagged as not offered, instead of showing the first item. */
+void selectStoredType(QComboBox * combo, const char * enumeration, int value) {
+	if (combo->count() > 0 && combo->findData(value) == -1 && value >= 0 && value < 5) {
+		combo->addItem(QString("%1 [%2]").arg(KeywordListQt::description(enumeration, value),
+			QString::fromUtf8(KORVINA::KeywordList::Keyword(enumeration, value))), value);
+		combo->setItemData(combo->count() - 1, true, UNOFFERED_TYPE);
+	}
+	const int index = combo->findData(value);
+	combo->setCurrentIndex(index == -1 ? 0 : index);
+}
+
+/*! True when the box shows a stored type the quantity does not offer. */
+bool unofferedTypeShown(const QComboBox * combo) {
+	return combo->currentIndex() != -1 && combo->currentData(UNOFFERED_TYPE).toBool();
+}
+
 /*! Data of the current item as integer; 0 for an empty box. */
 int currentData(const QComboBox * combo) {
 	return combo->currentIndex() == -1 ? 0 : combo->currentData().toInt();
@@ -99,8 +120,9 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	{
 		const QSignalBlocker blockSpace(m_ui->comboBoxSpaceType);
 		const QSignalBlocker blockTime(m_ui->comboBoxTimeType);
-		selectItemByData(m_ui->comboBoxSpaceType, output.m_spaceType);
-		selectItemByData(m_ui->comboBoxTimeType, output.m_timeType);
+		// a stored type the quantity does not offer is shown as stored, not replaced by the first one
+		selectStoredType(m_ui->comboBoxSpaceType, "OutputFile::space_type_t", output.m_spaceType);
+		selectStoredType(m_ui->comboBoxTimeType, "OutputFile::time_type_t", output.m_timeType);
 	}
 	on_comboBoxTimeType_currentIndexChanged(m_ui->comboBoxTimeType->currentIndex());
 
@@ -378,6 +400,18 @@ void KorOutputEditDialog::accept() {
 	if (m_ui->comboBoxGrid->currentIndex() == 0) {
 		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));
 		m_ui->comboBoxGrid->setFocus();
+		return;
+	}
+	for (QComboBox * typeBox : { m_ui->comboBoxSpaceType, m_ui->comboBoxTimeType }) {
+		if (!unofferedTypeShown(typeBox))
+			continue;
+		const QString keyword = QString::fromUtf8(KORVINA::KeywordList::Keyword(typeBox == m_ui->comboBoxSpaceType
+			? "OutputFile::space_type_t" : "OutputFile::time_type_t", currentData(typeBox)));
+		Panelo::Dialogs::critical(this, tr("Input error"), (typeBox == m_ui->comboBoxSpaceType
+			? tr("The space integration method '%1' is not offered for this quantity. Please choose one of the listed methods.")
+			: tr("The time integration method '%1' is not offered for this quantity. Please choose one of the listed methods."))
+			.arg(keyword));
+		typeBox->setFocus();
 		return;
 	}
 	if (m_ui->comboBoxUnit->currentIndex() != -1 && m_ui->comboBoxUnit->currentData().toInt() == UNFIT_UNIT) {

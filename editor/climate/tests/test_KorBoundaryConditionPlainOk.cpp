@@ -19,6 +19,7 @@
 
 #include "KorBoundaryConditionAbstractWidget.h"
 #include "KorBoundaryConditionEditDialog.h"
+#include "KeywordListQt.h"
 
 namespace {
 
@@ -330,6 +331,36 @@ TEST_F(KorBoundaryConditionPlainOkTest, StoredRecordLackingAValueTheSolverNeedsI
 }
 
 
+TEST_F(KorBoundaryConditionPlainOkTest, NewRecordWithANeededFieldClearedIsRefusedNamingIt) {
+	for (const NeededValue & v : NEEDED_VALUES) {
+		const std::string description = v.m_label != nullptr ? std::string(v.m_label)
+			: KORVINA::KeywordList::Description("BoundaryCond::para_t", v.m_para);
+		const BoundaryCond::kind_t kind = kindsOf(v).front();
+		SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", v.m_type)) + " / "
+			+ KORVINA::KeywordList::Keyword("BoundaryCond::kind_t", kind) + " " + description);
+		BoundaryCond fresh = fullRecord(v.m_type, kind);
+		fresh.m_name = "Copy";
+		project().m_conditions.m_boundaryConditions.resize(1);
+		KorBoundaryConditionEditDialog dlg(nullptr);
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			QWidget * input = dlg.widgetFor(v.m_type, kind)->findChild<QWidget *>(v.m_input);
+			if (QComboBox * combo = qobject_cast<QComboBox *>(input))
+				combo->setEditText(QString());
+			else if (QLineEdit * edit = qobject_cast<QLineEdit *>(input))
+				edit->setText(QString());
+			d.setResult(QDialog::Rejected);
+			d.accept();
+			return d.result();
+		};
+		m_boxes.clear();
+		EXPECT_FALSE(dlg.edit(fresh, -1));
+		Panelo::Dialogs::hooks().exec = nullptr;
+		ASSERT_EQ(m_boxes.size(), 1u);
+		EXPECT_EQ(m_boxes[0].text.toStdString().rfind("A value for '" + description, 0), 0u) << m_boxes[0].text.toStdString();
+	}
+}
+
+
 TEST_F(KorBoundaryConditionPlainOkTest, NewRecordStartsFromThePresetAndStoresIt) {
 	for (const NeededValue & v : NEEDED_VALUES) {
 		if (v.m_preset == nullptr)
@@ -379,5 +410,81 @@ TEST_F(KorBoundaryConditionPlainOkTest, StoredRainRecordWithoutMinimumTemperatur
 		EXPECT_EQ(boxTexts(), std::vector<std::string>());
 		EXPECT_EQ(shown.toStdString(), "0");
 		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+	}
+}
+
+
+namespace {
+
+/*! A climate row a page lets stay empty, with texts the solver refuses for its quantity. */
+struct OptionalRow {
+	BoundaryCond::condition_t	m_type;
+	int							m_ccType;
+	int							m_row;
+	std::vector<const char *>	m_refused;
+};
+
+const OptionalRow OPTIONAL_ROWS[] = {
+	{ BoundaryCond::BT_AirConvection, ClimateCond::CT_RelativeHumidity, 2, { "150 %", "1e9 Pa", "-300 C", "zz" } },
+	{ BoundaryCond::BT_AirConvection, ClimateCond::CT_VOCDensity, 3, { "20 C", "1e9 Pa", "zz" } },
+	{ BoundaryCond::BT_VOCDiffusion, ClimateCond::CT_Temperature, 1, { "-300 C", "20 Pa", "150 %", "zz" } },
+};
+
+} // namespace
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, OptionalClimateRowMayStayEmptyButAnyTextInItIsChecked) {
+	for (const OptionalRow & r : OPTIONAL_ROWS) {
+		const std::string row = KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", r.m_type) + std::string(" / ")
+			+ KORVINA::KeywordList::Keyword("ClimateCond::condition_t", r.m_ccType);
+		// a condition of another type of the project is no choice for the row either
+		std::vector<std::string> refused(r.m_refused.begin(), r.m_refused.end());
+		refused.push_back(ccName(r.m_ccType == ClimateCond::CT_Temperature ? ClimateCond::CT_RelativeHumidity
+			: ClimateCond::CT_Temperature));
+		const auto typing = [&](const QString & text) {
+			return [&r, text](KorBoundaryConditionEditDialog & dlg) {
+				rowCombo(pageSelector(*dlg.widgetFor(r.m_type, BoundaryCond::BK_Exchange)), r.m_row)->setEditText(text);
+			};
+		};
+		BoundaryCond stored = fullRecord(r.m_type, BoundaryCond::BK_Exchange);
+		BoundaryCond result;
+		for (const std::string & text : refused) {
+			SCOPED_TRACE(row + " '" + text + "'");
+			// typed over a stored choice
+			m_boxes.clear();
+			EXPECT_FALSE(editStored(stored, result, typing(QString::fromStdString(text))));
+			EXPECT_FALSE(m_boxes.empty());
+			// stored so, left as shown
+			BoundaryCond bad = stored;
+			bad.m_ccReferences[r.m_ccType] = text;
+			m_boxes.clear();
+			EXPECT_FALSE(editStored(bad, result, nullptr));
+			EXPECT_FALSE(m_boxes.empty());
+		}
+		{
+			// a constant beyond the quantity's range is refused naming the row
+			SCOPED_TRACE(row + " range");
+			BoundaryCond bad = stored;
+			bad.m_ccReferences[r.m_ccType] = r.m_refused.front();
+			m_boxes.clear();
+			if (r.m_ccType != ClimateCond::CT_VOCDensity) {
+				EXPECT_FALSE(editStored(bad, result, nullptr));
+				ASSERT_EQ(m_boxes.size(), 1u);
+				EXPECT_NE(m_boxes[0].text.indexOf(KeywordListQt::description("ClimateCond::condition_t", r.m_ccType)), -1)
+					<< m_boxes[0].text.toStdString();
+			}
+		}
+		// left empty, stored empty, or emptied by the user: accepted, and stored empty
+		for (const QString & text : { QString(), KorCCSelectorWidget::placeholderText() }) {
+			SCOPED_TRACE(row + " empty '" + text.toStdString() + "'");
+			BoundaryCond empty = stored;
+			empty.m_ccReferences[r.m_ccType].clear();
+			m_boxes.clear();
+			EXPECT_TRUE(editStored(empty, result, nullptr));
+			EXPECT_EQ(result.m_ccReferences[r.m_ccType], "");
+			EXPECT_TRUE(editStored(stored, result, typing(text)));
+			EXPECT_EQ(result.m_ccReferences[r.m_ccType], "");
+			EXPECT_EQ(boxTexts(), std::vector<std::string>());
+		}
 	}
 }

@@ -275,6 +275,39 @@ TEST_F(KorFieldConditionTest, AirChangeRadioPairAndOptionalVOCRow) {
 }
 
 
+TEST_F(KorFieldConditionTest, AirChangeVOCRowMayStayEmptyButAnyTextInItIsChecked) {
+	const auto stored = [](const std::string & voc) {
+		FieldCond fc = record(FieldCond::FT_AirChange, "R", { { ClimateCond::CT_FluidChangeRate, "0.5 1/h" },
+			{ ClimateCond::CT_Temperature, "20 C" }, { ClimateCond::CT_RelativeHumidity, "50 %" } });
+		fc.m_ccReferences[ClimateCond::CT_VOCDensity] = voc;
+		return fc;
+	};
+	const auto vocRow = [this] { return selector("widgetCCSelectAirChange")->findChildren<QComboBox *>()[4]; };
+	// no condition of the name, a unit of another quantity, a condition of another type
+	for (const char * text : { "zz", "20 C", "1e9 Pa", "OutsideTemperature" }) {
+		SCOPED_TRACE(text);
+		FieldCond typed = stored("");
+		EXPECT_TRUE(run(typed, -1, [&] {
+			vocRow()->setEditText(text);
+			EXPECT_FALSE(pressOk());
+			EXPECT_EQ(m_boxes.size(), 2);
+			EXPECT_TRUE(m_boxes.join('|').contains("VOC")) << m_boxes.join('|').toStdString();
+			vocRow()->setEditText("");
+			EXPECT_TRUE(pressOk()) << m_boxes.join('|').toStdString();
+		}));
+		EXPECT_EQ(typed.m_ccReferences[ClimateCond::CT_VOCDensity], "");
+		FieldCond kept = stored(text);
+		EXPECT_FALSE(run(kept, -1, [&] { EXPECT_FALSE(pressOk()); }));
+	}
+	FieldCond constant = stored("");
+	EXPECT_TRUE(run(constant, -1, [&] {
+		vocRow()->setEditText("12.5 µg/m3");
+		EXPECT_TRUE(pressOk()) << m_boxes.join('|').toStdString();
+	}));
+	EXPECT_EQ(constant.m_ccReferences[ClimateCond::CT_VOCDensity], "12.5 µg/m3");
+}
+
+
 TEST_F(KorFieldConditionTest, ConvectiveSourceDefaultsAndZeros) {
 	FieldCond fc = record(FieldCond::FT_ConvectiveSource, "Leak",
 		{ { ClimateCond::CT_Temperature, "20 C" }, { ClimateCond::CT_RelativeHumidity, "50 %" } });

@@ -4,11 +4,15 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <ZEK/QuantityManager.h>
+#include <ZEK/UnitList.h>
+
 #include "KorOutputEditDialog.h"
 #include "KorOutputQuantitySelectionDialog.h"
 #include "KorQuantityTableModel.h"
 #include "KorQuantityTableView.h"
 #include "KorScheduleEditDialog.h"
+#include "KorSettings.h"
 #include "test_KorOutputFixture.h"
 #include "ui_KorOutputEditDialog.h"
 
@@ -431,4 +435,53 @@ TEST_F(KorOutputEditDialogTest, StoredUnitThatDoesNotFitIsShownAndRefused) {
 		EXPECT_EQ(of.m_unit, chosen.toStdString());
 		EXPECT_NE(of.m_unit, stored.m_unit);
 	}
+}
+
+
+TEST_F(KorOutputEditDialogTest, StoredTypeTheQuantityDoesNotOfferIsShownAndRefused) {
+	// the solver refuses an integral of a quantity that has none; the dialog shows the stored type
+	// and asks for a listed one instead of replacing it
+	const auto integralOf = [](const ZEK::Unit & unit, bool space) {
+		try {
+			ZEK::UnitList::instance().integralQuantity(unit, space, !space);
+			return true;
+		}
+		catch (std::exception &) {
+			return false;
+		}
+	};
+	int checked = 0;
+	for (const ZEK::Quantity & q : KorSettings::instance()->m_quantityManager.quantities()) {
+		if (&KorSettings::instance()->m_quantityManager.firstQuantityWithName(q.m_name) != &q)
+			continue;
+		for (const bool space : { true, false }) {
+			if (integralOf(q.m_defaultUnit, space))
+				continue;
+			SCOPED_TRACE(q.m_name + (space ? " space" : " time"));
+			++checked;
+			const OutputFile stored = output("Probe", q.m_name, "Hourly",
+				space ? OutputFile::OST_INTEGRAL : OutputFile::OST_SINGLE,
+				space ? OutputFile::OTT_NONE : OutputFile::OTT_INTEGRAL);
+			project().m_outputs.m_outputFiles[0] = stored;
+			OutputFile of = stored;
+			m_boxes.clear();
+			QString shown;
+			EXPECT_FALSE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+				shown = (space ? ui.comboBoxSpaceType : ui.comboBoxTimeType)->currentText();
+			}));
+			EXPECT_TRUE(shown.endsWith("[Integral]")) << shown.toStdString();
+			ASSERT_EQ(m_boxes.size(), 1);
+			EXPECT_TRUE(m_boxes[0].contains("'Integral'")) << m_boxes[0].toStdString();
+			EXPECT_EQ(of.m_spaceType, stored.m_spaceType);
+			EXPECT_EQ(of.m_timeType, stored.m_timeType);
+
+			// a listed type chosen instead is taken, with a unit of the quantity
+			EXPECT_TRUE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+				chooseType(space ? ui.comboBoxSpaceType : ui.comboBoxTimeType, 1);
+			}));
+			EXPECT_EQ(space ? int(of.m_spaceType) : int(of.m_timeType), 1);
+			EXPECT_EQ(ZEK::Unit(of.m_unit).baseId(), q.m_defaultUnit.baseId()) << of.m_unit;
+		}
+	}
+	EXPECT_GT(checked, 2);
 }
