@@ -1098,10 +1098,10 @@ public:
 } // namespace
 
 
-/*! A run that fails before it wrote the outputs of a time after its start (at its first output, in
-	its first steps, a fresh run and a continued one) gives back the earlier progress file it had
-	set up anew, and nothing names it as cut; once it wrote outputs of its own, the progress file
-	is the run's. No earlier file is left beside it. */
+/*! A run that fails before it wrote a row of its own (at its first output, in its first steps, a
+	fresh run and a continued one) gives back the earlier progress file it had set up anew, and
+	nothing names it as cut; once it wrote rows of its own (a fresh run's start row too: its results
+	are the run's), the progress file is the run's. No earlier file is left beside it. */
 TEST(RestartFile, RunFailingBeforeItsFirstOutputGivesBackTheEarlierLogs) {
 	const std::string earlier = "header\nrow 1\nrow 2\n";
 	const struct {
@@ -1112,7 +1112,7 @@ TEST(RestartFile, RunFailingBeforeItsFirstOutputGivesBackTheEarlierLogs) {
 		bool			m_earlierBack;
 	} cases[] = {
 		{ "fresh run, its output at the start", false, 1, 0, true },
-		{ "fresh run, its first output after the start", false, 2, 0, true },
+		{ "fresh run, its first output after the start", false, 2, 0, false },
 		{ "fresh run, its first steps", false, 0, 0.5, true },
 		{ "continued run, its first output", true, 1, 0, true },
 		{ "continued run, its first steps", true, 0, 100.5, true },
