@@ -1756,3 +1756,72 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkReplacesTheLinkNeverTheFileItNames)
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
 }
+
+
+/*! A project opened through a link: a plain save writes the file it was read from. Once the link
+	names another file (or none), the save is refused naming both files, nothing is written through
+	the link and the project stays modified. */
+TEST_F(KorProjectHandlerTest, APlainSaveThroughALinkWritesOnlyTheFileItWasReadFrom) {
+	enum Change { Unchanged, ToAnotherProject, ToAMissingFile };
+	const struct {
+		const char *	name;
+		Change			change;
+	} cases[] = {
+		{ "the link unchanged", Unchanged },
+		{ "the link repointed to another project", ToAnotherProject },
+		{ "the link repointed to a missing file", ToAMissingFile },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		const std::string source = copyExample(std::string(c.name) + "/p", true);
+		fs::create_directories(folder / "desk");
+		fs::create_directories(folder / "r");
+		const fs::path other = folder / "r" / "Other.k6p";
+		std::ofstream(other.string(), std::ios::binary) << "another project";
+		const fs::path link = folder / "desk" / "Current.k6p";
+		fs::create_symlink(fs::path("..") / "p" / "Wall1D.k6p", link);
+		const std::string before = fileContents(source);
+
+		handler().loadProject(nullptr, q(link.string()), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().project().m_projectName = "saved again";
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		const fs::path named = c.change == ToAMissingFile ? folder / "r" / "gone.k6p" : other;
+		if (c.change != Unchanged) {
+			fs::remove(link);
+			fs::create_symlink(named, link);
+		}
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder recorder;
+
+		const int result = handler().saveProject(nullptr, q(link.string()), true);
+
+		EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+		if (c.change == Unchanged) {
+			EXPECT_EQ(0, result);
+			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+			EXPECT_NE(std::string::npos, fileContents(source).find("saved again"));
+			EXPECT_FALSE(handler().isModified());
+		}
+		else {
+			EXPECT_EQ(1, result);
+			ASSERT_EQ(1, m_boxes.critical.size());
+			const QString box = m_boxes.critical.value(0);
+			EXPECT_TRUE(box.startsWith("Saving failed|")) << box.toStdString();
+			const QString reason = QString("The project was read from '%1', but '%2' is now a link to '%3'. The project "
+				"is not saved through it; use Save As to choose the file to save it in.")
+				.arg(q(fs::canonical(source).string()), q(link.string()), q(named.string()));
+			EXPECT_TRUE(box.contains(reason)) << box.toStdString();
+			EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, reason.toStdString()));
+			EXPECT_EQ("another project", fileContents(other.string()));
+			EXPECT_FALSE(fs::exists(folder / "r" / "gone.k6p"));
+			EXPECT_FALSE(fs::exists(other.string() + ".bak"));
+			EXPECT_TRUE(before == fileContents(source)) << "the file read was changed";
+			EXPECT_TRUE(handler().isModified());
+		}
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
