@@ -80,12 +80,23 @@ bool holdsProgramSettings(const QString & fileName) {
 	}
 	if (programKeys().isEmpty())
 		return false;
-	const QRegularExpression key("^\\s*(" + alternativesOf(programKeys()) + ")\\s*=", QRegularExpression::MultilineOption);
+	// the program's keys stand in its general group (before any group, or under [General]): under
+	// another program's group the same names are that program's
+	const QRegularExpression key("^\\s*(" + alternativesOf(programKeys()) + ")\\s*=");
+	const QRegularExpression section("^\\s*\\[([^\\]]*)\\]\\s*$");
+	bool general = true;
 	QStringList found;
-	for (QRegularExpressionMatchIterator it = key.globalMatch(text); it.hasNext(); ) {
-		const QString name = it.next().captured(1);
-		if (!found.contains(name))
-			found << name;
+	for (const QString & line : text.split('\n')) {
+		const QRegularExpressionMatch header = section.match(line);
+		if (header.hasMatch()) {
+			general = header.captured(1) == "General";
+			continue;
+		}
+		const QRegularExpressionMatch match = key.match(line);
+		if (!general || !match.hasMatch())
+			continue;
+		if (!found.contains(match.captured(1)))
+			found << match.captured(1);
 		if (found.size() >= PROGRAM_KEYS_NEEDED)
 			return true;
 	}

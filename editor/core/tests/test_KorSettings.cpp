@@ -401,6 +401,9 @@ TEST_F(KorSettingsTest, ALinkToAFileWithoutProgramSettingsIsNotWrittenThrough) {
 		{ "one key of the program among common names", "[General]\nFontPointSize=9\nBasicLengthUnit=mm\n", false },
 		// the first write through it would make the user's empty file the program's
 		{ "an empty file", "", false },
+		// the program's names under another program's group are that program's
+		{ "another program's group with the program's names",
+		  "[General]\nfoo=1\n[OtherTool]\nVisibleDockWidgets=a\nBasicLengthUnit=mm\n", false },
 		{ "a settings file of the program", "[General]\nFontPointSize=9\nLangID=en\nVisibleDockWidgets=Materials,Log\n"
 		  "BasicLengthUnit=mm\n", true },
 		{ "a settings file of the program, by its report settings",
