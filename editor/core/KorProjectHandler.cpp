@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <KORVINA/Project.h>
@@ -740,6 +742,20 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 	// the project is written to a name of its own beside the link, then renamed over the link (a
 	// long name gets a short one: the folder takes names of limited length)
 	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
+	// what a save of a process killed before its rename left there goes first (a running
+	// process's file is its own)
+	const QRegularExpression leftover("^\\." + QRegularExpression::escape(stem) + "\\.new(\\d+)(\\.\\d+)?$");
+	for (const QString & entry : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+		const QRegularExpressionMatch match = leftover.match(entry);
+		if (!match.hasMatch())
+			continue;
+		const long pid = match.captured(1).toLong();
+		if (pid <= 0 || pid == QCoreApplication::applicationPid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+			continue;
+		const QFileInfo left(info.absolutePath() + "/" + entry);
+		if (left.isFile() && !left.isSymLink())
+			QFile::remove(left.absoluteFilePath());
+	}
 	QString temporary;
 	for (int i = 0; temporary.isEmpty() || QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink(); ++i)
 		temporary = QString("%1/.%2.new%3%4").arg(info.absolutePath(), stem)

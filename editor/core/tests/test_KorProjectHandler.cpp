@@ -1825,3 +1825,38 @@ TEST_F(KorProjectHandlerTest, APlainSaveThroughALinkWritesOnlyTheFileItWasReadFr
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
 }
+
+
+/*! A Save As onto a link killed before its rename leaves its new file beside the link: the next
+	such save removes it, but not one of a process still running, nor anything else of the name. */
+TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	const std::string livePid = std::to_string(static_cast<long>(::getppid()));
+	const std::string source = copyExample("p");
+	fs::create_directories(fs::path(m_dir.str()) / "n");
+	m_dir.write("other/diary.txt", "Dear diary,\nthe wall is wet.\n");
+	fs::create_symlink(m_dir.path("other/diary.txt"), m_dir.path("n/New.k6p"));
+	const std::vector<std::string> kept = { ".New.k6p.new" + livePid, ".New.k6p.new" + deadPid + ".txt" };
+	for (const std::string & name : kept)
+		m_dir.write("n/" + name, "kept");
+	for (const std::string & name : { ".New.k6p.new" + deadPid, ".New.k6p.new" + deadPid + ".1" })
+		m_dir.write("n/" + name, "cut");
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return q(m_dir.path("n/New.k6p")); };
+
+	ASSERT_EQ(0, handler().saveProjectAs(nullptr));
+
+	std::vector<std::string> expected = kept;
+	expected.push_back("New.k6p");
+	std::sort(expected.begin(), expected.end());
+	std::vector<std::string> entries;
+	for (const std::string & entry : entriesOf(m_dir.path("n")))
+		if (entry != "New.rps")
+			entries.push_back(entry);
+	EXPECT_EQ(expected, entries);
+	EXPECT_TRUE(handler().closeProject(nullptr));
+}
