@@ -7,19 +7,16 @@
 #include <QSettings>
 #include <QUrl>
 
-#include <functional>
-
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <Panelo/Directories.h>
 #include <Panelo/LanguageHandler.h>
 
+#include <KorvinaTest/EndsInTime.h>
 #include <KorvinaTest/MessageRecorder.h>
 
 #include "CoreTestEnvironment.h"
@@ -42,25 +39,6 @@ bool setImmutable(const QString & folder, bool immutable) {
 	}
 	::close(fd);
 	return done;
-}
-
-/*! True when the call ends within twenty seconds, run in a child process: one that waits for ever
-	(on a FIFO, on a lock it can never take) is ended there. */
-bool endsInTime(const std::function<void()> & call) {
-	const pid_t child = ::fork();
-	if (child == 0) {
-		call();
-		::_exit(0);
-	}
-	for (int i = 0; i < 400; ++i) {
-		int status = 0;
-		if (::waitpid(child, &status, WNOHANG) == child)
-			return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-		::usleep(50 * 1000);
-	}
-	::kill(child, SIGKILL);
-	::waitpid(child, nullptr, 0);
-	return false;
 }
 
 /*! The bytes of the file, empty when it cannot be read. */
@@ -566,7 +544,7 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 			settings().m_fontPointSize = 14;
 			settings().write(QByteArray(), QByteArray());
 		};
-		if (!endsInTime(session)) {
+		if (!KorvinaTest::endsInTime(session)) {
 			ADD_FAILURE() << "a writer waits for ever on the lock";
 			continue;
 		}
@@ -607,11 +585,11 @@ TEST_F(KorSettingsTest, AStoreThatBecameNoFileWhileRunningIsNotReadNorWaitedOn) 
 
 		QByteArray geometry;
 		QByteArray state;
-		if (!endsInTime([&]() { settings().readMainWindowSettings(geometry, state); })) {
+		if (!KorvinaTest::endsInTime([&]() { settings().readMainWindowSettings(geometry, state); })) {
 			ADD_FAILURE() << "the main window's settings wait for ever";
 			continue;
 		}
-		EXPECT_TRUE(endsInTime([&]() { Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests",
+		EXPECT_TRUE(KorvinaTest::endsInTime([&]() { Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests",
 			"KorvinaEditorCoreTests"); Panelo::LanguageHandler::langId(); })) << "the language waits for ever";
 
 		EXPECT_FALSE(settings().storeReadable());
@@ -665,7 +643,7 @@ TEST_F(KorSettingsTest, TheOrganizationsFileIsRefusedOnlyWhenItIsNoFile) {
 
 		KorvinaTest::MessageRecorder recorder;
 		settings().m_fontPointSize = 0;
-		if (!endsInTime([&]() { settings().read(); settings().write(QByteArray(), QByteArray()); })) {
+		if (!KorvinaTest::endsInTime([&]() { settings().read(); settings().write(QByteArray(), QByteArray()); })) {
 			ADD_FAILURE() << "the settings wait for ever";
 			QFile::remove(orgFile);
 			continue;
