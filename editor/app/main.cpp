@@ -96,12 +96,14 @@ int main(int argc, char * argv[]) {
 	settings.applyCommandLineArgs(argParser);
 
 	// an installer downloaded in an earlier run is started only with the digest recorded at its download
-	{
-		QSettings store(settings.m_organization, settings.m_appName);
-		const std::string digest = store.value(UPDATE_INSTALLER_DIGEST_KEY).toString().toStdString();
+	// (a store that is no file is not opened: QSettings would wait for ever on a FIFO)
+	if (settings.storeReadable()) {
+		const std::string digest = QSettings(settings.m_organization, settings.m_appName)
+			.value(UPDATE_INSTALLER_DIGEST_KEY).toString().toStdString();
 		if (!digest.empty() && Panelo::AutoUpdater::installDownloadedUpdate(Panelo::Directories::updatesDir(), digest)) {
 			// a digest left behind would start the installer again at the next start
 			if (settings.storeRefusal("[main]").isEmpty()) {
+				QSettings store(settings.m_organization, settings.m_appName);
 				store.remove(UPDATE_INSTALLER_DIGEST_KEY);
 				KorSettings::sync(store, "[main]");
 			}

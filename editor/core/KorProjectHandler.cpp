@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <KORVINA/Project.h>
@@ -153,6 +155,7 @@ bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * se
 	m_sketchReadProblem.clear();
 	m_project.reset(new KORVINA::Project);
 	m_projectFileName.clear();
+	m_projectFileRead.clear();
 	m_modified = false;
 	*m_project = newProject;
 	m_modified = true;
@@ -192,6 +195,7 @@ void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, 
 		m_reloadRequested = false;
 		m_project.reset(new KORVINA::Project);
 		m_projectFileName.clear();
+		m_projectFileRead.clear();
 		m_modified = false;
 
 		// the reader's own reason, the first error it gives (as the solver prints it)
@@ -308,6 +312,7 @@ bool KorProjectHandler::read(const QString & fileName) {
 	try {
 		m_project->readXML(ZEK::Path(fileName.toStdString()));
 		m_projectFileName = fileName;
+		m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
 		m_lastReadTime = QFileInfo(fileName).lastModified();
 	}
 	catch (ZEK::Exception & ex) {
@@ -592,7 +597,12 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 	const QFileInfo chosen(name);
 	const bool replaceLink = chosen.isSymLink()
 		&& (m_projectFileName.isEmpty() || chosen.absoluteFilePath() != QFileInfo(m_projectFileName).absoluteFilePath());
-	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason);
+	// a link at the project's own name repointed since it was read is not written through: the
+	// file it names now is another one
+	reason = replaceLink ? QString() : repointedLinkRefusal(name);
+	if (!reason.isEmpty())
+		postError(reason, "[KorProjectHandler::saveProject]");
+	const bool written = reason.isEmpty() && (replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason));
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
 		auto own = ownPlaceholders.find(placeholder);
@@ -732,11 +742,26 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 	// the project is written to a name of its own beside the link, then renamed over the link (a
 	// long name gets a short one: the folder takes names of limited length)
 	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
+	// what a save of a process killed before its rename left there goes first (a running
+	// process's file is its own)
+	const QRegularExpression leftover("^\\." + QRegularExpression::escape(stem) + "\\.new(\\d+)(\\.\\d+)?$");
+	for (const QString & entry : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+		const QRegularExpressionMatch match = leftover.match(entry);
+		if (!match.hasMatch())
+			continue;
+		const long pid = match.captured(1).toLong();
+		if (pid <= 0 || pid == QCoreApplication::applicationPid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+			continue;
+		const QFileInfo left(info.absolutePath() + "/" + entry);
+		if (left.isFile() && !left.isSymLink())
+			QFile::remove(left.absoluteFilePath());
+	}
 	QString temporary;
 	for (int i = 0; temporary.isEmpty() || QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink(); ++i)
 		temporary = QString("%1/.%2.new%3%4").arg(info.absolutePath(), stem)
 			.arg(QCoreApplication::applicationPid()).arg(i == 0 ? QString() : "." + QString::number(i));
 	const QString previousName = m_projectFileName;
+	const QString previousRead = m_projectFileRead;
 	const QDateTime previousReadTime = m_lastReadTime;
 	const std::vector<ZEK::Path *> references = fileReferences();
 	std::vector<ZEK::Path> previousPaths;
@@ -758,12 +783,32 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 		for (std::size_t i = 0; i < references.size(); ++i)
 			*references[i] = previousPaths[i];
 		m_projectFileName = previousName;
+		m_projectFileRead = previousRead;
 		m_lastReadTime = previousReadTime;
 		return false;
 	}
 	m_projectFileName = fileName;
+	m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
 	m_lastReadTime = QFileInfo(fileName).lastModified();
 	return true;
+}
+
+
+QString KorProjectHandler::repointedLinkRefusal(const QString & fileName) const {
+	const QFileInfo chosen(fileName);
+	if (!chosen.isSymLink() || m_projectFileRead.isEmpty() || m_projectFileName.isEmpty()
+		|| chosen.absoluteFilePath() != QFileInfo(m_projectFileName).absoluteFilePath())
+	{
+		return QString();
+	}
+	const QString now = chosen.canonicalFilePath();
+	if (now == m_projectFileRead)
+		return QString();
+	const QString named = now.isEmpty() ? chosen.symLinkTarget() : now;
+	return tr("The project was read from '%1', but '%2' is now a link to '%3'. The project is not saved through "
+		"it; use Save As to choose the file to save it in.")
+		.arg(QDir::toNativeSeparators(m_projectFileRead), QDir::toNativeSeparators(fileName),
+			QDir::toNativeSeparators(named));
 }
 
 
@@ -894,6 +939,7 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		// the writer replaces the file only once the new content is complete
 		m_project->writeXML(fileName.toStdString(), complete);
 		m_projectFileName = fileName;
+		m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
 		m_lastReadTime = QFileInfo(fileName).lastModified();
 		if (backupMade)
 			QFile::remove(backupName);
@@ -950,6 +996,7 @@ void KorProjectHandler::addToRecentProjects(const QString & fileName) {
 void KorProjectHandler::clearProject() {
 	m_project.reset();
 	m_projectFileName.clear();
+	m_projectFileRead.clear();
 	// with no project open nothing counts as changed
 	m_modified = false;
 	clearSketchSettings();

@@ -142,6 +142,9 @@ private:
 	/*! As write(), for a symbolic link at fileName: the project is written to a new file beside it,
 		which then replaces the link; the file the link names stays as it is. */
 	bool writeReplacingLink(const QString & fileName, QString * reason);
+	/*! Why a save under the project's own name is not to go through the link there: the link now
+		names another file than the one the project was read from (or none). Empty when it may. */
+	QString repointedLinkRefusal(const QString & fileName) const;
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be
 		created beside it. Nothing is changed. Otherwise the reason (the system's where it gives one)
 		in reason. */
@@ -184,6 +187,9 @@ private:
 	QDateTime							m_lastReadTime;
 	bool								m_modified = false;
 	QString								m_projectFileName;
+	/*! The file the project was read from or last written to, as the system names it (links
+		followed): a save under m_projectFileName writes only this file. */
+	QString								m_projectFileRead;
 	/*! The report sketch settings file of the project that could not be read (empty: none), and
 		why; the project uses the default sketch settings. */
 	QString								m_damagedSketchFile;

@@ -306,6 +306,10 @@ void KorSettings::readBasicLengthUnit(unsigned int id) {
 
 void KorSettings::readMainWindowSettings(QByteArray & geometry, QByteArray & state) {
 	Panelo::Settings::readMainWindowSettings(geometry, state);
+	if (!storeReadable()) {
+		m_visibleDockWidgets = QString(DEFAULT_DOCKS).split(",");
+		return;
+	}
 	QSettings settings(m_organization, m_appName);
 	m_visibleDockWidgets = settings.value("VisibleDockWidgets", QString(DEFAULT_DOCKS)).toString().split(",");
 }

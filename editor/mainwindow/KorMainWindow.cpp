@@ -674,6 +674,9 @@ void KorMainWindow::onActionSwitchLanguage() {
 	// file, write-protected) is named instead of a restart that would not bring the language
 	Panelo::LanguageHandler & languages = Panelo::LanguageHandler::instance();
 	languages.storeLanguage(a->data().toString());
+	// the end of the session writes neither the stored choice again (another editor may have
+	// stored a later one) nor a refused one
+	KorSettings::instance()->takeLanguageChoice(languages.writeProblem().isEmpty());
 	if (!languages.writeProblem().isEmpty()) {
 		KorReasonDialog box(this, tr("Language not saved"), QString(), languages.writeProblem(), QMessageBox::Critical);
 		box.setObjectName("LanguageNotSavedDialog");
@@ -1530,14 +1533,17 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 		return;
 	}
 	const KorSettings * settings = KorSettings::instance();
-	QSettings store(settings->m_organization, settings->m_appName);
+	// a store that is no file (a FIFO would hold the window for ever) is neither read nor written
+	const QString lastDir = settings->storeReadable()
+		? QSettings(settings->m_organization, settings->m_appName).value("LastExampleSaveDirectory", QDir::homePath()).toString()
+		: QDir::homePath();
 	const QString targetDir = Panelo::Dialogs::getExistingDirectory(this,
-		tr("Select directory to copy example project into"),
-		store.value("LastExampleSaveDirectory", QDir::homePath()).toString(), KorGuiUtils::fileDialogOptions());
+		tr("Select directory to copy example project into"), lastDir, KorGuiUtils::fileDialogOptions());
 	if (targetDir.isEmpty())
 		return;
 	const char * const FUNC_ID = "[KorMainWindow::onOpenExampleByFilename]";
 	if (settings->storeRefusal(FUNC_ID).isEmpty()) {
+		QSettings store(settings->m_organization, settings->m_appName);
 		store.setValue("LastExampleSaveDirectory", targetDir);
 		KorSettings::sync(store, FUNC_ID);
 	}

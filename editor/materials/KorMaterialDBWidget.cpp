@@ -932,6 +932,13 @@ void KorMaterialDBWidget::saveTabelSettings() {
 void KorMaterialDBWidget::readTabelSettings() {
 	Form & ui = *m_ui;
 	const KorSettings & s = *KorSettings::instance();
+	// a store that is no file (a FIFO would hold the view for ever) is not read: first-run widths
+	if (!s.storeReadable()) {
+		ui.tableViewMaterialDB->resizeColumnsToContents();
+		ui.tableViewMaterialDB->setColumnWidth(KorMaterialDBTableModel::Col_Parametrization, ICON_WIDTH + 2);
+		fitColumns();
+		return;
+	}
 	QSettings settings(s.m_organization, s.m_appName);
 	settings.beginGroup(SETTINGS_GROUP);
 	if (settings.contains(KorMaterialDBTableModel::columnKey(KorMaterialDBTableModel::Col_ID))) {

@@ -9,6 +9,7 @@
 
 #include "Panelo/Dialogs.h"
 #include "Panelo/ProcessStarter.h"
+#include "Panelo/SettingsWriteReason.h"
 
 namespace Panelo {
 
@@ -76,7 +77,19 @@ std::string Settings::commandLineProblem(const ZEK::ArgParser & argParser) {
 	return std::string();
 }
 
+bool Settings::storeReadable() const {
+	return SettingsWriteReason::openRefusal(m_organization, m_appName).isEmpty();
+}
+
 void Settings::read() {
+	if (!storeReadable()) {
+		// as an empty store reads
+		m_lastProjectFile.clear();
+		m_recentProjects.clear();
+		m_langId.clear();
+		m_langIdRead = m_langId;
+		return;
+	}
 	QSettings settings(m_organization, m_appName);
 	m_lastProjectFile = settings.value("LastProjectFile", QString()).toString();
 	m_recentProjects = settings.value("RecentProjects", QStringList()).toStringList();
@@ -113,6 +126,10 @@ void Settings::read() {
 }
 
 void Settings::readMainWindowSettings(QByteArray & geometry, QByteArray & state) {
+	geometry.clear();
+	state.clear();
+	if (!storeReadable())
+		return;
 	QSettings settings(m_organization, m_appName);
 	geometry = settings.value("MainWindowGeometry", QByteArray()).toByteArray();
 	state = settings.value("MainWindowState", QByteArray()).toByteArray();
@@ -155,6 +172,13 @@ void Settings::write(QByteArray geometry, QByteArray state) {
 		settings.setValue("Answer", entry.second);
 	}
 	settings.endArray();
+}
+
+void Settings::takeLanguageChoice(bool stored) {
+	if (stored)
+		m_langIdRead = m_langId;
+	else
+		m_langId = m_langIdRead;
 }
 
 bool Settings::openFileInTextEditor(QWidget * parent, const QString & filePath) const {

@@ -61,15 +61,16 @@ QString alternativesOf(const QStringList & names) {
 	return escaped.join('|');
 }
 
-/*! True for a file that holds settings only the program writes (or nothing at all): one of its
-	groups on a line of its own, or several of its keys. */
+/*! True for a file that holds settings only the program writes: one of its groups on a line of its
+	own, or several of its keys. An empty file holds none: the first write through a link to it would
+	make a user's file the program's. */
 bool holdsProgramSettings(const QString & fileName) {
 	QFile file(fileName);
 	if (!file.open(QIODevice::ReadOnly))
 		return true; // what cannot be read is not judged here: the write names its own reason
 	const QByteArray head = file.read(4 * 1024 * 1024);
 	if (head.trimmed().isEmpty())
-		return true;
+		return false;
 	const QString text = QString::fromUtf8(head);
 	if (!programGroups().isEmpty()) {
 		const QRegularExpression group("^\\s*\\[(" + alternativesOf(programGroups()) + ")\\]\\s*$",
@@ -79,28 +80,56 @@ bool holdsProgramSettings(const QString & fileName) {
 	}
 	if (programKeys().isEmpty())
 		return false;
-	const QRegularExpression key("^\\s*(" + alternativesOf(programKeys()) + ")\\s*=", QRegularExpression::MultilineOption);
+	// the program's keys stand in its general group (before any group, or under [General]): under
+	// another program's group the same names are that program's
+	const QRegularExpression key("^\\s*(" + alternativesOf(programKeys()) + ")\\s*=");
+	const QRegularExpression section("^\\s*\\[([^\\]]*)\\]\\s*$");
+	bool general = true;
 	QStringList found;
-	for (QRegularExpressionMatchIterator it = key.globalMatch(text); it.hasNext(); ) {
-		const QString name = it.next().captured(1);
-		if (!found.contains(name))
-			found << name;
+	for (const QString & line : text.split('\n')) {
+		const QRegularExpressionMatch header = section.match(line);
+		if (header.hasMatch()) {
+			general = header.captured(1) == "General";
+			continue;
+		}
+		const QRegularExpressionMatch match = key.match(line);
+		if (!general || !match.hasMatch())
+			continue;
+		if (!found.contains(match.captured(1)))
+			found << match.captured(1);
 		if (found.size() >= PROGRAM_KEYS_NEEDED)
 			return true;
 	}
 	return false;
 }
 
-/*! The refusal of a file that is there and no regular file (a link is followed to its end), or of
-	a link to a file that holds no settings of the program (a user's text, another program's
-	settings): writing the settings through it would replace that file's bytes. */
+/*! The refusal of a file that is there and no regular file (a link is followed to its end): QSettings
+	would wait for ever on a FIFO. */
 QString noFileRefusal(const QString & fileName) {
 	const QFileInfo info(fileName);
-	if (info.exists() && !info.isFile())
-		return tr("it is no file");
+	return info.exists() && !info.isFile() ? tr("it is no file") : QString();
+}
+
+/*! The refusal of the program's own file: noFileRefusal(), or a link to a file that holds no
+	settings of the program (a user's text, another program's settings, an empty file): writing the
+	settings through it would replace that file's bytes. */
+QString ownFileRefusal(const QString & fileName) {
+	const QString refusal = noFileRefusal(fileName);
+	if (!refusal.isEmpty())
+		return refusal;
+	const QFileInfo info(fileName);
 	if (info.isSymLink() && info.isFile() && !holdsProgramSettings(fileName))
 		return tr("it is a link to '%1', which holds no settings of the program")
 			.arg(QDir::toNativeSeparators(info.canonicalFilePath()));
+	return QString();
+}
+
+/*! The refusal of the lock file QSettings takes beside the file it writes when that name stands
+	for something else than a regular file: the lock would wait for ever on a FIFO or a folder. */
+QString lockRefusal(const QString & fileName) {
+	const QFileInfo lock(fileName + ".lock");
+	if (lock.exists() && !lock.isFile())
+		return tr("its lock file '%1' is no file").arg(QDir::toNativeSeparators(lock.absoluteFilePath()));
 	return QString();
 }
 
@@ -165,8 +194,11 @@ QString SettingsWriteReason::openRefusal(const QString & organization, const QSt
 			*file = kept->file;
 		return kept->refusal;
 	}
-	for (const QString & name : userFilesOf(organization, application)) {
-		const QString refusal = noFileRefusal(name);
+	// the organization's file is only read: only what is no file is refused there
+	const QStringList files = userFilesOf(organization, application);
+	for (int i = 0; i < files.size(); ++i) {
+		const QString & name = files[i];
+		const QString refusal = i == 0 && !application.isEmpty() ? ownFileRefusal(name) : noFileRefusal(name);
 		if (!refusal.isEmpty()) {
 			if (file != nullptr)
 				*file = name;
@@ -178,7 +210,9 @@ QString SettingsWriteReason::openRefusal(const QString & organization, const QSt
 
 
 QString SettingsWriteReason::writeRefusal(const QString & fileName) {
-	const QString refusal = noFileRefusal(fileName);
+	QString refusal = ownFileRefusal(fileName);
+	if (refusal.isEmpty())
+		refusal = lockRefusal(fileName);
 	if (!refusal.isEmpty())
 		return refusal;
 	const QFileInfo info(fileName);

@@ -207,7 +207,8 @@ TEST_F(LanguageHandlerTest, AChoiceIsNotWrittenThroughALinkIntoAnotherFileNorLos
 		{ "a link to another program's settings with a language", LinkToOtherProgram,
 		  "[General]\nLangID=it\nRecentProjects=/home/u/a.prj\nMainWindowGeometry=@ByteArray(x)\n", false },
 		{ "a link to a store of the program", LinkToOwnStore, "[General]\nLangID=it\n\n[LanguageTestStore]\nSeen=1\n", true },
-		{ "a link to an empty file", LinkToEmptyFile, "", true },
+		// the first write through it would make the user's empty file the program's
+		{ "a link to an empty file", LinkToEmptyFile, "", false },
 		{ "a store refused at start", KeptAwayAtStart, "", false },
 	};
 	for (const auto & c : cases) {

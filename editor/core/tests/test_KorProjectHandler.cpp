@@ -1756,3 +1756,107 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkReplacesTheLinkNeverTheFileItNames)
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
 }
+
+
+/*! A project opened through a link: a plain save writes the file it was read from. Once the link
+	names another file (or none), the save is refused naming both files, nothing is written through
+	the link and the project stays modified. */
+TEST_F(KorProjectHandlerTest, APlainSaveThroughALinkWritesOnlyTheFileItWasReadFrom) {
+	enum Change { Unchanged, ToAnotherProject, ToAMissingFile };
+	const struct {
+		const char *	name;
+		Change			change;
+	} cases[] = {
+		{ "the link unchanged", Unchanged },
+		{ "the link repointed to another project", ToAnotherProject },
+		{ "the link repointed to a missing file", ToAMissingFile },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		const std::string source = copyExample(std::string(c.name) + "/p", true);
+		fs::create_directories(folder / "desk");
+		fs::create_directories(folder / "r");
+		const fs::path other = folder / "r" / "Other.k6p";
+		std::ofstream(other.string(), std::ios::binary) << "another project";
+		const fs::path link = folder / "desk" / "Current.k6p";
+		fs::create_symlink(fs::path("..") / "p" / "Wall1D.k6p", link);
+		const std::string before = fileContents(source);
+
+		handler().loadProject(nullptr, q(link.string()), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().project().m_projectName = "saved again";
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		const fs::path named = c.change == ToAMissingFile ? folder / "r" / "gone.k6p" : other;
+		if (c.change != Unchanged) {
+			fs::remove(link);
+			fs::create_symlink(named, link);
+		}
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder recorder;
+
+		const int result = handler().saveProject(nullptr, q(link.string()), true);
+
+		EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+		if (c.change == Unchanged) {
+			EXPECT_EQ(0, result);
+			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+			EXPECT_NE(std::string::npos, fileContents(source).find("saved again"));
+			EXPECT_FALSE(handler().isModified());
+		}
+		else {
+			EXPECT_EQ(1, result);
+			ASSERT_EQ(1, m_boxes.critical.size());
+			const QString box = m_boxes.critical.value(0);
+			EXPECT_TRUE(box.startsWith("Saving failed|")) << box.toStdString();
+			const QString reason = QString("The project was read from '%1', but '%2' is now a link to '%3'. The project "
+				"is not saved through it; use Save As to choose the file to save it in.")
+				.arg(q(fs::canonical(source).string()), q(link.string()), q(named.string()));
+			EXPECT_TRUE(box.contains(reason)) << box.toStdString();
+			EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, reason.toStdString()));
+			EXPECT_EQ("another project", fileContents(other.string()));
+			EXPECT_FALSE(fs::exists(folder / "r" / "gone.k6p"));
+			EXPECT_FALSE(fs::exists(other.string() + ".bak"));
+			EXPECT_TRUE(before == fileContents(source)) << "the file read was changed";
+			EXPECT_TRUE(handler().isModified());
+		}
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! A Save As onto a link killed before its rename leaves its new file beside the link: the next
+	such save removes it, but not one of a process still running, nor anything else of the name. */
+TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	const std::string livePid = std::to_string(static_cast<long>(::getppid()));
+	const std::string source = copyExample("p");
+	fs::create_directories(fs::path(m_dir.str()) / "n");
+	m_dir.write("other/diary.txt", "Dear diary,\nthe wall is wet.\n");
+	fs::create_symlink(m_dir.path("other/diary.txt"), m_dir.path("n/New.k6p"));
+	const std::vector<std::string> kept = { ".New.k6p.new" + livePid, ".New.k6p.new" + deadPid + ".txt" };
+	for (const std::string & name : kept)
+		m_dir.write("n/" + name, "kept");
+	for (const std::string & name : { ".New.k6p.new" + deadPid, ".New.k6p.new" + deadPid + ".1" })
+		m_dir.write("n/" + name, "cut");
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return q(m_dir.path("n/New.k6p")); };
+
+	ASSERT_EQ(0, handler().saveProjectAs(nullptr));
+
+	std::vector<std::string> expected = kept;
+	expected.push_back("New.k6p");
+	std::sort(expected.begin(), expected.end());
+	std::vector<std::string> entries;
+	for (const std::string & entry : entriesOf(m_dir.path("n")))
+		if (entry != "New.rps")
+			entries.push_back(entry);
+	EXPECT_EQ(expected, entries);
+	EXPECT_TRUE(handler().closeProject(nullptr));
+}

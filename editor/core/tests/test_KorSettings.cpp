@@ -16,6 +16,7 @@
 #include <Panelo/Directories.h>
 #include <Panelo/LanguageHandler.h>
 
+#include <KorvinaTest/EndsInTime.h>
 #include <KorvinaTest/MessageRecorder.h>
 
 #include "CoreTestEnvironment.h"
@@ -38,6 +39,12 @@ bool setImmutable(const QString & folder, bool immutable) {
 	}
 	::close(fd);
 	return done;
+}
+
+/*! The bytes of the file, empty when it cannot be read. */
+QByteArray bytesOf(const QString & fileName) {
+	QFile in(fileName);
+	return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 /*! The settings object of a test and direct access to its store. */
@@ -255,8 +262,9 @@ TEST_F(KorSettingsTest, SettingsThatCannotBeWrittenAreNamed) {
 		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, problem.toStdString()));
 
 		// once the folder is back, the settings of the session are stored and nothing is named
-		if (c.blocker == ClosedFolder)
+		if (c.blocker == ClosedFolder) {
 			ASSERT_TRUE(setImmutable(folder, false));
+		}
 		if (c.blocker == FileAsFolder)
 			QFile::remove(folder);
 		else
@@ -369,6 +377,11 @@ TEST_F(KorSettingsTest, ALinkToAFileWithoutProgramSettingsIsNotWrittenThrough) {
 		  "FontPointSize=9\nMaxNumUndoSteps=100\nLastFileOpenDirectory=/home/u\n", false },
 		{ "a user's ini holding a language", "[General]\nLangID=fr\nFontPointSize=9\n", false },
 		{ "one key of the program among common names", "[General]\nFontPointSize=9\nBasicLengthUnit=mm\n", false },
+		// the first write through it would make the user's empty file the program's
+		{ "an empty file", "", false },
+		// the program's names under another program's group are that program's
+		{ "another program's group with the program's names",
+		  "[General]\nfoo=1\n[OtherTool]\nVisibleDockWidgets=a\nBasicLengthUnit=mm\n", false },
 		{ "a settings file of the program", "[General]\nFontPointSize=9\nLangID=en\nVisibleDockWidgets=Materials,Log\n"
 		  "BasicLengthUnit=mm\n", true },
 		{ "a settings file of the program, by its report settings",
@@ -455,13 +468,20 @@ TEST_F(KorSettingsTest, ALanguageChoiceAfterARefusedStartIsNamedAsNotSaved) {
 /*! The language is stored the moment it is chosen: at the end of a session the settings write it
 	only when this session changed it, so that the choice another editor stored meanwhile stays. */
 TEST_F(KorSettingsTest, TheLanguageIsWrittenAtTheEndOnlyWhenThisSessionChangedIt) {
+	enum Choice { NotTaken, StoredAtOnce, Refused };
 	const struct {
 		const char *	name;
 		const char *	chosenHere;		// nullptr: kept as read
+		Choice			choice;
 		const char *	stored;
+		const char *	inUse;
 	} cases[] = {
-		{ "kept as read: another editor's later choice stays", nullptr, "fr" },
-		{ "changed in this session", "it", "it" },
+		{ "kept as read: another editor's later choice stays", nullptr, NotTaken, "fr", "en" },
+		{ "changed in this session", "it", NotTaken, "it", "it" },
+		// the choice went to the store when made: another editor's later one stays
+		{ "chosen and stored at once", "it", StoredAtOnce, "fr", "it" },
+		// the user was told it was not kept: it is dropped, not stored at the end
+		{ "chosen and refused by the store", "it", Refused, "fr", "en" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -470,6 +490,8 @@ TEST_F(KorSettingsTest, TheLanguageIsWrittenAtTheEndOnlyWhenThisSessionChangedIt
 		ASSERT_EQ("en", settings().m_langId);
 		if (c.chosenHere != nullptr)
 			settings().m_langId = c.chosenHere;
+		if (c.choice != NotTaken)
+			settings().takeLanguageChoice(c.choice == StoredAtOnce);
 		// another editor on the same store chooses French meanwhile
 		{
 			QSettings other("KorvinaTest", "EditorCoreTests");
@@ -478,5 +500,172 @@ TEST_F(KorSettingsTest, TheLanguageIsWrittenAtTheEndOnlyWhenThisSessionChangedIt
 		settings().write(QByteArray(), QByteArray());
 		EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
 		EXPECT_EQ(c.stored, store().value("LangID").toString());
+		EXPECT_EQ(c.inUse, settings().m_langId);
 	}
+}
+
+
+/*! The lock QSettings takes beside the file it writes: where its name stands for a FIFO, a folder or
+	a link to a FIFO the lock can never be taken. Every writer (the end of the session, the language
+	choice) names it and goes on instead of waiting for ever; the settings file keeps its bytes. */
+TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const QString lock = file + ".lock";
+	enum Kind { Fifo, Folder, LinkToFifo };
+	const struct {
+		const char *	name;
+		Kind			kind;
+	} cases[] = {
+		{ "a FIFO", Fifo }, { "a folder", Folder }, { "a link to a FIFO", LinkToFifo },
+	};
+	const QByteArray own = "[General]\nFontPointSize=9\nVisibleDockWidgets=Materials,Log\nBasicLengthUnit=mm\n";
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(folder));
+		{
+			QFile out(file);
+			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+			out.write(own);
+		}
+		switch (c.kind) {
+			case Fifo : ASSERT_EQ(0, ::mkfifo(QFile::encodeName(lock).constData(), 0644)); break;
+			case Folder : ASSERT_TRUE(QDir().mkpath(lock)); break;
+			case LinkToFifo :
+				ASSERT_EQ(0, ::mkfifo(QFile::encodeName(folder + "/pipe").constData(), 0644));
+				ASSERT_TRUE(QFile::link("pipe", lock));
+				break;
+		}
+		const auto session = [&]() {
+			settings().read();
+			Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests", "KorvinaEditorCoreTests");
+			Panelo::LanguageHandler::instance().storeLanguage("de");
+			settings().m_fontPointSize = 14;
+			settings().write(QByteArray(), QByteArray());
+		};
+		if (!KorvinaTest::endsInTime(session)) {
+			ADD_FAILURE() << "a writer waits for ever on the lock";
+			continue;
+		}
+
+		KorvinaTest::MessageRecorder recorder;
+		session();
+		const QString reason = "its lock file '" + lock + "' is no file";
+		EXPECT_EQ("The settings could not be saved in '" + file + "': " + reason + ". The changes of this session "
+			"are lost.", settings().writeProblem());
+		EXPECT_EQ("The language choice 'de' could not be saved in '" + file + "': " + reason + ". The program "
+			"starts in its former language next time.", Panelo::LanguageHandler::instance().writeProblem());
+		EXPECT_EQ(own, bytesOf(file));
+	}
+	ASSERT_TRUE(QDir(folder).removeRecursively());
+}
+
+
+/*! A settings file that becomes a FIFO (or a link to one) while the program runs is no longer
+	opened by the readers: they end at once with the defaults instead of waiting for ever. */
+TEST_F(KorSettingsTest, AStoreThatBecameNoFileWhileRunningIsNotReadNorWaitedOn) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const char * kinds[] = { "a FIFO", "a link to a FIFO" };
+	for (const char * kind : kinds) {
+		SCOPED_TRACE(kind);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		store().setValue("MainWindowGeometry", QByteArray("geometry"));
+		store().setValue("VisibleDockWidgets", "Materials");
+		settings().read();
+		ASSERT_TRUE(settings().storeReadable());
+
+		ASSERT_TRUE(QFile::remove(file));
+		const bool link = QByteArray(kind) == "a link to a FIFO";
+		ASSERT_EQ(0, ::mkfifo(QFile::encodeName(link ? folder + "/pipe" : file).constData(), 0644));
+		if (link) {
+			ASSERT_TRUE(QFile::link("pipe", file));
+		}
+
+		QByteArray geometry;
+		QByteArray state;
+		if (!KorvinaTest::endsInTime([&]() { settings().readMainWindowSettings(geometry, state); })) {
+			ADD_FAILURE() << "the main window's settings wait for ever";
+			continue;
+		}
+		EXPECT_TRUE(KorvinaTest::endsInTime([&]() { Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests",
+			"KorvinaEditorCoreTests"); Panelo::LanguageHandler::langId(); })) << "the language waits for ever";
+
+		EXPECT_FALSE(settings().storeReadable());
+		geometry = "old";
+		settings().readMainWindowSettings(geometry, state);
+		EXPECT_TRUE(geometry.isEmpty());
+		EXPECT_EQ(11, settings().m_visibleDockWidgets.size());
+	}
+	ASSERT_TRUE(QDir(folder).removeRecursively());
+}
+
+
+/*! The organization's file is only read: a link there to a file without the program's settings
+	keeps the program's own good file in use (read and written); what is no file there is refused
+	unopened. The organization's file keeps its bytes. */
+TEST_F(KorSettingsTest, TheOrganizationsFileIsRefusedOnlyWhenItIsNoFile) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const QString orgFile = QFileInfo(folder).absolutePath() + "/KorvinaTest.conf";
+	const QString target = QFileInfo(folder).absolutePath() + "/org-target.txt";
+	enum Kind { LinkToText, LinkToOtherProgram, Fifo, LinkToFifo };
+	const struct {
+		const char *	name;
+		Kind			kind;
+		bool			used;
+	} cases[] = {
+		{ "a link to a user's text", LinkToText, true },
+		{ "a link to another program's settings", LinkToOtherProgram, true },
+		{ "a FIFO", Fifo, false },
+		{ "a link to a FIFO", LinkToFifo, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		QFile::remove(orgFile);
+		QFile::remove(target);
+		store().setValue("FontPointSize", 9);
+		store().setValue("VisibleDockWidgets", "Materials,Log");
+		const QByteArray orgBytes = c.kind == LinkToText ? "Dear diary,\nthe wall is wet.\n" : "[General]\nfoo=1\n";
+		if (c.kind == Fifo || c.kind == LinkToFifo) {
+			ASSERT_EQ(0, ::mkfifo(QFile::encodeName(c.kind == Fifo ? orgFile : target).constData(), 0644));
+		}
+		else {
+			QFile out(target);
+			ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+			out.write(orgBytes);
+		}
+		if (c.kind != Fifo) {
+			ASSERT_TRUE(QFile::link(target, orgFile));
+		}
+
+		KorvinaTest::MessageRecorder recorder;
+		settings().m_fontPointSize = 0;
+		if (!KorvinaTest::endsInTime([&]() { settings().read(); settings().write(QByteArray(), QByteArray()); })) {
+			ADD_FAILURE() << "the settings wait for ever";
+			QFile::remove(orgFile);
+			continue;
+		}
+		settings().read();
+		settings().m_fontPointSize = 14;
+		settings().write(QByteArray(), QByteArray());
+		if (c.used) {
+			EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
+			EXPECT_EQ(14u, QSettings(file, QSettings::IniFormat).value("FontPointSize").toUInt());
+			EXPECT_EQ(orgBytes, bytesOf(target));
+		}
+		else {
+			EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Warning, "The settings in '" + orgFile.toStdString()
+				+ "' are not read: it is no file."));
+			EXPECT_EQ("The settings could not be saved in '" + orgFile + "': it is no file. The changes of this "
+				"session are lost.", settings().writeProblem());
+		}
+		// the rest of the run uses the usual store again
+		QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(folder).absolutePath());
+	}
+	QFile::remove(orgFile);
+	QFile::remove(target);
+	ASSERT_TRUE(QDir(folder).removeRecursively());
 }

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +38,7 @@
 #include <PORA/Material.h>
 #include <WTXGUI/WebPageOpener.h>
 
+#include <KorvinaTest/EndsInTime.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
@@ -839,6 +842,33 @@ TEST_F(KorMaterialDBWidgetTest, TableSettingsAreNotWrittenIntoAStoreThatIsNotThe
 		QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 		QFile::remove(file);
 		QFile::remove(text);
+	}
+}
+
+
+/*! A store that became a FIFO (or a link to one) while the editor runs is not opened by the view:
+	it opens with the first-run widths and closes instead of waiting for ever. */
+TEST_F(KorMaterialDBWidgetTest, AStoreThatBecameAFifoIsNotWaitedOn) {
+	standardDatabase();
+	const QString file = QSettings(ORGANIZATION, APPLICATION).fileName();
+	const QString pipe = QFileInfo(file).absolutePath() + "/pipe";
+	const char * kinds[] = { "a FIFO", "a link to a FIFO" };
+	for (const char * kind : kinds) {
+		SCOPED_TRACE(kind);
+		QTimer::singleShot(0, m_widget.get(), [this]() { m_widget->reject(); });
+		m_widget->exec();
+		ASSERT_TRUE(QFile::remove(file));
+		const bool link = QByteArray(kind) == "a link to a FIFO";
+		ASSERT_EQ(0, ::mkfifo(QFile::encodeName(link ? pipe : file).constData(), 0644));
+		if (link) {
+			ASSERT_TRUE(QFile::link(pipe, file));
+		}
+		EXPECT_TRUE(KorvinaTest::endsInTime([this]() {
+			QTimer::singleShot(0, m_widget.get(), [this]() { m_widget->reject(); });
+			m_widget->exec();
+		})) << "the view waits for ever on the store";
+		QFile::remove(file);
+		QFile::remove(pipe);
 	}
 }
 

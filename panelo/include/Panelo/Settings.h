@@ -44,11 +44,22 @@ public:
 	static std::string commandLineProblem(const ZEK::ArgParser & argParser);
 	/*! Reads the general settings from the store. */
 	virtual void read();
+	/*! True when the store may be opened to be read: not when its file (or the organization's) is
+		no file, on which QSettings would wait for ever, nor when it was refused at start
+		(SettingsWriteReason::openRefusal()). Every reader of the store asks this first and goes on
+		with its defaults otherwise. */
+	bool storeReadable() const;
 	/*! Reads the main-window geometry and state (empty when missing). */
 	virtual void readMainWindowSettings(QByteArray & geometry, QByteArray & state);
 	/*! Writes the general settings and the main-window geometry and state; the language only when
 		it changed since read() (it is stored when chosen, and another instance may have chosen since). */
 	virtual void write(QByteArray geometry, QByteArray state);
+
+	/*! Takes the language choice m_langId of this session as dealt with by the store: stored at
+		once (write() writes the language again only when it changes after this), or refused (the
+		choice is dropped: m_langId is the stored language again, and write() never stores the
+		choice the user was told was not kept). */
+	void takeLanguageChoice(bool stored);
 
 	/*! Opens the file in the configured text editor; false (after telling the user) when there
 		is none or it cannot be started. */

@@ -23,10 +23,11 @@ public:
 		empty when they may be (also when they are missing): "it is no file" for a name that stands
 		for something else than a regular file, or a link ending in one (a FIFO, on which QSettings
 		would wait for ever, a folder, a device), "it is a link to '<target>', which holds no
-		settings of the program" for a link to a file with none of the program's groups and fewer
-		than two of its keys (an empty one is taken; names common to many programs, such as LangID
-		or RecentProjects, do not count), or the refusal given to keepAway(). The refused file in
-		file when given. */
+		settings of the program" for a link at the program's file to a file with none of the
+		program's groups and fewer than two of its keys (an empty one too; names common to many
+		programs, such as LangID or RecentProjects, do not count), or the refusal given to
+		keepAway(). The organization's file, which is only read, is refused only when it is no file.
+		The refused file in file when given. */
 	static QString openRefusal(const QString & organization, const QString & application, QString * file = nullptr);
 	/*! Adds keys only the program writes: a link at a settings name is followed only to a file that
 		holds several of them or one of its groups (openRefusal()). */
@@ -40,8 +41,10 @@ public:
 	static void keepAway(const QString & organization, const QString & application, const QString & file,
 		const QString & refusal);
 	/*! Why the settings are not to be written at fileName, empty when they may be: its open
-		refusal, or "the file is write-protected" for a file (or the end of a link) that nobody may
-		write, which the super-user would otherwise write over unasked. */
+		refusal, "its lock file '<fileName>.lock' is no file" when the lock QSettings takes while it
+		writes could never be taken (a FIFO, a folder), or "the file is write-protected" for a file
+		(or the end of a link) that nobody may write, which the super-user would otherwise write over
+		unasked. */
 	static QString writeRefusal(const QString & fileName);
 	/*! Why the user's store of QSettings(organization, application) is not to be written now, empty
 		when it may be: its openRefusal(), else the writeRefusal() of the program's file. The refused
