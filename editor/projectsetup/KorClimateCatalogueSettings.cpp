@@ -9,6 +9,8 @@
 
 #include <WTXGUI/ClimateGuiSettings.h>
 
+#include <Panelo/SettingsWriteReason.h>
+
 const char * const KorClimateCatalogueSettings::ADDRESS_KEY = "ClimateCatalogue/Address";
 const char * const KorClimateCatalogueSettings::USER_NAME_KEY = "ClimateCatalogue/UserName";
 const char * const KorClimateCatalogueSettings::PASSWORD_KEY = "ClimateCatalogue/Password";
@@ -23,10 +25,16 @@ void KorClimateCatalogueSettings::apply(WTXGUI::ClimateGuiSettings & record, con
 	const QString & appName)
 {
 	const char * const FUNC_ID = "[KorClimateCatalogueSettings::apply]";
+	record.m_remotePassword.clear();
+	// a store that is no file of the program's (a FIFO would never answer) reads as an empty one
+	if (!Panelo::SettingsWriteReason::openRefusal(organization, appName).isEmpty()) {
+		record.m_remoteServerUrl.clear();
+		record.m_remoteUserName.clear();
+		return;
+	}
 	const QSettings settings(organization, appName);
 	record.m_remoteServerUrl = settings.value(ADDRESS_KEY).toString();
 	record.m_remoteUserName = settings.value(USER_NAME_KEY).toString();
-	record.m_remotePassword.clear();
 
 	const QString file = credentialsFile(organization, appName);
 	if (!QFileInfo(file).isFile())
