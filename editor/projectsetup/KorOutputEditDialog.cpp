@@ -108,6 +108,7 @@ KorOutputEditDialog::~KorOutputEditDialog() {
 bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	m_output = &output;
 	m_storedUnitId = 0;
+	m_filledForQuantity.clear();
 	m_index = index;
 	m_ui->lineEditFilename->setText(QString::fromStdString(output.m_name));
 	updateGridComboBox(QString::fromStdString(output.m_gridName));
@@ -207,7 +208,12 @@ void KorOutputEditDialog::on_comboBoxGrid_editTextChanged(const QString & text) 
 
 
 void KorOutputEditDialog::on_lineEditQuantity_editingFinished() {
-	const ZEK::Quantity * q = findQuantity(m_ui->lineEditQuantity->text().trimmed().toStdString());
+	const QString quantity = m_ui->lineEditQuantity->text().trimmed();
+	// a field left as it was changes nothing (a stored type or unit stays shown as stored)
+	if (!m_filledForQuantity.isNull() && quantity == m_filledForQuantity)
+		return;
+	m_filledForQuantity = quantity;
+	const ZEK::Quantity * q = findQuantity(quantity.toStdString());
 	if (q == nullptr) {
 		// nothing can be chosen until a listed quantity is: no unit of an earlier quantity stays
 		m_quantityUnit = ZEK::Unit();

@@ -89,6 +89,8 @@ private:
 	ZEK::Unit								m_quantityUnit;
 	/*! The unit the output being edited showed when the dialog opened (0 for none). */
 	unsigned int							m_storedUnitId = 0;
+	/*! The quantity the type and unit boxes were filled for: leaving its field unchanged keeps them. */
+	QString									m_filledForQuantity;
 	/*! The unit for which the unit box was last filled. */
 	ZEK::Unit								m_rememberedUnit;
 	/*! Created on first use. */

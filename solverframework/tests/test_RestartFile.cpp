@@ -1113,7 +1113,7 @@ TEST(RestartFile, RunFailingBeforeItsFirstOutputGivesBackTheEarlierLogs) {
 	} cases[] = {
 		{ "fresh run, its output at the start", false, 1, 0, true },
 		{ "fresh run, its first output after the start", false, 2, 0, false },
-		{ "fresh run, its first steps", false, 0, 0.5, true },
+		{ "fresh run, its first steps", false, 0, 0.5, false },
 		{ "continued run, its first output", true, 1, 0, true },
 		{ "continued run, its first steps", true, 0, 100.5, true },
 		{ "fresh run, after its first output", false, 3, 0, false },

@@ -467,6 +467,8 @@ TEST_F(KorOutputEditDialogTest, StoredTypeTheQuantityDoesNotOfferIsShownAndRefus
 			m_boxes.clear();
 			QString shown;
 			EXPECT_FALSE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+				// clicked into the quantity and left as it is: the stored type stays shown
+				emit ui.lineEditQuantity->editingFinished();
 				shown = (space ? ui.comboBoxSpaceType : ui.comboBoxTimeType)->currentText();
 			}));
 			EXPECT_TRUE(shown.endsWith("[Integral]")) << shown.toStdString();
