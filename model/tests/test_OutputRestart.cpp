@@ -124,6 +124,20 @@ struct SineWallRun {
 		framework.restart(restart ? -1 : 0);
 	}
 
+	/*! The messages of a continuation that is refused, one per line; a failure when it continues. */
+	std::string refusedContinuation() {
+		std::string message;
+		try {
+			run(true);
+			ADD_FAILURE() << "continued";
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		return message;
+	}
+
 	std::string restartFile() const { return m_dir.path(m_folder + "/wall/var/restart.bin"); }
 
 	std::unique_ptr<TABLO::Tablo> read(const std::string & output) const {
@@ -520,15 +534,7 @@ TEST(OutputRestart, ARunSetToEndBeforeTheTimeItReachedIsRefusedLeavingItsFiles) 
 	before[run.restartFile()] = readFile(run.restartFile());
 	ASSERT_FALSE(before[record].empty());
 	run.rewrite(withDuration(project, 24));
-	std::string message;
-	try {
-		run.run(true);
-		ADD_FAILURE() << "continued";
-	}
-	catch (const ZEK::Exception & ex) {
-		for (const std::string & m : KorvinaTest::messages(ex))
-			message += m + "\n";
-	}
+	const std::string message = run.refusedContinuation();
 	EXPECT_NE(message.find("The run already reached t = 129600 s"), std::string::npos) << message;
 	EXPECT_NE(message.find("a continued run must end later."), std::string::npos) << message;
 	for (const auto & file : before)
@@ -561,15 +567,7 @@ TEST(OutputRestart, ARestartFileOfAnotherProjectIsRefusedLeavingTheFiles) {
 			&& entry.path().parent_path().filename() != "log")
 			before[entry.path().string()] = readFile(entry.path().string());
 	b.rewrite(withDuration(warm, 48));
-	std::string message;
-	try {
-		b.run(true);
-		ADD_FAILURE() << "continued";
-	}
-	catch (const ZEK::Exception & ex) {
-		for (const std::string & m : KorvinaTest::messages(ex))
-			message += m + "\n";
-	}
+	const std::string message = b.refusedContinuation();
 	EXPECT_NE(message.find("was computed from other inputs than the project's"), std::string::npos) << message;
 	for (const auto & file : before)
 		EXPECT_EQ(readFile(file.first), file.second) << file.first << " is left as it was";
@@ -819,15 +817,7 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	replaced.run();
 	EXPECT_NE(readFile(dir.path("replaced/wall/results/GeometryInfo.txt")).find("Brick [2002]"), std::string::npos);
 	replaced.rewrite(project);
-	std::string message;
-	try {
-		replaced.run(true);
-		ADD_FAILURE() << "continued";
-	}
-	catch (const ZEK::Exception & ex) {
-		for (const std::string & m : KorvinaTest::messages(ex))
-			message += m + "\n";
-	}
+	const std::string message = replaced.refusedContinuation();
 	EXPECT_NE(message.find("The project was changed since the run was started: the material references, the "
 						   "conditions"),
 			  std::string::npos) << message;
