@@ -57,13 +57,12 @@ KorBoundaryConditionAbstractWidget::KorBoundaryConditionAbstractWidget(QWidget *
 
 QString KorBoundaryConditionAbstractWidget::refusalText(const QWidget * input, const QString & text) const {
 	const QLabel * label = m_labels.value(const_cast<QWidget *>(input), nullptr);
-	// an empty field (a value a stored record lacks, or one the user cleared): the message says which one
-	if (text.trimmed().isEmpty() && label != nullptr) {
+	// a stored record shows an empty field for a value it lacks: the message says which one
+	if (text.trimmed().isEmpty() && label != nullptr && isInProject(m_shownRecord.m_name)) {
 		QString name = label->text().trimmed();
 		if (name.endsWith(':'))
 			name.chop(1);
-		if (!name.isEmpty())
-			return tr("A value for '%1' is required.").arg(name);
+		return tr("A value for '%1' is required.").arg(name);
 	}
 	return tr("The parameter is malformed or out of the allowed value range.");
 }

@@ -47,8 +47,8 @@ protected:
 	bool checkLineEdit(Panelo::ValidatingLineEdit * edit);
 	/*! As checkLineEdit() for a number combo box (its line edit gets text selection and focus). */
 	bool checkComboBox(Panelo::ValueInputComboBox * combo);
-	/*! The message for an input whose text is refused: an empty input with a label in m_labels
-		names that label, any other says the text is malformed or out of range. */
+	/*! The message for an input whose text is refused: an empty input of a stored record with a
+		label in m_labels names that label, any other says the text is malformed or out of range. */
 	QString refusalText(const QWidget * input, const QString & text) const;
 	/*! Enables or disables the edit and the label entered for it in m_labels. */
 	void setLineEditEnabled(Panelo::ValidatingLineEdit * edit, bool enabled);

@@ -150,10 +150,6 @@ protected:
 
 /*! "title / text" of the invalid-input box of the kind pages. */
 const char * const INVALID_INPUT = "Invalid input / The parameter is malformed or out of the allowed value range.";
-/*! "title / text" of the invalid-input box for an empty field with the label (without the colon). */
-inline std::string valueRequired(const std::string & label) {
-	return "Invalid input / A value for '" + label + "' is required.";
-}
 /*! "title / text" of the selector's box for a row left at the placeholder. */
 const char * const CC_REQUIRED = "Invalid climate condition / A climate condition is required. Please select a climate condition or enter a constant value.";
 

@@ -93,8 +93,7 @@ TEST_F(KorBCKindContact, VOCNeedsDensityAndAPositiveCoefficientInMetresPerSecond
 		m_boxes.clear();
 		exchange->setText(text);
 		EXPECT_FALSE(page.checkData());
-		EXPECT_EQ(boxTexts(), std::vector<std::string>{ *text == '\0'
-			? valueRequired("Mass transfer coefficient [m/s]") : INVALID_INPUT });
+		EXPECT_EQ(boxTexts(), std::vector<std::string>{ INVALID_INPUT });
 	}
 
 	// a kind other than Exchange switches everything off

@@ -162,8 +162,7 @@ TEST_F(KorBCKindHeatCond, ExchangeFieldsRefuseWhatTheirRangeExcludes) {
 			EXPECT_TRUE(m_boxes.empty());
 		}
 		else {
-			EXPECT_EQ(boxTexts(), std::vector<std::string>{ *c.text == '\0'
-				? valueRequired("Exchange coefficient for still air [W/m2K]") : INVALID_INPUT });
+			EXPECT_EQ(boxTexts(), std::vector<std::string>{ INVALID_INPUT });
 			EXPECT_EQ(QApplication::focusWidget(), edit(c.field));
 		}
 	}

@@ -82,8 +82,7 @@ TEST_F(KorBCKindRadiation, CoefficientsAcceptZeroToOne) {
 		EXPECT_EQ(m_shortWave.checkData(), c.passes);
 		EXPECT_EQ(m_boxes.size(), c.passes ? 0u : 2u);
 		if (!c.passes) {
-			EXPECT_EQ(boxTexts().front(), *c.text == '\0'
-				? valueRequired("Emission coefficient of the building surface for long wave radiation [-]") : INVALID_INPUT);
+			EXPECT_EQ(boxTexts().front(), INVALID_INPUT);
 		}
 	}
 }

@@ -129,8 +129,7 @@ TEST_F(KorBCKindRain, ParameterRanges) {
 			edit(page, c.input)->setText(c.text);
 		m_boxes.clear();
 		EXPECT_EQ(page.checkData(), c.passes);
-		EXPECT_EQ(boxTexts(), c.passes ? std::vector<std::string>() : std::vector<std::string>{ *c.text == '\0'
-			? valueRequired("Exposure factor FE for ASHRAE 160 rain model [-]") : INVALID_INPUT });
+		EXPECT_EQ(boxTexts(), c.passes ? std::vector<std::string>() : std::vector<std::string>{ INVALID_INPUT });
 	}
 	EXPECT_EQ(edit(m_standard, "lineEditSurfaceLiquidFraction")->m_toolTip, QString("A positive numeric value >= 1.0 is required."));
 }

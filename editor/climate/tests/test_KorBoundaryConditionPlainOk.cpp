@@ -331,36 +331,6 @@ TEST_F(KorBoundaryConditionPlainOkTest, StoredRecordLackingAValueTheSolverNeedsI
 }
 
 
-TEST_F(KorBoundaryConditionPlainOkTest, NewRecordWithANeededFieldClearedIsRefusedNamingIt) {
-	for (const NeededValue & v : NEEDED_VALUES) {
-		const std::string description = v.m_label != nullptr ? std::string(v.m_label)
-			: KORVINA::KeywordList::Description("BoundaryCond::para_t", v.m_para);
-		const BoundaryCond::kind_t kind = kindsOf(v).front();
-		SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", v.m_type)) + " / "
-			+ KORVINA::KeywordList::Keyword("BoundaryCond::kind_t", kind) + " " + description);
-		BoundaryCond fresh = fullRecord(v.m_type, kind);
-		fresh.m_name = "Copy";
-		project().m_conditions.m_boundaryConditions.resize(1);
-		KorBoundaryConditionEditDialog dlg(nullptr);
-		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
-			QWidget * input = dlg.widgetFor(v.m_type, kind)->findChild<QWidget *>(v.m_input);
-			if (QComboBox * combo = qobject_cast<QComboBox *>(input))
-				combo->setEditText(QString());
-			else if (QLineEdit * edit = qobject_cast<QLineEdit *>(input))
-				edit->setText(QString());
-			d.setResult(QDialog::Rejected);
-			d.accept();
-			return d.result();
-		};
-		m_boxes.clear();
-		EXPECT_FALSE(dlg.edit(fresh, -1));
-		Panelo::Dialogs::hooks().exec = nullptr;
-		ASSERT_EQ(m_boxes.size(), 1u);
-		EXPECT_EQ(m_boxes[0].text.toStdString().rfind("A value for '" + description, 0), 0u) << m_boxes[0].text.toStdString();
-	}
-}
-
-
 TEST_F(KorBoundaryConditionPlainOkTest, NewRecordStartsFromThePresetAndStoresIt) {
 	for (const NeededValue & v : NEEDED_VALUES) {
 		if (v.m_preset == nullptr)
