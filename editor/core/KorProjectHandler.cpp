@@ -644,6 +644,12 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 		return true;
 	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	// a link at the name to its own backup would have the new settings written into the backup: the
+	// link gives way to a file of the project's own with the same bytes, the backup keeps them
+	if (!report.m_sketchSettings2D.empty() && !KorFileCopy::separateFromBackup(sketchFile, sketchFile + ".bak", reason)) {
+		postError(reason, "[KorProjectHandler::saveProject]");
+		return false;
+	}
 	// the backup holds the last good sketch settings: the damaged file, kept on its own, never replaces it
 	bool backupOldFile = true;
 	if (!report.m_sketchSettings2D.empty() && !m_damagedSketchFile.isEmpty()
