@@ -920,6 +920,12 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	// what a writer killed before its commit left for the file goes first
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
 	const QString backupName = fileName + ".bak";
+	// a project file that is one file with its backup would be written into the backup and then
+	// removed with it: it becomes a file of its own first
+	if (!KorFileCopy::separateFromBackup(fileName, backupName, why)) {
+		postError(why, FUNC_ID);
+		return false;
+	}
 	bool backupMade = false;
 	if (QFileInfo::exists(fileName)) {
 		// an older backup is replaced only by a complete new one

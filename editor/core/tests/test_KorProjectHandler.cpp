@@ -1926,3 +1926,58 @@ TEST_F(KorProjectHandlerTest, ASketchFileThatIsItsOwnBackupIsSavedAndTheBackupKe
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
 }
+
+
+/*! A project file that is one file with its own backup (a link to the backup, also through another
+	link, or another name of the same file): a save writes the project into a file of its own and
+	never loses it with the backup it replaces; no file the backup names is written. */
+TEST_F(KorProjectHandlerTest, AProjectFileThatIsItsOwnBackupIsSavedAndNotLost) {
+	enum Kind { LinkToBackup, AbsoluteLinkToBackup, LinkToBackupThatIsALink, HardLinkOfBackup };
+	const struct {
+		const char *	name;
+		Kind			kind;
+	} cases[] = {
+		{ "a link to the backup", LinkToBackup },
+		{ "a link by its full path to the backup", AbsoluteLinkToBackup },
+		{ "a link to the backup, itself a link to a user's copy", LinkToBackupThatIsALink },
+		{ "another name of the backup", HardLinkOfBackup },
+	};
+	const std::string original = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string());
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		fs::create_directories(folder / "mine");
+		const fs::path project = folder / "X.k6p";
+		const fs::path backup = folder / "X.k6p.bak";
+		const fs::path userCopy = folder / "mine" / "copy.k6p";
+		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", c.kind == LinkToBackupThatIsALink ? userCopy : backup);
+		switch (c.kind) {
+			case LinkToBackup				: fs::create_symlink("X.k6p.bak", project); break;
+			case AbsoluteLinkToBackup		: fs::create_symlink(backup, project); break;
+			case LinkToBackupThatIsALink	:
+				fs::create_symlink(fs::path("mine") / "copy.k6p", backup);
+				fs::create_symlink("X.k6p.bak", project);
+				break;
+			case HardLinkOfBackup			: fs::create_hard_link(backup, project); break;
+		}
+		m_boxes = Boxes();
+		handler().loadProject(nullptr, q(project.string()), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().setModified(0, nullptr);
+
+		EXPECT_EQ(0, handler().saveProject(nullptr, q(project.string()), true));
+
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		EXPECT_FALSE(handler().isModified());
+		ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(project)));
+		EXPECT_EQ(1u, fs::hard_link_count(project));
+		EXPECT_GT(fs::file_size(project), 1000u);
+		if (c.kind == LinkToBackupThatIsALink) {
+			EXPECT_EQ(original, fileContents(userCopy.string()));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+		handler().loadProject(nullptr, q(project.string()), false);
+		EXPECT_TRUE(handler().isValid());
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
