@@ -12,6 +12,17 @@
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
 
+namespace {
+
+/*! True when no symbolic link stands at the name. */
+bool isLinkFree(const QString & name) {
+	struct stat st;
+	return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && !S_ISLNK(st.st_mode);
+}
+
+} // namespace
+
+
 bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
 	const QByteArray * contents)
 {
@@ -111,5 +122,26 @@ bool KorFileCopy::separateHardLinks(const QString & fileName, QString & reason) 
 	if (replaceByCopy(fileName, fileName, why, copyFailed))
 		return true;
 	reason = copyFailed ? tr("Cannot separate the file '%1' from its other names: %2.").arg(fileName, why) : why;
+	return false;
+}
+
+
+bool KorFileCopy::separateFromBackup(const QString & fileName, const QString & backup, QString & reason) {
+	struct stat link;
+	struct stat file;
+	struct stat backupFile;
+	if (::lstat(QFile::encodeName(fileName).constData(), &link) != 0
+		|| ::stat(QFile::encodeName(fileName).constData(), &file) != 0 || !S_ISREG(file.st_mode)
+		|| ::stat(QFile::encodeName(backup).constData(), &backupFile) != 0
+		|| file.st_dev != backupFile.st_dev || file.st_ino != backupFile.st_ino)
+		return true;
+	// a file whose names are only its own and its backup's: no other name is separated from it
+	if (!S_ISLNK(link.st_mode) && (link.st_nlink != 2 || !isLinkFree(backup)))
+		return true;
+	QString why;
+	bool copyFailed = false;
+	if (replaceByCopy(fileName, fileName, why, copyFailed))
+		return true;
+	reason = copyFailed ? tr("Cannot separate the file '%1' from its backup '%2': %3.").arg(fileName, backup, why) : why;
 	return false;
 }

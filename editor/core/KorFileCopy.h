@@ -33,6 +33,15 @@ public:
 		other names: <the system's reason>." in reason; the file stays as it was. */
 	static bool separateHardLinks(const QString & fileName, QString & reason);
 
+	/*! Makes the file at the name one of its own when it is one file with its backup: a symbolic
+		link at the name whose end is the file at backup (the backup itself, or the file a link at the
+		backup names), or a file whose only other name is the backup, is replaced at its name by a
+		complete copy of that file's bytes, with its permissions; the backup's file keeps its bytes,
+		so that replacing the file never writes into the backup. Anything else at the name (a file
+		with names beyond its backup too) stays as it is. False on failure with "Cannot separate
+		the file '%1' from its backup '%2': <the system's reason>." in reason; the link stays. */
+	static bool separateFromBackup(const QString & fileName, const QString & backup, QString & reason);
+
 private:
 	/*! Replaces target by a complete copy of source through a temporary file beside it (a link or a
 		hard link at target is replaced, never written through); false with the copy's or the

@@ -644,6 +644,12 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 		return true;
 	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	// a link at the name to its own backup would have the new settings written into the backup: the
+	// link gives way to a file of the project's own with the same bytes, the backup keeps them
+	if (!report.m_sketchSettings2D.empty() && !KorFileCopy::separateFromBackup(sketchFile, sketchFile + ".bak", reason)) {
+		postError(reason, "[KorProjectHandler::saveProject]");
+		return false;
+	}
 	// the backup holds the last good sketch settings: the damaged file, kept on its own, never replaces it
 	bool backupOldFile = true;
 	if (!report.m_sketchSettings2D.empty() && !m_damagedSketchFile.isEmpty()
@@ -914,6 +920,12 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	// what a writer killed before its commit left for the file goes first
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
 	const QString backupName = fileName + ".bak";
+	// a project file that is one file with its backup would be written into the backup and then
+	// removed with it: it becomes a file of its own first
+	if (!KorFileCopy::separateFromBackup(fileName, backupName, why)) {
+		postError(why, FUNC_ID);
+		return false;
+	}
 	bool backupMade = false;
 	if (QFileInfo::exists(fileName)) {
 		// an older backup is replaced only by a complete new one

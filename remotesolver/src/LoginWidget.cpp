@@ -13,6 +13,8 @@
 #include "JOBC/RemoteSolverClientBase.h"
 #include "JOBC/RemoteSolverClientCommands.h"
 
+#include "ClientSettingsStore.h"
+
 namespace JOBC {
 
 namespace {
@@ -52,10 +54,18 @@ void LoginWidget::setClientBase(RemoteSolverClientBase * clientBase) {
 void LoginWidget::readSettings(const QString & organization, const QString & application) {
 	m_organization = organization;
 	m_application = application;
+	const QStringList defaultAddresses = QStringList() << QHostAddress(QHostAddress::LocalHost).toString();
+	// a store that is not to be opened reads as an empty one
+	if (!ClientSettingsStore::readable(m_organization, m_application)) {
+		m_serverListModel->setStringList(defaultAddresses);
+		m_ui->comboBoxServerIP->setCurrentIndex(0);
+		m_ui->lineEditServerPort->setText(QString::number(DEFAULT_PORT));
+		m_ui->lineEditUser->clear();
+		return;
+	}
 	QSettings settings(m_organization, m_application);
 	settings.beginGroup(SETTINGS_GROUP);
-	const QStringList addresses = settings.value("IPAddresses",
-		QStringList() << QHostAddress(QHostAddress::LocalHost).toString()).toStringList();
+	const QStringList addresses = settings.value("IPAddresses", defaultAddresses).toStringList();
 	m_serverListModel->setStringList(addresses);
 	if (!addresses.isEmpty())
 		m_ui->comboBoxServerIP->setCurrentIndex(0);
@@ -65,16 +75,25 @@ void LoginWidget::readSettings(const QString & organization, const QString & app
 
 
 void LoginWidget::writeSettings() const {
+	const char * const FUNC_ID = "[LoginWidget::writeSettings]";
 	if (m_organization.isEmpty())
 		return;
-	QSettings settings(m_organization, m_application);
-	settings.beginGroup(SETTINGS_GROUP);
-	settings.setValue("IPAddresses", m_serverListModel->stringList());
-	bool ok = false;
-	const unsigned int port = m_ui->lineEditServerPort->text().toUInt(&ok);
-	if (ok && m_ui->lineEditServerPort->hasAcceptableInput())
-		settings.setValue("Port", port);
-	settings.setValue("UserName", m_ui->lineEditUser->text());
+	// a store that cannot keep the login data is named, here and in the log, and left as it is
+	QString problem = ClientSettingsStore::writeRefusal(m_organization, m_application, FUNC_ID);
+	if (problem.isEmpty()) {
+		QSettings settings(m_organization, m_application);
+		settings.beginGroup(SETTINGS_GROUP);
+		settings.setValue("IPAddresses", m_serverListModel->stringList());
+		bool ok = false;
+		const unsigned int port = m_ui->lineEditServerPort->text().toUInt(&ok);
+		if (ok && m_ui->lineEditServerPort->hasAcceptableInput())
+			settings.setValue("Port", port);
+		settings.setValue("UserName", m_ui->lineEditUser->text());
+		settings.endGroup();
+		problem = ClientSettingsStore::sync(settings, FUNC_ID);
+	}
+	if (!problem.isEmpty())
+		m_ui->plainTextEditStatus->appendPlainText(problem);
 }
 
 

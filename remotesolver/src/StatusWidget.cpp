@@ -17,6 +17,8 @@
 #include "JOBC/RemoteSolverClientBase.h"
 #include "JOBC/RemoteSolverClientCommands.h"
 
+#include "ClientSettingsStore.h"
+
 namespace JOBC {
 
 namespace Cmd = RemoteSolverClientCommands;
@@ -98,6 +100,9 @@ void StatusWidget::setClientBase(RemoteSolverClientBase * clientBase) {
 void StatusWidget::readSettings(const QString & organization, const QString & application) {
 	m_organization = organization;
 	m_application = application;
+	// a store that is not to be opened reads as an empty one: no auto-refresh
+	if (!ClientSettingsStore::readable(m_organization, m_application))
+		return;
 	QSettings settings(m_organization, m_application);
 	const unsigned int interval = settings.value("ClientConfig/AutoRefreshInterval", 0u).toUInt();
 	if (interval != 0) {
@@ -108,13 +113,21 @@ void StatusWidget::readSettings(const QString & organization, const QString & ap
 
 
 QString StatusWidget::downloadFileName(int /*row*/, const QString & suggestedFileName, const QString & /*jobPath*/) {
-	QSettings settings(m_organization, m_application);
-	const QString lastDir = settings.value("RecentDirectories/LastSaveAsDirectory").toString();
+	const char * const FUNC_ID = "[StatusWidget::downloadFileName]";
+	const char * const LAST_DIR_KEY = "RecentDirectories/LastSaveAsDirectory";
+	QString lastDir;
+	if (ClientSettingsStore::readable(m_organization, m_application))
+		lastDir = QSettings(m_organization, m_application).value(LAST_DIR_KEY).toString();
 	const QString fname = Panelo::Dialogs::getSaveFileName(this, tr("Save results"),
 		lastDir + "/" + suggestedFileName, tr("All files (*.*)"), QFileDialog::Options());
 	if (fname.isEmpty())
 		return QString();
-	settings.setValue("RecentDirectories/LastSaveAsDirectory", QFileInfo(fname).absolutePath());
+	// the download goes on when the folder cannot be kept: the store's refusal is named in the log
+	if (ClientSettingsStore::writeRefusal(m_organization, m_application, FUNC_ID).isEmpty()) {
+		QSettings settings(m_organization, m_application);
+		settings.setValue(LAST_DIR_KEY, QFileInfo(fname).absolutePath());
+		ClientSettingsStore::sync(settings, FUNC_ID);
+	}
 	return fname;
 }
 

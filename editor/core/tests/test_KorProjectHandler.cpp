@@ -1860,3 +1860,124 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 	EXPECT_EQ(expected, entries);
 	EXPECT_TRUE(handler().closeProject(nullptr));
 }
+
+
+/*! A sketch settings file that is one file with its own backup (a link to the backup, also through
+	another link, or another name of the same file): a save keeps the old settings in the backup,
+	the new ones go into a sketch file of the project's own, and no file the backup names is
+	written. */
+TEST_F(KorProjectHandlerTest, ASketchFileThatIsItsOwnBackupIsSavedAndTheBackupKept) {
+	enum Kind { LinkToBackup, AbsoluteLinkToBackup, LinkToBackupThatIsALink, HardLinkOfBackup };
+	const struct {
+		const char *	name;
+		Kind			kind;
+	} cases[] = {
+		{ "a link to the backup", LinkToBackup },
+		{ "a link by its full path to the backup", AbsoluteLinkToBackup },
+		{ "a link to the backup, itself a link to a user's copy", LinkToBackupThatIsALink },
+		{ "another name of the backup", HardLinkOfBackup },
+	};
+	std::string goodSketch;
+	{
+		KorvinaTest::ScratchDir scratch;
+		KorReportSettings good;
+		good.setSketch2D(7, 0, PLANO::ConstructionViewSettings());
+		ASSERT_TRUE(good.writeSketch2D(q(scratch.path("good.rps"))));
+		goodSketch = fileContents(scratch.path("good.rps"));
+	}
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		fs::create_directories(folder / "mine");
+		const fs::path project = folder / "X.k6p";
+		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", project);
+		const fs::path sketch = folder / "X.rps";
+		const fs::path backup = folder / "X.rps.bak";
+		const fs::path userCopy = folder / "mine" / "copy.rps";
+		std::ofstream((c.kind == LinkToBackupThatIsALink ? userCopy : backup).string(), std::ios::binary) << goodSketch;
+		switch (c.kind) {
+			case LinkToBackup				: fs::create_symlink("X.rps.bak", sketch); break;
+			case AbsoluteLinkToBackup		: fs::create_symlink(backup, sketch); break;
+			case LinkToBackupThatIsALink	:
+				fs::create_symlink(fs::path("mine") / "copy.rps", backup);
+				fs::create_symlink("X.rps.bak", sketch);
+				break;
+			case HardLinkOfBackup			: fs::create_hard_link(backup, sketch); break;
+		}
+		m_boxes = Boxes();
+		handler().loadProject(nullptr, q(project.string()), false);
+		ASSERT_TRUE(handler().isValid());
+		ASSERT_TRUE(settings().m_reportSettings->hasSketch2D(7, 0));
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+
+		EXPECT_EQ(0, handler().saveProject(nullptr, q(project.string()), true));
+
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		EXPECT_FALSE(handler().isModified());
+		EXPECT_FALSE(fs::is_symlink(fs::symlink_status(sketch)));
+		EXPECT_EQ(1u, fs::hard_link_count(sketch));
+		EXPECT_TRUE(settings().m_reportSettings->readSketch2D(q(sketch.string())));
+		EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(4, 0));
+		// the old settings are the backup
+		EXPECT_EQ(goodSketch, fileContents(backup.string()));
+		if (c.kind == LinkToBackupThatIsALink) {
+			EXPECT_EQ(goodSketch, fileContents(userCopy.string()));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! A project file that is one file with its own backup (a link to the backup, also through another
+	link, or another name of the same file): a save writes the project into a file of its own and
+	never loses it with the backup it replaces; no file the backup names is written. */
+TEST_F(KorProjectHandlerTest, AProjectFileThatIsItsOwnBackupIsSavedAndNotLost) {
+	enum Kind { LinkToBackup, AbsoluteLinkToBackup, LinkToBackupThatIsALink, HardLinkOfBackup };
+	const struct {
+		const char *	name;
+		Kind			kind;
+	} cases[] = {
+		{ "a link to the backup", LinkToBackup },
+		{ "a link by its full path to the backup", AbsoluteLinkToBackup },
+		{ "a link to the backup, itself a link to a user's copy", LinkToBackupThatIsALink },
+		{ "another name of the backup", HardLinkOfBackup },
+	};
+	const std::string original = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string());
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		fs::create_directories(folder / "mine");
+		const fs::path project = folder / "X.k6p";
+		const fs::path backup = folder / "X.k6p.bak";
+		const fs::path userCopy = folder / "mine" / "copy.k6p";
+		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", c.kind == LinkToBackupThatIsALink ? userCopy : backup);
+		switch (c.kind) {
+			case LinkToBackup				: fs::create_symlink("X.k6p.bak", project); break;
+			case AbsoluteLinkToBackup		: fs::create_symlink(backup, project); break;
+			case LinkToBackupThatIsALink	:
+				fs::create_symlink(fs::path("mine") / "copy.k6p", backup);
+				fs::create_symlink("X.k6p.bak", project);
+				break;
+			case HardLinkOfBackup			: fs::create_hard_link(backup, project); break;
+		}
+		m_boxes = Boxes();
+		handler().loadProject(nullptr, q(project.string()), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().setModified(0, nullptr);
+
+		EXPECT_EQ(0, handler().saveProject(nullptr, q(project.string()), true));
+
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		EXPECT_FALSE(handler().isModified());
+		ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(project)));
+		EXPECT_EQ(1u, fs::hard_link_count(project));
+		EXPECT_GT(fs::file_size(project), 1000u);
+		if (c.kind == LinkToBackupThatIsALink) {
+			EXPECT_EQ(original, fileContents(userCopy.string()));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+		handler().loadProject(nullptr, q(project.string()), false);
+		EXPECT_TRUE(handler().isValid());
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
