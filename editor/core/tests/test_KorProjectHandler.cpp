@@ -179,6 +179,43 @@ protected:
 	std::function<void(QDialog &)>	m_onSketchWarning;
 };
 
+
+/*! The ways a file may be one file with its own backup "<name>.bak" beside it. */
+enum class OwnBackupKind { LinkToBackup, AbsoluteLinkToBackup, LinkToBackupThatIsALink, HardLinkOfBackup };
+
+const struct {
+	const char *	name;
+	OwnBackupKind	kind;
+} OWN_BACKUP_CASES[] = {
+	{ "a link to the backup", OwnBackupKind::LinkToBackup },
+	{ "a link by its full path to the backup", OwnBackupKind::AbsoluteLinkToBackup },
+	{ "a link to the backup, itself a link to a user's copy", OwnBackupKind::LinkToBackupThatIsALink },
+	{ "another name of the backup", OwnBackupKind::HardLinkOfBackup },
+};
+
+/*! Makes folder/fileName one file with folder/fileName.bak as kind says, holding contents; the
+	user's copy "mine/copy<ext>" is the end of the links for LinkToBackupThatIsALink. Returns the
+	user's copy. */
+fs::path makeOwnBackup(const fs::path & folder, const std::string & fileName, OwnBackupKind kind,
+	const std::string & contents)
+{
+	fs::create_directories(folder / "mine");
+	const fs::path file = folder / fileName;
+	const fs::path backup = folder / (fileName + ".bak");
+	const fs::path userCopy = folder / "mine" / ("copy" + fs::path(fileName).extension().string());
+	std::ofstream((kind == OwnBackupKind::LinkToBackupThatIsALink ? userCopy : backup).string(), std::ios::binary) << contents;
+	switch (kind) {
+		case OwnBackupKind::LinkToBackup				: fs::create_symlink(backup.filename(), file); break;
+		case OwnBackupKind::AbsoluteLinkToBackup		: fs::create_symlink(backup, file); break;
+		case OwnBackupKind::LinkToBackupThatIsALink	:
+			fs::create_symlink(fs::path("mine") / userCopy.filename(), backup);
+			fs::create_symlink(backup.filename(), file);
+			break;
+		case OwnBackupKind::HardLinkOfBackup			: fs::create_hard_link(backup, file); break;
+	}
+	return userCopy;
+}
+
 } // namespace
 
 
@@ -1867,16 +1904,6 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 	the new ones go into a sketch file of the project's own, and no file the backup names is
 	written. */
 TEST_F(KorProjectHandlerTest, ASketchFileThatIsItsOwnBackupIsSavedAndTheBackupKept) {
-	enum Kind { LinkToBackup, AbsoluteLinkToBackup, LinkToBackupThatIsALink, HardLinkOfBackup };
-	const struct {
-		const char *	name;
-		Kind			kind;
-	} cases[] = {
-		{ "a link to the backup", LinkToBackup },
-		{ "a link by its full path to the backup", AbsoluteLinkToBackup },
-		{ "a link to the backup, itself a link to a user's copy", LinkToBackupThatIsALink },
-		{ "another name of the backup", HardLinkOfBackup },
-	};
 	std::string goodSketch;
 	{
 		KorvinaTest::ScratchDir scratch;
@@ -1885,25 +1912,13 @@ TEST_F(KorProjectHandlerTest, ASketchFileThatIsItsOwnBackupIsSavedAndTheBackupKe
 		ASSERT_TRUE(good.writeSketch2D(q(scratch.path("good.rps"))));
 		goodSketch = fileContents(scratch.path("good.rps"));
 	}
-	for (const auto & c : cases) {
+	for (const auto & c : OWN_BACKUP_CASES) {
 		SCOPED_TRACE(c.name);
 		const fs::path folder = fs::path(m_dir.str()) / c.name;
-		fs::create_directories(folder / "mine");
 		const fs::path project = folder / "X.k6p";
-		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", project);
 		const fs::path sketch = folder / "X.rps";
-		const fs::path backup = folder / "X.rps.bak";
-		const fs::path userCopy = folder / "mine" / "copy.rps";
-		std::ofstream((c.kind == LinkToBackupThatIsALink ? userCopy : backup).string(), std::ios::binary) << goodSketch;
-		switch (c.kind) {
-			case LinkToBackup				: fs::create_symlink("X.rps.bak", sketch); break;
-			case AbsoluteLinkToBackup		: fs::create_symlink(backup, sketch); break;
-			case LinkToBackupThatIsALink	:
-				fs::create_symlink(fs::path("mine") / "copy.rps", backup);
-				fs::create_symlink("X.rps.bak", sketch);
-				break;
-			case HardLinkOfBackup			: fs::create_hard_link(backup, sketch); break;
-		}
+		const fs::path userCopy = makeOwnBackup(folder, "X.rps", c.kind, goodSketch);
+		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", project);
 		m_boxes = Boxes();
 		handler().loadProject(nullptr, q(project.string()), false);
 		ASSERT_TRUE(handler().isValid());
@@ -1919,8 +1934,8 @@ TEST_F(KorProjectHandlerTest, ASketchFileThatIsItsOwnBackupIsSavedAndTheBackupKe
 		EXPECT_TRUE(settings().m_reportSettings->readSketch2D(q(sketch.string())));
 		EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(4, 0));
 		// the old settings are the backup
-		EXPECT_EQ(goodSketch, fileContents(backup.string()));
-		if (c.kind == LinkToBackupThatIsALink) {
+		EXPECT_EQ(goodSketch, fileContents((folder / "X.rps.bak").string()));
+		if (c.kind == OwnBackupKind::LinkToBackupThatIsALink) {
 			EXPECT_EQ(goodSketch, fileContents(userCopy.string()));
 		}
 		EXPECT_TRUE(handler().closeProject(nullptr));
@@ -1932,34 +1947,12 @@ TEST_F(KorProjectHandlerTest, ASketchFileThatIsItsOwnBackupIsSavedAndTheBackupKe
 	link, or another name of the same file): a save writes the project into a file of its own and
 	never loses it with the backup it replaces; no file the backup names is written. */
 TEST_F(KorProjectHandlerTest, AProjectFileThatIsItsOwnBackupIsSavedAndNotLost) {
-	enum Kind { LinkToBackup, AbsoluteLinkToBackup, LinkToBackupThatIsALink, HardLinkOfBackup };
-	const struct {
-		const char *	name;
-		Kind			kind;
-	} cases[] = {
-		{ "a link to the backup", LinkToBackup },
-		{ "a link by its full path to the backup", AbsoluteLinkToBackup },
-		{ "a link to the backup, itself a link to a user's copy", LinkToBackupThatIsALink },
-		{ "another name of the backup", HardLinkOfBackup },
-	};
 	const std::string original = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string());
-	for (const auto & c : cases) {
+	for (const auto & c : OWN_BACKUP_CASES) {
 		SCOPED_TRACE(c.name);
 		const fs::path folder = fs::path(m_dir.str()) / c.name;
-		fs::create_directories(folder / "mine");
 		const fs::path project = folder / "X.k6p";
-		const fs::path backup = folder / "X.k6p.bak";
-		const fs::path userCopy = folder / "mine" / "copy.k6p";
-		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", c.kind == LinkToBackupThatIsALink ? userCopy : backup);
-		switch (c.kind) {
-			case LinkToBackup				: fs::create_symlink("X.k6p.bak", project); break;
-			case AbsoluteLinkToBackup		: fs::create_symlink(backup, project); break;
-			case LinkToBackupThatIsALink	:
-				fs::create_symlink(fs::path("mine") / "copy.k6p", backup);
-				fs::create_symlink("X.k6p.bak", project);
-				break;
-			case HardLinkOfBackup			: fs::create_hard_link(backup, project); break;
-		}
+		const fs::path userCopy = makeOwnBackup(folder, "X.k6p", c.kind, original);
 		m_boxes = Boxes();
 		handler().loadProject(nullptr, q(project.string()), false);
 		ASSERT_TRUE(handler().isValid());
@@ -1972,7 +1965,7 @@ TEST_F(KorProjectHandlerTest, AProjectFileThatIsItsOwnBackupIsSavedAndNotLost) {
 		ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(project)));
 		EXPECT_EQ(1u, fs::hard_link_count(project));
 		EXPECT_GT(fs::file_size(project), 1000u);
-		if (c.kind == LinkToBackupThatIsALink) {
+		if (c.kind == OwnBackupKind::LinkToBackupThatIsALink) {
 			EXPECT_EQ(original, fileContents(userCopy.string()));
 		}
 		EXPECT_TRUE(handler().closeProject(nullptr));
