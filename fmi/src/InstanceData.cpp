@@ -328,6 +328,7 @@ public:
 			if (OutputRoot::isMarked(ZEK::Path((m_root / sub).u8string())))
 				m_moved.push_back(sub);
 		}
+		ZEK::OutputRootLock::checkPlace(m_aside.u8string());
 		if (!fs::create_directory(m_aside, ec)) {
 			m_moved.clear();
 			// (one held aside already is never taken over: its record would be lost)
@@ -347,6 +348,7 @@ public:
 		}
 		for (std::size_t i = 0; i < m_moved.size(); ++i) {
 			const fs::path from = m_root / m_moved[i];
+			ZEK::OutputRootLock::checkPlace(from.u8string());
 			fs::rename(from, m_aside / m_moved[i], ec);
 			if (ec) {
 				const std::string reason = ec.message();
@@ -371,6 +373,13 @@ public:
 		namespace fs = std::filesystem;
 		std::error_code ec;
 		std::vector<ZEK::Path> left;
+		// (a root that lost its name holds another run's files now: nothing is removed or moved there)
+		try {
+			ZEK::OutputRootLock::checkPlace(m_root.u8string());
+		}
+		catch (ZEK::Exception &) {
+			return left;
+		}
 		for (const char * sub : SUBS) {
 			const bool setAside = fs::exists(fs::symlink_status(m_aside / sub, ec));
 			const bool wasThere = std::find_if(setUp.m_present.begin(), setUp.m_present.end(),
@@ -1120,6 +1129,10 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	ODEKIT::IntegratorInterface * integrator = model.integratorInterface();
 	bool stepping = false;
 	try {
+		// (a root renamed or removed since, or its lock file removed or replaced: the name may be
+		// another run's now, and the files written by name there would be that run's)
+		if (m_rootLock.isHeld())
+			ZEK::OutputRootLock::checkPlace(m_rootLock.path());
 		if (m_resultsNotContinued)
 			throw ZEK::Exception("The result files were not continued from the state set last (its restore failed): "
 								 "set a state again before stepping on.", STEP_ID);
