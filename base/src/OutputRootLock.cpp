@@ -188,6 +188,14 @@ void unlinkIfStillNamed(int fd, const std::string & path) {
 		::unlink(path.c_str());
 }
 
+/*! The error of a run whose output root lost its name while it held it. */
+Exception lostRootError(const std::string & root) {
+	return Exception(MessageFormatter("The output folder '%1' was renamed or removed while this run held it (or its "
+		"lock file '%2' was removed or replaced); nothing more is written there, so that the files of another "
+		"run now using the name stay as they are. Start the run again.").arg(root).arg(OutputRootLock::FILE_NAME),
+		"[OutputRootLock]");
+}
+
 } // namespace
 
 
@@ -412,6 +420,10 @@ void OutputRootLock::checkPlace(const std::string & path) {
 		if (registry().empty())
 			return;
 		const std::string place = absolutePath(path);
+		// the innermost root held that holds the place decides; another lock of this process on
+		// a root made anew under a lost one's name (a second instance) lets its holder write there
+		std::size_t innermost = 0;
+		bool named = false;
 		for (const auto & entry : registry()) {
 			const HeldLock & held = entry.second;
 			if (held.m_pid != static_cast<long>(::getpid()))
@@ -419,17 +431,29 @@ void OutputRootLock::checkPlace(const std::string & path) {
 			const bool inRoot = place == held.m_root
 				|| (place.size() > held.m_root.size() && place.compare(0, held.m_root.size(), held.m_root) == 0
 					&& (place[held.m_root.size()] == '/' || held.m_root == "/"));
-			if (inRoot && !namesOpenFile(held.m_fd, held.m_path)) {
-				lostRoot = held.m_path.substr(0, held.m_path.size() - std::strlen(FILE_NAME) - 1);
-				break;
+			if (!inRoot || held.m_root.size() < innermost)
+				continue;
+			if (held.m_root.size() > innermost) {
+				innermost = held.m_root.size();
+				named = false;
+				lostRoot.clear();
 			}
+			if (namesOpenFile(held.m_fd, held.m_path))
+				named = true;
+			else if (lostRoot.empty())
+				lostRoot = held.m_path.substr(0, held.m_path.size() - std::strlen(FILE_NAME) - 1);
 		}
+		if (named)
+			lostRoot.clear();
 	}
 	if (!lostRoot.empty())
-		throw Exception(MessageFormatter("The output folder '%1' was renamed or removed while this run held it (or its "
-			"lock file '%2' was removed or replaced); nothing more is written there, so that the files of another "
-			"run now using the name stay as they are. Start the run again.").arg(lostRoot).arg(FILE_NAME),
-			"[OutputRootLock::checkPlace]");
+		throw lostRootError(lostRoot);
+}
+
+
+void OutputRootLock::checkStillNamed() const {
+	if (m_fd >= 0 && !namesOpenFile(m_fd, m_path))
+		throw lostRootError(m_path.substr(0, m_path.size() - std::strlen(FILE_NAME) - 1));
 }
 
 

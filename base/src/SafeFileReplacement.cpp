@@ -559,6 +559,14 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 	const char * const FUNC_ID = "[SafeFileReplacement::cutToOwnFile]";
 	namespace fs = std::filesystem;
 	reason.clear();
+	// (called on closing a log too: the loss of the output root is a reason, never thrown)
+	try {
+		ZEK::OutputRootLock::checkPlace(target.str());
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
 	// the program's own file: a link at its name is replaced, what it names is not cut
 	SafeFileReplacement replacement(target, true);
 	if (!replacement.ownTargetAccepted(FUNC_ID, reason))
@@ -590,7 +598,6 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 	}
 	if (keptBytes >= size)
 		return true;
-	ZEK::OutputRootLock::checkPlace(replacement.m_final.str());
 	std::error_code ec;
 	fs::resize_file(fs::u8path(replacement.m_final.str()), keptBytes, ec);
 	if (ec) {

@@ -1131,8 +1131,7 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	try {
 		// (a root renamed or removed since, or its lock file removed or replaced: the name may be
 		// another run's now, and the files written by name there would be that run's)
-		if (m_rootLock.isHeld())
-			ZEK::OutputRootLock::checkPlace(m_rootLock.path());
+		m_rootLock.checkStillNamed();
 		if (m_resultsNotContinued)
 			throw ZEK::Exception("The result files were not continued from the state set last (its restore failed): "
 								 "set a state again before stepping on.", STEP_ID);

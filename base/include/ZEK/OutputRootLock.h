@@ -44,6 +44,10 @@ public:
 		there. Called before a file or directory is created or renamed by name; open files follow
 		their directory and need no check. */
 	static void checkPlace(const std::string & path);
+	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
+		locks of this process on one name (the first lost it, the second took the root made anew
+		under it) checkPlace() lets the second write there: its holder asks this of its own. */
+	void checkStillNamed() const;
 
 	/*! The lock file held; empty without a lock. */
 	const std::string & path() const { return m_path; }
