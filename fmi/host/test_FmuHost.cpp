@@ -4431,6 +4431,7 @@ TEST_F(FmuHostTable, RootOfAnEarlierVersionWithItsMarkedFoldersOnlyIsTakenUp) {
 		{ "a log with its files", { "log" }, true, "" },
 		{ "log, var and results with their files", { "log", "var", "results" }, true, "" },
 		{ "log, var and results beside the user's file", { "log", "var", "results" }, true, "notes.txt" },
+		{ "log, var and results, the user's file in log", { "log", "var", "results" }, true, "log/mine.txt" },
 	};
 	int n = 0;
 	for (const auto & c : cases) {
@@ -4463,8 +4464,12 @@ TEST_F(FmuHostTable, RootOfAnEarlierVersionWithItsMarkedFoldersOnlyIsTakenUp) {
 		else {
 			EXPECT_EQ(status, fmi2Error);
 			EXPECT_TRUE(logged("which the FMU did not write")) << logText();
+			// (once freed: a refused set-up holds the root's lock until then)
+			m_lib.FreeInstance(b);
+			b = nullptr;
 			EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
 		}
-		m_lib.FreeInstance(b);
+		if (b != nullptr)
+			m_lib.FreeInstance(b);
 	}
 }

@@ -157,6 +157,31 @@ const char * const RESTORING_RESULTS_FILE = "restoring-results.id";
 const std::int32_t CVODE_BLOCK_MAGIC = 0x464D4932;
 const std::int32_t CVODE_BLOCK_VERSION = 1;
 
+/*! The root marker a set-up put on an earlier version's root: removed again on leaving unless
+	kept (the set-up went through), when it is still this process's and the root still this
+	instance's. */
+class MarkOfAnEarlierLayout {
+public:
+	MarkOfAnEarlierLayout(const ZEK::Path & root, const ZEK::OutputRootLock & lock, bool markedHere) :
+		m_root(root), m_lock(lock),
+		m_markedHere(markedHere && OutputRoot::readMarker(root).m_pid == static_cast<long>(::getpid()))
+	{}
+	~MarkOfAnEarlierLayout() {
+		if (!m_markedHere || m_kept || !m_lock.isStillNamed())
+			return;
+		std::error_code ec;
+		std::filesystem::remove(std::filesystem::u8path(m_root.str()) / OutputRoot::MARKER_FILE, ec);
+	}
+	MarkOfAnEarlierLayout(const MarkOfAnEarlierLayout &) = delete;
+	MarkOfAnEarlierLayout & operator=(const MarkOfAnEarlierLayout &) = delete;
+	void keep() { m_kept = true; }
+private:
+	const ZEK::Path					m_root;
+	const ZEK::OutputRootLock &		m_lock;
+	const bool						m_markedHere;
+	bool							m_kept = false;
+};
+
 /*! Throws, naming the first one found, when a file an earlier instance left in the output root
 	(its logs, its record, its result files and those it kept) is write-protected: the user marked
 	it read-only, so the directories are neither cleared nor the files moved, and nothing is changed. */
@@ -662,10 +687,14 @@ void InstanceData::initSteps() {
 	// A root that was not marked here is made or taken up under its lock; one another instance
 	// marked by the time it is judged there is an earlier instance's root like any other
 	bool earlierRoot = OutputRoot::isMarked(outputRoot);
+	const bool wasMarked = earlierRoot;
 	if (earlierRoot)
 		lockOutputRoot(outputRoot);
 	else
 		earlierRoot = OutputRoot::claim(outputRoot, m_rootLock);
+	// an earlier version's root (its directories marked, the root not) was marked just now: a
+	// refused set-up leaves it unmarked, as it found it
+	MarkOfAnEarlierLayout layoutMark(outputRoot, m_rootLock, earlierRoot && !wasMarked);
 	// a set-up cut short left the earlier instance's directories aside: they are put back first
 	EarlierOutputDirs earlier(outputRoot);
 	if (earlierRoot) {
@@ -906,6 +935,7 @@ void InstanceData::initSteps() {
 		throw;
 	}
 	earlier.discard();
+	layoutMark.keep();
 	// (kept: a journal whose removal failed is over)
 	removeKeepingJournal(root);
 }
