@@ -2,6 +2,7 @@
 
 #include <locale>
 
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
 namespace ZEK {
@@ -14,6 +15,8 @@ bool openInputFileStream(std::ifstream & in, const Path & path, std::ios_base::o
 
 
 bool openOutputFileStream(std::ofstream & out, const Path & path, std::ios_base::openmode mode) {
+	// (never into the output root of another run that took a lost root's name)
+	OutputRootLock::checkPlace(path.str());
 	out.imbue(std::locale::classic());
 	out.open(path.str(), mode | std::ios_base::out);
 	return out.good();

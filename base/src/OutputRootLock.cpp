@@ -19,6 +19,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "ZEK/Exception.h"
+#include "ZEK/MessageFormatter.h"
+
 namespace ZEK {
 
 namespace {
@@ -41,15 +44,38 @@ std::mutex & registryMutex() {
 
 typedef std::pair<unsigned long long, unsigned long long> DirectoryKey;
 
-std::map<DirectoryKey, long> & registry() {
-	static std::map<DirectoryKey, long> held;
+/*! A lock held by an object of this process. */
+struct HeldLock {
+	/*! The process that took it. */
+	long		m_pid = 0;
+	/*! The locked file. */
+	int			m_fd = -1;
+	/*! The locked directory as an absolute path, and its lock file. */
+	std::string	m_root;
+	std::string	m_path;
+};
+
+std::map<DirectoryKey, HeldLock> & registry() {
+	static std::map<DirectoryKey, HeldLock> held;
 	return held;
 }
 
 /*! True when an object of this process holds the lock of the directory with the key. */
 bool heldHere(const DirectoryKey & key) {
 	const auto it = registry().find(key);
-	return it != registry().end() && it->second == static_cast<long>(::getpid());
+	return it != registry().end() && it->second.m_pid == static_cast<long>(::getpid());
+}
+
+/*! The absolute path without "." and ".." parts and without a separator at its end. */
+std::string absolutePath(const std::string & path) {
+	std::error_code ec;
+	std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), ec);
+	if (ec)
+		full = std::filesystem::u8path(path);
+	std::string text = full.lexically_normal().u8string();
+	while (text.size() > 1 && text.back() == '/')
+		text.pop_back();
+	return text;
 }
 
 /*! True when the open file holds what a holder writes into a lock file: its process id and start
@@ -160,6 +186,14 @@ bool namesOpenFile(int fd, const std::string & path) {
 void unlinkIfStillNamed(int fd, const std::string & path) {
 	if (namesOpenFile(fd, path))
 		::unlink(path.c_str());
+}
+
+/*! The error of a run whose output root lost its name while it held it. */
+Exception lostRootError(const std::string & root) {
+	return Exception(MessageFormatter("The output folder '%1' was renamed or removed while this run held it (or its "
+		"lock file '%2' was removed or replaced); nothing more is written there, so that the files of another "
+		"run now using the name stay as they are. Start the run again.").arg(root).arg(OutputRootLock::FILE_NAME),
+		"[OutputRootLock]");
 }
 
 } // namespace
@@ -347,7 +381,11 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		m_fd = fd;
 		m_path = path;
 		m_key = key;
-		registry()[key] = static_cast<long>(::getpid());
+		HeldLock & held = registry()[key];
+		held.m_pid = static_cast<long>(::getpid());
+		held.m_fd = fd;
+		held.m_root = absolutePath(directory);
+		held.m_path = path;
 		return true;
 	}
 	errmsg = "Cannot lock the file '" + path + "': it is replaced all the time.";
@@ -358,18 +396,64 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 void OutputRootLock::release() {
 	if (m_fd < 0)
 		return;
+	{
+		std::lock_guard<std::mutex> guard(registryMutex());
+		registry().erase(m_key);
+	}
 	// removed while still locked: a process waiting for it finds the file gone and makes a new one
 	unlinkIfStillNamed(m_fd, m_path);
 	::close(m_fd);
 	m_fd = -1;
 	m_path.clear();
-	std::lock_guard<std::mutex> guard(registryMutex());
-	registry().erase(m_key);
 }
 
 
 bool OutputRootLock::isStillNamed() const {
 	return m_fd >= 0 && namesOpenFile(m_fd, m_path);
+}
+
+
+void OutputRootLock::checkPlace(const std::string & path) {
+	std::string lostRoot;
+	{
+		std::lock_guard<std::mutex> guard(registryMutex());
+		if (registry().empty())
+			return;
+		const std::string place = absolutePath(path);
+		// the innermost root held that holds the place decides; another lock of this process on
+		// a root made anew under a lost one's name (a second instance) lets its holder write there
+		std::size_t innermost = 0;
+		bool named = false;
+		for (const auto & entry : registry()) {
+			const HeldLock & held = entry.second;
+			if (held.m_pid != static_cast<long>(::getpid()))
+				continue;
+			const bool inRoot = place == held.m_root
+				|| (place.size() > held.m_root.size() && place.compare(0, held.m_root.size(), held.m_root) == 0
+					&& (place[held.m_root.size()] == '/' || held.m_root == "/"));
+			if (!inRoot || held.m_root.size() < innermost)
+				continue;
+			if (held.m_root.size() > innermost) {
+				innermost = held.m_root.size();
+				named = false;
+				lostRoot.clear();
+			}
+			if (namesOpenFile(held.m_fd, held.m_path))
+				named = true;
+			else if (lostRoot.empty())
+				lostRoot = held.m_path.substr(0, held.m_path.size() - std::strlen(FILE_NAME) - 1);
+		}
+		if (named)
+			lostRoot.clear();
+	}
+	if (!lostRoot.empty())
+		throw lostRootError(lostRoot);
+}
+
+
+void OutputRootLock::checkStillNamed() const {
+	if (m_fd >= 0 && !namesOpenFile(m_fd, m_path))
+		throw lostRootError(m_path.substr(0, m_path.size() - std::strlen(FILE_NAME) - 1));
 }
 
 

@@ -16,6 +16,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/OutputRootLock.h>
 
 namespace ZEK {
 
@@ -396,6 +397,7 @@ void SafeFileReplacement::commit(const char * funcId) {
 	if (!ec && std::filesystem::is_regular_file(old))
 		std::filesystem::permissions(std::filesystem::u8path(m_temporary.str()), old.permissions(), ec);
 	ec.clear();
+	ZEK::OutputRootLock::checkPlace(m_final.str());
 	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_final.str()), ec);
 	if (ec)
 		throw ZEK::Exception(writeFailure(m_target, ec.value()), funcId);
@@ -421,6 +423,7 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	reason.clear();
 	if (out.is_open())
 		out.close();
+	ZEK::OutputRootLock::checkPlace(target.str());
 	SafeFileReplacement replacement(target, true);
 	// the old content stays with the other names: that is the point of a new file
 	if (!replacement.ownTargetAccepted(FUNC_ID, reason))
@@ -485,6 +488,7 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 		ec.clear();
 	}
 	if (out.good()) {
+		ZEK::OutputRootLock::checkPlace(replacement.m_final.str());
 		std::filesystem::rename(temporary, finalPath, ec);
 		error = ec.value();
 	}
@@ -555,6 +559,14 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 	const char * const FUNC_ID = "[SafeFileReplacement::cutToOwnFile]";
 	namespace fs = std::filesystem;
 	reason.clear();
+	// (called on closing a log too: the loss of the output root is a reason, never thrown)
+	try {
+		ZEK::OutputRootLock::checkPlace(target.str());
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
 	// the program's own file: a link at its name is replaced, what it names is not cut
 	SafeFileReplacement replacement(target, true);
 	if (!replacement.ownTargetAccepted(FUNC_ID, reason))

@@ -11,7 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
 #include <ZEK/OutputRootLock.h>
+#include <ZEK/Path.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
@@ -438,5 +442,69 @@ TEST(OutputRootLock, ReleaseRemovesOnlyTheFileItLocked) {
 			second.release();
 			EXPECT_FALSE(fs::exists(dir.path(lockName))) << "the second run removes its own file";
 		}
+	}
+}
+
+
+TEST(OutputRootLock, NothingIsCreatedInARootThatLostItsName) {
+	namespace fs = std::filesystem;
+	enum Change { RootRenamedAndMadeAnew, RootRenamed, LockFileRemoved, LockFileReplacedByALink };
+	const struct { const char * m_name; Change m_change; } cases[] = {
+		{ "root renamed, another run's root made under the name", RootRenamedAndMadeAnew },
+		{ "root renamed, nothing of the name", RootRenamed },
+		{ "lock file removed", LockFileRemoved },
+		{ "lock file replaced by a hard link to another file", LockFileReplacedByALink },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/log"));
+		const std::string lockFile = dir.path(std::string("O/") + ZEK::OutputRootLock::FILE_NAME);
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		// while the name is its own, the run writes there (a neighbour with a longer name is no part of it)
+		std::ofstream first;
+		EXPECT_TRUE(ZEK::openOutputFileStream(first, ZEK::Path(dir.path("O/log/first.txt"))));
+		EXPECT_NO_THROW(ZEK::OutputRootLock::checkPlace(dir.path("O/./log/../log/second.txt")));
+
+		switch (c.m_change) {
+			case RootRenamedAndMadeAnew :
+				fs::rename(dir.path("O"), dir.path("renamed"));
+				fs::create_directories(dir.path("O/log"));
+				dir.write(std::string("O/") + ZEK::OutputRootLock::FILE_NAME, "4711 1234\n");
+				break;
+			case RootRenamed : fs::rename(dir.path("O"), dir.path("renamed")); break;
+			case LockFileRemoved : fs::remove(lockFile); break;
+			case LockFileReplacedByALink :
+				dir.write("empty", "");
+				fs::remove(lockFile);
+				fs::create_hard_link(dir.path("empty"), lockFile);
+				break;
+		}
+		std::ofstream out;
+		try {
+			ZEK::openOutputFileStream(out, ZEK::Path(dir.path("O/log/screenlog.txt")));
+			ADD_FAILURE() << "a file was opened in a root that lost its name";
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_NE(std::string(ex.what()).find("'" + dir.path("O") + "' was renamed or removed"), std::string::npos)
+				<< ex.what();
+		}
+		EXPECT_THROW(ZEK::SafeFileReplacement::replace(ZEK::Path(dir.path("O/log/summary.txt")), "rows\n", "[test]"),
+			ZEK::Exception);
+		EXPECT_THROW(ZEK::OutputRootLock::checkPlace(dir.path("O")), ZEK::Exception);
+		EXPECT_FALSE(fs::exists(dir.path("O/log/screenlog.txt")));
+		EXPECT_FALSE(fs::exists(dir.path("O/log/summary.txt")));
+		// the file opened before goes on in the renamed root; other folders stay writable
+		first << "row\n";
+		EXPECT_TRUE(first.good());
+		fs::create_directories(dir.path("O2"));
+		std::ofstream neighbour;
+		EXPECT_TRUE(ZEK::openOutputFileStream(neighbour, ZEK::Path(dir.path("O2/notes.txt"))));
+
+		lock.release();
+		EXPECT_NO_THROW(ZEK::OutputRootLock::checkPlace(dir.path("O/log/screenlog.txt"))) << "nothing held there now";
 	}
 }

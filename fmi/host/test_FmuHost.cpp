@@ -2304,6 +2304,70 @@ TEST_F(FmuHostTable, SecondLiveInstanceOnAnOutputRootIsRefused) {
 }
 
 
+// An instance whose output root lost its name while it held it (the root renamed and made anew
+// by another instance, its lock file removed or replaced) fails its next step naming the root and
+// writes nothing more under the name: the files there may be another run's now.
+TEST_F(FmuHostTable, InstanceWhoseRootLostItsNameFailsItsNextStep) {
+	enum Change { RootRenamedAndTakenByAnother, LockFileRemoved, LockFileReplacedByALink };
+	const struct { const char * what; Change change; } cases[] = {
+		{ "root renamed, another instance on the name", RootRenamedAndTakenByAnother },
+		{ "lock file removed", LockFileRemoved },
+		{ "lock file replaced by a hard link to another file", LockFileReplacedByALink },
+	};
+	// every file below the root with its size (but the screen log the instance has open, where
+	// its error goes, when the root is its own still)
+	auto snapshot = [](const fs::path & root, bool withOpenLog) {
+		std::vector<std::string> files;
+		for (const fs::directory_entry & e : fs::recursive_directory_iterator(root))
+			if (e.is_regular_file() && e.path().filename() != "solver.lock"
+				&& (withOpenLog || e.path().filename() != "screenlog.txt"))
+				files.push_back(e.path().lexically_relative(root).string() + " " + std::to_string(e.file_size()));
+		std::sort(files.begin(), files.end());
+		return files;
+	};
+	writeProject("1 h");
+	int round = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		const fs::path out = fs::path(m_dir.str()) / ("lost" + std::to_string(round++));
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 2*3600, { 3600 }, next, false));
+		fmi2Component b = nullptr;
+		switch (c.change) {
+			case RootRenamedAndTakenByAnother : {
+				fs::rename(out, out.string() + ".keep");
+				b = start("b", out);
+				ASSERT_NE(b, nullptr);
+				double tb = 0;
+				std::size_t nb = 0;
+				ASSERT_NO_FATAL_FAILURE(stepTo(b, tb, 3600, { 3600 }, nb, false));
+			} break;
+			case LockFileRemoved : fs::remove(out / "solver.lock"); break;
+			case LockFileReplacedByALink :
+				std::ofstream(out.string() + ".empty");
+				fs::remove(out / "solver.lock");
+				fs::create_hard_link(out.string() + ".empty", out / "solver.lock");
+				break;
+		}
+		const bool anotherRoot = c.change == RootRenamedAndTakenByAnother;
+		const std::vector<std::string> before = snapshot(out, anotherRoot);
+		LOG.clear();
+		EXPECT_EQ(setReal(a, 101, outdoorTemperature(t)), fmi2OK);
+		EXPECT_EQ(m_lib.DoStep(a, t, 3600, fmi2False), fmi2Error);
+		EXPECT_TRUE(logged("The output folder '" + out.string() + "' was renamed or removed")) << logText();
+		m_lib.FreeInstance(a);
+		EXPECT_EQ(snapshot(out, anotherRoot), before) << "the instance wrote under the name it lost";
+		if (b != nullptr) {
+			EXPECT_TRUE(fs::exists(out / "solver.lock")) << "another instance's lock stays";
+			m_lib.FreeInstance(b);
+		}
+	}
+}
+
+
 // A solver and an instance share one lock of the output root: neither writes into the other's
 // files, whichever came first.
 TEST_F(FmuHostTable, ASolverAndAnInstanceOnOneOutputRootAreRefused) {
@@ -4367,6 +4431,7 @@ TEST_F(FmuHostTable, RootOfAnEarlierVersionWithItsMarkedFoldersOnlyIsTakenUp) {
 		{ "a log with its files", { "log" }, true, "" },
 		{ "log, var and results with their files", { "log", "var", "results" }, true, "" },
 		{ "log, var and results beside the user's file", { "log", "var", "results" }, true, "notes.txt" },
+		{ "log, var and results, the user's file in log", { "log", "var", "results" }, true, "log/mine.txt" },
 	};
 	int n = 0;
 	for (const auto & c : cases) {
@@ -4399,8 +4464,12 @@ TEST_F(FmuHostTable, RootOfAnEarlierVersionWithItsMarkedFoldersOnlyIsTakenUp) {
 		else {
 			EXPECT_EQ(status, fmi2Error);
 			EXPECT_TRUE(logged("which the FMU did not write")) << logText();
+			// (once freed: a refused set-up holds the root's lock until then)
+			m_lib.FreeInstance(b);
+			b = nullptr;
 			EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
 		}
-		m_lib.FreeInstance(b);
+		if (b != nullptr)
+			m_lib.FreeInstance(b);
 	}
 }

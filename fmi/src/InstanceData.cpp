@@ -157,6 +157,31 @@ const char * const RESTORING_RESULTS_FILE = "restoring-results.id";
 const std::int32_t CVODE_BLOCK_MAGIC = 0x464D4932;
 const std::int32_t CVODE_BLOCK_VERSION = 1;
 
+/*! The root marker a set-up put on an earlier version's root: removed again on leaving unless
+	kept (the set-up went through), when it is still this process's and the root still this
+	instance's. */
+class MarkOfAnEarlierLayout {
+public:
+	MarkOfAnEarlierLayout(const ZEK::Path & root, const ZEK::OutputRootLock & lock, bool markedHere) :
+		m_root(root), m_lock(lock),
+		m_markedHere(markedHere && OutputRoot::readMarker(root).m_pid == static_cast<long>(::getpid()))
+	{}
+	~MarkOfAnEarlierLayout() {
+		if (!m_markedHere || m_kept || !m_lock.isStillNamed())
+			return;
+		std::error_code ec;
+		std::filesystem::remove(std::filesystem::u8path(m_root.str()) / OutputRoot::MARKER_FILE, ec);
+	}
+	MarkOfAnEarlierLayout(const MarkOfAnEarlierLayout &) = delete;
+	MarkOfAnEarlierLayout & operator=(const MarkOfAnEarlierLayout &) = delete;
+	void keep() { m_kept = true; }
+private:
+	const ZEK::Path					m_root;
+	const ZEK::OutputRootLock &		m_lock;
+	const bool						m_markedHere;
+	bool							m_kept = false;
+};
+
 /*! Throws, naming the first one found, when a file an earlier instance left in the output root
 	(its logs, its record, its result files and those it kept) is write-protected: the user marked
 	it read-only, so the directories are neither cleared nor the files moved, and nothing is changed. */
@@ -328,6 +353,7 @@ public:
 			if (OutputRoot::isMarked(ZEK::Path((m_root / sub).u8string())))
 				m_moved.push_back(sub);
 		}
+		ZEK::OutputRootLock::checkPlace(m_aside.u8string());
 		if (!fs::create_directory(m_aside, ec)) {
 			m_moved.clear();
 			// (one held aside already is never taken over: its record would be lost)
@@ -347,6 +373,7 @@ public:
 		}
 		for (std::size_t i = 0; i < m_moved.size(); ++i) {
 			const fs::path from = m_root / m_moved[i];
+			ZEK::OutputRootLock::checkPlace(from.u8string());
 			fs::rename(from, m_aside / m_moved[i], ec);
 			if (ec) {
 				const std::string reason = ec.message();
@@ -371,6 +398,13 @@ public:
 		namespace fs = std::filesystem;
 		std::error_code ec;
 		std::vector<ZEK::Path> left;
+		// (a root that lost its name holds another run's files now: nothing is removed or moved there)
+		try {
+			ZEK::OutputRootLock::checkPlace(m_root.u8string());
+		}
+		catch (ZEK::Exception &) {
+			return left;
+		}
 		for (const char * sub : SUBS) {
 			const bool setAside = fs::exists(fs::symlink_status(m_aside / sub, ec));
 			const bool wasThere = std::find_if(setUp.m_present.begin(), setUp.m_present.end(),
@@ -653,10 +687,14 @@ void InstanceData::initSteps() {
 	// A root that was not marked here is made or taken up under its lock; one another instance
 	// marked by the time it is judged there is an earlier instance's root like any other
 	bool earlierRoot = OutputRoot::isMarked(outputRoot);
+	const bool wasMarked = earlierRoot;
 	if (earlierRoot)
 		lockOutputRoot(outputRoot);
 	else
 		earlierRoot = OutputRoot::claim(outputRoot, m_rootLock);
+	// an earlier version's root (its directories marked, the root not) was marked just now: a
+	// refused set-up leaves it unmarked, as it found it
+	MarkOfAnEarlierLayout layoutMark(outputRoot, m_rootLock, earlierRoot && !wasMarked);
 	// a set-up cut short left the earlier instance's directories aside: they are put back first
 	EarlierOutputDirs earlier(outputRoot);
 	if (earlierRoot) {
@@ -897,6 +935,7 @@ void InstanceData::initSteps() {
 		throw;
 	}
 	earlier.discard();
+	layoutMark.keep();
 	// (kept: a journal whose removal failed is over)
 	removeKeepingJournal(root);
 }
@@ -1120,6 +1159,9 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	ODEKIT::IntegratorInterface * integrator = model.integratorInterface();
 	bool stepping = false;
 	try {
+		// (a root renamed or removed since, or its lock file removed or replaced: the name may be
+		// another run's now, and the files written by name there would be that run's)
+		m_rootLock.checkStillNamed();
 		if (m_resultsNotContinued)
 			throw ZEK::Exception("The result files were not continued from the state set last (its restore failed): "
 								 "set a state again before stepping on.", STEP_ID);

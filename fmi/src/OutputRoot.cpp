@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,18 +211,28 @@ private:
 	bool					m_kept = false;
 };
 
+/*! The refusal of a set-up whose root another live process holds (that may let it go soon). */
+class HeldByAnother : public ZEK::Exception {
+public:
+	using ZEK::Exception::Exception;
+};
+
 /*! The refusal of a set-up that could not take the lock of root: the holder (another instance
 	or solver run) when there is one, else the reason. */
-ZEK::Exception lockRefusal(const ZEK::Path & root, long holder, const std::string & errmsg) {
-	if (holder > 0)
-		return ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance or "
-			"solver run (process %2, lock file '%3'); two instances must not write to the same output directory.")
-			.arg(root).arg(std::to_string(holder)).arg((root / ZEK::OutputRootLock::FILE_NAME).str()),
-			"[InstanceData::initSteps]");
+[[noreturn]] void refuseLock(const ZEK::Path & root, long holder, const std::string & errmsg) {
+	if (holder > 0) {
+		const ZEK::MessageFormatter text = ZEK::MessageFormatter("The output directory '%1' is in use by another instance "
+			"or solver run (process %2, lock file '%3'); two instances must not write to the same output directory.")
+			.arg(root).arg(std::to_string(holder)).arg((root / ZEK::OutputRootLock::FILE_NAME).str());
+		// (a lock of this process is no holder that lets it go while the set-up waits)
+		if (holder != static_cast<long>(::getpid()))
+			throw HeldByAnother(text, "[InstanceData::initSteps]");
+		throw ZEK::Exception(text, "[InstanceData::initSteps]");
+	}
 	// (a reason that names the output directory already is said once)
 	if (errmsg.find("'" + root.str() + "'") != std::string::npos)
-		return ZEK::Exception(errmsg, "[InstanceData::initSteps]");
-	return ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(root).arg(errmsg),
+		throw ZEK::Exception(errmsg, "[InstanceData::initSteps]");
+	throw ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(root).arg(errmsg),
 						  "[InstanceData::initSteps]");
 }
 
@@ -361,7 +373,7 @@ void OutputRoot::lock(ZEK::OutputRootLock & lock, const ZEK::Path & root) {
 	long holder = 0;
 	std::string errmsg;
 	if (!lock.acquire(root.str(), holder, errmsg))
-		throw lockRefusal(root, holder, errmsg);
+		refuseLock(root, holder, errmsg);
 }
 
 
@@ -414,6 +426,22 @@ bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 
 
 bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp) {
+	// a holder that keeps the root for a moment only (a restart listing making its folders, a
+	// run or set-up refused) is waited for a short while: then judged again as it is left
+	for (int wait = 0; ; ++wait) {
+		try {
+			return claimOnce(root, lock, takenUp);
+		}
+		catch (HeldByAnother &) {
+			if (wait >= HOLDER_WAITS)
+				throw;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+}
+
+
+bool OutputRoot::claimOnce(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp) {
 	takenUp = false;
 	if (KORVINA_MODEL::Directories::isRootOrHome(root.str()))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' must not be the root or the home directory.")
@@ -450,7 +478,7 @@ bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 			// (what a running solver or instance holds is that run's: refused naming it)
 			const long holder = isRealDirectory(rootEntry) ? ZEK::OutputRootLock::holder(root.str()) : 0;
 			if (holder > 0)
-				throw lockRefusal(root, holder, std::string());
+				refuseLock(root, holder, std::string());
 			throw refusalOf(rootEntry, true);
 		}
 		// a root another set-up is making is refused by that set-up's lock
@@ -499,7 +527,7 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 			std::error_code ec;
 			fs::remove(rootEntry, ec);
 		}
-		throw lockRefusal(root, holder, errmsg);
+		refuseLock(root, holder, errmsg);
 	}
 	// judged again under the lock: a run (a solver's) may have taken the root up and written
 	// into it before this set-up got the lock; such a root is that run's, never marked here

@@ -660,3 +660,57 @@ TEST(OutputRoot, EarlierVersionsRootOfMarkedFoldersOnlyIsTheFmus) {
 			EXPECT_TRUE(fs::exists(root / f)) << f;
 	}
 }
+
+
+/*! Another process that holds a root for a moment only (a restart listing making its empty
+	folders) is waited for: the set-up then takes the root up. One that keeps holding it is
+	refused, naming it. */
+TEST(OutputRoot, SetUpWaitsForAHolderOfAMoment) {
+	const struct { const char * what; int holdMs; bool refused; } cases[] = {
+		{ "a listing making its folders", 150, false },
+		{ "a run holding the root", 5000, true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		KorvinaTest::ScratchDir dir;
+		const fs::path root = fs::path(dir.str()) / "root";
+		fs::create_directory(root);
+		int ready[2];
+		ASSERT_EQ(::pipe(ready), 0);
+		const pid_t holder = ::fork();
+		ASSERT_GE(holder, 0);
+		if (holder == 0) {
+			::close(ready[0]);
+			ZEK::OutputRootLock lock;
+			long other = 0;
+			std::string errmsg;
+			if (!lock.acquire(root.string(), other, errmsg))
+				::_exit(1);
+			for (const char * sub : { "log", "var", "results" })
+				fs::create_directory(root / sub);
+			const char byte = 1;
+			if (::write(ready[1], &byte, 1) != 1)
+				::_exit(1);
+			std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+			lock.release();
+			::_exit(0);
+		}
+		::close(ready[1]);
+		char byte = 0;
+		ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+		::close(ready[0]);
+		const std::string message = prepareMessage(root);
+		if (c.refused) {
+			EXPECT_NE(std::string::npos, message.find("is in use by another instance or solver run (process "
+				+ std::to_string(holder))) << message;
+			EXPECT_FALSE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
+			::kill(holder, SIGKILL);
+		}
+		else {
+			EXPECT_EQ("", message);
+			EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
+		}
+		int status = 0;
+		ASSERT_EQ(holder, ::waitpid(holder, &status, 0));
+	}
+}

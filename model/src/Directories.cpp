@@ -110,6 +110,7 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 		if (dir.exists())
 			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': a file of this name is in the way.",
 								 "[Directories::create]");
+		ZEK::OutputRootLock::checkPlace(dir.str());
 		std::error_code ec;
 		fs::create_directories(fs::path(dir.str()), ec);
 		// a directory the user may not write into keeps the usual hint; any other failure (a full

@@ -28,6 +28,7 @@
 #include <ZEK/Exception.h>
 
 #include <KorvinaTest/DeadProcess.h>
+#include <KorvinaTest/RunningSolver.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
@@ -844,6 +845,41 @@ TEST(KorvinaSolver, SecondRunOnARunningOutputRootIsRefused) {
 	const RunResult next = runSolver(dir, { "--close-on-exit", "-t", project });
 	EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
 	EXPECT_FALSE(std::filesystem::exists(root + "/solver.lock")) << "released at the end";
+}
+
+
+TEST(KorvinaSolver, RunWhoseRootWasRenamedWritesNothingUnderTheName) {
+	// the folder of a running run is renamed and another run holds a folder made anew under the
+	// name: the stopped run ends with an error naming the folder, and its summary and check point
+	// go nowhere near the other run's files
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "s", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">3650<" } });
+	ASSERT_FALSE(project.empty());
+	const std::string root = dir.path("s/Wall1D");
+	const pid_t first = startSolver(dir, { "--close-on-exit", project });
+	const std::string hourly = root + "/results/HeatFluxOutside.k6o";
+	const auto start = std::chrono::steady_clock::now();
+	while (resultRows(hourly).size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	ASSERT_GE(resultRows(hourly).size(), 2u) << "the first run writes results";
+	ASSERT_EQ(::kill(first, SIGSTOP), 0);
+	std::filesystem::rename(root, root + ".keep");
+	KorvinaTest::RunningSolver other(root);
+	ASSERT_TRUE(other.held());
+	for (const char * file : { "log/screenlog.txt", "log/summary.txt", "var/restart.bin", "results/GeometryInfo.txt" })
+		dir.write(std::string("s/Wall1D/") + file, "the other run's\n");
+	const auto before = folderContent(root);
+
+	ASSERT_EQ(::kill(first, SIGCONT), 0);
+	ASSERT_EQ(::kill(first, SIGINT), 0);
+	const RunResult stopped = waitForSolver(dir, first);
+	ASSERT_FALSE(stopped.timedOut);
+	EXPECT_NE(stopped.exitCode, 0);
+	EXPECT_TRUE(contains(stopped.out + stopped.err, "The output folder '" + root + "' was renamed or removed while this "
+		"run held it")) << stopped.out << stopped.err;
+	EXPECT_TRUE(folderContent(root) == before) << "the other run's files stay as they were";
+	EXPECT_GE(resultRows(root + ".keep/results/HeatFluxOutside.k6o").size(), 2u) << "the rows written before stay";
 }
 
 

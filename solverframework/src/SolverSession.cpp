@@ -63,7 +63,16 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	handler.setConsoleVerbosityLevel(consoleVerbosity);
 	handler.m_functionIdWidth = 48;
 	std::string logError;
-	if (!handler.attachLogFile((folders.m_log / "screenlog.txt").str(), append, logError)) {
+	bool attached = false;
+	try {
+		attached = handler.attachLogFile((folders.m_log / "screenlog.txt").str(), append, logError);
+	}
+	catch (ZEK::Exception & ex) {
+		// (a root that lost its name meanwhile: nothing is written under it)
+		errmsg = ex.what();
+		return false;
+	}
+	if (!attached) {
 		ZEK::postMessage(logError, ZEK::MessageType::Warning, m_location, -1);
 		ZEK::postMessage("Cannot create log file, outputs will only be printed on screen.",
 						 ZEK::MessageType::Warning, m_location, -1);
@@ -169,6 +178,16 @@ void SolverSession::noteNamedCutLogs(const SolverControlFramework & framework) c
 
 
 void SolverSession::nameCutLogFiles() const {
+	// a root renamed or removed while the run held it explains the files cut short: said once
+	if (!m_lostRootTold && m_rootLock.isHeld() && !m_rootLock.isStillNamed()) {
+		m_lostRootTold = true;
+		const std::string & lockFile = m_rootLock.path();
+		const std::string root = lockFile.substr(0, lockFile.size() - std::string(ZEK::OutputRootLock::FILE_NAME).size() - 1);
+		ZEK::postMessage(ZEK::MessageFormatter("The output folder '%1' was renamed or removed while this run held it "
+			"(or its lock file '%2' was removed or replaced): what the run wrote before is in the folder under its new "
+			"name, nothing more was written under the old one.").arg(root).arg(ZEK::OutputRootLock::FILE_NAME).str(),
+			ZEK::MessageType::Error, m_location, -1);
+	}
 	std::vector<std::string> cut;
 	if (!m_logFolder.empty())
 		for (const std::string & path : failedLogFiles())

@@ -15,7 +15,8 @@ class Path;
 bool openInputFileStream(std::ifstream & in, const Path & path, std::ios_base::openmode mode = std::ios_base::in);
 
 /*! Opens an output file stream on a path; the mode is combined with "out".
-	The stream writes numbers in the classic locale.
+	The stream writes numbers in the classic locale. Throws (ZEK::Exception) for a path in an
+	output root this process holds that has lost its name (OutputRootLock::checkPlace()).
 	\return True when the stream is good afterwards.
 */
 bool openOutputFileStream(std::ofstream & out, const Path & path, std::ios_base::openmode mode = std::ios_base::out);

@@ -38,6 +38,17 @@ public:
 	/*! True while a lock is held and its file still has its name: false once the root or the
 		file was removed or renamed meanwhile (what has the name then is not this holder's). */
 	bool isStillNamed() const;
+	/*! Throws when the path lies in an output root a lock of this process holds whose lock file
+		no longer has its name (the root renamed or removed, or the lock file removed or replaced,
+		meanwhile): what has the name now is not this holder's, and the run writes nothing more
+		there. Called before a file or directory is created or renamed by name; open files follow
+		their directory and need no check. */
+	static void checkPlace(const std::string & path);
+	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
+		locks of this process on one name (the first lost it, the second took the root made anew
+		under it) checkPlace() lets the second write there: its holder asks this of its own. */
+	void checkStillNamed() const;
+
 	/*! The lock file held; empty without a lock. */
 	const std::string & path() const { return m_path; }
 

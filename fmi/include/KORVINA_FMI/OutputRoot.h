@@ -102,6 +102,10 @@ public:
 private:
 	/*! As claim(); takenUp is true when an unmarked root was taken up here. */
 	static bool claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp);
+	/*! One judgement of claim(), without waiting for another holder. */
+	static bool claimOnce(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp);
+	/*! How often claim() asks again, 20 ms apart, before a root another process holds is refused. */
+	static const int HOLDER_WAITS = 25;
 
 	/*! Locks and marks the root just made here (removed again when that fails). */
 	static void prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock);

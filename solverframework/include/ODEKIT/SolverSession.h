@@ -100,7 +100,8 @@ public:
 		log of the handler given to start() and the statistics, progress and summary files of its
 		log folder) that could not be written completely is named in a warning with the system's
 		reason, as a run that ends names them; each once, and none the run's own end named already.
-		Nothing is said when every log is whole. */
+		Nothing is said when every log is whole. An output root that lost its name while the run
+		held it (renamed or removed, or its lock file) is named first, in an error. */
 	void nameCutLogFiles() const;
 
 	/*! True for the outcomes that end a program with success. */
@@ -123,6 +124,8 @@ private:
 	std::string					m_logFolder;
 	/*! The cut log files named so far (by nameCutLogFiles() or the run's end). */
 	mutable std::vector<std::string>	m_namedCutLogs;
+	/*! Set once the loss of the output root's name was told. */
+	mutable bool						m_lostRootTold = false;
 };
 
 } // namespace ODEKIT
