@@ -281,11 +281,22 @@ bool KorCCSelectorWidget::checkOptionalClimateCondition(int ccType) {
 }
 
 
+QString KorCCSelectorWidget::rowName(int row) const {
+	QLayoutItem * labelItem = m_layout->itemAtPosition(row, 0);
+	const QLabel * label = labelItem != nullptr ? qobject_cast<const QLabel *>(labelItem->widget()) : nullptr;
+	QString name = label != nullptr ? label->text().trimmed() : QString();
+	if (name.endsWith(':'))
+		name.chop(1);
+	return name;
+}
+
+
 bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, bool optional) {
 	QComboBox * combo = comboBoxOfRow(row);
 	if (combo == nullptr || !combo->isEnabledTo(this))
 		return true;
 	const QString title = tr("Invalid climate condition");
+	const QString name = rowName(row);
 	const auto fail = [&](const QString & message, bool focus) {
 		Panelo::Dialogs::critical(this, title, message);
 		if (focus) {
@@ -295,38 +306,66 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, boo
 		}
 		return false;
 	};
+	const auto failInRow = [&](const QString & message, bool focus) {
+		return fail(tr("For '%1': %2").arg(name, message), focus);
+	};
+
+	// a reference left as shown is judged as the solver reads it, whatever the desktop's number
+	// format; a typed one may follow the desktop's format, it is stored with a decimal point
+	const auto shown = m_shownReferences.constFind(row);
+	const bool stored = shown != m_shownReferences.constEnd() && shown.value().first == combo->currentText()
+		&& !shown.value().second.empty();
 
 	const QString text = combo->currentText().trimmed();
-	if (optional && (text.isEmpty() || text == placeholderText().trimmed()))
-		return true;
-	if (text == placeholderText().trimmed())
-		return fail(tr("A climate condition is required. Please select a climate condition or enter a constant value."), true);
+	if (!stored) {
+		if (optional && (text.isEmpty() || text == placeholderText().trimmed()))
+			return true;
+		if (text == placeholderText().trimmed())
+			return fail(tr("A climate condition is required. Please select a climate condition or enter a constant value."), true);
+	}
 	const int data = currentEntryData(combo);
 	if (data == LOCATION_ENTRY)
 		return true;
-	const std::string name = text.toStdString();
+	const std::string reference = text.toStdString();
 	if (data == INTERFACE_ENTRY) {
 		for (const std::string & generated : generatedNames(ccType)) {
-			if (generated == name)
+			if (generated == reference)
 				return true;
 		}
-		return fail(tr("There is no such climate condition defined."), false);
+		return failInRow(tr("There is no such climate condition defined."), false);
 	}
-	const int index = climateConditionIndex(name);
+	const int index = climateConditionIndex(reference);
 	if (index >= 0) {
 		if (projectClimateConditions()[static_cast<unsigned int>(index)].m_type == ccType)
 			return true;
-		return fail(tr("The selected climate condition definition does not have the correct condition type."),
+		return failInRow(tr("The selected climate condition definition does not have the correct condition type."),
 			wrongTypeFocus);
 	}
 	ZEK::Parameter constant;
-	if (!KorGuiUtils::parseParameter(text.simplified(), "cc", constant)) {
-		return fail(tr("There is no such climate condition defined, or the parameter string has an invalid format "
-			"(expected '<value> <unit>'). Possibly the entered unit is invalid/unknown."), true);
+	std::string readProblem;
+	bool parsed = false;
+	if (stored) {
+		// the solver's reading of a constant reference
+		const char * keyword = KORVINA::KeywordList::Keyword("ClimateCond::kind_t", ClimateCond::CK_Constant);
+		try {
+			parsed = constant.set(keyword, shown.value().second, &readProblem);
+		}
+		catch (std::exception &) {
+			parsed = false;
+		}
+	}
+	else
+		parsed = KorGuiUtils::parseParameter(text.simplified(), "cc", constant);
+	if (!parsed) {
+		QString message = tr("There is no such climate condition defined, or the parameter string has an invalid format "
+			"(expected '<value> <unit>'). Possibly the entered unit is invalid/unknown.");
+		if (!readProblem.empty())
+			message += "\n" + QString::fromStdString(readProblem);
+		return failInRow(message, true);
 	}
 	const ZEK::Unit requested(KORVINA::KeywordList::Unit(CC_TYPES, ccType));
 	if (constant.IO_unit.baseId() != requested.baseId()) {
-		return fail(tr("The unit '%1' entered for this constant climate condition parameter cannot be converted "
+		return failInRow(tr("The unit '%1' entered for this constant climate condition parameter cannot be converted "
 			"to the requested parameter unit '%2'.").arg(QString::fromStdString(constant.IO_unit.name()),
 			QString::fromStdString(ZEK::Unit(requested.baseId()).name())), true);
 	}
@@ -335,12 +374,7 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, boo
 	quantity.m_type = static_cast<ClimateCond::condition_t>(ccType);
 	const std::string problem = quantity.physicalRangeProblem(constant.value);
 	if (!problem.empty()) {
-		QLayoutItem * labelItem = m_layout->itemAtPosition(row, 0);
-		const QLabel * label = labelItem != nullptr ? qobject_cast<const QLabel *>(labelItem->widget()) : nullptr;
-		QString rowName = label != nullptr ? label->text().trimmed() : QString();
-		if (rowName.endsWith(':'))
-			rowName.chop(1);
-		return fail(tr("The constant value '%1' for '%2' is out of range: %3").arg(text, rowName,
+		return fail(tr("The constant value '%1' for '%2' is out of range: %3").arg(text, name,
 			QString::fromStdString(problem)), true);
 	}
 	return true;
