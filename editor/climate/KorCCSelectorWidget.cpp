@@ -80,21 +80,37 @@ int climateConditionIndex(const std::string & name) {
 	return -1;
 }
 
-/*! The number of a typed constant as it is written: the digits typed (with a decimal point) when
-	they read as the same value and are shorter than the shortest text that does ("1e-320" stays),
-	else that text ("20.50" gives "20.5"). */
-std::string constantNumberText(const QString & typed, double value) {
-	const std::string shortest = ZEK::roundTripText(value);
+/*! The number of a typed constant with a decimal point, whatever the desktop's number format. */
+QString pointNumber(const QString & typed) {
 	QString digits = typed;
 	digits.replace(Panelo::numberLocale().decimalPoint(), QLatin1Char('.'));
+	return digits;
+}
+
+/*! The number of a typed constant as it is written: the digits typed (with a decimal point) when
+	they read as the same value and are shorter than the shortest text that does ("1e-320" stays)
+	or have no exponent where that text has one ("1000000" stays), else that text ("20.50" gives
+	"20.5"). */
+std::string constantNumberText(const QString & typed, double value) {
+	const std::string shortest = ZEK::roundTripText(value);
+	const QString digits = pointNumber(typed);
 	bool ok = false;
 	const double again = digits.toDouble(&ok);
+	const bool exponentAdded = !digits.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+		&& shortest.find_first_of("eE") != std::string::npos;
 	if (ok && again == value && std::signbit(again) == std::signbit(value)
-		&& digits.size() < static_cast<int>(shortest.size()))
+		&& (digits.size() < static_cast<int>(shortest.size()) || exponentAdded))
 	{
 		return digits.toStdString();
 	}
 	return shortest;
+}
+
+/*! Why the first word of a constant is no number a double holds ("1e-400"), empty when it is
+	one or no number at all. */
+std::string numberProblem(const QString & constantText) {
+	const std::string number = constantText.simplified().section(QLatin1Char(' '), 0, 0).toStdString();
+	return ZEK::numberRangeProblem(number.data(), number.data() + number.size());
 }
 
 /*! The user-role data of the combo's current entry (0 for entries without data). */
@@ -356,6 +372,13 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, boo
 	}
 	else
 		parsed = KorGuiUtils::parseParameter(text.simplified(), "cc", constant);
+	// a number the solver cannot hold is out of range, not malformed
+	const std::string numberRange = numberProblem(stored ? QString::fromStdString(shown.value().second)
+		: pointNumber(text.simplified().section(QLatin1Char(' '), 0, 0)));
+	if (!numberRange.empty()) {
+		return fail(tr("The constant value '%1' for '%2' is out of range: %3").arg(text, name,
+			QString::fromStdString(numberRange)), true);
+	}
 	if (!parsed) {
 		QString message = tr("There is no such climate condition defined, or the parameter string has an invalid format "
 			"(expected '<value> <unit>'). Possibly the entered unit is invalid/unknown.");

@@ -202,6 +202,22 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsOutsideTheSolversRangeAreRefusedNamingT
 	// a stored constant the solver refuses is refused as well when left as shown
 	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "250 C");
 	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+
+	// a number too close to zero for a double is out of range, typed or stored, in either number format
+	for (const QLocale & locale : { QLocale::c(), QLocale(QLocale::German) }) {
+		QLocale::setDefault(locale);
+		for (const bool stored : { false, true }) {
+			SCOPED_TRACE(locale.name().toStdString() + (stored ? " stored" : " typed"));
+			m_selector.setClimateCondition(ClimateCond::CT_Temperature, stored ? "1e-400 K" : "");
+			if (!stored)
+				combo(0)->setEditText("1e-400 K");
+			m_criticals.clear();
+			EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+			ASSERT_EQ(m_criticals.size(), 1u);
+			EXPECT_TRUE(m_criticals[0].second.startsWith("The constant value '1e-400 K' for 'Temperature' is out of range: "))
+				<< m_criticals[0].second.toStdString();
+		}
+	}
 }
 
 
@@ -230,6 +246,11 @@ TEST_F(KorCCSelectorWidgetTest, StoredReferenceLeftAsShownIsWrittenBackAsRead) {
 		{ "1e-320 C", "1e-320 C" },
 		{ "4.9e-324 K", "4.9e-324 K" },
 		{ "20.50 C", "20.5 C" },
+		// digits without an exponent are not given one
+		{ "1000000 K", "1000000 K" },
+		{ "-2500000 C", "-2500000 C" },
+		{ "0.000001 K", "0.000001 K" },
+		{ "1.0e6 K", "1e+06 K" },
 	};
 	for (const auto & c : typed) {
 		SCOPED_TRACE(c.text);
