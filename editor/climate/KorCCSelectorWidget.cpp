@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegExp>
 #include <QSignalBlocker>
 
 #include <KORVINA/ClimateCond.h>
@@ -263,11 +264,20 @@ void KorCCSelectorWidget::readRow(int row, int ccType, bool additional, std::str
 			reference = text.toStdString();
 		return;
 	}
-	if (data == INTERFACE_ENTRY || additional) {
+	if (data == INTERFACE_ENTRY) {
 		reference = text.toStdString();
 		return;
 	}
 	ZEK::Parameter constant;
+	if (additional) {
+		// the text as typed, a constant's number with the decimal point the solver reads
+		const QString number = text.section(QRegExp("[ \t]"), 0, 0);
+		if (KorGuiUtils::parseParameter(text.simplified(), "cc", constant))
+			reference = (pointNumber(number) + text.mid(number.size())).toStdString();
+		else
+			reference = text.toStdString();
+		return;
+	}
 	// any blanks between number and unit, as the project reader takes them
 	const QString constantText = text.simplified();
 	if (KorGuiUtils::parseParameter(constantText, "cc", constant)) {

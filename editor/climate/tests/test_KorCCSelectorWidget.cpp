@@ -386,6 +386,15 @@ TEST_F(KorCCSelectorWidgetTest, AdditionalRowKeepsTypedTextAndChecksTheMappedTyp
 	EXPECT_FALSE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
 	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "For '" + static_cast<QLabel *>(cell(2, 0))->text()
 		+ "': The selected climate condition definition does not have the correct condition type." });
+
+	// a constant typed with the desktop's decimal comma is written as the solver reads it
+	QLocale::setDefault(QLocale(QLocale::German));
+	combo(2)->setEditText(" 20,50  C ");
+	m_criticals.clear();
+	EXPECT_TRUE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
+	m_selector.additionalClimateCondition(FieldCond::AC_AmbientTemperature, reference);
+	EXPECT_EQ(reference, "20.50  C");
+	EXPECT_EQ(criticalTexts(), std::vector<QString>());
 }
 
 
