@@ -27,7 +27,8 @@ KorBoundaryConditionWidgetHeatCond::KorBoundaryConditionWidgetHeatCond(QWidget *
 	const double maxVal = std::numeric_limits<double>::max();
 	// the solver's range of heat transfer coefficients; the coefficient stays above 0
 	KorRangeRule::setup(*m_ui->lineEditExchange, KORVINA::PhysicalRange::HeatTransferCoefficient, "W/m2K", false);
-	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
+	// the solver takes a slope of 0 (no wind dependence)
+	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A numeric value of 0 or more is required."), true, false);
 	m_ui->lineEditExchangeExp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);
 
 	m_labels[m_ui->lineEditExchange] = m_ui->labelExchange;

@@ -42,7 +42,8 @@ KorBoundaryConditionWidgetVapDiff::KorBoundaryConditionWidgetVapDiff(QWidget * p
 	const double maxVal = std::numeric_limits<double>::max();
 	// the exchange coefficient stays above 0, the sd-value may be 0
 	KorRangeRule::setup(*m_ui->lineEditExchange, KORVINA::PhysicalRange::VaporTransferCoefficient, "s/m", false);
-	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
+	// the solver takes a slope of 0 (no wind dependence)
+	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A numeric value of 0 or more is required."), true, false);
 	m_ui->lineEditExchangeExp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);
 	KorRangeRule::setup(*m_ui->lineEditSdValue, KORVINA::PhysicalRange::SdValue, "m");
 

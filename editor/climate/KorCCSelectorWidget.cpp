@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegExp>
 #include <QSignalBlocker>
 
 #include <KORVINA/ClimateCond.h>
@@ -80,21 +81,37 @@ int climateConditionIndex(const std::string & name) {
 	return -1;
 }
 
-/*! The number of a typed constant as it is written: the digits typed (with a decimal point) when
-	they read as the same value and are shorter than the shortest text that does ("1e-320" stays),
-	else that text ("20.50" gives "20.5"). */
-std::string constantNumberText(const QString & typed, double value) {
-	const std::string shortest = ZEK::roundTripText(value);
+/*! The number of a typed constant with a decimal point, whatever the desktop's number format. */
+QString pointNumber(const QString & typed) {
 	QString digits = typed;
 	digits.replace(Panelo::numberLocale().decimalPoint(), QLatin1Char('.'));
+	return digits;
+}
+
+/*! The number of a typed constant as it is written: the digits typed (with a decimal point) when
+	they read as the same value and are shorter than the shortest text that does ("1e-320" stays)
+	or have no exponent where that text has one ("1000000" stays), else that text ("20.50" gives
+	"20.5"). */
+std::string constantNumberText(const QString & typed, double value) {
+	const std::string shortest = ZEK::roundTripText(value);
+	const QString digits = pointNumber(typed);
 	bool ok = false;
 	const double again = digits.toDouble(&ok);
+	const bool exponentAdded = !digits.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+		&& shortest.find_first_of("eE") != std::string::npos;
 	if (ok && again == value && std::signbit(again) == std::signbit(value)
-		&& digits.size() < static_cast<int>(shortest.size()))
+		&& (digits.size() < static_cast<int>(shortest.size()) || exponentAdded))
 	{
 		return digits.toStdString();
 	}
 	return shortest;
+}
+
+/*! Why the first word of a constant is no number a double holds ("1e-400"), empty when it is
+	one or no number at all. */
+std::string numberProblem(const QString & constantText) {
+	const std::string number = constantText.simplified().section(QLatin1Char(' '), 0, 0).toStdString();
+	return ZEK::numberRangeProblem(number.data(), number.data() + number.size());
 }
 
 /*! The user-role data of the combo's current entry (0 for entries without data). */
@@ -247,11 +264,20 @@ void KorCCSelectorWidget::readRow(int row, int ccType, bool additional, std::str
 			reference = text.toStdString();
 		return;
 	}
-	if (data == INTERFACE_ENTRY || additional) {
+	if (data == INTERFACE_ENTRY) {
 		reference = text.toStdString();
 		return;
 	}
 	ZEK::Parameter constant;
+	if (additional) {
+		// the text as typed, a constant's number with the decimal point the solver reads
+		const QString number = text.section(QRegExp("[ \t]"), 0, 0);
+		if (KorGuiUtils::parseParameter(text.simplified(), "cc", constant))
+			reference = (pointNumber(number) + text.mid(number.size())).toStdString();
+		else
+			reference = text.toStdString();
+		return;
+	}
 	// any blanks between number and unit, as the project reader takes them
 	const QString constantText = text.simplified();
 	if (KorGuiUtils::parseParameter(constantText, "cc", constant)) {
@@ -281,11 +307,22 @@ bool KorCCSelectorWidget::checkOptionalClimateCondition(int ccType) {
 }
 
 
+QString KorCCSelectorWidget::rowName(int row) const {
+	QLayoutItem * labelItem = m_layout->itemAtPosition(row, 0);
+	const QLabel * label = labelItem != nullptr ? qobject_cast<const QLabel *>(labelItem->widget()) : nullptr;
+	QString name = label != nullptr ? label->text().trimmed() : QString();
+	if (name.endsWith(':'))
+		name.chop(1);
+	return name;
+}
+
+
 bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, bool optional) {
 	QComboBox * combo = comboBoxOfRow(row);
 	if (combo == nullptr || !combo->isEnabledTo(this))
 		return true;
 	const QString title = tr("Invalid climate condition");
+	const QString name = rowName(row);
 	const auto fail = [&](const QString & message, bool focus) {
 		Panelo::Dialogs::critical(this, title, message);
 		if (focus) {
@@ -295,38 +332,73 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, boo
 		}
 		return false;
 	};
+	const auto failInRow = [&](const QString & message, bool focus) {
+		return fail(tr("For '%1': %2").arg(name, message), focus);
+	};
+
+	// a reference left as shown is judged as the solver reads it, whatever the desktop's number
+	// format; a typed one may follow the desktop's format, it is stored with a decimal point
+	const auto shown = m_shownReferences.constFind(row);
+	const bool stored = shown != m_shownReferences.constEnd() && shown.value().first == combo->currentText()
+		&& !shown.value().second.empty();
 
 	const QString text = combo->currentText().trimmed();
-	if (optional && (text.isEmpty() || text == placeholderText().trimmed()))
-		return true;
-	if (text == placeholderText().trimmed())
-		return fail(tr("A climate condition is required. Please select a climate condition or enter a constant value."), true);
+	if (!stored) {
+		if (optional && (text.isEmpty() || text == placeholderText().trimmed()))
+			return true;
+		if (text == placeholderText().trimmed())
+			return fail(tr("A climate condition is required. Please select a climate condition or enter a constant value."), true);
+	}
 	const int data = currentEntryData(combo);
 	if (data == LOCATION_ENTRY)
 		return true;
-	const std::string name = text.toStdString();
+	const std::string reference = text.toStdString();
 	if (data == INTERFACE_ENTRY) {
 		for (const std::string & generated : generatedNames(ccType)) {
-			if (generated == name)
+			if (generated == reference)
 				return true;
 		}
-		return fail(tr("There is no such climate condition defined."), false);
+		return failInRow(tr("There is no such climate condition defined."), false);
 	}
-	const int index = climateConditionIndex(name);
+	const int index = climateConditionIndex(reference);
 	if (index >= 0) {
 		if (projectClimateConditions()[static_cast<unsigned int>(index)].m_type == ccType)
 			return true;
-		return fail(tr("The selected climate condition definition does not have the correct condition type."),
+		return failInRow(tr("The selected climate condition definition does not have the correct condition type."),
 			wrongTypeFocus);
 	}
 	ZEK::Parameter constant;
-	if (!KorGuiUtils::parseParameter(text.simplified(), "cc", constant)) {
-		return fail(tr("There is no such climate condition defined, or the parameter string has an invalid format "
-			"(expected '<value> <unit>'). Possibly the entered unit is invalid/unknown."), true);
+	std::string readProblem;
+	bool parsed = false;
+	if (stored) {
+		// the solver's reading of a constant reference
+		const char * keyword = KORVINA::KeywordList::Keyword("ClimateCond::kind_t", ClimateCond::CK_Constant);
+		try {
+			parsed = constant.set(keyword, shown.value().second, &readProblem);
+		}
+		catch (std::exception &) {
+			parsed = false;
+		}
+	}
+	else
+		parsed = KorGuiUtils::parseParameter(text.simplified(), "cc", constant);
+	// a number the solver cannot hold is out of range, not malformed
+	const std::string numberRange = numberProblem(stored ? QString::fromStdString(shown.value().second)
+		: pointNumber(text.simplified().section(QLatin1Char(' '), 0, 0)));
+	if (!numberRange.empty()) {
+		return fail(tr("The constant value '%1' for '%2' is out of range: %3").arg(text, name,
+			QString::fromStdString(numberRange)), true);
+	}
+	if (!parsed) {
+		QString message = tr("There is no such climate condition defined, or the parameter string has an invalid format "
+			"(expected '<value> <unit>'). Possibly the entered unit is invalid/unknown.");
+		if (!readProblem.empty())
+			message += "\n" + QString::fromStdString(readProblem);
+		return failInRow(message, true);
 	}
 	const ZEK::Unit requested(KORVINA::KeywordList::Unit(CC_TYPES, ccType));
 	if (constant.IO_unit.baseId() != requested.baseId()) {
-		return fail(tr("The unit '%1' entered for this constant climate condition parameter cannot be converted "
+		return failInRow(tr("The unit '%1' entered for this constant climate condition parameter cannot be converted "
 			"to the requested parameter unit '%2'.").arg(QString::fromStdString(constant.IO_unit.name()),
 			QString::fromStdString(ZEK::Unit(requested.baseId()).name())), true);
 	}
@@ -335,12 +407,7 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, boo
 	quantity.m_type = static_cast<ClimateCond::condition_t>(ccType);
 	const std::string problem = quantity.physicalRangeProblem(constant.value);
 	if (!problem.empty()) {
-		QLayoutItem * labelItem = m_layout->itemAtPosition(row, 0);
-		const QLabel * label = labelItem != nullptr ? qobject_cast<const QLabel *>(labelItem->widget()) : nullptr;
-		QString rowName = label != nullptr ? label->text().trimmed() : QString();
-		if (rowName.endsWith(':'))
-			rowName.chop(1);
-		return fail(tr("The constant value '%1' for '%2' is out of range: %3").arg(text, rowName,
+		return fail(tr("The constant value '%1' for '%2' is out of range: %3").arg(text, name,
 			QString::fromStdString(problem)), true);
 	}
 	return true;

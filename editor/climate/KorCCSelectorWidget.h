@@ -82,8 +82,11 @@ private:
 		constants are written with the digits typed, and the placeholder gives an empty text
 		unless additional is set. */
 	void readRow(int row, int ccType, bool additional, std::string & reference) const;
-	/*! Checks a row; wrongTypeFocus says whether the wrong-type message moves the focus, optional
-		whether an empty row passes. */
+	/*! The row's label text without a trailing colon. */
+	QString rowName(int row) const;
+	/*! Checks a row; a reference left as the last fill showed it is judged as the solver reads
+		it, a typed one as the user may type it. wrongTypeFocus says whether the wrong-type message
+		moves the focus, optional whether an empty row passes (a stored placeholder text is none). */
 	bool checkRow(int row, int ccType, bool wrongTypeFocus, bool optional = false);
 
 	/*! The climate-condition editor, made at the first button press. */

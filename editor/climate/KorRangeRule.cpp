@@ -5,6 +5,7 @@
 #include <ZEK/Unit.h>
 #include <ZEK/UnitList.h>
 
+#include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingInputBase.h>
 #include <Panelo/ValueInputComboBox.h>
 
@@ -26,8 +27,10 @@ QString text(KORVINA::PhysicalRange::Quantity q, const QString & unit) {
 	double high = 0;
 	limits(q, unit, low, high);
 	const QString shownUnit = unit.isEmpty() ? QString::fromLatin1(KORVINA::PhysicalRange::baseUnit(q)) : unit;
+	// the limits in the number format the field takes typed numbers in
+	const QLocale locale = Panelo::numberLocale();
 	return QCoreApplication::translate("KorRangeRule", "A value from %1 to %2 %3 is required.")
-		.arg(low, 0, 'g', 10).arg(high, 0, 'g', 10).arg(shownUnit);
+		.arg(locale.toString(low, 'g', 10), locale.toString(high, 'g', 10), shownUnit);
 }
 
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 #include <QSignalBlocker>
 
@@ -35,6 +37,21 @@ bool isSolutionType(int type) {
 	editing a condition does not round its stored value. */
 QString molalityText(double value) {
 	return QString::number(value, 'g', 15);
+}
+
+/*! Reads a stored molality as the solver does: one number with a decimal point, whatever the
+	desktop's number format, and nothing but blanks after it. */
+bool readStoredMolality(const std::string & text, double & value) {
+	std::istringstream in(text);
+	in.imbue(std::locale::classic());
+	double m = 0;
+	if (!(in >> m))
+		return false;
+	in >> std::ws;
+	if (!in.eof() || !std::isfinite(m))
+		return false;
+	value = m;
+	return true;
 }
 
 /*! The physical range of the initial condition's quantity; false for types without one. */
@@ -88,11 +105,13 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 	// a value stored in a unit that does not fit the type opens as an empty field
 	m_ui->lineEditValue->setFromParameterOrClear(initialCond.m_value, KorGuiUtils::toUnit(m_ui->labelUnit->text()));
 
+	// a stored molality shows as the solver reads it; a text it reads as no number shows as it is
 	const QString reference = QString::fromStdString(initialCond.m_reference);
-	bool isNumber = false;
-	const double molality = KorGuiUtils::toDouble(reference, &isNumber);
+	double molality = 0;
+	const bool isNumber = readStoredMolality(initialCond.m_reference, molality);
 	const QString shownReference = isNumber ? molalityText(molality) : reference;
 	m_ui->lineEditReference->setText(shownReference);
+	m_shownReference = shownReference;
 
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
 	m_initialCond = nullptr;
@@ -146,8 +165,14 @@ void KorInitialConditionEditDialog::accept() {
 		const int type = m_ui->comboBoxType->currentIndex();
 		QString message;
 		if (isSolutionType(type)) {
+			// the reference left as shown is judged as stored, a typed one may follow the desktop's
+			// number format (it is stored with a decimal point)
 			bool ok = false;
-			const double molality = KorGuiUtils::toDouble(m_ui->lineEditReference->text(), &ok);
+			double molality = 0;
+			if (m_initialCond != nullptr && m_ui->lineEditReference->text() == m_shownReference)
+				ok = readStoredMolality(m_initialCond->m_reference, molality);
+			else
+				molality = KorGuiUtils::toDouble(m_ui->lineEditReference->text(), &ok);
 			if (!ok || !std::isfinite(molality) || molality < 0)
 				message = tr("Invalid format or value for solution concentration, expected 0 or positive number.");
 		}

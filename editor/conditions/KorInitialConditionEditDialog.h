@@ -40,6 +40,8 @@ private:
 	KORVINA::InitialCond *				m_initialCond = nullptr;
 	/*! Position of the edited condition in the project list; -1 when it is not in the project. */
 	int									m_index = -1;
+	/*! The reference text edit() showed for the stored condition. */
+	QString								m_shownReference;
 };
 
 #endif // KorInitialConditionEditDialogH

@@ -165,9 +165,14 @@ TEST_F(KorBCKindVapDiff, RecordWithoutParametersOpensWithDefaults) {
 }
 
 
-TEST_F(KorBCKindVapDiff, VelocityDependentExchangeRefusesSlopeZeroAndExchangeZero) {
+TEST_F(KorBCKindVapDiff, VelocityDependentExchangeTakesSlopeZeroAndRefusesExchangeZero) {
 	open(BoundaryCond::BK_ExchangeVelocity);
 	EXPECT_TRUE(edit("lineEditExchangeSlope")->isEnabled());
+	// the preset slope 0 (no wind dependence) is one the solver takes
+	EXPECT_TRUE(m_page.checkData());
+	EXPECT_EQ(boxTexts(), std::vector<std::string>());
+	EXPECT_EQ(stored().m_para[BoundaryCond::BP_ExchangeSlope].toString(false), "ExchangeSlope = 0 s2/m2");
+	edit("lineEditExchangeSlope")->setText("-0.5");
 	EXPECT_FALSE(m_page.checkData());
 	EXPECT_EQ(boxTexts(), std::vector<std::string>{ INVALID_INPUT });
 

@@ -142,7 +142,9 @@ TEST_F(KorBCKindHeatCond, ExchangeFieldsRefuseWhatTheirRangeExcludes) {
 		{ "lineEditExchange", "0", false },
 		{ "lineEditExchange", "", false },
 		{ "lineEditExchange", "25", true },
-		{ "lineEditExchangeSlope", "0", false },
+		// the solver takes a slope of 0: no wind dependence
+		{ "lineEditExchangeSlope", "0", true },
+		{ "lineEditExchangeSlope", "-1e-3", false },
 		{ "lineEditExchangeSlope", "1e-3", true },
 		{ "lineEditExchangeExp", "0", true },
 		{ "lineEditExchangeExp", "-2", true },

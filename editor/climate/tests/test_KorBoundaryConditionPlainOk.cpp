@@ -14,6 +14,7 @@
 
 #include <KORVINA/Schedule.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <Panelo/ValueInputComboBox.h>
 #include <KorvinaTest/ClimateConditionsOfEveryType.h>
 #include <KorvinaTest/RecordXml.h>
 
@@ -455,6 +456,105 @@ TEST_F(KorBoundaryConditionPlainOkTest, OptionalClimateRowMayStayEmptyButAnyText
 			EXPECT_TRUE(editStored(stored, result, typing(text)));
 			EXPECT_EQ(result.m_ccReferences[r.m_ccType], "");
 			EXPECT_EQ(boxTexts(), std::vector<std::string>());
+		}
+	}
+}
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, StoredTextOfAnOptionalRowIsJudgedAsTheSolverReadsIt) {
+	// the solver knows no condition named as the placeholder and reads no decimal comma, whatever
+	// the desktop's number format
+	for (const OptionalRow & r : OPTIONAL_ROWS) {
+		const QString description = KeywordListQt::description("ClimateCond::condition_t", r.m_ccType);
+		const std::string unit = KORVINA::KeywordList::Unit("ClimateCond::condition_t", r.m_ccType);
+		const std::string texts[] = { KorCCSelectorWidget::placeholderText().toStdString(), "0,5 " + unit };
+		for (const QLocale & locale : { QLocale::c(), QLocale(QLocale::German) }) {
+			QLocale::setDefault(locale);
+			for (const std::string & text : texts) {
+				SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", r.m_type)) + " '"
+					+ text + "' " + locale.name().toStdString());
+				BoundaryCond bad = fullRecord(r.m_type, BoundaryCond::BK_Exchange);
+				bad.m_ccReferences[r.m_ccType] = text;
+				BoundaryCond result;
+				m_boxes.clear();
+				EXPECT_FALSE(editStored(bad, result, nullptr));
+				ASSERT_EQ(m_boxes.size(), 1u);
+				EXPECT_NE(m_boxes[0].text.indexOf("'" + description + "'"), -1) << m_boxes[0].text.toStdString();
+			}
+			// with a decimal point it is a constant the solver takes
+			BoundaryCond good = fullRecord(r.m_type, BoundaryCond::BK_Exchange);
+			good.m_ccReferences[r.m_ccType] = "0.5 " + unit;
+			BoundaryCond result;
+			m_boxes.clear();
+			EXPECT_TRUE(editStored(good, result, nullptr)) << locale.name().toStdString();
+			EXPECT_EQ(boxTexts(), std::vector<std::string>());
+			EXPECT_EQ(xmlOf(result), xmlOf(good));
+		}
+	}
+	QLocale::setDefault(QLocale::c());
+}
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, WindIndependentExchangeSlopeIsTaken) {
+	// the solver takes a slope of 0: the exchange does not grow with the wind
+	for (BoundaryCond::condition_t type : { BoundaryCond::BT_HeatConduction, BoundaryCond::BT_VaporDiffusion }) {
+		SCOPED_TRACE(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", type));
+		BoundaryCond stored = fullRecord(type, BoundaryCond::BK_ExchangeVelocity);
+		stored.m_para[BoundaryCond::BP_ExchangeSlope].value = 0;
+		BoundaryCond result;
+		m_boxes.clear();
+		EXPECT_TRUE(editStored(stored, result, nullptr));
+		EXPECT_EQ(boxTexts(), std::vector<std::string>());
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+		// typed over another slope
+		stored.m_para[BoundaryCond::BP_ExchangeSlope] = fullParameter(type, BoundaryCond::BP_ExchangeSlope);
+		m_boxes.clear();
+		EXPECT_TRUE(editStored(stored, result, [&](KorBoundaryConditionEditDialog & dlg) {
+			dlg.widgetFor(type, BoundaryCond::BK_ExchangeVelocity)->findChild<Panelo::ValidatingLineEdit *>(
+				"lineEditExchangeSlope")->setText("0");
+		}));
+		EXPECT_EQ(boxTexts(), std::vector<std::string>());
+		EXPECT_EQ(result.m_para[BoundaryCond::BP_ExchangeSlope].value, 0);
+	}
+}
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, PresetsOfANewRecordLieInTheRangeOfTheirFields) {
+	for (int type = 0; type < BoundaryCond::NUM_BT; ++type) {
+		for (int kind = 0; kind < BoundaryCond::NUM_BK; ++kind) {
+			const std::string what = std::string(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", type)) + " / "
+				+ KORVINA::KeywordList::Keyword("BoundaryCond::kind_t", kind);
+			BoundaryCond fresh = boundaryCond(static_cast<BoundaryCond::condition_t>(type),
+				static_cast<BoundaryCond::kind_t>(kind), "Fresh");
+			project().m_conditions.m_boundaryConditions.resize(1);
+			KorBoundaryConditionEditDialog dlg(nullptr);
+			int presets = 0;
+			Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+				QWidget * page = dlg.widgetFor(type, kind);
+				if (page != nullptr) {
+					for (Panelo::ValidatingLineEdit * edit : page->findChildren<Panelo::ValidatingLineEdit *>()) {
+						if (!edit->isEnabled() || edit->text().isEmpty())
+							continue;
+						++presets;
+						EXPECT_TRUE(edit->isValid()) << what << " " << edit->objectName().toStdString() << " '"
+							<< edit->text().toStdString() << "'";
+					}
+					for (Panelo::ValueInputComboBox * combo : page->findChildren<Panelo::ValueInputComboBox *>()) {
+						if (!combo->isEnabled() || combo->currentText().isEmpty())
+							continue;
+						++presets;
+						EXPECT_TRUE(combo->isValid()) << what << " " << combo->objectName().toStdString() << " '"
+							<< combo->currentText().toStdString() << "'";
+					}
+				}
+				d.setResult(QDialog::Rejected);
+				return d.result();
+			};
+			dlg.edit(fresh, -1);
+			Panelo::Dialogs::hooks().exec = nullptr;
+			if (type == BoundaryCond::BT_VaporDiffusion && kind == BoundaryCond::BK_ExchangeVelocity) {
+				EXPECT_GE(presets, 3) << what;
+			}
 		}
 	}
 }

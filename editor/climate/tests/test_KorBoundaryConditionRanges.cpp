@@ -100,4 +100,16 @@ TEST(KorRangeRule, TextAndLimitsInTheShownUnit) {
 	EXPECT_EQ(KorRangeRule::text(PhysicalRange::SdValue), "A value from 0 to 100000 m is required.");
 	EXPECT_EQ(KorRangeRule::text(PhysicalRange::HeatTransferCoefficient, "W/m2K"),
 		"A value from 0 to 10000 W/m2K is required.");
+
+	// the limits in the number format the fields take typed numbers in
+	const QLocale previous;
+	for (const QLocale & locale : { QLocale::c(), QLocale(QLocale::German) }) {
+		SCOPED_TRACE(locale.name().toStdString());
+		QLocale::setDefault(locale);
+		const QString decimalPoint = locale.decimalPoint();
+		EXPECT_EQ(KorRangeRule::text(PhysicalRange::Temperature, "C"),
+			"A value from -273" + decimalPoint + "15 to 200 C is required.");
+		EXPECT_EQ(KorRangeRule::text(PhysicalRange::SdValue), "A value from 0 to 100000 m is required.");
+	}
+	QLocale::setDefault(previous);
 }

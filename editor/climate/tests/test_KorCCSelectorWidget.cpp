@@ -12,6 +12,7 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/PhysicalRange.h>
 #include <ZEK/Conversion.h>
+#include <ZEK/Parameter.h>
 #include <ZEK/Unit.h>
 
 #include "KeywordListQt.h"
@@ -107,8 +108,8 @@ TEST_F(KorCCSelectorWidgetTest, LocationReferenceIsShownAndWrittenBackUnchanged)
 
 
 TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
-	const QString format = "There is no such climate condition defined, or the parameter string has an invalid "
-		"format (expected '<value> <unit>'). Possibly the entered unit is invalid/unknown.";
+	const QString format = "For 'Temperature': There is no such climate condition defined, or the parameter string "
+		"has an invalid format (expected '<value> <unit>'). Possibly the entered unit is invalid/unknown.";
 	const struct {
 		const char *	text;
 		const char *	stored;
@@ -116,8 +117,8 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
 	} cases[] = {
 		{ "20 C", "20 C", QString() },
 		{ " 20.50 K ", "20.5 K", QString() },
-		{ "20 Pa", "20 Pa", "The unit 'Pa' entered for this constant climate condition parameter cannot be converted "
-			"to the requested parameter unit 'K'." },
+		{ "20 Pa", "20 Pa", "For 'Temperature': The unit 'Pa' entered for this constant climate condition parameter "
+			"cannot be converted to the requested parameter unit 'K'." },
 		{ "foo", "foo", format },
 		// blanks between number and unit as the project reader takes them
 		{ "20  C", "20 C", QString() },
@@ -125,7 +126,8 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
 		// no number: not a constant
 		{ "nan C", "nan C", format },
 		{ "-inf C", "-inf C", format },
-		{ "Outdoor RH", "Outdoor RH", "The selected climate condition definition does not have the correct condition type." },
+		{ "Outdoor RH", "Outdoor RH", "For 'Temperature': The selected climate condition definition does not have the "
+			"correct condition type." },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.text);
@@ -200,6 +202,22 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsOutsideTheSolversRangeAreRefusedNamingT
 	// a stored constant the solver refuses is refused as well when left as shown
 	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "250 C");
 	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+
+	// a number too close to zero for a double is out of range, typed or stored, in either number format
+	for (const QLocale & locale : { QLocale::c(), QLocale(QLocale::German) }) {
+		QLocale::setDefault(locale);
+		for (const bool stored : { false, true }) {
+			SCOPED_TRACE(locale.name().toStdString() + (stored ? " stored" : " typed"));
+			m_selector.setClimateCondition(ClimateCond::CT_Temperature, stored ? "1e-400 K" : "");
+			if (!stored)
+				combo(0)->setEditText("1e-400 K");
+			m_criticals.clear();
+			EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+			ASSERT_EQ(m_criticals.size(), 1u);
+			EXPECT_TRUE(m_criticals[0].second.startsWith("The constant value '1e-400 K' for 'Temperature' is out of range: "))
+				<< m_criticals[0].second.toStdString();
+		}
+	}
 }
 
 
@@ -228,6 +246,11 @@ TEST_F(KorCCSelectorWidgetTest, StoredReferenceLeftAsShownIsWrittenBackAsRead) {
 		{ "1e-320 C", "1e-320 C" },
 		{ "4.9e-324 K", "4.9e-324 K" },
 		{ "20.50 C", "20.5 C" },
+		// digits without an exponent are not given one
+		{ "1000000 K", "1000000 K" },
+		{ "-2500000 C", "-2500000 C" },
+		{ "0.000001 K", "0.000001 K" },
+		{ "1.0e6 K", "1e+06 K" },
 	};
 	for (const auto & c : typed) {
 		SCOPED_TRACE(c.text);
@@ -244,6 +267,90 @@ TEST_F(KorCCSelectorWidgetTest, StoredReferenceLeftAsShownIsWrittenBackAsRead) {
 	std::string read;
 	m_selector.climateCondition(ClimateCond::CT_Temperature, read);
 	EXPECT_EQ(read, "-5.123456789 C");
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, StoredReferenceIsJudgedAsTheSolverReadsIt) {
+	// the solver reads a constant with a decimal point whatever the desktop's number format and
+	// takes what follows the unit as no part of it; the placeholder text is no name it knows
+	const struct { const char * stored; bool taken; } cases[] = {
+		{ "0,5 %", false }, { "50,5 %", false }, { "0.5 %", true }, { "1.500 %", true }, { "50 % of it", true },
+		{ "  50   %", true }, { "Outdoor RH", true }, { "<select or create new...>", false }, { "0.5", false },
+		{ "1e-400 %", false }, { "Outdoor T", false }
+	};
+	for (const QLocale & locale : { QLocale::c(), QLocale(QLocale::German) }) {
+		QLocale::setDefault(locale);
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(c.stored) + " " + locale.name().toStdString());
+			for (const bool optional : { false, true }) {
+				m_selector.setClimateCondition(ClimateCond::CT_RelativeHumidity, c.stored);
+				m_criticals.clear();
+				EXPECT_EQ(optional ? m_selector.checkOptionalClimateCondition(ClimateCond::CT_RelativeHumidity)
+					: m_selector.checkClimateCondition(ClimateCond::CT_RelativeHumidity), c.taken);
+				if (c.taken) {
+					EXPECT_EQ(criticalTexts(), std::vector<QString>());
+					continue;
+				}
+				ASSERT_EQ(m_criticals.size(), 1u);
+				EXPECT_TRUE(m_criticals[0].second.contains("'Humidity'")) << m_criticals[0].second.toStdString();
+			}
+			std::string read;
+			m_selector.climateCondition(ClimateCond::CT_RelativeHumidity, read);
+			EXPECT_EQ(read, c.stored);
+		}
+	}
+
+	// typed, a constant may follow the desktop's number format; it is written as the solver reads it
+	const struct { QLocale locale; const char * typed; const char * written; } typed[] = {
+		{ QLocale(QLocale::German), "0,5 %", "0.5 %" },
+		{ QLocale(QLocale::German), "0.5 %", "0.5 %" },
+		{ QLocale::c(), "0.5 %", "0.5 %" },
+	};
+	for (const auto & t : typed) {
+		SCOPED_TRACE(std::string(t.typed) + " " + t.locale.name().toStdString());
+		QLocale::setDefault(t.locale);
+		m_selector.setClimateCondition(ClimateCond::CT_RelativeHumidity, "Outdoor RH");
+		combo(1)->setEditText(t.typed);
+		m_criticals.clear();
+		EXPECT_TRUE(m_selector.checkClimateCondition(ClimateCond::CT_RelativeHumidity));
+		EXPECT_EQ(criticalTexts(), std::vector<QString>());
+		std::string read;
+		m_selector.climateCondition(ClimateCond::CT_RelativeHumidity, read);
+		EXPECT_EQ(read, t.written);
+		ZEK::Parameter solverReading;
+		EXPECT_TRUE(solverReading.set("ConstantValue", read)) << read;
+	}
+	// a decimal comma typed where the desktop writes a point is refused, naming the row
+	QLocale::setDefault(QLocale::c());
+	m_selector.setClimateCondition(ClimateCond::CT_RelativeHumidity, "Outdoor RH");
+	combo(1)->setEditText("0,5 %");
+	m_criticals.clear();
+	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_RelativeHumidity));
+	ASSERT_EQ(m_criticals.size(), 1u);
+	EXPECT_TRUE(m_criticals[0].second.contains("'Humidity'")) << m_criticals[0].second.toStdString();
+	// the placeholder chosen by the user empties an optional row
+	combo(1)->setCurrentIndex(0);
+	EXPECT_TRUE(m_selector.checkOptionalClimateCondition(ClimateCond::CT_RelativeHumidity));
+	std::string read = "old";
+	m_selector.climateCondition(ClimateCond::CT_RelativeHumidity, read);
+	EXPECT_EQ(read, "");
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, RefusedTextNamesTheRow) {
+	// typed or stored, an unknown name, a unit of another quantity and a condition of another type
+	for (const char * text : { "zz", "5 xyz", "20 C", "Outdoor T" }) {
+		for (const bool stored : { false, true }) {
+			SCOPED_TRACE(std::string(text) + (stored ? " stored" : " typed"));
+			m_selector.setClimateCondition(ClimateCond::CT_RelativeHumidity, stored ? text : "Outdoor RH");
+			if (!stored)
+				combo(1)->setEditText(text);
+			m_criticals.clear();
+			EXPECT_FALSE(m_selector.checkOptionalClimateCondition(ClimateCond::CT_RelativeHumidity));
+			ASSERT_EQ(m_criticals.size(), 1u);
+			EXPECT_TRUE(m_criticals[0].second.startsWith("For 'Humidity': ")) << m_criticals[0].second.toStdString();
+		}
+	}
 }
 
 
@@ -277,8 +384,17 @@ TEST_F(KorCCSelectorWidgetTest, AdditionalRowKeepsTypedTextAndChecksTheMappedTyp
 	EXPECT_TRUE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
 	combo(2)->setEditText("Outdoor RH");
 	EXPECT_FALSE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
-	EXPECT_EQ(criticalTexts(), std::vector<QString>{
-		"The selected climate condition definition does not have the correct condition type." });
+	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "For '" + static_cast<QLabel *>(cell(2, 0))->text()
+		+ "': The selected climate condition definition does not have the correct condition type." });
+
+	// a constant typed with the desktop's decimal comma is written as the solver reads it
+	QLocale::setDefault(QLocale(QLocale::German));
+	combo(2)->setEditText(" 20,50  C ");
+	m_criticals.clear();
+	EXPECT_TRUE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
+	m_selector.additionalClimateCondition(FieldCond::AC_AmbientTemperature, reference);
+	EXPECT_EQ(reference, "20.50  C");
+	EXPECT_EQ(criticalTexts(), std::vector<QString>());
 }
 
 
@@ -363,5 +479,5 @@ TEST_F(KorCCSelectorWidgetTest, InterfaceEntriesAreOfferedAndChecked) {
 	// the interface was renamed meanwhile
 	project().m_conditions.m_interfaces[0].m_name = "Hall";
 	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
-	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "There is no such climate condition defined." });
+	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "For 'Temperature': There is no such climate condition defined." });
 }

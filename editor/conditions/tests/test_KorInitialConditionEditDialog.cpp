@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/Project.h>
@@ -239,6 +240,35 @@ TEST_F(KorInitialConditionEditDialogTest, MolalityKeepsItsPrecision) {
 	// edited again and again, the number does not drift
 	ASSERT_TRUE(run(c, -1, nullptr));
 	EXPECT_EQ(c.m_reference, "0.123456789");
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, StoredMolalityIsJudgedAsTheSolverReadsIt) {
+	// the solver reads a molality with a decimal point whatever the desktop's number format
+	const char * const solutionBox =
+		"Input error: Invalid format or value for solution concentration, expected 0 or positive number.";
+	const struct { const char * stored; const char * typed; bool accepted; const char * written; } cases[] = {
+		{ "0,5", nullptr, false, "0,5" },
+		{ "0.5", nullptr, true, "0.5" },
+		{ "0.5 NaCl", nullptr, false, "0.5 NaCl" },
+		{ "0,5", "0,25", true, "0.25" },
+		{ "1", "2,25", true, "2.25" },
+	};
+	const QLocale previous;
+	QLocale::setDefault(QLocale(QLocale::German));
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(std::string(cs.stored) + " typed " + (cs.typed != nullptr ? cs.typed : "nothing"));
+		m_boxes.clear();
+		m_focus.clear();
+		InitialCond c = condition("Brine", InitialCond::IT_SolutionMass, 3, "kg/m3", cs.stored);
+		EXPECT_EQ(run(c, -1, [&]() {
+			if (cs.typed != nullptr)
+				reference()->setText(cs.typed);
+		}), cs.accepted);
+		EXPECT_EQ(m_boxes, cs.accepted ? QStringList() : QStringList(solutionBox));
+		EXPECT_EQ(c.m_reference, cs.written);
+	}
+	QLocale::setDefault(previous);
 }
 
 
