@@ -619,10 +619,11 @@ void fitMessageBox(QMessageBox * box) {
 		};
 		// the box is as wide as its check box's text needs on one line, where the screen has room (else the
 		// text shows in lines)
-		const int checkWidth = std::min(room.width(), checkBoxWidth(box));
+		const int checkLine = checkBoxWidth(box);
+		const int checkWidth = std::min(room.width(), checkLine);
 		// a box that fits and whose texts are shown as the box laid them out is left as it is
 		if (width == box->width() && box->height() <= room.height() && !box->property(FITTED_SIZE_PROPERTY).isValid()
-			&& heightFor(width) == box->height() && box->height() <= tall && checkWidth <= width)
+			&& heightFor(width) == box->height() && box->height() <= tall && checkLine <= width)
 		{
 			return;
 		}
