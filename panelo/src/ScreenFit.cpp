@@ -764,7 +764,22 @@ public:
 			// a box also sizes itself without a relayout (its details shown or hidden, a new text): once
 			// that is done, it is fitted again and centred anew
 			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
-			if (box != nullptr && box->isVisible() && box->size() != box->property(FITTED_SIZE_PROPERTY).toSize())
+			if (box == nullptr || !box->isVisible())
+				return false;
+			const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize();
+			if (fitted.isValid() && box->size() != fitted && box->minimumSize() == fitted && box->maximumSize() == fitted) {
+				// the window system tells of a size (and place) the box asked for before it was fitted (its
+				// answers come late on a busy machine), one beyond the screen: the box takes its fitted size
+				// back at once and stays on the screen, and is centred anew once the events under way are done
+				const QRect available = availableArea(box);
+				if (box->width() > available.width() || box->height() > available.height()) {
+					box->resize(fitted);
+					fitToScreen(box);
+					refitLater(box);
+					return false;
+				}
+			}
+			if (box->size() != fitted)
 				refitLater(box);
 			return false;
 		}
