@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMimeData>
@@ -23,6 +24,7 @@
 #include <QSplitter>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -86,6 +88,10 @@ const char * const SHOWN_TEXT_NAME = "Panelo_messageText";
 const char * const SHOWN_INFORMATIVE_NAME = "Panelo_messageInformativeText";
 const char * const REFIT_PENDING_PROPERTY = "Panelo_screenFitRefitPending";
 const char * const SOURCE_TEXT_PROPERTY = "Panelo_screenFitSourceText";
+const char * const CHECK_TEXT_PROPERTY = "Panelo_screenFitCheckBoxText";
+const char * const CHECK_SHOWN_PROPERTY = "Panelo_screenFitCheckBoxShown";
+const char * const CHECK_LAYOUT_PROPERTY = "Panelo_screenFitCheckBoxLayout";
+const char * const CHECK_BESIDE_PROPERTY = "Panelo_screenFitCheckBoxBeside";
 
 /*! The zero-width space, a break opportunity that shows nothing. */
 const QChar BREAK_HERE(0x200B);
@@ -216,11 +222,78 @@ struct BoxText {
 const BoxText MAIN_TEXT = { "qt_msgbox_label", SHOWN_TEXT_NAME };
 const BoxText INFORMATIVE_TEXT = { "qt_msgbox_informativelabel", SHOWN_INFORMATIVE_NAME };
 
+/*! A label of our own that shows the text of a label of the box (its source) with break opportunities. */
+class ShownLabel : public QLabel {
+public:
+	ShownLabel(QLabel * source, QWidget * parent) : QLabel(parent), m_source(source) {}
+
+	/*! The box's label whose text this one shows; nullptr once the box has deleted it. */
+	QLabel * source() const { return m_source; }
+
+private:
+	QPointer<QLabel>	m_source;
+};
+
+/*! The scroll area the box's texts scroll in; nullptr when they do not. */
+QScrollArea * messageArea(QMessageBox * box) {
+	return box->findChild<QScrollArea *>(QString::fromLatin1(MESSAGE_AREA_NAME));
+}
+
+/*! The layout that holds the widget: the box's own, or that of the texts in the scroll area; nullptr when none does. */
+QLayout * layoutHolding(QMessageBox * box, QWidget * widget) {
+	if (box->layout() != nullptr && box->layout()->indexOf(widget) >= 0)
+		return box->layout();
+	QScrollArea * area = messageArea(box);
+	QLayout * texts = area != nullptr && area->widget() != nullptr ? area->widget()->layout() : nullptr;
+	return texts != nullptr && texts->indexOf(widget) >= 0 ? texts : nullptr;
+}
+
+/*! The box's label that holds the text now: the box keeps one for its text, but drops the one of
+	its informative text when that is taken away (and makes a new one for a later text, while the
+	old one waits to be deleted). nullptr when the box has no such text. */
+QLabel * sourceLabel(QMessageBox * box, const BoxText & which) {
+	const bool informative = &which == &INFORMATIVE_TEXT;
+	const QString text = informative ? box->informativeText() : box->text();
+	if (informative && text.isEmpty())
+		return nullptr;
+	const QList<QLabel *> labels = box->findChildren<QLabel *>(QString::fromLatin1(which.m_source));
+	// (the one in the box's layout first: an old one may still lie in the scroll area)
+	for (QLabel * label : labels)
+		if (label->text() == text && box->layout() != nullptr && box->layout()->indexOf(label) >= 0)
+			return label;
+	for (QLabel * label : labels)
+		if (label->text() == text && layoutHolding(box, label) != nullptr)
+			return label;
+	// (one the fit's label stands for)
+	const ShownLabel * own = box->findChild<ShownLabel *>(QString::fromLatin1(which.m_own));
+	if (own != nullptr && labels.contains(own->source()) && own->source()->text() == text)
+		return own->source();
+	for (int i = labels.size() - 1; i >= 0; --i)
+		if (labels[i]->text() == text)
+			return labels[i];
+	return nullptr;
+}
+
 /*! The label that shows the text: our own once its words have break opportunities (the box's
 	label keeps the program's text, which text(), informativeText() and Ctrl+C give), else the box's. */
 QLabel * shownLabel(QMessageBox * box, const BoxText & which) {
-	QLabel * own = box->findChild<QLabel *>(QString::fromLatin1(which.m_own));
-	return own != nullptr ? own : box->findChild<QLabel *>(QString::fromLatin1(which.m_source));
+	QLabel * own = box->findChild<ShownLabel *>(QString::fromLatin1(which.m_own));
+	return own != nullptr ? own : sourceLabel(box, which);
+}
+
+/*! Removes our label of the text when the box no longer holds the label it stands for (the
+	informative text taken away, or given anew after that). Returns true when it did. */
+bool dropStaleLabel(QMessageBox * box, const BoxText & which) {
+	ShownLabel * own = box->findChild<ShownLabel *>(QString::fromLatin1(which.m_own));
+	if (own == nullptr || (own->source() != nullptr && own->source() == sourceLabel(box, which)))
+		return false;
+	if (QLayout * holder = layoutHolding(box, own))
+		holder->removeWidget(own);
+	own->hide();
+	own->setObjectName(QString());
+	own->deleteLater();
+	box->layout()->invalidate();
+	return true;
 }
 
 /*! True when a text of the box shows in a label of our own. */
@@ -231,9 +304,7 @@ bool showsOwnLabel(QMessageBox * box) {
 
 /*! The box's texts as the fit last saw them. */
 QString sourceTexts(QMessageBox * box) {
-	const QLabel * text = box->findChild<QLabel *>(QString::fromLatin1(MAIN_TEXT.m_source));
-	const QLabel * informative = box->findChild<QLabel *>(QString::fromLatin1(INFORMATIVE_TEXT.m_source));
-	return (text != nullptr ? text->text() : QString()) + QChar(0) + (informative != nullptr ? informative->text() : QString());
+	return box->text() + QChar(0) + box->informativeText();
 }
 
 /*! While the box lives, a text copied (or selected) from its shown label reaches the clipboard
@@ -260,8 +331,8 @@ void copyWithoutBreaks(QMessageBox * box, QLabel * shown) {
 /*! Shows the text with break opportunities in each word wider than width less the room the label
 	does not get: in a label of our own that takes the place of the box's (and goes with it). Returns
 	the label that shows the text; nullptr when the box has no such text. */
-QLabel * showBreakableLabel(QMessageBox * box, QScrollArea * area, int width, const BoxText & which) {
-	QLabel * source = box->findChild<QLabel *>(QString::fromLatin1(which.m_source));
+QLabel * showBreakableLabel(QMessageBox * box, int width, const BoxText & which) {
+	QLabel * source = sourceLabel(box, which);
 	QLabel * label = shownLabel(box, which);
 	if (source == nullptr || label == nullptr || (label == source && !source->isVisibleTo(box)))
 		return label;
@@ -278,7 +349,7 @@ QLabel * showBreakableLabel(QMessageBox * box, QScrollArea * area, int width, co
 			}
 			return label;
 		}
-		QLabel * own = new QLabel(box);
+		QLabel * own = new ShownLabel(source, box);
 		own->setObjectName(QString::fromLatin1(which.m_own));
 		own->setAlignment(source->alignment());
 		own->setTextInteractionFlags(source->textInteractionFlags());
@@ -289,10 +360,11 @@ QLabel * showBreakableLabel(QMessageBox * box, QScrollArea * area, int width, co
 		own->setSizePolicy(source->sizePolicy());
 		own->setFocusPolicy(source->focusPolicy());
 		own->setFont(source->font());
-		if (area != nullptr && area->widget() == source) {
-			area->takeWidget();
+		QLayout * holder = layoutHolding(box, source);
+		if (holder != nullptr && holder != box->layout()) {
+			// (the box's label goes back into the box: the scroll area may go)
+			delete holder->replaceWidget(source, own);
 			source->setParent(box);
-			area->setWidget(own);
 		}
 		else
 			delete box->layout()->replaceWidget(source, own);
@@ -320,35 +392,148 @@ QLabel * showBreakableLabel(QMessageBox * box, QScrollArea * area, int width, co
 	return label;
 }
 
+/*! The box's check box when it shows in the box's layout; nullptr else (none, hidden, or not laid out yet). */
+QCheckBox * shownCheckBox(QMessageBox * box) {
+	QCheckBox * check = box->checkBox();
+	if (check == nullptr || !check->isVisibleTo(box) || qobject_cast<QGridLayout *>(box->layout()) == nullptr
+		|| box->layout()->indexOf(check) < 0)
+	{
+		return nullptr;
+	}
+	return check;
+}
+
+/*! The program's text of the check box: the one it shows, unless the fit showed it in lines (and the
+	program gave it no new one since). */
+QString checkBoxText(const QCheckBox & check) {
+	const QVariant shown = check.property(CHECK_SHOWN_PROPERTY);
+	if (shown.isValid() && shown.toString() == check.text())
+		return check.property(CHECK_TEXT_PROPERTY).toString();
+	return check.text();
+}
+
+/*! The width of the box but for the text of its check box: its margins and icon, the check box's
+	indicator and spacing. */
+int besideCheckBoxText(QMessageBox * box, QCheckBox & check) {
+	QGridLayout * grid = static_cast<QGridLayout *>(box->layout());
+	int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+	grid->getItemPosition(grid->indexOf(&check), &row, &column, &rowSpan, &columnSpan);
+	grid->activate();
+	// (the column of the icon and the margins lie before the check box's column, the right margin after it;
+	// in a box narrower than its layout's smallest width, as one with the check box's text on one line, the
+	// columns before it are squeezed: the room beside the text is the largest the layout has given)
+	const int left = grid->cellRect(row, column).left();
+	const int indicator = check.sizeHint().width() - check.fontMetrics().size(Qt::TextShowMnemonic, check.text()).width();
+	int beside = left + grid->contentsMargins().right() + indicator;
+	const QVariant layoutSeen = check.property(CHECK_LAYOUT_PROPERTY);
+	if (layoutSeen.isValid() && layoutSeen.value<quintptr>() == reinterpret_cast<quintptr>(grid))
+		beside = std::max(beside, check.property(CHECK_BESIDE_PROPERTY).toInt());
+	check.setProperty(CHECK_LAYOUT_PROPERTY, QVariant::fromValue(reinterpret_cast<quintptr>(grid)));
+	check.setProperty(CHECK_BESIDE_PROPERTY, beside);
+	return beside;
+}
+
+/*! The width a box needs to show the program's text of its check box on one line a paragraph; 0 without
+	a check box shown. */
+int checkBoxWidth(QMessageBox * box) {
+	QCheckBox * check = shownCheckBox(box);
+	if (check == nullptr)
+		return 0;
+	return besideCheckBoxText(box, *check) + check->fontMetrics().size(Qt::TextShowMnemonic, checkBoxText(*check)).width();
+}
+
+/*! Shows the text of the box's check box (which cannot wrap its text) in lines no wider than its room in a
+	box width wide: broken at blanks, a word wider than the room (a long path) where it must. The check box
+	shows the program's text on one line when it has room for it. */
+void wrapCheckBox(QMessageBox * box, int width) {
+	QCheckBox * check = shownCheckBox(box);
+	if (check == nullptr)
+		return;
+	const QString text = checkBoxText(*check);
+	const QFontMetrics metrics = check->fontMetrics();
+	// (a line is measured a little narrower than the room: the layout's widths are rounded)
+	const int room = std::max(8 * metrics.averageCharWidth(), width - besideCheckBoxText(box, *check) - 2);
+	QString shown;
+	if (metrics.size(Qt::TextShowMnemonic, text).width() <= room)
+		shown = text;
+	else {
+		QStringList lines;
+		for (const QString & paragraph : text.split('\n')) {
+			QTextLayout layout(paragraph, check->font());
+			QTextOption option;
+			option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+			layout.setTextOption(option);
+			layout.beginLayout();
+			for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+				line.setLineWidth(room);
+				QString piece = paragraph.mid(line.textStart(), line.textLength());
+				// (the blank a line ends at shows nothing: the line break takes its place)
+				while (!piece.isEmpty() && piece.back().isSpace())
+					piece.chop(1);
+				lines << piece;
+			}
+			layout.endLayout();
+			if (paragraph.isEmpty())
+				lines << QString();
+		}
+		shown = lines.join('\n');
+	}
+	check->setProperty(CHECK_TEXT_PROPERTY, text);
+	check->setProperty(CHECK_SHOWN_PROPERTY, shown);
+	if (check->text() != shown) {
+		check->setText(shown);
+		box->layout()->invalidate();
+	}
+}
+
 /*! Shows the box's text and its informative text with break opportunities (see
 	showBreakableLabel()). Returns the label that shows the text. */
-QLabel * showBreakableText(QMessageBox * box, QScrollArea * area, int width) {
-	showBreakableLabel(box, area, width, INFORMATIVE_TEXT);
-	return showBreakableLabel(box, area, width, MAIN_TEXT);
+QLabel * showBreakableText(QMessageBox * box, int width) {
+	showBreakableLabel(box, width, INFORMATIVE_TEXT);
+	return showBreakableLabel(box, width, MAIN_TEXT);
 }
 
 
-/*! Puts the text the scroll area holds back into the box's layout in the area's place and removes
-	the area; after a relayout of the box (its new layout holds the box's own label, the area lies
-	outside it) the text is left for showBreakableLabel() to put in place of the box's label. */
+/*! Puts the texts the scroll area holds back into the box's layout in the area's place (the
+	informative text in the row below) and removes the area; after a relayout of the box (its new
+	layout holds the box's own labels, the area lies outside it) the texts are left for
+	showBreakableLabel() to put in place of the box's labels. */
 void dropScrollArea(QMessageBox * box, QScrollArea * area) {
 	QLayout * layout = box->layout();
 	QWidget * held = area->widget();
-	const bool placed = layout->indexOf(area) >= 0;
-	if (held != nullptr && held->parentWidget() == area->viewport()) {
-		area->takeWidget();
-		held->setParent(box);
-		if (placed)
-			delete layout->replaceWidget(area, held);
-		held->show();
+	const int index = layout->indexOf(area);
+	QList<QWidget *> shown;	// the texts the area shows, from the top (not one the box has dropped)
+	if (held != nullptr && held->layout() != nullptr) {
+		const QLabel * text = shownLabel(box, MAIN_TEXT);
+		const QLabel * informative = shownLabel(box, INFORMATIVE_TEXT);
+		for (int i = 0; i < held->layout()->count(); ++i) {
+			QWidget * w = held->layout()->itemAt(i)->widget();
+			if (w != nullptr && (w == text || w == informative))
+				shown << w;
+		}
 	}
-	else if (held != nullptr) {
-		// a label of the box's that its new layout took in: it lies in the box already, and the area
-		// no longer sizes it to its own (it would fight the layout)
-		held->removeEventFilter(area);
+	// every label in the area (also a hidden one of the box's) goes back into the box: the area goes
+	if (held != nullptr) {
+		for (QLabel * label : held->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+			label->setParent(box);
 	}
-	if (placed)
+	if (index >= 0) {
+		int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+		QGridLayout * grid = qobject_cast<QGridLayout *>(layout);
+		if (grid != nullptr)
+			grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+		for (int i = 0; i < shown.size(); ++i) {
+			if (i == 0)
+				delete layout->replaceWidget(area, shown[i]);
+			else if (grid != nullptr)
+				grid->addWidget(shown[i], row + i, column);
+			else
+				layout->addWidget(shown[i]);
+		}
 		layout->removeWidget(area);
+	}
+	for (QWidget * w : shown)
+		w->show();
 	area->hide();
 	area->deleteLater();
 	area->setObjectName(QString());
@@ -385,8 +570,10 @@ void fitMessageBox(QMessageBox * box) {
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
 	const QSize room = available.size() - frame;
 	const QSize before = box->size();
-	QScrollArea * area = box->findChild<QScrollArea *>(QString::fromLatin1(MESSAGE_AREA_NAME));
-	if (area != nullptr && (newText || layout->indexOf(area) < 0)) {
+	// the fit's label of a text the box dropped goes with it
+	const bool dropped = dropStaleLabel(box, INFORMATIVE_TEXT) | dropStaleLabel(box, MAIN_TEXT);
+	QScrollArea * area = messageArea(box);
+	if (area != nullptr && (newText || dropped || layout->indexOf(area) < 0)) {
 		// a new text, or the box laid itself out anew (an icon, a check box, an informative text or details
 		// given) and left the area out: the text takes its place in the layout again and is fitted anew
 		dropScrollArea(box, area);
@@ -395,9 +582,10 @@ void fitMessageBox(QMessageBox * box) {
 	if (area != nullptr) {
 		// the text scrolls already: the box keeps the size it was given (the box's own sizing knows no scroll area)
 		const QSize given = box->property(FITTED_SIZE_PROPERTY).toSize();
-		if (QLabel * label = showBreakableText(box, area, given.isValid() ? std::min(given.width(), room.width()) : room.width()))
+		if (QLabel * label = showBreakableText(box, given.isValid() ? std::min(given.width(), room.width()) : room.width()))
 			label->setWordWrap(true);
 		const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize().boundedTo(room);
+		wrapCheckBox(box, fitted.isValid() ? fitted.width() : std::min(box->width(), room.width()));
 		if (fitted.isValid() && fitted != box->size())
 			box->setFixedSize(fitted);
 	}
@@ -407,7 +595,7 @@ void fitMessageBox(QMessageBox * box) {
 			// the box takes half the screen's width (as the box does for a long text) or more, and the
 			// height of its text
 			const int width = std::min(room.width(), std::max(box->width(), std::min(available.width() / 2, 500)));
-			showBreakableText(box, nullptr, width);
+			showBreakableText(box, width);
 			layout->invalidate();
 			box->setFixedSize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height());
 		}
@@ -420,7 +608,7 @@ void fitMessageBox(QMessageBox * box) {
 			width = std::min(room.width(), std::max({ width, fitted, std::min(available.width() / 2, 500) }));
 		}
 		// the label's text has the box's width less that of its icon and margins
-		QLabel * label = showBreakableText(box, nullptr, width);
+		QLabel * label = showBreakableText(box, width);
 		const auto heightFor = [layout](int w) {
 			return layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalMinimumSize().height();
 		};
@@ -429,12 +617,18 @@ void fitMessageBox(QMessageBox * box) {
 		const auto rich = [](const QLabel & l) {
 			return l.textFormat() == Qt::RichText || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()));
 		};
+		// the box is as wide as its check box's text needs on one line, where the screen has room (else the
+		// text shows in lines)
+		const int checkLine = checkBoxWidth(box);
+		const int checkWidth = std::min(room.width(), checkLine);
 		// a box that fits and whose texts are shown as the box laid them out is left as it is
 		if (width == box->width() && box->height() <= room.height() && !box->property(FITTED_SIZE_PROPERTY).isValid()
-			&& heightFor(width) == box->height() && box->height() <= tall)
+			&& heightFor(width) == box->height() && box->height() <= tall && checkLine <= width)
 		{
 			return;
 		}
+		width = std::max(width, checkWidth);
+		wrapCheckBox(box, width);
 		if (heightFor(width) > room.height()) {
 			// the narrowest width (up to the screen's) at which the text's lines fit the screen's height
 			int low = width;
@@ -450,22 +644,44 @@ void fitMessageBox(QMessageBox * box) {
 				width = high;
 			}
 			else if (label != nullptr && qobject_cast<QGridLayout *>(layout) != nullptr) {
-				// even as wide as the screen the text is taller: it scrolls (downwards only) above the buttons,
-				// in a box as wide as its longest line
+				// even as wide as the screen the texts are taller: they scroll together (downwards only) above
+				// the buttons, in a box as wide as their longest line
 				const int others = box->width() - label->contentsRect().width();
+				// (the box shows a label it has just laid out once the events under way are done; one the fit
+				// hid stays hidden)
+				QLabel * informative = shownLabel(box, INFORMATIVE_TEXT);
+				if (informative != nullptr && (layout->indexOf(informative) < 0
+					|| (informative->testAttribute(Qt::WA_WState_ExplicitShowHide) && informative->isHidden())))
+					informative = nullptr;
+				int natural = naturalWidth(*label, rich(*label));
+				if (informative != nullptr)
+					natural = std::max(natural, naturalWidth(*informative, rich(*informative)));
 				area = new ContentSizedScrollArea(box);
 				area->setObjectName(QString::fromLatin1(MESSAGE_AREA_NAME));
 				area->setFrameShape(QFrame::NoFrame);
 				area->setWidgetResizable(true);
 				area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 				const int bar = area->verticalScrollBar()->sizeHint().width();
-				width = std::min(room.width(), std::max(width, naturalWidth(*label, rich(*label)) + others + bar + label->fontMetrics().averageCharWidth()));
+				width = std::min(room.width(), std::max(width, natural + others + bar + label->fontMetrics().averageCharWidth()));
+				QWidget * texts = new QWidget;
+				QVBoxLayout * column = new QVBoxLayout(texts);
+				column->setContentsMargins(0, 0, 0, 0);
+				column->setSpacing(std::max(0, static_cast<QGridLayout *>(layout)->verticalSpacing()));
 				delete layout->replaceWidget(label, area);
-				area->setWidget(label);
+				column->addWidget(label);
 				label->setWordWrap(true);
+				if (informative != nullptr) {
+					layout->removeWidget(informative);
+					column->addWidget(informative);
+					informative->show();
+				}
+				column->addStretch(1);
+				area->setWidget(texts);
 				area->viewport()->setAutoFillBackground(false);
+				texts->setAutoFillBackground(false);
 				label->setAutoFillBackground(false);
 				area->show();
+				wrapCheckBox(box, width);
 				box->setFixedSize(width, room.height());
 			}
 		}
@@ -492,8 +708,10 @@ void fitMessageBox(QMessageBox * box) {
 				width = high;
 			}
 		}
-		if (area == nullptr)
+		if (area == nullptr) {
+			wrapCheckBox(box, width);
 			box->setFixedSize(width, std::min(heightFor(width), room.height()));
+		}
 		box->setProperty(FITTED_SIZE_PROPERTY, box->size());
 	}
 	layout->activate();
@@ -546,7 +764,22 @@ public:
 			// a box also sizes itself without a relayout (its details shown or hidden, a new text): once
 			// that is done, it is fitted again and centred anew
 			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
-			if (box != nullptr && box->isVisible() && box->size() != box->property(FITTED_SIZE_PROPERTY).toSize())
+			if (box == nullptr || !box->isVisible())
+				return false;
+			const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize();
+			if (fitted.isValid() && box->size() != fitted && box->minimumSize() == fitted && box->maximumSize() == fitted) {
+				// the window system tells of a size (and place) the box asked for before it was fitted (its
+				// answers come late on a busy machine), one beyond the screen: the box takes its fitted size
+				// back at once and stays on the screen, and is centred anew once the events under way are done
+				const QRect available = availableArea(box);
+				if (box->width() > available.width() || box->height() > available.height()) {
+					box->resize(fitted);
+					fitToScreen(box);
+					refitLater(box);
+					return false;
+				}
+			}
+			if (box->size() != fitted)
 				refitLater(box);
 			return false;
 		}

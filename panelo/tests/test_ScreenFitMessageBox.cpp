@@ -59,7 +59,9 @@ QString brokenCharacter(const QString & shown) {
 	label or scroll area over the buttons, a text cut at the right edge or at the bottom of its
 	label, a word of one of its texts wider than that text's label, a text (property "shownText",
 	and "shownInformative" for the informative text) not shown as the program gave it or not kept by
-	the box, a break opportunity inside a tag of a rich text or inside a character. */
+	the box, a text shown that the box no longer holds, a text cut at the bottom of its scroll area or
+	a scroll area only a few lines high, a check box cut or off the box or not showing the program's
+	text (property "shownCheckBox"), a break opportunity inside a tag of a rich text or inside a character. */
 QStringList faults(QMessageBox & box) {
 	QStringList found;
 	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -109,17 +111,47 @@ QStringList faults(QMessageBox & box) {
 		if (!label->wordWrap() && label->sizeHint().width() > label->width() + 1)
 			found << QString("text cut at the right edge (%1 > %2): ").arg(label->sizeHint().width()).arg(label->width())
 				+ label->text().left(40);
-		if (label->wordWrap() && !scrolls(label, &box) && label->height() < label->heightForWidth(label->width()))
-			found << QString("text cut at the bottom (%1 < %2): ").arg(label->height()).arg(label->heightForWidth(label->width()))
-				+ label->text().left(40);
+		if (label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+			found << QString("text cut at the bottom%1 (%2 < %3): ").arg(scrolls(label, &box) ? " of its scroll area" : "")
+				.arg(label->height()).arg(label->heightForWidth(label->width())) + label->text().left(40);
 		const QString broken = brokenCharacter(label->text());
 		if (!broken.isEmpty())
 			found << broken;
+	}
+	// a text that scrolls gets the room of a few lines at least
+	for (const QAbstractScrollArea * area : box.findChildren<QAbstractScrollArea *>()) {
+		if (area->isVisibleTo(&box) && area->viewport()->height() < 4 * area->fontMetrics().height())
+			found << QString("scroll area squeezed to %1 pixels").arg(area->viewport()->height());
+	}
+	// the check box shows its whole text (wrapped where it is wider than the box's room) inside the box
+	if (const QCheckBox * check = box.checkBox()) {
+		const QRect r(check->mapTo(&box, QPoint(0, 0)), check->size());
+		if (check->isVisibleTo(&box)) {
+			if (check->width() < check->sizeHint().width() || check->height() < check->sizeHint().height())
+				found << QString("check box cut (%1x%2 of %3x%4)").arg(check->width()).arg(check->height())
+					.arg(check->sizeHint().width()).arg(check->sizeHint().height());
+			if (!box.rect().contains(r))
+				found << QString("check box off the box (%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+			if (buttons != nullptr && r.intersects(buttons->geometry()))
+				found << "check box over the buttons";
+			// (lines may take the place of blanks)
+			const QRegularExpression blanks("\\s");
+			if (box.property("shownCheckBox").isValid()
+				&& QString(check->text()).remove(blanks) != box.property("shownCheckBox").toString().remove(blanks))
+				found << "check box text not shown as given: " + check->text().left(40);
+		}
 	}
 	// (break marks the program put in itself show nothing either)
 	for (const QString & text : expected)
 		if (!shown.contains(QString(text).remove(QChar(0x200B))))
 			found << "text not shown as given: " + text.left(40);
+	for (const QString & text : shown) {
+		bool given = false;
+		for (const QString & e : expected)
+			given = given || text == QString(e).remove(QChar(0x200B));
+		if (!given)
+			found << "a text shown that the box does not hold: " + text.left(40);
+	}
 	if (box.text() != expected[0])
 		found << "text() changed";
 	if (expected.size() > 1 && box.informativeText() != expected[1])
@@ -166,10 +198,18 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 	const QString folder = "The folder of '/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200)
 		+ "/Wall.k6p' holds sketch settings of no project of that name. Save the project anyway and replace them?";
 	const QString link = "file:///home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(6).left(200) + "/Wall.k6p";
+	QString infoLines;
+	for (int i = 1; i <= 200; ++i)
+		infoLines += QString("Material %1 was replaced by its newer version.\n").arg(i);
+	infoLines.chop(1);
+	// wider than any screen: a folder name without a blank, and words
+	const QString wideCheck = "Do not ask again for '/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(10) + "'";
+	const QString wordyCheck = QString("Do not ask again before saving a project into a folder of another user ").repeated(6).trimmed();
 	const struct Case {
 		const char *	name;
 		QString			text;
 		QString			informative;	// none: the box has no informative text
+		QString			checkBox = QString();	// none: the box has no check box
 	} cases[] = {
 		{ "forty lines", outputs, QString() },
 		{ "fourteen long lines", longLines, QString() },
@@ -180,6 +220,16 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		{ "long folder name in the informative text", "The project could not be saved.", folder },
 		{ "forty lines and a folder name in the informative text", outputs, folder },
 		{ "long folder name in a rich informative text", "Save the project?", "<p>" + folder + "</p><p>Replace &amp; save?</p>" },
+		// texts taller than the screen scroll together above the buttons (and the check box), every line reachable
+		{ "informative text of two hundred lines", "The project was saved with warnings.", infoLines },
+		{ "forty lines and an informative text of two hundred lines", outputs, infoLines },
+		{ "long folder name and an informative text of two hundred lines", folder, infoLines },
+		{ "informative text of two hundred lines and a check box", "The project was saved with warnings.", infoLines,
+		  "Do not show again" },
+		// a check box wider than the screen shows its text in lines
+		{ "check box with a folder name wider than the screen", "Save the project?", QString(), wideCheck },
+		{ "check box with words wider than the screen", "Save the project?", QString(), wordyCheck },
+		{ "forty lines and a check box wider than the screen", outputs, QString(), wordyCheck },
 		// characters of more than one code unit or code point are never split
 		{ "emoji family sequences", "Cannot open '" + QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(40) + "'.",
 		  QString() },
@@ -198,6 +248,10 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		if (!c.informative.isEmpty()) {
 			box.setInformativeText(c.informative);
 			box.setProperty("shownInformative", c.informative);
+		}
+		if (!c.checkBox.isEmpty()) {
+			box.setCheckBox(new QCheckBox(c.checkBox));
+			box.setProperty("shownCheckBox", c.checkBox);
 		}
 		QStringList shown, relaidOut;
 		QTimer::singleShot(0, [&]() {
@@ -426,13 +480,21 @@ TEST(ScreenFitMessageBox, TextsKeepTheirPlaceWhenTheBoxIsLaidOutAnew) {
 		outputs += QString("Output 'Temperature at x = %1 mm' lies beyond the construction and is removed.\n").arg(i * 25);
 	const QString path = "The project could not be saved in '/home/user/"
 		+ QString("Projekt_Sanierung_Altbau_Nordfassade_Variante_mit_Innendaemmung/").repeated(5) + "Wall.k6p'.";
+	QString infoLines;
+	for (int i = 1; i <= 200; ++i)
+		infoLines += QString("Material %1 was replaced by its newer version.\n").arg(i);
+	infoLines.chop(1);
 	const struct Text {
 		const char *	name;
 		QString			text;
+		QString			informative;	// none: the box has no informative text
 	} texts[] = {
-		{ "path", path },			// shown in a label of the fit's own
-		{ "forty lines", outputs },	// scrolls
-		{ "forty lines and a path", outputs + path },
+		{ "path", path, QString() },			// shown in a label of the fit's own
+		{ "forty lines", outputs, QString() },	// scrolls
+		{ "forty lines and a path", outputs + path, QString() },
+		{ "path in the informative text", "The project could not be saved.", path },
+		{ "forty lines and a path in the informative text", outputs, path },
+		{ "informative text of two hundred lines", "The project was saved with warnings.", infoLines },
 	};
 	const struct Call {
 		const char *						name;
@@ -443,6 +505,31 @@ TEST(ScreenFitMessageBox, TextsKeepTheirPlaceWhenTheBoxIsLaidOutAnew) {
 		{ "setInformativeText", [](QMessageBox & b) {
 			b.setInformativeText("Check the folder's permissions.");
 			b.setProperty("shownInformative", b.informativeText());
+		} },
+		{ "setInformativeText empty", [](QMessageBox & b) {
+			b.setInformativeText(QString());
+			b.setProperty("shownInformative", QVariant());
+		} },
+		{ "setInformativeText empty and then short", [](QMessageBox & b) {
+			b.setInformativeText(QString());
+			b.setInformativeText("Check the folder's permissions.");
+			b.setProperty("shownInformative", b.informativeText());
+		} },
+		{ "setInformativeText tall", [&infoLines](QMessageBox & b) {
+			b.setInformativeText(infoLines);
+			b.setProperty("shownInformative", b.informativeText());
+		} },
+		// (wider than the box's own limit on a screen wider than 1024 pixels, narrower than such a screen)
+		{ "setCheckBox long", [](QMessageBox & b) {
+			const QString text = "Do not ask again before saving a project into a folder of another user, also for the "
+				"projects in the folders below it and for the packages made of them";
+			b.setCheckBox(new QCheckBox(text));
+			b.setProperty("shownCheckBox", text);
+		} },
+		{ "setCheckBox wider than the screen", [](QMessageBox & b) {
+			const QString text = "Do not ask again for '/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(10) + "'";
+			b.setCheckBox(new QCheckBox(text));
+			b.setProperty("shownCheckBox", text);
 		} },
 		{ "setDetailedText", [](QMessageBox & b) { b.setDetailedText("errno 13"); } },
 		{ "setText short", [](QMessageBox & b) {
@@ -460,6 +547,10 @@ TEST(ScreenFitMessageBox, TextsKeepTheirPlaceWhenTheBoxIsLaidOutAnew) {
 				window.show();
 				QMessageBox box(QMessageBox::Warning, "Save", t.text, QMessageBox::Ok, &window);
 				box.setProperty("shownText", t.text);
+				if (!t.informative.isEmpty()) {
+					box.setInformativeText(t.informative);
+					box.setProperty("shownInformative", t.informative);
+				}
 				box.show();
 				settle();
 				if (between) {

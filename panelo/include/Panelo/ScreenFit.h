@@ -33,12 +33,15 @@ bool scrollContentToFit(QWidget * window);
 	has wrapped its text and taken its place, and again after each of its relayouts: a word wider than
 	its text's room (a long path) gets break opportunities, a box wider than the screen is narrowed, a
 	taller one widened (its text wraps anew; one taller than three quarters of the screen as far as its
-	lines need on a screen with room for them), a text taller than the screen even then scrolls above the
-	buttons, and the box is centred over its window and held to the screen. A box that sizes itself anew
-	while it shows (its details shown or hidden, a new text) or lays itself out anew (an icon, a check box,
+	lines need on a screen with room for them), texts taller than the screen even then scroll together (the
+	text and the informative text) above the check box and the buttons, a box whose check box's text is wider
+	is widened as far as the screen allows (a text wider still shows in lines: the check box's text() is the
+	shown one then), and the box is centred over its window and held to the screen. A box that sizes
+	itself anew while it shows (its details shown or hidden, a new text) or lays itself out anew (an icon, a check box,
 	an informative text or details given, while it shows or between two shows) is fitted and centred
 	again, the fit's labels and scroll area back in their places; a new text that no longer needs to
-	scroll drops the scroll area. A label the box left unwrapped that is wider than its room wraps.
+	scroll drops the scroll area, and an informative text taken away takes the fit's label of it along.
+	A label the box left unwrapped that is wider than its room wraps.
 	Break opportunities go only between whole characters (never inside an emoji or before an accent
 	given as a combining mark). The text and
 	the informative text are treated alike; the break opportunities show in labels of the fit's own
