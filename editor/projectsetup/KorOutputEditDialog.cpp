@@ -1,6 +1,8 @@
 #include "KorOutputEditDialog.h"
 #include "ui_KorOutputEditDialog.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -108,23 +110,22 @@ KorOutputEditDialog::~KorOutputEditDialog() {
 bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	m_output = &output;
 	m_storedUnitId = 0;
+	m_shownSpaceType = m_shownTimeType = -1;
 	m_filledForQuantity.clear();
 	m_index = index;
+	// only a new output, with neither quantity nor types, starts with the temperature; a stored one
+	// without quantity shows none, and OK asks for one (the solver refuses an output without it)
+	const bool newOutput = index < 0 && output.m_quantity.empty()
+		&& output.m_spaceType == KORVINA::OutputFile::NUM_OST && output.m_timeType == KORVINA::OutputFile::NUM_OTT;
+	m_storedQuantity = newOutput ? QString() : QString::fromStdString(output.m_quantity).trimmed();
 	m_ui->lineEditFilename->setText(QString::fromStdString(output.m_name));
 	updateGridComboBox(QString::fromStdString(output.m_gridName));
 	{
 		const QSignalBlocker block(m_ui->lineEditQuantity);
-		m_ui->lineEditQuantity->setText(output.m_quantity.empty() ? QString("Temperature")
-			: QString::fromStdString(output.m_quantity));
+		m_ui->lineEditQuantity->setText(newOutput ? QString("Temperature") : QString::fromStdString(output.m_quantity));
 	}
 	on_lineEditQuantity_editingFinished();
-	{
-		const QSignalBlocker blockSpace(m_ui->comboBoxSpaceType);
-		const QSignalBlocker blockTime(m_ui->comboBoxTimeType);
-		// a stored type the quantity does not offer is shown as stored, not replaced by the first one
-		selectStoredType(m_ui->comboBoxSpaceType, "OutputFile::space_type_t", output.m_spaceType);
-		selectStoredType(m_ui->comboBoxTimeType, "OutputFile::time_type_t", output.m_timeType);
-	}
+	showStoredTypes();
 	on_comboBoxTimeType_currentIndexChanged(m_ui->comboBoxTimeType->currentIndex());
 
 	const ZEK::Quantity * q = findQuantity(m_ui->lineEditQuantity->text().trimmed().toStdString());
@@ -138,15 +139,11 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 				unitId = 0;
 			}
 		}
-		const QSignalBlocker block(m_ui->comboBoxUnit);
-		selectItemByData(m_ui->comboBoxUnit, static_cast<int>(unitId));
-		// a known unit that does not fit is shown as stored, not replaced by the first listed one
-		if (!output.m_unit.empty() && unitId != 0 && m_ui->comboBoxUnit->findData(static_cast<int>(unitId)) == -1) {
-			m_ui->comboBoxUnit->addItem(QString::fromStdString(output.m_unit), UNFIT_UNIT);
-			m_ui->comboBoxUnit->setCurrentIndex(m_ui->comboBoxUnit->count() - 1);
-		}
 		m_storedUnitId = unitId;
+		showStoredUnit();
 	}
+	m_shownSpaceType = currentData(m_ui->comboBoxSpaceType);
+	m_shownTimeType = currentData(m_ui->comboBoxTimeType);
 
 	// a stored output without unit shows the quantity's default unit; left as it is, none is added
 	const QString shownUnit = output.m_unit.empty() ? m_ui->comboBoxUnit->currentText() : QString();
@@ -157,19 +154,59 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
 	m_output = nullptr;
 	m_storedUnitId = 0;
+	m_storedQuantity.clear();
 	if (!accepted)
 		return false;
 	const bool unitUntouched = index >= 0 && output.m_unit.empty() && m_ui->comboBoxUnit->currentText() == shownUnit
 		&& m_ui->lineEditQuantity->text().trimmed().toStdString() == shownQuantity
 		&& currentData(m_ui->comboBoxSpaceType) == shownSpaceType && currentData(m_ui->comboBoxTimeType) == shownTimeType;
-	output.m_name = KorIDName::fromTyped(m_ui->lineEditFilename->text()).toStdString();
+	// a name left as it was stays as stored, blanks around it included (the project reader keeps them)
+	if (m_ui->lineEditFilename->text() != QString::fromStdString(output.m_name))
+		output.m_name = KorIDName::fromTyped(m_ui->lineEditFilename->text()).toStdString();
 	output.m_quantity = m_ui->lineEditQuantity->text().trimmed().toStdString();
 	output.m_spaceType = static_cast<KORVINA::OutputFile::space_type_t>(currentData(m_ui->comboBoxSpaceType));
 	output.m_timeType = static_cast<KORVINA::OutputFile::time_type_t>(currentData(m_ui->comboBoxTimeType));
-	output.m_gridName = m_ui->comboBoxGrid->currentText().toStdString();
+	// the name of the grid that accept() found (the project reader reads grid names trimmed)
+	output.m_gridName = m_ui->comboBoxGrid->currentText().trimmed().toStdString();
 	if (!unitUntouched)
 		output.m_unit = m_ui->comboBoxUnit->currentText().toStdString();
 	return true;
+}
+
+
+bool KorOutputEditDialog::atStoredQuantity() const {
+	return m_output != nullptr && !m_storedQuantity.isNull() && m_ui->lineEditQuantity->text().trimmed() == m_storedQuantity;
+}
+
+
+bool KorOutputEditDialog::atStoredTypes() const {
+	return atStoredQuantity() && currentData(m_ui->comboBoxSpaceType) == m_shownSpaceType
+		&& currentData(m_ui->comboBoxTimeType) == m_shownTimeType;
+}
+
+
+void KorOutputEditDialog::showStoredTypes() {
+	const QSignalBlocker blockSpace(m_ui->comboBoxSpaceType);
+	const QSignalBlocker blockTime(m_ui->comboBoxTimeType);
+	// a stored type the quantity does not offer is shown as stored, not replaced by the first one
+	selectStoredType(m_ui->comboBoxSpaceType, "OutputFile::space_type_t", m_output->m_spaceType);
+	selectStoredType(m_ui->comboBoxTimeType, "OutputFile::time_type_t", m_output->m_timeType);
+}
+
+
+void KorOutputEditDialog::showStoredUnit() {
+	QComboBox * unitBox = m_ui->comboBoxUnit;
+	const QSignalBlocker block(unitBox);
+	// the unfit unit of an output edited before is no item of this one
+	for (int i = unitBox->count() - 1; i >= 0; --i)
+		if (unitBox->itemData(i).toInt() == UNFIT_UNIT)
+			unitBox->removeItem(i);
+	selectItemByData(unitBox, static_cast<int>(m_storedUnitId));
+	// a known unit that does not fit is shown as stored, not replaced by the first listed one
+	if (!m_output->m_unit.empty() && m_storedUnitId != 0 && unitBox->findData(static_cast<int>(m_storedUnitId)) == -1) {
+		unitBox->addItem(QString::fromStdString(m_output->m_unit), UNFIT_UNIT);
+		unitBox->setCurrentIndex(unitBox->count() - 1);
+	}
 }
 
 
@@ -236,6 +273,9 @@ void KorOutputEditDialog::on_lineEditQuantity_editingFinished() {
 	fillTypeBox(m_ui->comboBoxTimeType, "OutputFile::time_type_t", timeIntegral);
 	selectItemByData(m_ui->comboBoxSpaceType, spaceType);
 	selectItemByData(m_ui->comboBoxTimeType, timeType);
+	// back at the quantity of the output being edited: its types, and with them its unit, again
+	if (atStoredQuantity())
+		showStoredTypes();
 	on_comboBoxTimeType_currentIndexChanged(m_ui->comboBoxTimeType->currentIndex());
 }
 
@@ -263,10 +303,13 @@ void KorOutputEditDialog::on_comboBoxTimeType_currentIndexChanged(int) {
 		unitBox->clear();
 		Panelo::populateUnitComboBox(unitBox, unit);
 		unitBox->setCurrentIndex(0);
-		// back at the units of the output being edited: the unit it showed first
-		if (m_output != nullptr && m_index >= 0 && m_storedUnitId != 0 && ZEK::Unit(m_storedUnitId).baseId() == unit.baseId())
-			selectItemByData(unitBox, static_cast<int>(m_storedUnitId));
 		m_rememberedUnit = unit;
+		// back at the quantity and types of the output being edited: the unit it showed, fitting or not
+		if (m_storedUnitId != 0 && atStoredTypes())
+			showStoredUnit();
+		// back at the units of the output being edited: the unit it showed first
+		else if (m_output != nullptr && m_index >= 0 && m_storedUnitId != 0 && ZEK::Unit(m_storedUnitId).baseId() == unit.baseId())
+			selectItemByData(unitBox, static_cast<int>(m_storedUnitId));
 	}
 }
 
@@ -403,9 +446,34 @@ void KorOutputEditDialog::accept() {
 			return;
 		}
 	}
-	if (m_ui->comboBoxGrid->currentIndex() == 0) {
+	const QString gridText = m_ui->comboBoxGrid->currentText().trimmed();
+	if (m_ui->comboBoxGrid->currentIndex() == 0 || gridText == m_placeholderText) {
 		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));
 		m_ui->comboBoxGrid->setFocus();
+		return;
+	}
+	// a typed grid name must name a grid of the project: the solver refuses an output on any other
+	{
+		const std::string gridName = gridText.toStdString();
+		const std::vector<KORVINA::OutputGrid> & grids = project().m_outputs.m_grids;
+		if (std::none_of(grids.begin(), grids.end(), [&](const KORVINA::OutputGrid & g) { return g.m_name == gridName; })) {
+			Panelo::Dialogs::critical(this, tr("Input error"), tr("The output grid '%1' does not exist. "
+				"Please select an output grid or create it with 'Create new...'!").arg(gridText));
+			m_ui->comboBoxGrid->setFocus();
+			return;
+		}
+	}
+	// the solver refuses an output without a quantity of its list
+	const QString quantity = m_ui->lineEditQuantity->text().trimmed();
+	if (quantity.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select a quantity with the browse button!"));
+		m_ui->lineEditQuantity->setFocus();
+		return;
+	}
+	if (findQuantity(quantity.toStdString()) == nullptr) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The quantity '%1' is unknown. Please select a quantity with the browse button!").arg(quantity));
+		m_ui->lineEditQuantity->setFocus();
 		return;
 	}
 	for (QComboBox * typeBox : { m_ui->comboBoxSpaceType, m_ui->comboBoxTimeType }) {

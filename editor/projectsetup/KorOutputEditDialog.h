@@ -79,6 +79,14 @@ private slots:
 private:
 	/*! "Create new..." for the placeholder text, "Edit..." otherwise. */
 	void updateGridButtonText(const QString & gridText);
+	/*! True when the quantity field shows the quantity the output being edited was opened with. */
+	bool atStoredQuantity() const;
+	/*! True when, besides, the type boxes show the types it was opened with. */
+	bool atStoredTypes() const;
+	/*! Selects the stored space and time types; one the quantity does not offer is shown as stored. */
+	void showStoredTypes();
+	/*! Selects the stored unit in the unit box; a known unit that does not fit is shown as stored. */
+	void showStoredUnit();
 
 	Ui::KorOutputEditDialog *				m_ui;
 	/*! The output being edited (the caller's copy), while edit() runs. */
@@ -89,6 +97,11 @@ private:
 	ZEK::Unit								m_quantityUnit;
 	/*! The unit the output being edited showed when the dialog opened (0 for none). */
 	unsigned int							m_storedUnitId = 0;
+	/*! The quantity of the output being edited, trimmed; null for a new output, which has none. */
+	QString									m_storedQuantity;
+	/*! The data of the space and time items shown when the dialog opened; -1 while it opens. */
+	int										m_shownSpaceType = -1;
+	int										m_shownTimeType = -1;
 	/*! The quantity the type and unit boxes were filled for: leaving its field unchanged keeps them. */
 	QString									m_filledForQuantity;
 	/*! The unit for which the unit box was last filled. */

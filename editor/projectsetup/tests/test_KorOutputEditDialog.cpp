@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -48,6 +49,24 @@ protected:
 		m_onForm = onForm;
 		m_pressOk = ok;
 		return m_dlg.edit(of, index);
+	}
+	/*! The ID names of the settings' quantity list, each once. */
+	static std::vector<std::string> quantityNames() {
+		std::vector<std::string> names;
+		const ZEK::QuantityManager & quantities = KorSettings::instance()->m_quantityManager;
+		for (const ZEK::Quantity & q : quantities.quantities())
+			if (&quantities.firstQuantityWithName(q.m_name) == &q)
+				names.push_back(q.m_name);
+		return names;
+	}
+	/*! A unit that none of the listed units can be converted to. */
+	static std::string unitOfAnotherBase(const QStringList & units) {
+		return units.contains("K") ? "kg/m3" : "K";
+	}
+	/*! Types the quantity into its field and leaves it. */
+	static void typeQuantity(Ui::KorOutputEditDialog & ui, const std::string & quantity) {
+		ui.lineEditQuantity->setText(QString::fromStdString(quantity));
+		emit ui.lineEditQuantity->editingFinished();
 	}
 	/*! Selects the type item of that keyword index (through the signals, as a user would). */
 	static void chooseType(QComboBox * box, int index) {
@@ -201,7 +220,7 @@ TEST_F(KorOutputEditDialogTest, AcceptanceChecksInOrder) {
 		{ 1, "\tRain ", 1, "FluxRain", "" },	// its own name, stored without them
 		{ -1, "Fresh", 0, "Temperature", "Missing input: Please select an output grid!" },
 		{ -1, "Fresh", 2, "NoSuchQuantity",
-			"Input error: This combination of space and time integration method is not valid for this quantity." },
+			"Input error: The quantity 'NoSuchQuantity' is unknown. Please select a quantity with the browse button!" },
 		{ -1, "Fresh", 2, "Temperature", "" },
 	};
 	for (const Case & c : cases) {
@@ -230,19 +249,19 @@ TEST_F(KorOutputEditDialogTest, WriteBackTakesTheFormAsShown) {
 		ui.lineEditFilename->setText("Wall ");
 		chooseType(ui.comboBoxTimeType, 4);
 		ui.comboBoxUnit->setCurrentText("K");
-		// a typed grid name that names no grid is stored as typed while a grid item is current
+		// a typed grid name is stored as typed while a grid item is current
 		ui.comboBoxGrid->setEditText("Weekly");
 		EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Edit..."));
 		ui.comboBoxGrid->setEditText("<select or create new...>");
 		EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Create new..."));
-		ui.comboBoxGrid->setEditText("Weekly");
+		ui.comboBoxGrid->setEditText("Daily");
 	}));
 	EXPECT_EQ(of.m_name, "Wall");		// without the blanks around it
 	EXPECT_EQ(of.m_quantity, "Temperature");
 	EXPECT_EQ(of.m_spaceType, OutputFile::OST_MEAN);
 	EXPECT_EQ(of.m_timeType, OutputFile::OTT_MAX);
 	EXPECT_EQ(of.m_unit, "K");
-	EXPECT_EQ(of.m_gridName, "Weekly");
+	EXPECT_EQ(of.m_gridName, "Daily");
 	EXPECT_EQ(of.m_indices, std::set<int>({ 3, 4 }));
 }
 
@@ -360,7 +379,7 @@ TEST_F(KorOutputEditDialogTest, UnknownQuantityEmptiesTheBoxesUntilAListedOneIsC
 		EXPECT_EQ(ui.comboBoxUnit->count(), 0);
 	});
 	EXPECT_EQ(m_boxes, QStringList({
-		"Input error: This combination of space and time integration method is not valid for this quantity." }));
+		"Input error: The quantity 'NoSuchQuantity' is unknown. Please select a quantity with the browse button!" }));
 }
 
 
@@ -486,4 +505,214 @@ TEST_F(KorOutputEditDialogTest, StoredTypeTheQuantityDoesNotOfferIsShownAndRefus
 		}
 	}
 	EXPECT_GT(checked, 2);
+}
+
+
+TEST_F(KorOutputEditDialogTest, StoredUnitComesBackWhenATypeIsSwitchedAwayAndBack) {
+	// every quantity with every type of either box: no unit stored, the group's last unit and a
+	// unit of another group (shown and refused); each other type chosen and left again changes nothing
+	int checked = 0;
+	for (const std::string & quantity : quantityNames()) {
+		for (const bool space : { true, false }) {
+			OutputFile probe = output("Temps", quantity, "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+			QList<int> types;
+			run(probe, 0, [&](Ui::KorOutputEditDialog & ui) {
+				types = itemData(space ? ui.comboBoxSpaceType : ui.comboBoxTimeType);
+			}, false);
+			for (const int type : types) {
+				OutputFile stored = output("Temps", quantity, "Hourly",
+					space ? OutputFile::space_type_t(type) : OutputFile::OST_SINGLE,
+					space ? OutputFile::OTT_NONE : OutputFile::time_type_t(type));
+				QStringList units;
+				run(stored, 0, [&](Ui::KorOutputEditDialog & ui) { units = itemTexts(ui.comboBoxUnit); }, false);
+				ASSERT_FALSE(units.isEmpty()) << quantity << " type " << type;
+				for (const std::string & unit : { std::string(), units.last().toStdString(), unitOfAnotherBase(units) }) {
+					SCOPED_TRACE(quantity + (space ? " space " : " time ") + std::to_string(type) + " in '" + unit + "'");
+					stored.m_unit = unit;
+					const bool fits = unit.empty() || units.contains(QString::fromStdString(unit));
+					OutputFile of = stored;
+					m_boxes.clear();
+					QString shown;
+					const bool accepted = run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+						QComboBox * box = space ? ui.comboBoxSpaceType : ui.comboBoxTimeType;
+						const int own = box->currentIndex();
+						for (int other = 0; other < box->count(); ++other) {
+							box->setCurrentIndex(other);
+							box->setCurrentIndex(own);
+						}
+						shown = ui.comboBoxUnit->currentText();
+					});
+					EXPECT_EQ(accepted, fits);
+					if (!unit.empty()) {
+						EXPECT_EQ(shown.toStdString(), unit);
+					}
+					EXPECT_EQ(of.m_unit, unit);
+					EXPECT_EQ(of.m_spaceType, stored.m_spaceType);
+					EXPECT_EQ(of.m_timeType, stored.m_timeType);
+					if (!fits) {
+						ASSERT_EQ(m_boxes.size(), 1);
+						EXPECT_TRUE(m_boxes[0].contains(QString("'%1'").arg(QString::fromStdString(unit))))
+							<< m_boxes[0].toStdString();
+					}
+					++checked;
+				}
+			}
+		}
+	}
+	EXPECT_GT(checked, 300);
+}
+
+
+TEST_F(KorOutputEditDialogTest, StoredTypesAndUnitComeBackWithTheStoredQuantity) {
+	// every quantity with an integral where it has one, in the group's last unit and in a unit of
+	// another group: another quantity typed and then the stored one again shows the stored output
+	int checked = 0;
+	for (const std::string & quantity : quantityNames()) {
+		OutputFile probe = output("Temps", quantity, "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+		QList<int> spaceTypes;
+		QList<int> timeTypes;
+		run(probe, 0, [&](Ui::KorOutputEditDialog & ui) {
+			spaceTypes = itemData(ui.comboBoxSpaceType);
+			timeTypes = itemData(ui.comboBoxTimeType);
+		}, false);
+		const bool spaceIntegral = spaceTypes.contains(OutputFile::OST_INTEGRAL);
+		OutputFile stored = output("Temps", quantity, "Hourly",
+			spaceIntegral ? OutputFile::OST_INTEGRAL : OutputFile::OST_MEAN,
+			spaceIntegral ? OutputFile::OTT_MIN : timeTypes.contains(OutputFile::OTT_INTEGRAL)
+				? OutputFile::OTT_INTEGRAL : OutputFile::OTT_MAX);
+		QStringList units;
+		run(stored, 0, [&](Ui::KorOutputEditDialog & ui) { units = itemTexts(ui.comboBoxUnit); }, false);
+		ASSERT_FALSE(units.isEmpty()) << quantity;
+		const std::string away = quantity == "Temperature" ? "FluxRain" : "Temperature";
+		for (const std::string & unit : { units.last().toStdString(), unitOfAnotherBase(units) }) {
+			SCOPED_TRACE(quantity + " in '" + unit + "'");
+			stored.m_unit = unit;
+			const bool fits = units.contains(QString::fromStdString(unit));
+			OutputFile of = stored;
+			m_boxes.clear();
+			QString shownUnit;
+			int shownSpace = -1;
+			int shownTime = -1;
+			const bool accepted = run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+				typeQuantity(ui, away);
+				typeQuantity(ui, quantity);
+				shownSpace = ui.comboBoxSpaceType->currentData().toInt();
+				shownTime = ui.comboBoxTimeType->currentData().toInt();
+				shownUnit = ui.comboBoxUnit->currentText();
+			});
+			EXPECT_EQ(shownSpace, stored.m_spaceType);
+			EXPECT_EQ(shownTime, stored.m_timeType);
+			EXPECT_EQ(shownUnit.toStdString(), unit);
+			EXPECT_EQ(accepted, fits);
+			EXPECT_EQ(m_boxes.size(), fits ? 0 : 1);
+			EXPECT_EQ(of.m_quantity, quantity);
+			EXPECT_EQ(of.m_spaceType, stored.m_spaceType);
+			EXPECT_EQ(of.m_timeType, stored.m_timeType);
+			EXPECT_EQ(of.m_unit, unit);
+			++checked;
+		}
+	}
+	EXPECT_GT(checked, 50);
+
+	// a stored type the quantity does not offer is shown again, and refused
+	const OutputFile stored = output("Temps", "Temperature", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_INTEGRAL, "C");
+	OutputFile of = stored;
+	m_boxes.clear();
+	QString shown;
+	EXPECT_FALSE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+		typeQuantity(ui, "FluxRain");
+		typeQuantity(ui, "Temperature");
+		shown = ui.comboBoxTimeType->currentText();
+	}));
+	EXPECT_TRUE(shown.endsWith("[Integral]")) << shown.toStdString();
+	ASSERT_EQ(m_boxes.size(), 1);
+	EXPECT_TRUE(m_boxes[0].contains("'Integral'")) << m_boxes[0].toStdString();
+	EXPECT_EQ(of.m_timeType, OutputFile::OTT_INTEGRAL);
+}
+
+
+TEST_F(KorOutputEditDialogTest, QuantityAndGridTheSolverWouldRefuseAreRefusedAtTheirField) {
+	const OutputFile temps = output("Temps", "Temperature", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C");
+	const char * const NO_QUANTITY = "Missing input: Please select a quantity with the browse button!";
+	const char * const NO_GRID = "Missing input: Please select an output grid!";
+	struct Case {
+		const char *	label;
+		int				index;		// position of the edited output, -1 for a copy
+		OutputFile		stored;
+		QString			grid;		// typed into the grid box; null: left as shown
+		QString			box;		// expected message, empty when accepted
+		const char *	focus;		// widget with the focus after a refusal
+		std::string		gridName;	// stored grid name after acceptance
+	};
+	const Case cases[] = {
+		{ "no quantity", 0, output("Temps", "", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE),
+			QString(), NO_QUANTITY, "lineEditQuantity", "" },
+		{ "no quantity, a unit", 0, output("Temps", "", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C"),
+			QString(), NO_QUANTITY, "lineEditQuantity", "" },
+		{ "no quantity, a flux unit", 0, output("Temps", "", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "W/m2"),
+			QString(), NO_QUANTITY, "lineEditQuantity", "" },
+		{ "copy without quantity", -1, output("Copy", "", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_MEAN),
+			QString(), NO_QUANTITY, "lineEditQuantity", "" },
+		{ "unknown quantity", 0, output("Temps", "FluxHeatConductio", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "W/m2"),
+			QString(), "Input error: The quantity 'FluxHeatConductio' is unknown. Please select a quantity with the browse button!",
+			"lineEditQuantity", "" },
+		{ "typed grid that names none", 0, temps, "NoSuchGrid", "Input error: The output grid 'NoSuchGrid' does not exist. "
+			"Please select an output grid or create it with 'Create new...'!", "comboBoxGrid", "" },
+		{ "typed grid in another case", 0, temps, "hourly", "Input error: The output grid 'hourly' does not exist. "
+			"Please select an output grid or create it with 'Create new...'!", "comboBoxGrid", "" },
+		{ "typed placeholder", 0, temps, "<select or create new...>", NO_GRID, "comboBoxGrid", "" },
+		{ "typed grid", 0, temps, "Daily", QString(), "", "Daily" },
+		{ "typed grid with blanks", 0, temps, " Daily ", QString(), "", "Daily" },	// the reader trims grid names
+		{ "stored grid", 0, temps, QString(), QString(), "", "Hourly" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_boxes.clear();
+		OutputFile of = c.stored;
+		QString shownQuantity;
+		QString focus;
+		const bool accepted = run(of, c.index, [&](Ui::KorOutputEditDialog & ui) {
+			m_dlg.show();
+			QApplication::setActiveWindow(&m_dlg);
+			shownQuantity = ui.lineEditQuantity->text();
+			if (!c.grid.isNull())
+				ui.comboBoxGrid->setEditText(c.grid);
+			m_dlg.accept();
+			if (QApplication::focusWidget() != nullptr)
+				focus = QApplication::focusWidget()->objectName();
+			m_dlg.hide();
+		}, false);
+		EXPECT_EQ(shownQuantity.toStdString(), c.stored.m_quantity);
+		EXPECT_EQ(accepted, c.box.isEmpty());
+		EXPECT_EQ(m_boxes, c.box.isEmpty() ? QStringList() : QStringList(c.box));
+		if (accepted) {
+			EXPECT_EQ(of.m_gridName, c.gridName);
+		}
+		else {
+			EXPECT_EQ(focus, QString(c.focus));
+			EXPECT_EQ(of.m_quantity, c.stored.m_quantity);
+			EXPECT_EQ(of.m_gridName, c.stored.m_gridName);
+			EXPECT_EQ(of.m_unit, c.stored.m_unit);
+		}
+	}
+}
+
+
+TEST_F(KorOutputEditDialogTest, StoredNameIsKeptAsStored) {
+	// the project reader keeps the blanks around a name: left as it is, so does the dialog
+	struct Case { const char * stored; const char * typed; const char * kept; };
+	const Case cases[] = {
+		{ " HeatFluxOutside", nullptr, " HeatFluxOutside" },
+		{ "HeatFluxOutside\t ", nullptr, "HeatFluxOutside\t " },
+		{ " HeatFluxOutside", " HeatFluxInside ", "HeatFluxInside" },	// a typed name without them
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.stored);
+		OutputFile of = output(c.stored, "Temperature", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C");
+		ASSERT_TRUE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+			if (c.typed != nullptr)
+				ui.lineEditFilename->setText(c.typed);
+		}));
+		EXPECT_EQ(of.m_name, c.kept);
+	}
 }
