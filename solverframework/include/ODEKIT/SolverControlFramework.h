@@ -95,6 +95,17 @@ public:
 	/*! Writes the buffered statistics rows of integrator, linear solver and preconditioner. */
 	void flushStatistics();
 
+	/*! Makes Ctrl+C, the editor's Stop (SIGINT) and a termination request (SIGTERM) ask the
+		solver programs for a stop: signalStopRequest() reads true from then on (a run given it as
+		m_stopRequest ends after its current step), and stopSignal() names the signal. The handler
+		stays for one signal: a second one ends the program at once. A signal the parent ignores
+		(a run in the background of a shell) stays ignored. */
+	static void installStopSignalHandlers();
+	/*! Set by the handlers of installStopSignalHandlers(). */
+	static const std::atomic<bool> & signalStopRequest();
+	/*! The signal that asked for the stop (0 while none did). */
+	static int stopSignal();
+
 	/*! Prints the versions of the framework and of the numerical libraries linked. */
 	static void printVersionInfo();
 	/*! Lists the time points stored in a restart file; false (the reason posted as error) when it
