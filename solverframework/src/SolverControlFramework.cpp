@@ -837,6 +837,10 @@ void SolverControlFramework::writeStatistics(bool summaryFile) {
 	// the summary takes its name once complete: what failed is named below
 	summary.reset();
 	flushStatistics();
+	// the files of a run with rows of its own that it could not write: an earlier run's file of
+	// that name never stays beside its results
+	if (summaryFile && m_logDir.isValid())
+		setAsideEarlierLogFiles(m_logDir.str() + "/");
 	checkLogFiles();
 }
 
