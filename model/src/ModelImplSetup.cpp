@@ -184,6 +184,41 @@ void removeEarlierInputRecord(const ZEK::Path & file) {
 	throw unremovableEarlierRecord(file, ec ? ec.message() : std::string("it is a folder that is not empty"));
 }
 
+/*! For a fresh run's first row, before any file of the run takes its place: the record of the
+	earlier run goes (throws when it cannot, see removeEarlierInputRecord()), and with it the result
+	files that record names which this run does not write (a file of the folder no record names is a
+	user's and stays). A run killed while its files take their places leaves its own and the
+	earlier run's files under no record (a continuation is refused for want of one), never the
+	earlier run's files under this run's record or this run's under the earlier one's. */
+void removeEarlierRunUnderItsRecord(const ZEK::Path & recordFile, const ZEK::Path & resultsDir,
+									const std::vector<std::string> & ownResultFiles)
+{
+	namespace fs = std::filesystem;
+	KORVINA::InputRecord earlier;
+	const bool recorded = earlier.read(recordFile, nullptr);
+	removeEarlierInputRecord(recordFile);
+	if (!recorded || !resultsDir.isValid())
+		return;
+	for (const std::pair<std::string, std::string> & file : earlier.m_resultFiles) {
+		const std::string & name = file.first;
+		// (a name with a folder in it is none the record's writer made)
+		if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".."
+			|| std::find(ownResultFiles.begin(), ownResultFiles.end(), name) != ownResultFiles.end())
+			continue;
+		const fs::path path = fs::u8path(resultsDir.str()) / fs::u8path(name);
+		std::error_code ec;
+		if (!fs::is_regular_file(fs::symlink_status(path, ec)))
+			continue;
+		if (fs::remove(path, ec))
+			ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier run's result file '%1': this run does not "
+				"write it.\n").arg(path.u8string()).str(), ZEK::MessageType::Progress, "[ModelImpl::init]", 1);
+		else
+			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't remove the earlier "
+				"run's result file '%1'.").arg(path.u8string()).str(), ec.value()), ZEK::MessageType::Warning,
+				"[ModelImpl::init]", -1);
+	}
+}
+
 /*! Throws, before a fresh run changes any file, when the record of an earlier run is there and its
 	first row could not remove it (a folder that is not empty, a folder the record lies in that
 	cannot be changed): it would be taken for the record of this run's results. */
@@ -445,8 +480,20 @@ void ModelImpl::putSetUpFilesInPlace() {
 	if (!m_setUpFilesPending)
 		return;
 	// the geometry file and every result file take their place before any file takes a row, and
-	// the record that vouches for them comes last: a run killed in between leaves no file of the
-	// earlier run under its record
+	// the record that vouches for them comes last; a fresh run's earlier record (and the earlier
+	// results of names this run does not write) goes first: a run killed in between leaves no file
+	// of the earlier run under its record, nor one of this run under the earlier record
+	if (m_freshRunRecordPending) {
+		std::vector<std::string> ownResultFiles;
+		for (const OutputFileState & state : m_outputFiles)
+			if (state.m_file != nullptr)
+				ownResultFiles.push_back(state.m_file->m_filename.filename().str());
+		for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
+			if (pipe.m_file != nullptr)
+				ownResultFiles.push_back(pipe.m_file->m_filename.filename().str());
+		removeEarlierRunUnderItsRecord(KORVINA::InputRecord::recordFile(m_dirs.rootDir), m_dirs.resultsDir,
+									   ownResultFiles);
+	}
 	if (m_pendingGeoFileReplacement != nullptr) {
 		const std::shared_ptr<ZEK::SafeFileReplacement> geo = std::move(m_pendingGeoFileReplacement);
 		m_pendingGeoFileReplacement.reset();
