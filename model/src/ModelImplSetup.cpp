@@ -236,22 +236,15 @@ void refuseUnremovableEarlierRecord(const ZEK::Path & file) {
 		throw unremovableEarlierRecord(file, std::error_code(errno, std::generic_category()).message());
 }
 
-/*! The header of a result file a fresh run wrote aside goes to the file's name at once where no
-	earlier file is there. An earlier file stays aside of it until the run's first row moves the
-	header over it (see TABLO::Tablo::appendData()): a run that writes no row of its own (a test of
-	the initialisation, a run refused or failing after its set-up, one killed before its first
-	output) leaves it as it was, and the next start removes the header the killed run left beside it. */
-void commitHeaderWhereNoEarlierFile(TABLO::Tablo & file) {
-	struct stat st;
-	if (::lstat(file.m_filename.str().c_str(), &st) != 0 && errno == ENOENT)
-		file.commitHeader();
-}
-
 /*! Puts the files a fresh run set up in place of those of an earlier run, once its set-up has
 	completed: until then every earlier file stays as it was, also when the disk fills or the
 	set-up fails. What needs room is written first (the record beside the earlier one, the
-	geometry file); then the result headers are put in place where no earlier file is there (those
-	of files an earlier run left wait for the first row). The record waits for the run's first row
+	geometry file). Over an earlier run (its record is there) they, and the result headers, wait
+	beside their names for the run's first row (ModelImpl::putSetUpFilesInPlace()): a run that
+	writes no row of its own leaves no file of its own beside the earlier run's results, also none
+	of a name the earlier run did not write. In a root without an earlier run's record they are put
+	in place at once where no file of the name is there (an FMU instance, whose earlier results
+	were set aside, has its headers from its set-up on). The record waits for the run's first row
 	(ModelImpl::putFreshRunRecordInPlace()), whether an earlier one is there or not:
 	a run that writes no row of its own (a test of the initialisation, one killed before its first
 	output) leaves it as it was, and the unchanged project may continue the earlier run. The
@@ -260,6 +253,13 @@ void commitHeaderWhereNoEarlierFile(TABLO::Tablo & file) {
 	their time. A record that cannot be written leaves the run without one, with a warning. */
 void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & record, const ZEK::Path & recordFile) {
 	const char * const FUNC_ID = "[ModelImpl::init]";
+	struct stat st;
+	const bool overEarlierRun = ::lstat(recordFile.str().c_str(), &st) == 0;
+	// (a file of the name, an earlier run's or a user's, stays until the first row in any case)
+	const auto noFileAt = [](const ZEK::Path & path) {
+		struct stat info;
+		return ::lstat(path.str().c_str(), &info) != 0 && errno == ENOENT;
+	};
 	std::shared_ptr<ZEK::SafeFileReplacement> newRecord = std::make_shared<ZEK::SafeFileReplacement>(recordFile, true);
 	std::string recordFailure;
 	try {
@@ -285,18 +285,19 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 		// (its name does not tell every input its content depends on: the materials' names and
 		// colours, say; an earlier file of the name stays until the first row, as the headers do)
 		std::shared_ptr<ZEK::SafeFileReplacement> replacement = ModelImpl::writeGeometryFileAside(*geo);
-		struct stat st;
-		if (::lstat(geo->m_filename.str().c_str(), &st) != 0 && errno == ENOENT)
+		if (!overEarlierRun && noFileAt(geo->m_filename))
 			replacement->commit("[ModelImpl::createGeometryFile]");
 		else
 			model.m_pendingGeoFileReplacement = replacement;
 	}
-	for (OutputFileState & state : model.m_outputFiles)
-		if (state.m_file != nullptr)
-			commitHeaderWhereNoEarlierFile(*state.m_file);
-	for (PipeOutputFile & pipe : model.m_interfaceModelOutputs)
-		if (pipe.m_file != nullptr)
-			commitHeaderWhereNoEarlierFile(*pipe.m_file);
+	if (!overEarlierRun) {
+		for (OutputFileState & state : model.m_outputFiles)
+			if (state.m_file != nullptr && noFileAt(state.m_file->m_filename))
+				state.m_file->commitHeader();
+		for (PipeOutputFile & pipe : model.m_interfaceModelOutputs)
+			if (pipe.m_file != nullptr && noFileAt(pipe.m_file->m_filename))
+				pipe.m_file->commitHeader();
+	}
 	if (!recordFailure.empty())
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
 			.arg(recordFile).arg(recordFailure), ZEK::MessageType::Warning, FUNC_ID, 1);

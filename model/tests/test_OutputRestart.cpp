@@ -725,7 +725,12 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	// what the run without a row of its own is started with: the edited project, the edited one
 	// with later outputs, the unchanged project with its material file changed, the unchanged
 	// project continued (-r), the edited project over a root whose record is gone
-	enum Start { Edited, LateOutputs, MaterialChanged, Continued, EditedWithoutRecord };
+	enum Start { Edited, LateOutputs, MaterialChanged, Continued, EditedWithoutRecord, LateBinaryOutputs };
+	// (binary result files: names no earlier run wrote)
+	std::string lateBinary = lateEdited;
+	const std::string timeUnit = "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>";
+	ASSERT_NE(lateBinary.find(timeUnit), std::string::npos);
+	lateBinary.replace(lateBinary.find(timeUnit), timeUnit.size(), timeUnit + "\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
 	const struct {
 		const char * m_name; const char * m_folder; Road m_road; Start m_start; unsigned int m_restartMode;
 	} roads[] = {
@@ -745,6 +750,8 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 		  LateOutputs, 0 },
 		{ "stopped before its first row, every check point kept", "stoppedAll", StoppedBeforeItsFirstRow,
 		  LateOutputs, 2 },
+		{ "stopped before its first row, binary results", "stoppedBinary", StoppedBeforeItsFirstRow, LateBinaryOutputs, 1 },
+		{ "a test of the initialisation, binary results", "testedBinary", TestOfTheInitialisation, LateBinaryOutputs, 1 },
 	};
 	for (const auto & r : roads) {
 		SCOPED_TRACE(r.m_name);
@@ -767,6 +774,7 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 			case LateOutputs: stopped.rewrite(lateEdited); break;
 			case MaterialChanged: dir.write(folder + "/out_Masonry_2002.m6", renamedMaterial); break;
 			case Continued: stopped.rewrite(project); break;
+			case LateBinaryOutputs: stopped.rewrite(lateBinary); break;
 		}
 		KORVINA::ArgParser args;
 		std::vector<const char *> argv = { "KorvinaSolver" };
@@ -799,9 +807,15 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 			std::map<std::string, std::string> after = resultAndVarFiles(root);
 			for (const auto & f : before)
 				EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first << " as it was";
-			// (the geometry file of the edited project has a name of its own: no earlier file)
-			for (const auto & f : after)
+			// nothing of its own is left either: no temporary and, over the earlier run's record, no
+			// file of a name the earlier run did not write (the geometry file of the edited project
+			// has a name of its own; a root without a record gets it with the set-up)
+			for (const auto & f : after) {
 				EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first << " is left";
+				if (r.m_start != EditedWithoutRecord) {
+					EXPECT_EQ(before.count(f.first), 1u) << f.first << " is new";
+				}
+			}
 		}
 		else {
 			const pid_t child = ::fork();
