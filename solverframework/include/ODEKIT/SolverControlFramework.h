@@ -75,7 +75,9 @@ public:
 	void run(double t);
 	/*! Final statistics on the console and in summary.txt in the log directory (unless
 		summaryFile is false: the statistics of a run still going on, which leave the summary
-		as it is), then checkLogFiles(). */
+		as it is), then checkLogFiles(). With the summary (a run with rows of its own) an earlier
+		run's log file this run could not write anew goes from beside its results (see
+		setAsideEarlierLogFiles()). */
 	void writeStatistics(bool summaryFile = true);
 	/*! Checks the log files of the run: those it writes along the way in its log folder (statistics,
 		progress, summary) and the log file of the active message handler (screenlog.txt). Each one with a
