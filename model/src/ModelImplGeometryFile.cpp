@@ -2,8 +2,11 @@
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -36,6 +39,33 @@ std::string geometryDefiningText(std::istream & in) {
 		text += line;
 	}
 	return text;
+}
+
+
+/*! Removes the temporary geometry files of the project's names ("<baseName>_<digits>.g6a.tmp<pid>",
+	".g6b") that processes no longer running left in the results folder (see
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf()): those of other versions of the project.
+	Names of other projects stay. */
+void removeStaleGeometryTemporaries(const ZEK::Path & resultsDir, const std::string & baseName) {
+	namespace fs = std::filesystem;
+	if (!resultsDir.isValid())
+		return;
+	const std::string lead = baseName + "_";
+	std::vector<std::string> names;
+	std::error_code ec;
+	for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string name = it->path().filename().u8string();
+		if (name.compare(0, lead.size(), lead) != 0)
+			continue;
+		const std::size_t digitsEnd = name.find_first_not_of("0123456789", lead.size());
+		if (digitsEnd == lead.size() || digitsEnd == std::string::npos)
+			continue;
+		for (const char * extension : { ".g6a.tmp", ".g6b.tmp" })
+			if (name.compare(digitsEnd, 8, extension) == 0)
+				names.push_back(name.substr(0, digitsEnd + 4));
+	}
+	for (const std::string & name : names)
+		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
 }
 
 } // namespace
@@ -104,7 +134,10 @@ void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & ge
 	const std::string baseName = ZEK::Path(m_projectFileName).withoutExtension().filename().str();
 	geo.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + baseName + "_" + std::to_string(nameHash));
 	geo.adjustFileName();
-	// what a run killed while writing it left beside it (of its name only)
+	// what a run killed while writing it left beside it (of its name only), and what runs of other
+	// versions of the project killed before their first row left for geometry files of their
+	// names (the file waits beside its name for the first row)
+	removeStaleGeometryTemporaries(m_dirs.resultsDir, baseName);
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(geo.m_filename);
 
 	geoFileName = geo.m_filename.filename().str();

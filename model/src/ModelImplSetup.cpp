@@ -184,6 +184,41 @@ void removeEarlierInputRecord(const ZEK::Path & file) {
 	throw unremovableEarlierRecord(file, ec ? ec.message() : std::string("it is a folder that is not empty"));
 }
 
+/*! For a fresh run's first row, before any file of the run takes its place: the record of the
+	earlier run goes (throws when it cannot, see removeEarlierInputRecord()), and with it the result
+	files that record names which this run does not write (a file of the folder no record names is a
+	user's and stays). A run killed while its files take their places leaves its own and the
+	earlier run's files under no record (a continuation is refused for want of one), never the
+	earlier run's files under this run's record or this run's under the earlier one's. */
+void removeEarlierRunUnderItsRecord(const ZEK::Path & recordFile, const ZEK::Path & resultsDir,
+									const std::vector<std::string> & ownResultFiles)
+{
+	namespace fs = std::filesystem;
+	KORVINA::InputRecord earlier;
+	const bool recorded = earlier.read(recordFile, nullptr);
+	removeEarlierInputRecord(recordFile);
+	if (!recorded || !resultsDir.isValid())
+		return;
+	for (const std::pair<std::string, std::string> & file : earlier.m_resultFiles) {
+		const std::string & name = file.first;
+		// (a name with a folder in it is none the record's writer made)
+		if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".."
+			|| std::find(ownResultFiles.begin(), ownResultFiles.end(), name) != ownResultFiles.end())
+			continue;
+		const fs::path path = fs::u8path(resultsDir.str()) / fs::u8path(name);
+		std::error_code ec;
+		if (!fs::is_regular_file(fs::symlink_status(path, ec)))
+			continue;
+		if (fs::remove(path, ec))
+			ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier run's result file '%1': this run does not "
+				"write it.\n").arg(path.u8string()).str(), ZEK::MessageType::Progress, "[ModelImpl::init]", 1);
+		else
+			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't remove the earlier "
+				"run's result file '%1'.").arg(path.u8string()).str(), ec.value()), ZEK::MessageType::Warning,
+				"[ModelImpl::init]", -1);
+	}
+}
+
 /*! Throws, before a fresh run changes any file, when the record of an earlier run is there and its
 	first row could not remove it (a folder that is not empty, a folder the record lies in that
 	cannot be changed): it would be taken for the record of this run's results. */
@@ -201,22 +236,15 @@ void refuseUnremovableEarlierRecord(const ZEK::Path & file) {
 		throw unremovableEarlierRecord(file, std::error_code(errno, std::generic_category()).message());
 }
 
-/*! The header of a result file a fresh run wrote aside goes to the file's name at once where no
-	earlier file is there. An earlier file stays aside of it until the run's first row moves the
-	header over it (see TABLO::Tablo::appendData()): a run that writes no row of its own (a test of
-	the initialisation, a run refused or failing after its set-up, one killed before its first
-	output) leaves it as it was, and the next start removes the header the killed run left beside it. */
-void commitHeaderWhereNoEarlierFile(TABLO::Tablo & file) {
-	struct stat st;
-	if (::lstat(file.m_filename.str().c_str(), &st) != 0 && errno == ENOENT)
-		file.commitHeader();
-}
-
 /*! Puts the files a fresh run set up in place of those of an earlier run, once its set-up has
 	completed: until then every earlier file stays as it was, also when the disk fills or the
 	set-up fails. What needs room is written first (the record beside the earlier one, the
-	geometry file); then the result headers are put in place where no earlier file is there (those
-	of files an earlier run left wait for the first row). The record waits for the run's first row
+	geometry file). Over an earlier run (its record is there) they, and the result headers, wait
+	beside their names for the run's first row (ModelImpl::putSetUpFilesInPlace()): a run that
+	writes no row of its own leaves no file of its own beside the earlier run's results, also none
+	of a name the earlier run did not write. In a root without an earlier run's record they are put
+	in place at once where no file of the name is there (an FMU instance, whose earlier results
+	were set aside, has its headers from its set-up on). The record waits for the run's first row
 	(ModelImpl::putFreshRunRecordInPlace()), whether an earlier one is there or not:
 	a run that writes no row of its own (a test of the initialisation, one killed before its first
 	output) leaves it as it was, and the unchanged project may continue the earlier run. The
@@ -225,6 +253,13 @@ void commitHeaderWhereNoEarlierFile(TABLO::Tablo & file) {
 	their time. A record that cannot be written leaves the run without one, with a warning. */
 void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & record, const ZEK::Path & recordFile) {
 	const char * const FUNC_ID = "[ModelImpl::init]";
+	struct stat st;
+	const bool overEarlierRun = ::lstat(recordFile.str().c_str(), &st) == 0;
+	// (a file of the name, an earlier run's or a user's, stays until the first row in any case)
+	const auto noFileAt = [](const ZEK::Path & path) {
+		struct stat info;
+		return ::lstat(path.str().c_str(), &info) != 0 && errno == ENOENT;
+	};
 	std::shared_ptr<ZEK::SafeFileReplacement> newRecord = std::make_shared<ZEK::SafeFileReplacement>(recordFile, true);
 	std::string recordFailure;
 	try {
@@ -250,18 +285,19 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 		// (its name does not tell every input its content depends on: the materials' names and
 		// colours, say; an earlier file of the name stays until the first row, as the headers do)
 		std::shared_ptr<ZEK::SafeFileReplacement> replacement = ModelImpl::writeGeometryFileAside(*geo);
-		struct stat st;
-		if (::lstat(geo->m_filename.str().c_str(), &st) != 0 && errno == ENOENT)
+		if (!overEarlierRun && noFileAt(geo->m_filename))
 			replacement->commit("[ModelImpl::createGeometryFile]");
 		else
 			model.m_pendingGeoFileReplacement = replacement;
 	}
-	for (OutputFileState & state : model.m_outputFiles)
-		if (state.m_file != nullptr)
-			commitHeaderWhereNoEarlierFile(*state.m_file);
-	for (PipeOutputFile & pipe : model.m_interfaceModelOutputs)
-		if (pipe.m_file != nullptr)
-			commitHeaderWhereNoEarlierFile(*pipe.m_file);
+	if (!overEarlierRun) {
+		for (OutputFileState & state : model.m_outputFiles)
+			if (state.m_file != nullptr && noFileAt(state.m_file->m_filename))
+				state.m_file->commitHeader();
+		for (PipeOutputFile & pipe : model.m_interfaceModelOutputs)
+			if (pipe.m_file != nullptr && noFileAt(pipe.m_file->m_filename))
+				pipe.m_file->commitHeader();
+	}
 	if (!recordFailure.empty())
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
 			.arg(recordFile).arg(recordFailure), ZEK::MessageType::Warning, FUNC_ID, 1);
@@ -445,8 +481,20 @@ void ModelImpl::putSetUpFilesInPlace() {
 	if (!m_setUpFilesPending)
 		return;
 	// the geometry file and every result file take their place before any file takes a row, and
-	// the record that vouches for them comes last: a run killed in between leaves no file of the
-	// earlier run under its record
+	// the record that vouches for them comes last; a fresh run's earlier record (and the earlier
+	// results of names this run does not write) goes first: a run killed in between leaves no file
+	// of the earlier run under its record, nor one of this run under the earlier record
+	if (m_freshRunRecordPending) {
+		std::vector<std::string> ownResultFiles;
+		for (const OutputFileState & state : m_outputFiles)
+			if (state.m_file != nullptr)
+				ownResultFiles.push_back(state.m_file->m_filename.filename().str());
+		for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
+			if (pipe.m_file != nullptr)
+				ownResultFiles.push_back(pipe.m_file->m_filename.filename().str());
+		removeEarlierRunUnderItsRecord(KORVINA::InputRecord::recordFile(m_dirs.rootDir), m_dirs.resultsDir,
+									   ownResultFiles);
+	}
 	if (m_pendingGeoFileReplacement != nullptr) {
 		const std::shared_ptr<ZEK::SafeFileReplacement> geo = std::move(m_pendingGeoFileReplacement);
 		m_pendingGeoFileReplacement.reset();

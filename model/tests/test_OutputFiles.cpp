@@ -760,8 +760,8 @@ std::map<std::string, std::pair<std::string, std::filesystem::perms> > resultFil
 /*! A fresh run that writes no row of its own over a complete earlier run (its set-up only, as a
 	test of the initialisation; one killed after its set-up) leaves every earlier result file byte
 	for byte, in text and binary form, and the next set-up removes what the killed one left beside
-	them; a run that writes rows replaces them, and a set-up without earlier files writes the
-	headers at once. */
+	them; a run that writes rows replaces them, and a set-up over the earlier record without its
+	result files leaves none of its own either. */
 TEST(OutputFiles, FreshRunWithoutARowOfItsOwnKeepsTheEarlierResults) {
 	const std::string text = fixture("out_wall.k6p");
 	const struct { const char * m_name; std::string m_project; const char * m_file; } cases[] = {
@@ -815,14 +815,15 @@ TEST(OutputFiles, FreshRunWithoutARowOfItsOwnKeepsTheEarlierResults) {
 		t.read(w.results(c.m_file));
 		EXPECT_EQ(hours(t), SIX_HOURS);
 
-		// without earlier files the set-up writes every header
-		for (const auto & f : before)
-			std::filesystem::remove(results + "/" + f.first);
+		// over the earlier run's record without its result files, a set-up without a row of its own
+		// leaves no result file of its own either (no header without a row, no geometry file); the
+		// report of its grid is there
+		std::filesystem::remove_all(results);
 		setUpFreshRun(w.projectFile);
-		TABLO::Tablo header;
-		header.read(w.results(c.m_file));
-		EXPECT_TRUE(header.m_timePoints.empty());
-		EXPECT_EQ(resultFilesBelow(results).size(), before.size());
+		for (const auto & f : resultFilesBelow(results))
+			EXPECT_EQ(f.first, "GeometryInfo.txt") << f.first << " is left";
+		for (const auto & e : std::filesystem::directory_iterator(results))
+			EXPECT_EQ(e.path().extension().string().find(".g6"), std::string::npos) << e.path();
 	}
 }
 

@@ -595,9 +595,10 @@ std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
 
 
 /*! A fresh run of an edited project over a stopped run, killed at each rename of its files in
-	turn (its set-up, its first rows): the record of the inputs always vouches for the rows beside
-	it. Under the stopped run's record every result file holds its rows still or the new run's
-	header without a row; under the new run's record every one is the new run's. */
+	turn (its set-up, its first rows): the record of the inputs always vouches for the files beside
+	it. Under the stopped run's record every result file is the stopped run's as it was; under the
+	new run's record every one is the new run's; a kill while the files take their places leaves
+	them under no record. */
 TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnderItsRecord) {
 	const std::string project = fixture("output_restart/wall.k6p");
 	const std::string outsideHeat = "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25</ZEK:Parameter>";
@@ -633,21 +634,53 @@ TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnd
 		ASSERT_NE(WEXITSTATUS(status), 1);
 		finished = WEXITSTATUS(status) == 0;
 		std::map<std::string, std::string> after = resultAndVarFiles(root);
-		const bool newRecord = after["var/inputs.txt"] != before.at("var/inputs.txt");
+		const bool recorded = after.count("var/inputs.txt") == 1;
+		const bool newRecord = recorded && after["var/inputs.txt"] != before.at("var/inputs.txt");
 		for (const auto & f : before) {
-			if (f.first.compare(0, 8, "results/") != 0 || f.first.find(".k6o") == std::string::npos)
+			if (!recorded || f.first.compare(0, 8, "results/") != 0 || f.first.find(".k6o") == std::string::npos)
 				continue;
 			const std::string & now = after[f.first];
-			// (a header without a row holds nothing of either run)
-			const std::size_t headerEnd = now.find("\n\n");
-			const bool headerOnly = headerEnd != std::string::npos && headerEnd + 2 == now.size();
 			if (newRecord)
 				EXPECT_NE(now, f.second) << f.first << ": the earlier run's file under the new record";
 			else
-				EXPECT_TRUE(now == f.second || headerOnly) << f.first << ": rows of the new run under the earlier record";
+				EXPECT_EQ(now, f.second) << f.first << ": a file of the new run under the earlier record";
 		}
 	}
 	EXPECT_TRUE(finished) << "the run was killed at every rename it makes";
+}
+
+
+/*! A fresh run of a project that no longer has one of the earlier run's outputs: with its first row
+	the earlier run's file of that output goes (the new record would vouch for it otherwise), said
+	in the run's messages; a file in the folder no record names (a user's) stays. */
+TEST(OutputRestart, AFreshRunRemovesTheEarlierResultFilesItDoesNotWrite) {
+	std::string project = fixture("output_restart/wall.k6p");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun run(dir, "o", withDuration(project, 36));
+	run.run();
+	const std::string results = dir.path("o/wall/results/");
+	ASSERT_TRUE(std::filesystem::exists(results + "HeatFluxDailyMin.k6o"));
+	dir.write("o/wall/results/notes.k6o", "the user's file\n");
+	const std::string earlierMax = readFile(results + "HeatFluxDailyMax.k6o");
+
+	for (const auto & block : { std::make_pair(std::string("<OutputFile name=\"HeatFluxDailyMin\">"), std::string("</OutputFile>")),
+								std::make_pair(std::string("<Assignment type=\"Output\" location=\"Left\">\n\t\t\t<Reference>HeatFluxDailyMin<"),
+											   std::string("</Assignment>")) }) {
+		const std::size_t start = project.find(block.first);
+		ASSERT_NE(start, std::string::npos) << block.first;
+		const std::size_t end = project.find(block.second, start) + block.second.size();
+		project.erase(start, end - start);
+	}
+	std::string edited = withDuration(project, 36);
+	const std::string outsideHeat = "unit=\"W/m2K\">25<";
+	ASSERT_NE(edited.find(outsideHeat), std::string::npos);
+	edited.replace(edited.find(outsideHeat), outsideHeat.size(), "unit=\"W/m2K\">5<");
+	run.rewrite(edited);
+	run.run();
+	EXPECT_FALSE(std::filesystem::exists(results + "HeatFluxDailyMin.k6o"));
+	EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "HeatFluxDailyMin.k6o': this run does not write it"), 1);
+	EXPECT_EQ(readFile(results + "notes.k6o"), "the user's file\n");
+	EXPECT_NE(readFile(results + "HeatFluxDailyMax.k6o"), earlierMax) << "the new run's rows";
 }
 
 
@@ -692,7 +725,12 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	// what the run without a row of its own is started with: the edited project, the edited one
 	// with later outputs, the unchanged project with its material file changed, the unchanged
 	// project continued (-r), the edited project over a root whose record is gone
-	enum Start { Edited, LateOutputs, MaterialChanged, Continued, EditedWithoutRecord };
+	enum Start { Edited, LateOutputs, MaterialChanged, Continued, EditedWithoutRecord, LateBinaryOutputs };
+	// (binary result files: names no earlier run wrote)
+	std::string lateBinary = lateEdited;
+	const std::string timeUnit = "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>";
+	ASSERT_NE(lateBinary.find(timeUnit), std::string::npos);
+	lateBinary.replace(lateBinary.find(timeUnit), timeUnit.size(), timeUnit + "\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
 	const struct {
 		const char * m_name; const char * m_folder; Road m_road; Start m_start; unsigned int m_restartMode;
 	} roads[] = {
@@ -712,6 +750,8 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 		  LateOutputs, 0 },
 		{ "stopped before its first row, every check point kept", "stoppedAll", StoppedBeforeItsFirstRow,
 		  LateOutputs, 2 },
+		{ "stopped before its first row, binary results", "stoppedBinary", StoppedBeforeItsFirstRow, LateBinaryOutputs, 1 },
+		{ "a test of the initialisation, binary results", "testedBinary", TestOfTheInitialisation, LateBinaryOutputs, 1 },
 	};
 	for (const auto & r : roads) {
 		SCOPED_TRACE(r.m_name);
@@ -734,6 +774,7 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 			case LateOutputs: stopped.rewrite(lateEdited); break;
 			case MaterialChanged: dir.write(folder + "/out_Masonry_2002.m6", renamedMaterial); break;
 			case Continued: stopped.rewrite(project); break;
+			case LateBinaryOutputs: stopped.rewrite(lateBinary); break;
 		}
 		KORVINA::ArgParser args;
 		std::vector<const char *> argv = { "KorvinaSolver" };
@@ -766,9 +807,15 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 			std::map<std::string, std::string> after = resultAndVarFiles(root);
 			for (const auto & f : before)
 				EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first << " as it was";
-			// (the geometry file of the edited project has a name of its own: no earlier file)
-			for (const auto & f : after)
+			// nothing of its own is left either: no temporary and, over the earlier run's record, no
+			// file of a name the earlier run did not write (the geometry file of the edited project
+			// has a name of its own; a root without a record gets it with the set-up)
+			for (const auto & f : after) {
 				EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first << " is left";
+				if (r.m_start != EditedWithoutRecord) {
+					EXPECT_EQ(before.count(f.first), 1u) << f.first << " is new";
+				}
+			}
 		}
 		else {
 			const pid_t child = ::fork();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -110,7 +111,43 @@ void checkFiniteStates(const ModelInterface & model, double t, const double * y,
 
 const char * const STOP_AFTER_INIT_MESSAGE = "Stopping after successful initialization of integrator.\n";
 
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from a signal handler");
+
+/*! Set by an interrupt or a termination request (see installStopSignalHandlers()). */
+std::atomic<bool> signalStopRequested(false);
+/*! The signal that asked for the stop. */
+volatile std::sig_atomic_t signalOfStop = 0;
+
+extern "C" void requestStopOnSignal(int signalNumber) {
+	signalOfStop = signalNumber;
+	signalStopRequested.store(true);
+}
+
 } // namespace
+
+
+void SolverControlFramework::installStopSignalHandlers() {
+	struct sigaction action = {};
+	action.sa_handler = requestStopOnSignal;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESETHAND;
+	for (int signalNumber : { SIGINT, SIGTERM }) {
+		struct sigaction previous = {};
+		if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+			continue;
+		::sigaction(signalNumber, &action, nullptr);
+	}
+}
+
+
+const std::atomic<bool> & SolverControlFramework::signalStopRequest() {
+	return signalStopRequested;
+}
+
+
+int SolverControlFramework::stopSignal() {
+	return static_cast<int>(signalOfStop);
+}
 
 
 SolverControlFramework::SolverControlFramework(ModelInterface * model) :
@@ -800,6 +837,10 @@ void SolverControlFramework::writeStatistics(bool summaryFile) {
 	// the summary takes its name once complete: what failed is named below
 	summary.reset();
 	flushStatistics();
+	// the files of a run with rows of its own that it could not write: an earlier run's file of
+	// that name never stays beside its results
+	if (summaryFile && m_logDir.isValid())
+		setAsideEarlierLogFiles(m_logDir.str() + "/");
 	checkLogFiles();
 }
 

@@ -73,6 +73,9 @@ struct LogFileWatch {
 	std::map<std::string, std::string>	m_unopened;
 	/*! The files whose reason of m_unopened was told in a warning when they were opened. */
 	std::set<std::string>				m_told;
+	/*! The files this process was to write anew that it could not write, where the earlier file
+		stays at the name (see setAsideEarlierLogFiles()). */
+	std::set<std::string>				m_earlierAtName;
 
 	/*! Notes a failure; error is errno right after the failed call, taken only when it is a
 		write error (an earlier failure of the stream leaves another number there). */
@@ -88,6 +91,14 @@ struct LogFileWatch {
 LogFileWatch & logFileWatch() {
 	static LogFileWatch watch;
 	return watch;
+}
+
+
+/*! True when an earlier file that a file written anew could not replace is at the name: a regular
+	file that is not write-protected (a protected one is a user's: it stays as it is). */
+bool earlierFileAtName(const std::string & path) {
+	struct stat st;
+	return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
 }
 
 
@@ -488,6 +499,8 @@ public:
 			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 		}
 		watch.m_open.insert(this);
+		if (!opened && !m_appended && earlierFileAtName(m_path))
+			watch.m_earlierAtName.insert(m_path);
 		if (!opened) {
 			watch.noteFailure(m_path);
 			// (told now: the closing lines do not tell it again)
@@ -525,10 +538,12 @@ public:
 					// written anew and cut: the earlier file comes back whole (one without a whole
 					// line gives way to this run's whole rows)
 					std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
-					if (!ec)
+					if (!ec) {
 						ZEK::postMessage(ZEK::MessageFormatter("Log file '%1' could not be written completely: the "
 							"earlier file is back at its name whole.").arg(m_path).str(), ZEK::MessageType::Warning,
 							"[openLogFile]", -1);
+						watch.m_earlierAtName.insert(m_path);
+					}
 					else
 						ZEK::postMessage(ZEK::MessageFormatter("Couldn't put the earlier file '%1' back at its name "
 							"'%2'.").arg(m_earlier).arg(m_path).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
@@ -742,6 +757,8 @@ public:
 			watch.noteFailure(m_path, error);
 			watch.m_unopened.emplace(m_path, ZEK::SafeFileReplacement::withReason(
 				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_path).str(), error));
+			if (earlierFileAtName(m_path))
+				watch.m_earlierAtName.insert(m_path);
 		}
 	}
 
@@ -762,6 +779,8 @@ public:
 				LogFileWatch & watch = logFileWatch();
 				std::lock_guard<std::mutex> lock(watch.m_mutex);
 				watch.noteFailure(m_path, error);
+				if (earlierFileAtName(m_path))
+					watch.m_earlierAtName.insert(m_path);
 				return;
 			}
 			m_replacement.commit(FUNC_ID);
@@ -806,6 +825,31 @@ void keepEarlierLogFiles(const std::string & folder) {
 	for (WatchedLogStream * stream : watch.m_open)
 		if (stream->path().compare(0, folder.size(), folder) == 0)
 			stream->keepEarlier();
+}
+
+
+void setAsideEarlierLogFiles(const std::string & folder) {
+	std::vector<std::string> removed;
+	{
+		LogFileWatch & watch = logFileWatch();
+		std::lock_guard<std::mutex> lock(watch.m_mutex);
+		for (auto it = watch.m_earlierAtName.begin(); it != watch.m_earlierAtName.end();) {
+			if (it->compare(0, folder.size(), folder) != 0) {
+				++it;
+				continue;
+			}
+			std::error_code ec;
+			if (earlierFileAtName(*it) && std::filesystem::remove(std::filesystem::u8path(*it), ec))
+				removed.push_back(*it);
+			else if (ec)
+				ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't remove the earlier "
+					"run's log file '%1'.").arg(*it).str(), ec.value()), ZEK::MessageType::Warning, "[openLogFile]", -1);
+			it = watch.m_earlierAtName.erase(it);
+		}
+	}
+	for (const std::string & path : removed)
+		ZEK::postMessage(ZEK::MessageFormatter("Log file '%1' of an earlier run is removed: this run could not write its "
+			"own, and the results beside it are this run's.").arg(path).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
 }
 
 

@@ -425,6 +425,78 @@ TEST(LogFileNames, FileWrittenAnewKeepsTheEarlierFileUntilItIsComplete) {
 }
 
 
+/*! A log file a run could not write anew keeps the earlier file at its name (see above) only while
+	the run has no rows of its own: once it has, the earlier run's statistics, summary or progress
+	never stay beside its results under that name. Such a file is removed and named in a warning;
+	the files the run wrote and a run without rows (its earlier files given back) keep theirs. */
+TEST(LogFileNames, EarlierFileARunWithRowsCouldNotReplaceIsRemoved) {
+	const std::string earlier = "WallClockTime=12.5\nFrameworkTimeWriteOutputs=0.25\n";
+	enum Failure { NotCreated, WriteFailed, Written };
+	const struct {
+		const char *	m_name;
+		bool			m_statistics;
+		bool			m_inOneGo;
+		Failure			m_failure;
+	} cases[] = {
+		{ "integrator_cvode_stats.tsv", true, false, NotCreated },
+		{ "LES_direct_stats.tsv", true, false, NotCreated },
+		{ "progress.tsv", false, false, NotCreated },
+		{ "progress.tsv", false, false, WriteFailed },
+		{ "summary.txt", false, true, NotCreated },
+		{ "summary.txt", false, true, WriteFailed },
+		{ "integrator_cvode_stats.tsv", true, false, Written },
+		{ "summary.txt", false, true, Written },
+	};
+	for (const auto & c : cases) {
+		for (const bool rows : { true, false }) {
+			SCOPED_TRACE(std::string(c.m_name) + (c.m_failure == NotCreated ? " not created" : c.m_failure == WriteFailed
+				? " cut" : " written") + (rows ? ", a run with rows" : ", a run without rows"));
+			KorvinaTest::ScratchDir dir;
+			const std::string folder = dir.str() + "/";
+			const std::string path = dir.path(c.m_name);
+			dir.write(c.m_name, earlier);
+			KorvinaTest::MessageRecorder recorder;
+			{
+				std::unique_ptr<std::ofstream> out;
+				{
+					std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+					if (c.m_failure == NotCreated) {
+						readOnly.reset(new KorvinaTest::ReadOnlyFolder(dir.str()));
+						if (!readOnly->holds())
+							GTEST_SKIP() << "the folder stays writable for this user";
+					}
+					bool restart = false;
+					out = c.m_statistics ? openStatisticsFile(ZEK::Path(dir.str()), c.m_name, restart)
+						: c.m_inOneGo ? openWholeLogFile(ZEK::Path(path)) : openLogFile(ZEK::Path(path), std::ios_base::trunc);
+				}
+				ASSERT_NE(out, nullptr);
+				std::unique_ptr<KorvinaTest::FullDisk> disk;
+				if (c.m_failure == WriteFailed)
+					disk.reset(new KorvinaTest::FullDisk(20));
+				*out << "row 0 of the new run, longer than the room left\n" << std::flush;
+				if (c.m_inOneGo || c.m_failure == WriteFailed)
+					out.reset();
+				disk.reset();
+				if (rows)
+					setAsideEarlierLogFiles(folder);
+				else
+					keepEarlierLogFiles(folder);
+			}
+			const bool gone = rows && c.m_failure != Written;
+			const std::string expected = c.m_failure == Written && (rows || c.m_inOneGo)
+				? "row 0 of the new run, longer than the room left\n" : earlier;
+			EXPECT_EQ(std::filesystem::exists(path), !gone);
+			if (!gone) {
+				EXPECT_EQ(readFile(path), expected);
+			}
+			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "of an earlier run is removed"), gone ? 1 : 0);
+			for (const std::string & entry : dir.entries())
+				EXPECT_EQ(entry, c.m_name) << "nothing kept beside it";
+		}
+	}
+}
+
+
 /*! A run killed while it writes a log file anew (kill -9: no destructor runs) never costs the
 	earlier file: a file written in one go (the summary) keeps the earlier file at its name until
 	it is complete; one written along the way keeps it beside, and the clean-up of the next run

@@ -20,6 +20,9 @@ MonitoringSolverFramework::MonitoringSolverFramework(SolverThread * owner) :
 	m_owner(owner)
 {
 	m_chronometer.start();
+	// the abort ends the run as a stop request ends the console solver's: after the step it is in,
+	// with its outputs, its check point and its own summary once it wrote a row of its own
+	m_stopRequest = &m_abortRequested;
 	if (m_owner != nullptr)
 		m_monitorSource = [this] { return m_owner->monitorData(); };
 }
@@ -55,11 +58,7 @@ void MonitoringSolverFramework::beforeStartRow() {
 
 void MonitoringSolverFramework::writeProgress(double t, bool atOutputTime) {
 	if (atOutputTime)
-		return;	// an abort waits for the end of the step, when all outputs up to it are written
-	if (m_abortRequested.load()) {
-		writeAbortRestartBlock(t);
-		throw ZEK::Exception("Simulation aborted on user request.", "[MonitoringSolverFramework::writeProgress]");
-	}
+		return;
 	if (m_lastRefresh + RefreshInterval > now())
 		return;
 
@@ -78,16 +77,6 @@ void MonitoringSolverFramework::writeProgress(double t, bool atOutputTime) {
 	if (m_owner != nullptr)
 		emit m_owner->cacheUpdated();
 	m_lastRefresh = now();
-}
-
-
-void MonitoringSolverFramework::writeAbortRestartBlock(double t) {
-	// with restart writing only at the end there is nothing to continue from; a run aborted before
-	// its first row leaves the earlier run's check point
-	if (m_restartMode == 0 || m_model == nullptr || m_integrator == nullptr || !rowsWritten())
-		return;
-	const double tBlock = std::min(t, m_model->tEnd());
-	appendRestartInfo(tBlock, m_integrator->y_out(tBlock));
 }
 
 

@@ -156,6 +156,9 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 	widget1DProfiles->layout()->setContentsMargins(0, 0, 0, 0);
 	verticalLayout->setContentsMargins(0, 0, 0, 0);
 	m_redrawChronometer.setInterval(0.2);
+	m_stopSignalPoll = new QTimer(this);
+	connect(m_stopSignalPoll, &QTimer::timeout, this, &SolverMainWindow::onStopSignalPoll);
+	m_stopSignalPoll->start(50);
 	setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
@@ -355,6 +358,8 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 
 
 int SolverMainWindow::exitCode() const {
+	if (m_stopSignal != 0)
+		return 128 + m_stopSignal;
 	// (a listing that listed nothing, its restart file missing or unreadable, fails as the console's)
 	if (m_restartInfoMode)
 		return m_restartListed ? 0 : 1;
@@ -489,6 +494,23 @@ void SolverMainWindow::onSolverThreadFinished() {
 void SolverMainWindow::requestAbort() {
 	ZEK::postMessage("Signaling solver thread to abort.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
 	m_solverThread->m_framework.setAbortRequested(true);
+}
+
+
+void SolverMainWindow::onStopSignalPoll() {
+	if (!ODEKIT::SolverControlFramework::signalStopRequest().load())
+		return;
+	m_stopSignalPoll->stop();
+	m_stopSignal = ODEKIT::SolverControlFramework::stopSignal();
+	// as the console solver: a run set up ends before its start row, one with rows after its
+	// step with its check point and its own summary; nobody may be left to press Close
+	if (m_solverThread->isRunning()) {
+		m_closeWhenFinished = true;
+		requestAbort();
+	}
+	else {
+		close();
+	}
 }
 
 

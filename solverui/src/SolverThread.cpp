@@ -109,11 +109,15 @@ void SolverThread::run() {
 		start.m_fromCheckPoint = args.m_restartFromRequested;
 		start.m_checkPointTime = args.m_restartTimeSeconds;
 		// a cut log file fails the run as in the console solver (named in a warning)
-		m_completed = ODEKIT::SolverSession::succeeded(m_session.run(m_framework, start));
+		const ODEKIT::SolverSession::Outcome outcome = m_session.run(m_framework, start);
+		m_completed = ODEKIT::SolverSession::succeeded(outcome);
+		// an abort by the user is no failure: the run can be continued from the check point
+		// written on the abort (a run aborted before its first row left the earlier run's files)
+		if (outcome == ODEKIT::SolverSession::Outcome::Stopped)
+			ZEK::postMessage(ABORTED_MESSAGE, ZEK::MessageType::Warning, RUN_ID, -1);
 	}
 	catch (ZEK::Exception & ex) {
-		// an abort by the user is no failure: it is said as such, and the run can be continued
-		// from the check point written on the abort
+		// (an abort asked for just as the run was set up ends it before its start row)
 		if (m_framework.abortRequested()) {
 			ZEK::postMessage(ABORTED_MESSAGE, ZEK::MessageType::Warning, RUN_ID, -1);
 			return;

@@ -100,6 +100,9 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 		return 1;
 	}
 
+	// SIGINT and SIGTERM end the run as its Abort does (before its start row, or after its step
+	// with its check point), then the window: never the process in the middle of the run's files
+	ODEKIT::SolverControlFramework::installStopSignalHandlers();
 	std::unique_ptr<SolverMainWindow> window(new SolverMainWindow);
 	// 1200 x 800 where the screen has room, else the screen's available area: Abort and Close stay in sight
 	if (const QScreen * screen = QGuiApplication::primaryScreen())

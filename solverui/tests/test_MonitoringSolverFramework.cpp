@@ -166,22 +166,20 @@ TEST_F(MonitoringFixture, ElementsOutsideTheStateTableAreLeftAlone) {
 
 
 TEST_F(MonitoringFixture, AbortAtTheEndOfTheStep) {
-	// the outputs of a step are all written before the run ends, so that a restart block of the
-	// step's state goes with complete outputs
+	// the abort is the framework's stop request: the run ends after the step it is in, with the
+	// outputs of the step, its check point and its summary, as the console solver's stop does;
+	// the hook itself never ends the run
 	KorvinaTest::MessageRecorder quiet;
+	ASSERT_NE(m_framework.m_stopRequest, nullptr);
+	EXPECT_FALSE(m_framework.m_stopRequest->load());
 	m_framework.setAbortRequested(true);
+	EXPECT_TRUE(m_framework.m_stopRequest->load());
 	EXPECT_NO_THROW(m_framework.writeProgress(1, true));
-	try {
-		m_framework.writeProgress(1, false);
-		ADD_FAILURE() << "no abort at the end of the step";
-	}
-	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(std::string(ex.what()), "Simulation aborted on user request.");
-	}
+	EXPECT_NO_THROW(m_framework.writeProgress(1, false));
 	// asked for while the run was set up: it ends before its start row
 	EXPECT_THROW(m_framework.beforeStartRow(), ZEK::Exception);
 	m_framework.setAbortRequested(false);
-	EXPECT_NO_THROW(m_framework.writeProgress(1, false));
+	EXPECT_FALSE(m_framework.m_stopRequest->load());
 	EXPECT_NO_THROW(m_framework.beforeStartRow());
 }
 

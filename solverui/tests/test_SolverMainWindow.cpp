@@ -480,6 +480,48 @@ TEST(SolverMainWindow, AbortBeforeTheFirstRowKeepsTheEarlierRun) {
 }
 
 
+/*! Abort of a fresh run after rows of its own over a finished run of another duration: the run
+	writes its own summary beside its rows, statistics and check point, as the console solver's
+	stop does (never the earlier run's), and says that it was aborted. */
+TEST(SolverMainWindow, AbortAfterRowsWritesTheRunsOwnSummary) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "o", "2");
+	{
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		ASSERT_EQ(window.exitCode(), 0);
+	}
+	const fs::path root = fs::path(project).parent_path() / "Wall1D";
+	const std::string summary = (root / "log/summary.txt").string();
+	const std::string earlierSummary = SolverRun::readFile(summary);
+	const std::string earlierRestart = SolverRun::readFile((root / "var/restart.bin").string());
+	ASSERT_FALSE(earlierSummary.empty());
+
+	SolverRun::replaceInFile(project, "name=\"Duration\" unit=\"d\">2<", "name=\"Duration\" unit=\"d\">60<");
+	{
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.show();
+		useStepClock(window);
+		SolverRun::atFirstRefresh(window, [&window] { window.pushButtonAbort->click(); });
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		EXPECT_EQ(window.exitCode(), 1) << "an aborted run is no success";
+	}
+	const std::string log = SolverRun::readFile((root / "log/screenlog.txt").string());
+	EXPECT_NE(log.find("Simulation aborted on user request."), std::string::npos) << log;
+	const std::string own = SolverRun::readFile(summary);
+	EXPECT_NE(own.find("WallClockTime="), std::string::npos) << own;
+	EXPECT_TRUE(own != earlierSummary) << "the earlier run's summary beside the aborted run's rows";
+	EXPECT_TRUE(SolverRun::readFile((root / "var/restart.bin").string()) != earlierRestart);
+	for (const fs::directory_entry & entry : fs::recursive_directory_iterator(root))
+		EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+
 // Continue after a complete run: there is nothing left to compute. The window says so (as a
 // success) and draws no profile (no state was computed: it showed absolute zero).
 TEST(SolverMainWindow, ContinuingACompleteRunSaysSoAndDrawsNothing) {

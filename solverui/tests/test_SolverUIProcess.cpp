@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <thread>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -34,15 +39,20 @@ struct ProcessResult {
 	QString output;
 };
 
-ProcessResult runProgram(const KorvinaTest::ScratchDir & dir, const char * exe, const QStringList & arguments) {
-	QProcess process;
+/*! The environment of a program started by the tests. */
+QProcessEnvironment programEnvironment(const KorvinaTest::ScratchDir & dir) {
 	QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 	env.insert("QT_QPA_PLATFORM", "offscreen");
 	// the offscreen platform never frees its screen objects; in sanitizer builds that is no leak of ours
 	const std::string suppressions = dir.write("lsan.supp", std::string("leak:libfontconfig.so\n")
 											   + KorvinaTest::offscreenPlatformLeakSuppressions());
 	env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions + ":print_suppressions=0"));
-	process.setProcessEnvironment(env);
+	return env;
+}
+
+ProcessResult runProgram(const KorvinaTest::ScratchDir & dir, const char * exe, const QStringList & arguments) {
+	QProcess process;
+	process.setProcessEnvironment(programEnvironment(dir));
 	process.setProcessChannelMode(QProcess::MergedChannels);
 	process.start(exe, arguments);
 	ProcessResult res;
@@ -369,6 +379,166 @@ TEST(KorvinaSolverUIProcess, BothSolversListTheRestartFileUnderTheRootsLockAndEn
 			EXPECT_EQ(res.exitCode, 0) << res.output.toStdString();
 			EXPECT_TRUE(res.output.contains("Time points stored in restart file:")) << res.output.toStdString();
 			EXPECT_TRUE(fs::exists(ran + "/" + ZEK::OutputRootLock::FILE_NAME)) << "the holder's lock stays";
+		}
+	}
+}
+
+
+namespace {
+
+/*! The number of rows (lines that begin with a digit) of a result file. */
+std::size_t resultRowCount(const std::string & path) {
+	const std::string text = SolverRun::readFile(path);
+	std::size_t rows = 0;
+	for (std::size_t pos = 0; pos < text.size(); pos = text.find('\n', pos) == std::string::npos ? text.size()
+		 : text.find('\n', pos) + 1)
+		if (std::isdigit(static_cast<unsigned char>(text[pos])) != 0)
+			++rows;
+	return rows;
+}
+
+/*! Every file below the root but the screen log and the root's lock, with its content. */
+std::map<std::string, std::string> filesBelow(const std::string & root) {
+	namespace fs = std::filesystem;
+	std::map<std::string, std::string> all;
+	for (const fs::directory_entry & entry : fs::recursive_directory_iterator(root)) {
+		const std::string name = entry.path().filename().string();
+		if (entry.is_regular_file() && name != "screenlog.txt" && name != ZEK::OutputRootLock::FILE_NAME)
+			all[fs::relative(entry.path(), root).string()] = SolverRun::readFile(entry.path().string());
+	}
+	return all;
+}
+
+/*! Starts the program, sends the signal once the condition holds and waits for its end; the exit
+	code is -1 when the program died by a signal or did not end in time. */
+template <typename Condition>
+ProcessResult signalledRun(const KorvinaTest::ScratchDir & dir, const char * exe, const QStringList & arguments,
+						   Condition condition, int signalNumber)
+{
+	QProcess process;
+	process.setProcessEnvironment(programEnvironment(dir));
+	process.setProcessChannelMode(QProcess::MergedChannels);
+	process.start(exe, arguments);
+	ProcessResult res;
+	if (!process.waitForStarted(30000))
+		return res;
+	const auto start = std::chrono::steady_clock::now();
+	while (!condition() && process.state() == QProcess::Running
+		   && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	EXPECT_EQ(process.state(), QProcess::Running) << "the run ended before the signal";
+	::kill(static_cast<pid_t>(process.processId()), signalNumber);
+	res.finished = process.waitForFinished(120000);
+	if (!res.finished) {
+		process.kill();
+		process.waitForFinished();
+	}
+	res.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+	res.output = QString::fromUtf8(process.readAll());
+	return res;
+}
+
+const struct StopCase { const char * name; const char * exe; int signalNumber; } STOP_CASES[] = {
+	{ "console SIGTERM", KORVINA_SOLVER_EXE, SIGTERM },
+	{ "console SIGINT", KORVINA_SOLVER_EXE, SIGINT },
+	{ "graphical SIGTERM", KORVINA_SOLVERUI_EXE, SIGTERM },
+	{ "graphical SIGINT", KORVINA_SOLVERUI_EXE, SIGINT },
+};
+
+} // namespace
+
+
+/*! SIGTERM (a logout, kill) and SIGINT (Ctrl+C in its terminal, the editor's Stop) of a fresh run
+	that wrote rows of its own, over an earlier run of another duration: both solvers end after the
+	step with the stop told and 128 + the signal, the run's own check point and summary (never the
+	earlier run's beside its rows), and -r continues the run to its end. */
+TEST(KorvinaSolverUIProcess, BothSolversStopOnASignalAfterRowsWithTheirOwnCheckPointAndSummary) {
+	for (const StopCase & c : STOP_CASES) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		const std::string project = SolverRun::copyWallExample(dir, "s", "2");
+		const std::string root = dir.path("s/Wall1D");
+		ASSERT_EQ(runProgram(dir, KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) }).exitCode, 0);
+		const std::map<std::string, std::string> earlier = filesBelow(root);
+		ASSERT_EQ(earlier.count("log/summary.txt"), 1u);
+		ASSERT_EQ(earlier.count("var/restart.bin"), 1u);
+		SolverRun::replaceInFile(project, "unit=\"d\">2<", "unit=\"d\">60<");
+
+		const std::string hourly = root + "/results/HeatFluxOutside.k6o";
+		// more rows than the earlier run's two days
+		const ProcessResult stopped = signalledRun(dir, c.exe, { "-x", QString::fromStdString(project) },
+			[&] { return resultRowCount(hourly) > 100; }, c.signalNumber);
+		ASSERT_TRUE(stopped.finished);
+		const std::string log = SolverRun::readFile(root + "/log/screenlog.txt");
+		EXPECT_EQ(stopped.exitCode, 128 + c.signalNumber) << stopped.output.toStdString() << log;
+		EXPECT_NE(log.find("Simulation aborted on user request."), std::string::npos) << log;
+		const std::size_t rows = resultRowCount(hourly);
+		EXPECT_GT(rows, 100u);
+		EXPECT_LT(rows, 60u*24 + 1) << "stopped before its end";
+		std::map<std::string, std::string> after = filesBelow(root);
+		for (const char * own : { "log/summary.txt", "var/restart.bin", "var/inputs.txt",
+								  "log/integrator_cvode_stats.tsv" }) {
+			EXPECT_EQ(after.count(own), 1u) << own;
+			EXPECT_TRUE(after[own] != earlier.at(own)) << own << " is still the earlier run's";
+		}
+		EXPECT_NE(after["log/summary.txt"].find("WallClockTime="), std::string::npos);
+		for (const auto & f : after)
+			EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
+
+		const ProcessResult continued = runProgram(dir, c.exe, { "-x", "-r", QString::fromStdString(project) });
+		ASSERT_TRUE(continued.finished);
+		EXPECT_EQ(continued.exitCode, 0) << continued.output.toStdString()
+										 << SolverRun::readFile(root + "/log/screenlog.txt");
+		EXPECT_EQ(resultRowCount(hourly), 60u*24 + 1) << "every hour once";
+	}
+}
+
+
+/*! The same signals while a fresh run over a finished one is set up or before its first row (its
+	outputs start late): no check point, and every file of the earlier run stays byte for byte, no
+	temporary is left; the earlier project, unchanged, is still complete. */
+TEST(KorvinaSolverUIProcess, BothSolversStoppedBeforeTheFirstRowKeepTheEarlierRun) {
+	for (const StopCase & c : STOP_CASES) {
+		for (const char * moment : { "set-up", "steps" }) {
+			SCOPED_TRACE(std::string(c.name) + " during the " + moment);
+			KorvinaTest::ScratchDir dir;
+			const std::string project = SolverRun::copyWallExample(dir, "e", "2");
+			const std::string root = dir.path("e/Wall1D");
+			const std::string earlierProject = SolverRun::readFile(project);
+			ASSERT_EQ(runProgram(dir, KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) }).exitCode, 0);
+			const std::map<std::string, std::string> earlier = filesBelow(root);
+			// outputs from the end on only, a year of small steps up to them
+			SolverRun::replaceInFile(project, "unit=\"d\">2<", "unit=\"d\">365<");
+			SolverRun::replaceInFile(project, "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n"
+				"\t\t\t\t\t<ZEK:Parameter name=\"StepSize\"", "<ZEK:Parameter name=\"Start\" unit=\"d\">364.9</ZEK:Parameter>\n"
+				"\t\t\t\t\t<ZEK:Parameter name=\"StepSize\"");
+			SolverRun::replaceInFile(project, "name=\"MaxTimeStep\" unit=\"min\">60<", "name=\"MaxTimeStep\" unit=\"min\">10<");
+			ASSERT_NE(SolverRun::readFile(project).find("364.9"), std::string::npos);
+
+			// (the earlier run's screen log goes: the new run's first lines tell where it is)
+			const std::string screenlog = root + "/log/screenlog.txt";
+			std::filesystem::remove(screenlog);
+			// the set-up: the screen log has its first lines (the model is read and set up then)
+			const bool inSteps = std::string(moment) == "steps";
+			const ProcessResult stopped = signalledRun(dir, c.exe, { "-x", QString::fromStdString(project) },
+				[&] {
+					const std::string text = SolverRun::readFile(screenlog);
+					return inSteps ? text.find("Running solver from time") != std::string::npos : !text.empty();
+				}, c.signalNumber);
+			ASSERT_TRUE(stopped.finished);
+			const std::string log = SolverRun::readFile(screenlog);
+			EXPECT_EQ(stopped.exitCode, 128 + c.signalNumber) << stopped.output.toStdString() << log;
+			EXPECT_NE(log.find("Simulation aborted on user request."), std::string::npos) << log;
+			std::map<std::string, std::string> after = filesBelow(root);
+			for (const auto & f : earlier)
+				EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
+			for (const auto & f : after)
+				EXPECT_EQ(earlier.count(f.first), 1u) << f.first << " is new";
+
+			std::ofstream(project, std::ios::binary | std::ios::trunc) << earlierProject;
+			const ProcessResult continued = runProgram(dir, KORVINA_SOLVER_EXE, { "-x", "-r", QString::fromStdString(project) });
+			EXPECT_EQ(continued.exitCode, 0) << continued.output.toStdString();
+			EXPECT_NE(continued.output.indexOf("already complete"), -1) << continued.output.toStdString();
 		}
 	}
 }

@@ -75,7 +75,9 @@ public:
 	void run(double t);
 	/*! Final statistics on the console and in summary.txt in the log directory (unless
 		summaryFile is false: the statistics of a run still going on, which leave the summary
-		as it is), then checkLogFiles(). */
+		as it is), then checkLogFiles(). With the summary (a run with rows of its own) an earlier
+		run's log file this run could not write anew goes from beside its results (see
+		setAsideEarlierLogFiles()). */
 	void writeStatistics(bool summaryFile = true);
 	/*! Checks the log files of the run: those it writes along the way in its log folder (statistics,
 		progress, summary) and the log file of the active message handler (screenlog.txt). Each one with a
@@ -94,6 +96,17 @@ public:
 	static ZEK::Path restartFailureNotePath(const ZEK::Path & restartFile) { return restartFile + ".failed"; }
 	/*! Writes the buffered statistics rows of integrator, linear solver and preconditioner. */
 	void flushStatistics();
+
+	/*! Makes Ctrl+C, the editor's Stop (SIGINT) and a termination request (SIGTERM) ask the
+		solver programs for a stop: signalStopRequest() reads true from then on (a run given it as
+		m_stopRequest ends after its current step), and stopSignal() names the signal. The handler
+		stays for one signal: a second one ends the program at once. A signal the parent ignores
+		(a run in the background of a shell) stays ignored. */
+	static void installStopSignalHandlers();
+	/*! Set by the handlers of installStopSignalHandlers(). */
+	static const std::atomic<bool> & signalStopRequest();
+	/*! The signal that asked for the stop (0 while none did). */
+	static int stopSignal();
 
 	/*! Prints the versions of the framework and of the numerical libraries linked. */
 	static void printVersionInfo();

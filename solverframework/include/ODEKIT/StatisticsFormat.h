@@ -100,6 +100,13 @@ std::unique_ptr<std::ofstream> openWholeLogFile(const ZEK::Path & path);
 	again); their streams take no more lines and are not named as cut. */
 void keepEarlierLogFiles(const std::string & folder);
 
+/*! For a run that wrote rows of its own: the log files below folder that it was to write anew but
+	could not (not opened, a failed write of a file written in one go, or one given back whole after a
+	failed write), where the earlier run's file stayed at the name, are removed, each said in a
+	warning: the run's results never have an earlier run's statistics or summary beside them under
+	that name. A write-protected file stays (a user's). */
+void setAsideEarlierLogFiles(const std::string & folder);
+
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
 	process (also of streams closed already), each once, in the order of their failure. */
 std::vector<std::string> failedLogFiles();

@@ -19,8 +19,9 @@
 
 class SolverThread;
 
-/*! The solver framework of the graphical solver: its progress hook ends the run on the user's
-	abort request and, at most every 300 ms, copies the integrator statistics, the statistics
+/*! The solver framework of the graphical solver: the user's abort request is its stop request
+	(the run ends after the step it is in, see m_stopRequest), and its progress hook, at most every
+	300 ms, copies the integrator statistics, the statistics
 	report and the current profiles into a cache that the window reads.
 
 	All cache members are written and read only while m_cacheMutex is held. The worker never waits
@@ -41,14 +42,13 @@ public:
 		announces refreshes. Starts the chronometer. */
 	explicit MonitoringSolverFramework(SolverThread * owner);
 
-	/*! Progress hook, at the end of a step: on abort request writes a restart block of the current
-		state (unless restart blocks are written only at the end) and throws; otherwise refreshes
-		the cache when due. Does nothing at output times. */
+	/*! Progress hook, at the end of a step: refreshes the cache when due. Does nothing at output
+		times. */
 	void writeProgress(double t, bool atOutputTime) override;
 	/*! An abort asked for while the run was set up ends it before its start row. */
 	void beforeStartRow() override;
 
-	/*! Sets the abort flag, which the hook tests at its next call. */
+	/*! Sets the abort flag: the run ends after the step it is in (one set up ends before its start row). */
 	void setAbortRequested(bool abort);
 	/*! The abort flag. */
 	bool abortRequested() const { return m_abortRequested.load(); }
@@ -87,8 +87,6 @@ public:
 	double						m_lastRefresh = 0;
 
 private:
-	/*! Writes the restart block of an aborted run at time t (at most the end time). */
-	void writeAbortRestartBlock(double t);
 	/*! Copies the statistics and profiles into the cache (cache mutex held). */
 	void refreshCache(double t);
 	/*! Copies the integrator counters when the integrator is the CVODE one. */

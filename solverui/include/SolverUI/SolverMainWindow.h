@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class QTimer;
+
 #include <ZEK/Chronometer.h>
 #include <ZEK/Unit.h>
 #include <ZEK/UnitVector.h>
@@ -55,7 +57,8 @@ public:
 	static QString quotedCommandLine(const KORVINA::ArgParser & args);
 
 	/*! The program's exit code: 0 after a completed run and a listing of the restart file that listed
-		its time points, else 1. */
+		its time points, 128 + the signal number when a stop signal ended the window (see
+		ODEKIT::SolverControlFramework::installStopSignalHandlers()), else 1. */
 	int exitCode() const;
 	/*! True in restart-information mode (set by setupAndRunSolver()): the listing is all, no run starts. */
 	bool listsRestartFileOnly() const { return m_restartInfoMode; }
@@ -118,10 +121,16 @@ private:
 	void requestAbort();
 	/*! Scrolls the console log to its end, when it is visible (a hidden one has no valid range). */
 	void scrollLogToEnd();
+	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
+	void onStopSignalPoll();
 
 	SolverThread *				m_solverThread;
 	GUIMessageHandler *			m_messageHandler;
 	bool						m_closeWhenFinished = false;
+	/*! The stop signal that ended the window (0 while none came). */
+	int							m_stopSignal = 0;
+	/*! Looks for a stop signal (set from a signal handler, which may not touch the window). */
+	QTimer *					m_stopSignalPoll = nullptr;
 	/*! True while the console log is to show its end (the user has not scrolled up). */
 	bool						m_logFollowsEnd = true;
 	/*! Restart-information mode: the thread never starts. */
