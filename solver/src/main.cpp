@@ -1,11 +1,7 @@
 // KorvinaSolver: reads a project, sets up the simulation model and runs it with the solver framework.
 
-#include <atomic>
-#include <csignal>
 #include <exception>
 #include <iostream>
-
-#include <signal.h>
 
 #include <tinyxml.h>
 
@@ -30,35 +26,6 @@ namespace {
 
 const char * const FUNC_ID = "[main]";
 
-static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from a signal handler");
-
-/*! Set by an interrupt or a termination request; read by the solver framework after every step. */
-std::atomic<bool> stopRequested(false);
-/*! The signal that asked for the stop. */
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void requestStop(int signalNumber) {
-	stopSignal = signalNumber;
-	stopRequested.store(true);
-}
-
-/*! Ctrl+C, the editor's Stop (SIGINT) and a termination request (SIGTERM) end the run after the
-	current step, with its restart block written. The handler stays for one signal: a second one
-	ends the program at once. */
-void installStopHandlers() {
-	struct sigaction action = {};
-	action.sa_handler = requestStop;
-	sigemptyset(&action.sa_mask);
-	action.sa_flags = SA_RESETHAND;
-	for (int signalNumber : { SIGINT, SIGTERM }) {
-		struct sigaction previous = {};
-		// an interrupt ignored by the parent (a run in the background of a shell) stays ignored
-		if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
-			continue;
-		::sigaction(signalNumber, &action, nullptr);
-	}
-}
-
 /*! Reports the argument errors on standard error; true when the program must stop. */
 bool argumentErrors(const KORVINA::ArgParser & args) {
 	ZEK::MessageRouter & router = ZEK::MessageRouter::instance();
@@ -76,7 +43,7 @@ bool argumentErrors(const KORVINA::ArgParser & args) {
 int main(int argc, char * argv[]) {
 	ZEK::setupConsole();
 	TiXmlBase::SetCondenseWhiteSpace(false);
-	installStopHandlers();
+	ODEKIT::SolverControlFramework::installStopSignalHandlers();
 
 	bool closeOnExit = false;
 	// holds the output root until the end, past the last message of a failed run
@@ -151,7 +118,7 @@ int main(int argc, char * argv[]) {
 			session.keepEarlierLogFiles();
 			throw;
 		}
-		framework.m_stopRequest = &stopRequested;
+		framework.m_stopRequest = &ODEKIT::SolverControlFramework::signalStopRequest();
 
 		ODEKIT::SolverSession::Start start;
 		start.m_continue = args.m_restartRequested;
@@ -160,7 +127,7 @@ int main(int argc, char * argv[]) {
 			session.nameCutLogFiles();
 			ZEK::postMessage("Simulation aborted on user request.", ZEK::MessageType::Error, FUNC_ID, -1);
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
-			return 128 + static_cast<int>(stopSignal);
+			return 128 + ODEKIT::SolverControlFramework::stopSignal();
 		}
 		// the run is complete, but some of its log files are cut or its last check point is
 		// missing (see the messages)

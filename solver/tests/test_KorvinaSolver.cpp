@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -650,10 +651,10 @@ std::vector<double> rowTimes(const std::vector<std::string> & rows) {
 
 
 TEST(KorvinaSolver, InterruptWritesRestartDataAndTheRunContinues) {
-	// SIGINT (Ctrl+C, the editor's Stop) and SIGTERM end the run after the current step with its
+	// SIGINT (Ctrl+C, the editor's Stop), SIGTERM and SIGHUP (a closed terminal) end the run after the current step with its
 	// restart block and summary; -r then continues with every output time once
-	for (const int signalNumber : { SIGINT, SIGTERM }) {
-		SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+	for (const int signalNumber : { SIGINT, SIGTERM, SIGHUP }) {
+		SCOPED_TRACE(::strsignal(signalNumber));
 		KorvinaTest::ScratchDir dir;
 		const Edits sixtyDays = { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
 								  "<ZEK:Parameter name=\"Duration\" unit=\"d\">60<" } };
@@ -698,14 +699,14 @@ TEST(KorvinaSolver, InterruptWritesRestartDataAndTheRunContinues) {
 }
 
 
-/*! SIGINT (the editor's Stop) and SIGTERM of a fresh run before its first row (its outputs start
+/*! SIGINT (the editor's Stop), SIGTERM and SIGHUP of a fresh run before its first row (its outputs start
 	late): the run writes no check point, and the earlier run's restart data, statistics, summary,
 	progress, record and results stay byte for byte; the earlier project, unchanged, is still
 	complete. */
 TEST(KorvinaSolver, StopBeforeTheFirstRowKeepsTheEarlierRun) {
 	namespace fs = std::filesystem;
-	for (const int signalNumber : { SIGINT, SIGTERM }) {
-		SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+	for (const int signalNumber : { SIGINT, SIGTERM, SIGHUP }) {
+		SCOPED_TRACE(::strsignal(signalNumber));
 		KorvinaTest::ScratchDir dir;
 		const std::string duration = "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<";
 		const std::string project = copyExampleFolder(dir, "e", { { duration,

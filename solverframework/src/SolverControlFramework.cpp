@@ -131,8 +131,9 @@ void SolverControlFramework::installStopSignalHandlers() {
 	action.sa_handler = requestStopOnSignal;
 	sigemptyset(&action.sa_mask);
 	action.sa_flags = SA_RESETHAND;
-	for (int signalNumber : { SIGINT, SIGTERM }) {
+	for (int signalNumber : { SIGINT, SIGTERM, SIGHUP }) {
 		struct sigaction previous = {};
+		// an interrupt ignored by the parent (a run in the background of a shell) stays ignored
 		if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
 			continue;
 		::sigaction(signalNumber, &action, nullptr);

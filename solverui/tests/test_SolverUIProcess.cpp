@@ -443,12 +443,14 @@ const struct StopCase { const char * name; const char * exe; int signalNumber; }
 	{ "console SIGINT", KORVINA_SOLVER_EXE, SIGINT },
 	{ "graphical SIGTERM", KORVINA_SOLVERUI_EXE, SIGTERM },
 	{ "graphical SIGINT", KORVINA_SOLVERUI_EXE, SIGINT },
+	{ "graphical SIGHUP", KORVINA_SOLVERUI_EXE, SIGHUP },
 };
 
 } // namespace
 
 
-/*! SIGTERM (a logout, kill) and SIGINT (Ctrl+C in its terminal, the editor's Stop) of a fresh run
+/*! SIGTERM (a logout, kill), SIGINT (Ctrl+C in its terminal, the editor's Stop) and SIGHUP (its
+	terminal closed) of a fresh run
 	that wrote rows of its own, over an earlier run of another duration: both solvers end after the
 	step with the stop told and 128 + the signal, the run's own check point and summary (never the
 	earlier run's beside its rows), and -r continues the run to its end. */

@@ -97,8 +97,8 @@ public:
 	/*! Writes the buffered statistics rows of integrator, linear solver and preconditioner. */
 	void flushStatistics();
 
-	/*! Makes Ctrl+C, the editor's Stop (SIGINT) and a termination request (SIGTERM) ask the
-		solver programs for a stop: signalStopRequest() reads true from then on (a run given it as
+	/*! Makes Ctrl+C, the editor's Stop (SIGINT), a termination request (SIGTERM) and a closed
+		terminal or session (SIGHUP) ask the solver programs for a stop: signalStopRequest() reads true from then on (a run given it as
 		m_stopRequest ends after its current step), and stopSignal() names the signal. The handler
 		stays for one signal: a second one ends the program at once. A signal the parent ignores
 		(a run in the background of a shell) stays ignored. */
