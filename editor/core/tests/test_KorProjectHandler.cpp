@@ -180,6 +180,16 @@ protected:
 };
 
 
+/*! The bytes of a sketch settings file that holds one 2D sketch of the given frame. */
+std::string sketchFileBytes(int frame) {
+	KorvinaTest::ScratchDir scratch;
+	KorReportSettings good;
+	good.setSketch2D(frame, 0, PLANO::ConstructionViewSettings());
+	if (!good.writeSketch2D(QString::fromStdString(scratch.path("good.rps"))))
+		return std::string();
+	return fileContents(scratch.path("good.rps"));
+}
+
 /*! The ways a file may be one file with its own backup "<name>.bak" beside it. */
 enum class OwnBackupKind { LinkToBackup, AbsoluteLinkToBackup, LinkToBackupThatIsALink, HardLinkOfBackup };
 
@@ -1642,14 +1652,8 @@ TEST_F(KorProjectHandlerTest, ALinkToAUsersFileAtTheSketchNameNeverWritesIntoTha
 		{ "the sketch settings of another project, beside its project file", SaveAsANewName, "", false, "proj2" },
 		{ "the sketch settings of another project, opened and saved", SaveAfterADamagedOpen, "", false, "proj2" },
 	};
-	std::string goodSketch;
-	{
-		KorvinaTest::ScratchDir scratch;
-		KorReportSettings good;
-		good.setSketch2D(7, 0, PLANO::ConstructionViewSettings());
-		ASSERT_TRUE(good.writeSketch2D(q(scratch.path("good.rps"))));
-		goodSketch = fileContents(scratch.path("good.rps"));
-	}
+	const std::string goodSketch = sketchFileBytes(7);
+	ASSERT_FALSE(goodSketch.empty());
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
 		const fs::path folder = fs::path(m_dir.str()) / c.name;
@@ -1904,14 +1908,8 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 	the new ones go into a sketch file of the project's own, and no file the backup names is
 	written. */
 TEST_F(KorProjectHandlerTest, ASketchFileThatIsItsOwnBackupIsSavedAndTheBackupKept) {
-	std::string goodSketch;
-	{
-		KorvinaTest::ScratchDir scratch;
-		KorReportSettings good;
-		good.setSketch2D(7, 0, PLANO::ConstructionViewSettings());
-		ASSERT_TRUE(good.writeSketch2D(q(scratch.path("good.rps"))));
-		goodSketch = fileContents(scratch.path("good.rps"));
-	}
+	const std::string goodSketch = sketchFileBytes(7);
+	ASSERT_FALSE(goodSketch.empty());
 	for (const auto & c : OWN_BACKUP_CASES) {
 		SCOPED_TRACE(c.name);
 		const fs::path folder = fs::path(m_dir.str()) / c.name;
