@@ -1833,8 +1833,8 @@ TEST_F(KorProjectHandlerTest, APlainSaveThroughALinkWritesOnlyTheFileItWasReadFr
 	both, and nothing is written, no backup and no sketch settings either. A Save As onto that
 	name is the user's choice: it is saved there, and a link there is replaced, not written through. */
 TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom) {
-	enum Change { Unchanged, FolderLinkRepointed, CopyOfAnotherProject, OtherNameOfAnotherProject, FileGone,
-		FileRemoved };
+	enum Change { Unchanged, FolderLinkRepointed, LinkRepointed, CopyOfAnotherProject, OtherNameOfAnotherProject,
+		FileGone, FileRemoved };
 	const struct {
 		const char *	name;
 		Change			change;
@@ -1842,6 +1842,7 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 	} cases[] = {
 		{ "a folder link unchanged", Unchanged, false },
 		{ "a folder link repointed to another project's folder", FolderLinkRepointed, false },
+		{ "the link repointed to another project", LinkRepointed, true },
 		{ "the file replaced by a copy of another project", CopyOfAnotherProject, false },
 		{ "the file replaced by another name of another project", OtherNameOfAnotherProject, false },
 		{ "the file the link names gone", FileGone, true },
@@ -1880,6 +1881,10 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 				fs::remove(folder / "desk" / "cur");
 				fs::create_directory_symlink(r, folder / "desk" / "cur");
 				break;
+			case LinkRepointed :
+				fs::remove(name);
+				fs::create_symlink(r / "Wall1D.k6p", name);
+				break;
 			case CopyOfAnotherProject :
 				fs::remove(name);
 				fs::copy_file(r / "Wall1D.k6p", name);
@@ -1904,6 +1909,11 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 			case FolderLinkRepointed :
 				reason = QString("The project was read from '%1', but '%2' now names '%3'. The project is not saved "
 					"there; use Save As to choose the file to save it in.")
+					.arg(q(read), q(name.string()), q(fs::canonical(r / "Wall1D.k6p").string()));
+				break;
+			case LinkRepointed :
+				reason = QString("The project was read from '%1', but '%2' is now a link to '%3'. The project is not "
+					"saved through it; use Save As to choose the file to save it in.")
 					.arg(q(read), q(name.string()), q(fs::canonical(r / "Wall1D.k6p").string()));
 				break;
 			case CopyOfAnotherProject :
@@ -1954,6 +1964,9 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
 			EXPECT_NE(std::string::npos, fileContents(name.string()).find("saved again"));
 			EXPECT_FALSE(fs::is_symlink(fs::symlink_status(name)));
+			if (c.change != FolderLinkRepointed) {
+				EXPECT_EQ(otherText, fileContents((r / "Wall1D.k6p").string()));
+			}
 			EXPECT_FALSE(handler().isModified());
 			// and from then on a plain save writes there again
 			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
