@@ -98,7 +98,9 @@ public:
 	/*! 0 saved, 1 failed, 2 nothing written: the user kept a report sketch settings file of
 		another project at the sketch file name (see mayReplaceSketchFileOf()). A symbolic link at a
 		name other than the one the project was opened by is replaced by the project's file, and the
-		file it names stays as it is; under that name the file the link names is written. */
+		file it names stays as it is; under that name the file the link names is written. Under that
+		name nothing is written (no backup, no sketch settings) and 1 returned with the reason in a box
+		while the name names another file than the project's (see fileChangedRefusal()). */
 	int saveProject(QWidget * parent, const QString & fileName, bool addToRecentList);
 	/*! 0 saved, 1 saving failed, 2 no valid file name chosen or the user kept a file (see saveProject()).
 		The name the user chooses is saved also where it is the project's own and names another file
