@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -156,6 +157,7 @@ bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * se
 	m_project.reset(new KORVINA::Project);
 	m_projectFileName.clear();
 	m_projectFileRead.clear();
+	m_projectFileIdentity = FileIdentity();
 	m_modified = false;
 	*m_project = newProject;
 	m_modified = true;
@@ -196,6 +198,7 @@ void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, 
 		m_project.reset(new KORVINA::Project);
 		m_projectFileName.clear();
 		m_projectFileRead.clear();
+		m_projectFileIdentity = FileIdentity();
 		m_modified = false;
 
 		// the reader's own reason, the first error it gives (as the solver prints it)
@@ -312,7 +315,7 @@ bool KorProjectHandler::read(const QString & fileName) {
 	try {
 		m_project->readXML(ZEK::Path(fileName.toStdString()));
 		m_projectFileName = fileName;
-		m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
+		rememberProjectFile(fileName);
 		m_lastReadTime = QFileInfo(fileName).lastModified();
 	}
 	catch (ZEK::Exception & ex) {
@@ -557,9 +560,28 @@ QString KorProjectHandler::currentTimeText() const {
 
 
 int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, bool addToRecentList) {
+	return saveProjectTo(parent, fileName, addToRecentList, false);
+}
+
+
+int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName, bool addToRecentList,
+	bool chosenByUser)
+{
 	QString name = fileName;
 	if (!name.endsWith(".k6p"))
 		name += ".k6p";
+	// the project's own name that names another file now than the one read or last written is not
+	// written to, nor its sketch settings file or a backup, unless the user chose it with Save As
+	const bool ownName = !m_projectFileName.isEmpty()
+		&& QFileInfo(name).absoluteFilePath() == QFileInfo(m_projectFileName).absoluteFilePath();
+	const QString changed = ownName ? fileChangedRefusal(name) : QString();
+	if (!changed.isEmpty() && !chosenByUser) {
+		postError(changed, "[KorProjectHandler::saveProject]");
+		Panelo::Dialogs::critical(parent, tr("Saving failed"),
+			tr("Error while saving project file, see error log file '%1' for details.").arg(Panelo::Directories::globalLogFile())
+			+ "\n\n" + changed);
+		return 1;
+	}
 	if (!mayReplaceSketchFileOf(parent, name))
 		return 2;
 
@@ -593,16 +615,10 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 	QString reason;
 	// a link at a new name (Save As, a variant) is replaced by the project's own file, never
 	// written through: the file it names is not this project's (a save under the name the project
-	// was opened by writes the file its link names)
-	const QFileInfo chosen(name);
-	const bool replaceLink = chosen.isSymLink()
-		&& (m_projectFileName.isEmpty() || chosen.absoluteFilePath() != QFileInfo(m_projectFileName).absoluteFilePath());
-	// a link at the project's own name repointed since it was read is not written through: the
-	// file it names now is another one
-	reason = replaceLink ? QString() : repointedLinkRefusal(name);
-	if (!reason.isEmpty())
-		postError(reason, "[KorProjectHandler::saveProject]");
-	const bool written = reason.isEmpty() && (replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason));
+	// was opened by writes the file its link names); so is one at the project's own name that the
+	// user chose again although it names another file now
+	const bool replaceLink = QFileInfo(name).isSymLink() && (!ownName || !changed.isEmpty());
+	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
 		auto own = ownPlaceholders.find(placeholder);
@@ -739,7 +755,7 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 		Panelo::Dialogs::critical(parent, tr("Invalid file name"), tr("Please enter a valid file name!"));
 		return 2;
 	}
-	return saveProject(parent, fileName, true);
+	return saveProjectTo(parent, fileName, true, true);
 }
 
 
@@ -748,15 +764,18 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 	// the project is written to a name of its own beside the link, then renamed over the link (a
 	// long name gets a short one: the folder takes names of limited length)
 	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
-	// what a save of a process killed before its rename left there goes first (a running
-	// process's file is its own)
-	const QRegularExpression leftover("^\\." + QRegularExpression::escape(stem) + "\\.new(\\d+)(\\.\\d+)?$");
+	// what a save of a process killed before its rename left there goes first, also the temporary
+	// file the writer of that new file makes beside it (a kill inside its commit): a running
+	// process's file is its own
+	const QRegularExpression leftover("^\\." + QRegularExpression::escape(stem) + "\\.new(\\d+)(\\.\\d+)?(\\.tmp(\\d+))?$");
+	const auto gone = [](const QString & number) {
+		const long pid = number.toLong();
+		return pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0
+			&& errno == ESRCH;
+	};
 	for (const QString & entry : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
 		const QRegularExpressionMatch match = leftover.match(entry);
-		if (!match.hasMatch())
-			continue;
-		const long pid = match.captured(1).toLong();
-		if (pid <= 0 || pid == QCoreApplication::applicationPid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+		if (!match.hasMatch() || !gone(match.captured(1)) || (match.capturedLength(4) > 0 && !gone(match.captured(4))))
 			continue;
 		const QFileInfo left(info.absolutePath() + "/" + entry);
 		if (left.isFile() && !left.isSymLink())
@@ -768,6 +787,7 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 			.arg(QCoreApplication::applicationPid()).arg(i == 0 ? QString() : "." + QString::number(i));
 	const QString previousName = m_projectFileName;
 	const QString previousRead = m_projectFileRead;
+	const FileIdentity previousIdentity = m_projectFileIdentity;
 	const QDateTime previousReadTime = m_lastReadTime;
 	const std::vector<ZEK::Path *> references = fileReferences();
 	std::vector<ZEK::Path> previousPaths;
@@ -790,31 +810,99 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 			*references[i] = previousPaths[i];
 		m_projectFileName = previousName;
 		m_projectFileRead = previousRead;
+		m_projectFileIdentity = previousIdentity;
 		m_lastReadTime = previousReadTime;
 		return false;
 	}
 	m_projectFileName = fileName;
-	m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
+	rememberProjectFile(fileName);
 	m_lastReadTime = QFileInfo(fileName).lastModified();
 	return true;
 }
 
 
-QString KorProjectHandler::repointedLinkRefusal(const QString & fileName) const {
+QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 	const QFileInfo chosen(fileName);
-	if (!chosen.isSymLink() || m_projectFileRead.isEmpty() || m_projectFileName.isEmpty()
+	if (m_projectFileRead.isEmpty() || m_projectFileName.isEmpty()
 		|| chosen.absoluteFilePath() != QFileInfo(m_projectFileName).absoluteFilePath())
 	{
 		return QString();
 	}
+	const QString read = QDir::toNativeSeparators(m_projectFileRead);
+	const QString name = QDir::toNativeSeparators(fileName);
 	const QString now = chosen.canonicalFilePath();
-	if (now == m_projectFileRead)
+	if (chosen.isSymLink()) {
+		if (now == m_projectFileRead) {
+			if (!m_projectFileIdentity.m_known)
+				return QString();
+		}
+		else {
+			// the end of the links when it names nothing
+			QFileInfo end = chosen;
+			for (int hops = 0; hops < 40 && end.isSymLink(); ++hops)
+				end.setFile(QDir::cleanPath(end.symLinkTarget()));
+			const QString named = now.isEmpty() ? end.absoluteFilePath() : now;
+			if (named == m_projectFileRead)
+				return tr("The project was read from '%1', which no longer exists; '%2' is a link to it. The project "
+					"is not saved through it; use Save As to choose the file to save it in.").arg(read, name);
+			return tr("The project was read from '%1', but '%2' is now a link to '%3'. The project is not saved "
+				"through it; use Save As to choose the file to save it in.")
+				.arg(read, name, QDir::toNativeSeparators(named));
+		}
+	}
+	else if (now != m_projectFileRead) {
+		// nothing at the name: where its folder leads now (the file removed there is made anew)
+		QString place = now;
+		if (place.isEmpty()) {
+			const QString folder = QFileInfo(chosen.absolutePath()).canonicalFilePath();
+			place = folder.isEmpty() ? chosen.absoluteFilePath() : folder + "/" + chosen.fileName();
+			if (place == m_projectFileRead)
+				return QString();
+		}
+		return tr("The project was read from '%1', but '%2' now names '%3'. The project is not saved there; use "
+			"Save As to choose the file to save it in.").arg(read, name, QDir::toNativeSeparators(place));
+	}
+	// the same path: the same file only where it is one (what is no file is refused by the writer)
+	const FileIdentity identity = FileIdentity::of(fileName);
+	if (!m_projectFileIdentity.m_known || !identity.m_known || identity.sameFileAs(m_projectFileIdentity))
 		return QString();
-	const QString named = now.isEmpty() ? chosen.symLinkTarget() : now;
-	return tr("The project was read from '%1', but '%2' is now a link to '%3'. The project is not saved through "
-		"it; use Save As to choose the file to save it in.")
-		.arg(QDir::toNativeSeparators(m_projectFileRead), QDir::toNativeSeparators(fileName),
-			QDir::toNativeSeparators(named));
+	return tr("The project was read from '%1', but another file has been put in its place since. The project is "
+		"not saved over it; use Save As to choose the file to save it in.").arg(read);
+}
+
+
+void KorProjectHandler::rememberProjectFile(const QString & fileName) {
+	m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
+	m_projectFileIdentity = FileIdentity::of(fileName);
+}
+
+
+KorProjectHandler::FileIdentity KorProjectHandler::FileIdentity::of(const QString & fileName) {
+	FileIdentity identity;
+	struct statx st;
+	if (::statx(AT_FDCWD, QFile::encodeName(fileName).constData(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0
+		|| !S_ISREG(st.stx_mode))
+	{
+		return identity;
+	}
+	identity.m_device = (static_cast<unsigned long long>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+	identity.m_inode = st.stx_ino;
+	identity.m_bornKnown = (st.stx_mask & STATX_BTIME) != 0;
+	if (identity.m_bornKnown) {
+		identity.m_bornSeconds = st.stx_btime.tv_sec;
+		identity.m_bornNanoseconds = st.stx_btime.tv_nsec;
+	}
+	identity.m_known = true;
+	return identity;
+}
+
+
+bool KorProjectHandler::FileIdentity::sameFileAs(const FileIdentity & other) const {
+	if (!m_known || !other.m_known || m_device != other.m_device || m_inode != other.m_inode)
+		return false;
+	// a file made after the one seen may have got its inode number
+	return !m_bornKnown || !other.m_bornKnown
+		|| (m_bornSeconds == other.m_bornSeconds && m_bornNanoseconds == other.m_bornNanoseconds);
 }
 
 
@@ -951,7 +1039,7 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		// the writer replaces the file only once the new content is complete
 		m_project->writeXML(fileName.toStdString(), complete);
 		m_projectFileName = fileName;
-		m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
+		rememberProjectFile(fileName);
 		m_lastReadTime = QFileInfo(fileName).lastModified();
 		if (backupMade)
 			QFile::remove(backupName);
@@ -1009,6 +1097,7 @@ void KorProjectHandler::clearProject() {
 	m_project.reset();
 	m_projectFileName.clear();
 	m_projectFileRead.clear();
+	m_projectFileIdentity = FileIdentity();
 	// with no project open nothing counts as changed
 	m_modified = false;
 	clearSketchSettings();

@@ -98,10 +98,19 @@ public:
 	/*! 0 saved, 1 failed, 2 nothing written: the user kept a report sketch settings file of
 		another project at the sketch file name (see mayReplaceSketchFileOf()). A symbolic link at a
 		name other than the one the project was opened by is replaced by the project's file, and the
-		file it names stays as it is; under that name the file the link names is written. */
+		file it names stays as it is; under that name the file the link names is written. Under that
+		name nothing is written (no backup, no sketch settings) and 1 returned with the reason in a box
+		while the name names another file than the project's (see fileChangedRefusal()). */
 	int saveProject(QWidget * parent, const QString & fileName, bool addToRecentList);
-	/*! 0 saved, 1 saving failed, 2 no valid file name chosen or the user kept a file (see saveProject()). */
+	/*! 0 saved, 1 saving failed, 2 no valid file name chosen or the user kept a file (see saveProject()).
+		The name the user chooses is saved also where it is the project's own and names another file
+		now than the one it was read from (see fileChangedRefusal()); a link there is replaced. */
 	int saveProjectAs(QWidget * parent);
+	/*! Why a save under the name the project was opened by (or last saved as) is refused: the name
+		now names another file than the one the project was read from or last written to (a link or a
+		folder link repointed, another file put in its place, the file a link names gone). Empty when
+		it still names that file, or names none where that file was (a save makes it anew). */
+	QString fileChangedRefusal() const { return fileChangedRefusal(m_projectFileName); }
 
 	/*! Marks the project modified and emits modified(). */
 	void setModified(int modificationType, void * data);
@@ -142,9 +151,13 @@ private:
 	/*! As write(), for a symbolic link at fileName: the project is written to a new file beside it,
 		which then replaces the link; the file the link names stays as it is. */
 	bool writeReplacingLink(const QString & fileName, QString * reason);
-	/*! Why a save under the project's own name is not to go through the link there: the link now
-		names another file than the one the project was read from (or none). Empty when it may. */
-	QString repointedLinkRefusal(const QString & fileName) const;
+	/*! saveProject(); with chosenByUser (Save As) a name that is the project's own is saved although
+		it names another file now (see fileChangedRefusal()), and a link there is replaced. */
+	int saveProjectTo(QWidget * parent, const QString & fileName, bool addToRecentList, bool chosenByUser);
+	/*! For the project's own name: see fileChangedRefusal(). Empty for any other name. */
+	QString fileChangedRefusal(const QString & fileName) const;
+	/*! Remembers the file at the name as the project's: where the name leads and which file it is. */
+	void rememberProjectFile(const QString & fileName);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be
 		created beside it. Nothing is changed. Otherwise the reason (the system's where it gives one)
 		in reason. */
@@ -190,6 +203,24 @@ private:
 	/*! The file the project was read from or last written to, as the system names it (links
 		followed): a save under m_projectFileName writes only this file. */
 	QString								m_projectFileRead;
+	/*! Which file that is: another file put at its name since (a copy, another name of another
+		file) is another one, also where it got the inode number of the removed one. */
+	struct FileIdentity {
+		unsigned long long	m_device = 0;
+		unsigned long long	m_inode = 0;
+		/*! The file's birth time (seconds, nanoseconds), where the file system keeps it. */
+		long long			m_bornSeconds = 0;
+		unsigned int		m_bornNanoseconds = 0;
+		bool				m_bornKnown = false;
+		/*! False where no regular file was seen at the name. */
+		bool				m_known = false;
+
+		/*! The identity of the regular file the name leads to (unknown for anything else). */
+		static FileIdentity of(const QString & fileName);
+		/*! True for the same file; false for another one or when either is unknown. */
+		bool sameFileAs(const FileIdentity & other) const;
+	};
+	FileIdentity						m_projectFileIdentity;
 	/*! The report sketch settings file of the project that could not be read (empty: none), and
 		why; the project uses the default sketch settings. */
 	QString								m_damagedSketchFile;

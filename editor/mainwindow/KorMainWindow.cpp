@@ -714,7 +714,8 @@ bool KorMainWindow::ensureProjectSaved() {
 	else
 		m_projectHandler.saveProjectAs(this);
 	currentThumbnail();
-	return !m_projectHandler.isModified() && !m_projectHandler.projectFile().isEmpty();
+	return !m_projectHandler.isModified() && !m_projectHandler.projectFile().isEmpty()
+		&& m_projectHandler.fileChangedRefusal().isEmpty();
 }
 
 
@@ -1933,8 +1934,12 @@ bool KorMainWindow::takeEditedFields() {
 void KorMainWindow::saveUnlessUnchanged() {
 	// an unchanged project that is on disk is not written again: its file keeps its time, and the
 	// results of the last run stay younger than the project
-	if (!m_projectHandler.isModified() && QFileInfo(m_projectHandler.projectFile()).isFile())
+	// (a name that names another file now than the project's is saved to be refused and named)
+	if (!m_projectHandler.isModified() && QFileInfo(m_projectHandler.projectFile()).isFile()
+		&& m_projectHandler.fileChangedRefusal().isEmpty())
+	{
 		return;
+	}
 	m_projectHandler.saveProject(this, m_projectHandler.projectFile(), true);
 }
 
@@ -2084,6 +2089,10 @@ void KorMainWindow::on_actionFileCreateVariant_triggered() {
 		return;
 	if (!m_projectHandler.projectFile().isEmpty()) {
 		saveUnlessUnchanged();
+		// the variant is made of the project as saved at its file: a save that failed or was refused
+		// (the name names another file now) would leave its base the wrong file
+		if (m_projectHandler.isModified() || !m_projectHandler.fileChangedRefusal().isEmpty())
+			return;
 	}
 	else {
 		Panelo::Dialogs::information(this, tr("Project file must be saved"),

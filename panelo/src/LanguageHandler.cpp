@@ -1359,6 +1359,7 @@ void LanguageHandler::storeLanguage(const QString & langId) {
 	QString refusal = SettingsWriteReason::storeRefusal(m_organization, m_program, &file);
 	if (refusal.isEmpty()) {
 		QSettings settings(m_organization, m_program);
+		const QVariant former = settings.value("LangID");
 		settings.setValue("LangID", langId);
 		settings.sync();
 		// a format error is one of reading: only a failed write loses the choice
@@ -1366,6 +1367,12 @@ void LanguageHandler::storeLanguage(const QString & langId) {
 			m_writeProblem.clear();
 			return;
 		}
+		// the store keeps what it failed to write for its next write (of any writer of this process):
+		// the choice the user is told was not kept must not be stored later on
+		if (former.isValid())
+			settings.setValue("LangID", former);
+		else
+			settings.remove("LangID");
 		file = settings.fileName();
 		refusal = SettingsWriteReason::of(file);
 	}

@@ -103,6 +103,32 @@ bool holdsProgramSettings(const QString & fileName) {
 	return false;
 }
 
+/*! The end of the symbolic links at the name (the name itself when it is none); false for a loop. */
+bool linkEnd(const QFileInfo & info, QFileInfo & end) {
+	end = info;
+	for (int hops = 0; end.isSymLink(); ++hops) {
+		if (hops == 40)
+			return false;
+		end.setFile(QDir::cleanPath(end.symLinkTarget()));
+	}
+	return true;
+}
+
+/*! The reason a link at the name that leads to no file is no way to the settings: a loop, a
+	folder that is not there, or a file that is not there. Empty for anything else. */
+QString danglingLinkReason(const QFileInfo & info) {
+	if (!info.isSymLink() || info.exists())
+		return QString();
+	QFileInfo end;
+	if (!linkEnd(info, end))
+		return tr("its symbolic links form a loop");
+	const QString folder = QDir::cleanPath(end.absolutePath());
+	if (!QFileInfo(folder).isDir())
+		return tr("it is a symbolic link to '%1', whose folder '%2' does not exist")
+			.arg(QDir::toNativeSeparators(end.absoluteFilePath()), QDir::toNativeSeparators(folder));
+	return tr("it is a symbolic link to '%1', which does not exist").arg(QDir::toNativeSeparators(end.absoluteFilePath()));
+}
+
 /*! The refusal of a file that is there and no regular file (a link is followed to its end): QSettings
 	would wait for ever on a FIFO. */
 QString noFileRefusal(const QString & fileName) {
@@ -110,14 +136,19 @@ QString noFileRefusal(const QString & fileName) {
 	return info.exists() && !info.isFile() ? tr("it is no file") : QString();
 }
 
-/*! The refusal of the program's own file: noFileRefusal(), or a link to a file that holds no
-	settings of the program (a user's text, another program's settings, an empty file): writing the
-	settings through it would replace that file's bytes. */
+/*! The refusal of the program's own file: noFileRefusal(), a link that leads to no file (the first
+	write through it would create a file of the program's wherever the link's owner meant another one
+	to be; every later start refuses that as holding no settings of the program), or a link to a file
+	that holds no settings of the program (a user's text, another program's settings, an empty file):
+	writing the settings through it would replace that file's bytes. */
 QString ownFileRefusal(const QString & fileName) {
 	const QString refusal = noFileRefusal(fileName);
 	if (!refusal.isEmpty())
 		return refusal;
 	const QFileInfo info(fileName);
+	const QString dangling = danglingLinkReason(info);
+	if (!dangling.isEmpty())
+		return dangling;
 	if (info.isSymLink() && info.isFile() && !holdsProgramSettings(fileName))
 		return tr("it is a link to '%1', which holds no settings of the program")
 			.arg(QDir::toNativeSeparators(info.canonicalFilePath()));
@@ -125,10 +156,12 @@ QString ownFileRefusal(const QString & fileName) {
 }
 
 /*! The refusal of the lock file QSettings takes beside the file it writes when that name stands
-	for something else than a regular file: the lock would wait for ever on a FIFO or a folder. */
+	for something else than a regular file of its own: the lock would wait for ever on a FIFO or a
+	folder, and on a link of any kind (one to nothing as well: it is never taken for a stale lock),
+	which the name itself is judged by, not the file it names. */
 QString lockRefusal(const QString & fileName) {
 	const QFileInfo lock(fileName + ".lock");
-	if (lock.exists() && !lock.isFile())
+	if (lock.isSymLink() || (lock.exists() && !lock.isFile()))
 		return tr("its lock file '%1' is no file").arg(QDir::toNativeSeparators(lock.absoluteFilePath()));
 	return QString();
 }
@@ -224,16 +257,11 @@ QString SettingsWriteReason::of(const QString & fileName) {
 	QFileInfo info(fileName);
 	if (info.isSymLink()) {
 		// the settings are written through a link at their name: the checks are those of the file it names
-		QFileInfo linked = info;
-		for (int hops = 0; linked.isSymLink(); ++hops) {
-			if (hops == 40)
-				return tr("its symbolic links form a loop");
-			linked.setFile(QDir::cleanPath(linked.symLinkTarget()));
-		}
-		const QString folder = QDir::cleanPath(linked.absolutePath());
-		if (!linked.exists() && !QFileInfo(folder).isDir())
-			return tr("it is a symbolic link to '%1', whose folder '%2' does not exist")
-				.arg(QDir::toNativeSeparators(linked.absoluteFilePath()), QDir::toNativeSeparators(folder));
+		const QString dangling = danglingLinkReason(info);
+		if (!dangling.isEmpty())
+			return dangling;
+		QFileInfo linked;
+		linkEnd(info, linked);
 		info = linked;
 	}
 	if (info.exists() && !info.isFile())

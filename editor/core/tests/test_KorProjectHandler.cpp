@@ -1868,6 +1868,158 @@ TEST_F(KorProjectHandlerTest, APlainSaveThroughALinkWritesOnlyTheFileItWasReadFr
 }
 
 
+/*! A plain Save writes only the file the project was read from (or last saved to): where its name
+	has come to name another file since (through a repointed folder link, a copy or another name of
+	another project put in its place, or a link whose file is gone), the save is refused naming
+	both, and nothing is written, no backup and no sketch settings either. A Save As onto that
+	name is the user's choice: it is saved there, and a link there is replaced, not written through. */
+TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom) {
+	enum Change { Unchanged, FolderLinkRepointed, LinkRepointed, CopyOfAnotherProject, OtherNameOfAnotherProject,
+		FileGone, FileRemoved };
+	const struct {
+		const char *	name;
+		Change			change;
+		bool			throughLink;	// opened as desk/Current.k6p, a link to p/Wall1D.k6p
+	} cases[] = {
+		{ "a folder link unchanged", Unchanged, false },
+		{ "a folder link repointed to another project's folder", FolderLinkRepointed, false },
+		{ "the link repointed to another project", LinkRepointed, true },
+		{ "the file replaced by a copy of another project", CopyOfAnotherProject, false },
+		{ "the file replaced by another name of another project", OtherNameOfAnotherProject, false },
+		{ "the file the link names gone", FileGone, true },
+		// the file removed from its folder: a save makes it anew, nothing else is there
+		{ "the file removed", FileRemoved, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		const std::string source = copyExample(std::string(c.name) + "/p", true);
+		const fs::path r = folder / "r";
+		fs::create_directories(folder / "desk");
+		fs::create_directories(r);
+		const std::string otherText = "another project, kept by its user";
+		std::ofstream((r / "Wall1D.k6p").string(), std::ios::binary) << otherText;
+		std::ofstream((r / "Wall1D.rps").string(), std::ios::binary) << "its sketch settings";
+		// the name the project is opened by
+		const fs::path name = c.throughLink ? folder / "desk" / "Current.k6p"
+			: c.change == Unchanged || c.change == FolderLinkRepointed ? folder / "desk" / "cur" / "Wall1D.k6p"
+			: fs::path(source);
+		if (c.throughLink)
+			fs::create_symlink(source, name);
+		else if (name.parent_path() != fs::path(source).parent_path())
+			fs::create_directory_symlink(folder / "p", folder / "desk" / "cur");
+		const std::string before = fileContents(source);
+		settings().m_reportSettings->m_sketchSettings2D.clear();
+
+		handler().loadProject(nullptr, q(name.string()), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().project().m_projectName = "saved again";
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		const fs::path moved = folder / "p" / "moved.k6p";
+		switch (c.change) {
+			case Unchanged : break;
+			case FolderLinkRepointed :
+				fs::remove(folder / "desk" / "cur");
+				fs::create_directory_symlink(r, folder / "desk" / "cur");
+				break;
+			case LinkRepointed :
+				fs::remove(name);
+				fs::create_symlink(r / "Wall1D.k6p", name);
+				break;
+			case CopyOfAnotherProject :
+				fs::remove(name);
+				fs::copy_file(r / "Wall1D.k6p", name);
+				break;
+			case OtherNameOfAnotherProject :
+				fs::remove(name);
+				fs::create_hard_link(r / "Wall1D.k6p", name);
+				break;
+			case FileGone : fs::rename(source, moved); break;
+			case FileRemoved : fs::remove(name); break;
+		}
+		const std::vector<std::string> rBefore = entriesOf(r.string());
+		const std::vector<std::string> pBefore = entriesOf((folder / "p").string());
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder recorder;
+
+		const int result = handler().saveProject(nullptr, q(name.string()), true);
+
+		const std::string read = fs::weakly_canonical(source).string();
+		QString reason;
+		switch (c.change) {
+			case FolderLinkRepointed :
+				reason = QString("The project was read from '%1', but '%2' now names '%3'. The project is not saved "
+					"there; use Save As to choose the file to save it in.")
+					.arg(q(read), q(name.string()), q(fs::canonical(r / "Wall1D.k6p").string()));
+				break;
+			case LinkRepointed :
+				reason = QString("The project was read from '%1', but '%2' is now a link to '%3'. The project is not "
+					"saved through it; use Save As to choose the file to save it in.")
+					.arg(q(read), q(name.string()), q(fs::canonical(r / "Wall1D.k6p").string()));
+				break;
+			case CopyOfAnotherProject :
+			case OtherNameOfAnotherProject :
+				reason = QString("The project was read from '%1', but another file has been put in its place since. "
+					"The project is not saved over it; use Save As to choose the file to save it in.").arg(q(read));
+				break;
+			case FileGone :
+				reason = QString("The project was read from '%1', which no longer exists; '%2' is a link to it. The "
+					"project is not saved through it; use Save As to choose the file to save it in.")
+					.arg(q(read), q(name.string()));
+				break;
+			default : break;
+		}
+		if (reason.isEmpty()) {
+			EXPECT_EQ(0, result);
+			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+			EXPECT_NE(std::string::npos, fileContents(source).find("saved again"));
+			EXPECT_FALSE(handler().isModified());
+		}
+		else {
+			EXPECT_EQ(1, result);
+			ASSERT_EQ(1, m_boxes.critical.size());
+			const QString box = m_boxes.critical.value(0);
+			EXPECT_TRUE(box.startsWith("Saving failed|")) << box.toStdString();
+			EXPECT_TRUE(box.contains(reason)) << box.toStdString() << "\n" << reason.toStdString();
+			EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, reason.toStdString()));
+			EXPECT_EQ(otherText, fileContents((r / "Wall1D.k6p").string()));
+			EXPECT_EQ(rBefore, entriesOf(r.string()));
+			EXPECT_EQ(pBefore, entriesOf((folder / "p").string()));
+			if (c.change == CopyOfAnotherProject || c.change == OtherNameOfAnotherProject) {
+				EXPECT_EQ(otherText, fileContents(name.string()));
+				EXPECT_FALSE(fs::exists(name.string() + ".bak"));
+			}
+			else {
+				EXPECT_TRUE(before == fileContents(c.change == FileGone ? moved.string() : source))
+					<< "the file read was changed";
+			}
+			EXPECT_TRUE(handler().isModified());
+		}
+		// (a file of several names is refused by every save)
+		if (!reason.isEmpty() && c.change != OtherNameOfAnotherProject) {
+			// the user chooses the name again with Save As: it is saved there, a link replaced by the file
+			Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &,
+				const QString &, QFileDialog::Options) { return q(name.string()); };
+			m_boxes = Boxes();
+			EXPECT_EQ(0, handler().saveProjectAs(nullptr));
+			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+			EXPECT_NE(std::string::npos, fileContents(name.string()).find("saved again"));
+			EXPECT_FALSE(fs::is_symlink(fs::symlink_status(name)));
+			if (c.change != FolderLinkRepointed) {
+				EXPECT_EQ(otherText, fileContents((r / "Wall1D.k6p").string()));
+			}
+			EXPECT_FALSE(handler().isModified());
+			// and from then on a plain save writes there again
+			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			EXPECT_EQ(0, handler().saveProject(nullptr, q(name.string()), true));
+		}
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
 /*! A Save As onto a link killed before its rename leaves its new file beside the link: the next
 	such save removes it, but not one of a process still running, nor anything else of the name. */
 TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
@@ -1879,10 +2031,13 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 	fs::create_directories(fs::path(m_dir.str()) / "n");
 	m_dir.write("other/diary.txt", "Dear diary,\nthe wall is wet.\n");
 	fs::create_symlink(m_dir.path("other/diary.txt"), m_dir.path("n/New.k6p"));
-	const std::vector<std::string> kept = { ".New.k6p.new" + livePid, ".New.k6p.new" + deadPid + ".txt" };
+	// also the temporary file the writer of such a new file makes beside it (a kill inside its commit)
+	const std::vector<std::string> kept = { ".New.k6p.new" + livePid, ".New.k6p.new" + deadPid + ".txt",
+		".New.k6p.new" + livePid + ".tmp" + livePid, ".New.k6p.new" + deadPid + ".tmp" + deadPid + ".txt" };
 	for (const std::string & name : kept)
 		m_dir.write("n/" + name, "kept");
-	for (const std::string & name : { ".New.k6p.new" + deadPid, ".New.k6p.new" + deadPid + ".1" })
+	for (const std::string & name : { ".New.k6p.new" + deadPid, ".New.k6p.new" + deadPid + ".1",
+		".New.k6p.new" + deadPid + ".tmp" + deadPid, ".New.k6p.new" + deadPid + ".2.tmp" + deadPid })
 		m_dir.write("n/" + name, "cut");
 	handler().loadProject(nullptr, q(source), false);
 	ASSERT_TRUE(handler().isValid());

@@ -506,19 +506,24 @@ TEST_F(KorSettingsTest, TheLanguageIsWrittenAtTheEndOnlyWhenThisSessionChangedIt
 
 
 /*! The lock QSettings takes beside the file it writes: where its name stands for a FIFO, a folder or
-	a link to a FIFO the lock can never be taken. Every writer (the end of the session, the language
-	choice) names it and goes on instead of waiting for ever; the settings file keeps its bytes. */
+	a link of any kind (to a FIFO, to nothing, into a missing folder, to a user's file) the lock can
+	never be taken or would be taken in another file. Every writer (the end of the session, the
+	language choice) names it and goes on instead of waiting for ever; the settings file and the
+	file a link names keep their bytes. */
 TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 	const QString file = store().fileName();
 	const QString folder = QFileInfo(file).absolutePath();
 	const QString lock = file + ".lock";
-	enum Kind { Fifo, Folder, LinkToFifo };
+	enum Kind { Fifo, Folder, LinkToFifo, DanglingLink, LinkToDanglingLink, LinkIntoMissingFolder, LinkToFile };
 	const struct {
 		const char *	name;
 		Kind			kind;
 	} cases[] = {
 		{ "a FIFO", Fifo }, { "a folder", Folder }, { "a link to a FIFO", LinkToFifo },
+		{ "a link to nothing", DanglingLink }, { "a link to a link to nothing", LinkToDanglingLink },
+		{ "a link into a missing folder", LinkIntoMissingFolder }, { "a link to a user's file", LinkToFile },
 	};
+	const QByteArray usersBytes = "Dear diary,\nthe wall is wet.\n";
 	const QByteArray own = "[General]\nFontPointSize=9\nVisibleDockWidgets=Materials,Log\nBasicLengthUnit=mm\n";
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -536,6 +541,19 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 				ASSERT_EQ(0, ::mkfifo(QFile::encodeName(folder + "/pipe").constData(), 0644));
 				ASSERT_TRUE(QFile::link("pipe", lock));
 				break;
+			case DanglingLink : ASSERT_TRUE(QFile::link("nothing.lock", lock)); break;
+			case LinkToDanglingLink :
+				ASSERT_TRUE(QFile::link("nothing.lock", folder + "/middle.lock"));
+				ASSERT_TRUE(QFile::link("middle.lock", lock));
+				break;
+			case LinkIntoMissingFolder : ASSERT_TRUE(QFile::link("missing/folder/x.lock", lock)); break;
+			case LinkToFile : {
+				QFile users(folder + "/diary.txt");
+				ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+				users.write(usersBytes);
+				users.close();
+				ASSERT_TRUE(QFile::link("diary.txt", lock));
+			} break;
 		}
 		const auto session = [&]() {
 			settings().read();
@@ -557,6 +575,11 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 		EXPECT_EQ("The language choice 'de' could not be saved in '" + file + "': " + reason + ". The program "
 			"starts in its former language next time.", Panelo::LanguageHandler::instance().writeProblem());
 		EXPECT_EQ(own, bytesOf(file));
+		EXPECT_TRUE(QFileInfo(lock).isSymLink() || c.kind == Fifo || c.kind == Folder);
+		if (c.kind == LinkToFile) {
+			EXPECT_EQ(usersBytes, bytesOf(folder + "/diary.txt"));
+		}
+		EXPECT_FALSE(QFileInfo::exists(folder + "/nothing.lock"));
 	}
 	ASSERT_TRUE(QDir(folder).removeRecursively());
 }
@@ -667,5 +690,130 @@ TEST_F(KorSettingsTest, TheOrganizationsFileIsRefusedOnlyWhenItIsNoFile) {
 	}
 	QFile::remove(orgFile);
 	QFile::remove(target);
+	ASSERT_TRUE(QDir(folder).removeRecursively());
+}
+
+
+/*! A link at the settings name that names no file (the folder it names is there): from the first
+	write on, whichever writer comes first (the language choice or the end of the session), the
+	link is refused and named as one to a file that does not exist, as at every later start; the
+	file it names is never created. */
+TEST_F(KorSettingsTest, ALinkToNothingAtTheSettingsNameIsRefusedFromTheFirstWrite) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	const QString root = QFileInfo(folder).absolutePath();
+	const QString target = root + "/dotfiles/korvina.conf";
+	const struct {
+		const char *	name;
+		bool			languageFirst;
+		bool			throughAnotherLink;
+	} cases[] = {
+		{ "the language stored first", true, false },
+		{ "the session's end first", false, false },
+		{ "through a link to such a link", true, true },
+	};
+	const QString reason = "it is a symbolic link to '" + target + "', which does not exist";
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		ASSERT_TRUE(QDir(root + "/dotfiles").removeRecursively());
+		ASSERT_TRUE(QDir().mkpath(folder));
+		ASSERT_TRUE(QDir().mkpath(root + "/dotfiles"));
+		if (c.throughAnotherLink) {
+			ASSERT_TRUE(QFile::link("../dotfiles/korvina.conf", folder + "/middle.conf"));
+			ASSERT_TRUE(QFile::link("middle.conf", file));
+		}
+		else {
+			ASSERT_TRUE(QFile::link("../dotfiles/korvina.conf", file));
+		}
+		Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests", "KorvinaEditorCoreTests");
+		const QString languageProblem = "The language choice 'de' could not be saved in '" + file + "': " + reason
+			+ ". The program starts in its former language next time.";
+		const QString settingsProblem = "The settings could not be saved in '" + file + "': " + reason
+			+ ". The changes of this session are lost.";
+		for (int session = 0; session < 2; ++session) {
+			SCOPED_TRACE(session == 0 ? "first session" : "next session");
+			KorvinaTest::MessageRecorder recorder;
+			if (c.languageFirst) {
+				Panelo::LanguageHandler::instance().storeLanguage("de");
+				EXPECT_EQ(languageProblem.toStdString(), Panelo::LanguageHandler::instance().writeProblem().toStdString());
+			}
+			settings().read();
+			EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Warning, "The settings in '" + file.toStdString()
+				+ "' are not read: " + reason.toStdString() + "."));
+			settings().m_fontPointSize = 14;
+			settings().write(QByteArray(), QByteArray());
+			EXPECT_EQ(settingsProblem.toStdString(), settings().writeProblem().toStdString());
+			Panelo::LanguageHandler::instance().storeLanguage("de");
+			EXPECT_EQ(languageProblem.toStdString(), Panelo::LanguageHandler::instance().writeProblem().toStdString());
+			EXPECT_FALSE(QFileInfo::exists(target));
+			EXPECT_TRUE(QFileInfo(file).isSymLink());
+			// the next start reads the usual store again
+			QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
+		}
+	}
+	ASSERT_TRUE(QDir(folder).removeRecursively());
+	ASSERT_TRUE(QDir(root + "/dotfiles").removeRecursively());
+}
+
+
+/*! A language choice the store could not keep (named as not saved) is dropped: when the store can
+	be written again before the end of the session, the end writes the session's settings, but not
+	the refused choice. */
+TEST_F(KorSettingsTest, ARefusedLanguageChoiceIsNotStoredLater) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	enum Blocker { ClosedFolder, FileAsFolder };
+	const struct {
+		const char *	name;
+		Blocker			blocker;
+		const char *	stored;		// nullptr: whatever it is, not the refused choice
+	} cases[] = {
+		{ "a folder closed to new files", ClosedFolder, "en" },
+		{ "a file in place of the folder", FileAsFolder, nullptr },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(QDir(folder).removeRecursively());
+		store().setValue("LangID", "en");
+		store().setValue("FontPointSize", 9);
+		settings().read();
+		ASSERT_EQ("en", settings().m_langId);
+		if (c.blocker == ClosedFolder) {
+			if (!setImmutable(folder, true))
+				GTEST_SKIP() << "the file system keeps no immutable folders";
+		}
+		else {
+			ASSERT_TRUE(QDir(folder).removeRecursively());
+			QFile blocker(folder);
+			ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+		}
+		Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests", "KorvinaEditorCoreTests");
+		settings().m_langId = "de";
+		Panelo::LanguageHandler::instance().storeLanguage("de");
+		const QString problem = Panelo::LanguageHandler::instance().writeProblem();
+		EXPECT_TRUE(problem.startsWith("The language choice 'de' could not be saved in '" + file + "': "))
+			<< problem.toStdString();
+		settings().takeLanguageChoice(problem.isEmpty());
+
+		// space or write access comes back before the end of the session
+		if (c.blocker == ClosedFolder) {
+			ASSERT_TRUE(setImmutable(folder, false));
+		}
+		else {
+			ASSERT_TRUE(QFile::remove(folder));
+		}
+		settings().m_fontPointSize = 14;
+		settings().write(QByteArray(), QByteArray());
+		EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
+		// the bytes on disk: a store of this process would also show what it has still to write
+		const QByteArray written = bytesOf(file);
+		EXPECT_TRUE(written.contains("FontPointSize=14")) << written.toStdString();
+		if (c.stored != nullptr) {
+			EXPECT_TRUE(written.contains(QByteArray("LangID=") + c.stored)) << written.toStdString();
+		}
+		EXPECT_FALSE(written.contains("LangID=de")) << written.toStdString();
+		EXPECT_EQ("en", settings().m_langId);
+	}
 	ASSERT_TRUE(QDir(folder).removeRecursively());
 }

@@ -734,6 +734,56 @@ TEST_F(KorFileActionsTest, VariantThatCannotBeSavedLeavesTheBaseProjectAlone) {
 }
 
 
+/*! A variant is made of the project as saved at its file: where the name it was opened by names
+	another project's file now (its link repointed), the save before the variant is refused and named,
+	unchanged or edited, and no variant is made; the other project and its folder keep what they hold. */
+TEST_F(KorFileActionsTest, NoVariantIsMadeWhereTheProjectsNameNamesAnotherFileNow) {
+	const QString source = copyWall1D("p");
+	const QString other = copyWall1D("r");
+	{
+		QFile mark(other);
+		ASSERT_TRUE(mark.open(QIODevice::Append));
+		mark.write("<!-- another project, kept by its user -->\n");
+	}
+	const QByteArray otherBytes = contents(other);
+	const QString link = dirPath("Current.k6p");
+	ASSERT_TRUE(QFile::link(source, link));
+	emit window().welcomeScreen()->openProject(link);
+	ASSERT_TRUE(handler().isValid());
+	ASSERT_EQ(link, handler().projectFile());
+	ASSERT_TRUE(QFile::remove(link));
+	ASSERT_TRUE(QFile::link(other, link));
+	const QStringList entries = QDir(dirPath("r")).entryList(QDir::Files | QDir::Hidden);
+	QStringList shown;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		shown << d.metaObject()->className();
+		d.accept();
+		return d.result();
+	};
+	for (const bool edited : { false, true }) {
+		SCOPED_TRACE(edited ? "edited" : "unchanged");
+		if (edited)
+			renameProject("Edited wall");
+		shown.clear();
+		m_boxes.m_shown.clear();
+
+		ui().actionFileCreateVariant->trigger();
+
+		EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+		ASSERT_EQ(1, m_boxes.m_shown.size()) << m_boxes.m_shown.join("\n").toStdString();
+		EXPECT_TRUE(m_boxes.m_shown[0].startsWith("Saving failed|")) << m_boxes.m_shown[0].toStdString();
+		EXPECT_TRUE(m_boxes.m_shown[0].contains("is now a link to '" + other + "'")) << m_boxes.m_shown[0].toStdString();
+		EXPECT_EQ(otherBytes, contents(other));
+		EXPECT_EQ(entries, QDir(dirPath("r")).entryList(QDir::Files | QDir::Hidden));
+		EXPECT_FALSE(QFileInfo::exists(dirPath("Current-1.k6p")));
+		EXPECT_EQ(link, handler().projectFile());
+		EXPECT_EQ(edited, handler().isModified());
+		EXPECT_EQ(handler().project().m_variantBaseProject, "");
+	}
+	m_questions.m_answers["Save project"] = QMessageBox::Discard;
+}
+
+
 TEST_F(KorFileActionsTest, CleanProjectAlwaysAddsOneUndoStep) {
 	const QString file = openWall1D();
 	ui().actionEditCleanProject->trigger();
