@@ -2,8 +2,11 @@
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <string>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -36,6 +39,42 @@ std::string geometryDefiningText(std::istream & in) {
 		text += line;
 	}
 	return text;
+}
+
+/*! The name of the file a temporary file "<name>.tmp<pid>" (or "<name>.tmp<pid>.tmp<pid>") is
+	written for; empty for another name. */
+std::string nameOfTemporary(std::string name) {
+	bool temporary = false;
+	for (int marks = 0; marks < 2; ++marks) {
+		const std::size_t at = name.rfind(".tmp");
+		if (at == std::string::npos || at == 0 || at + 4 == name.size()
+			|| name.find_first_not_of("0123456789", at + 4) != std::string::npos)
+			break;
+		name.erase(at);
+		temporary = true;
+	}
+	return temporary ? name : std::string();
+}
+
+/*! Removes what runs killed before their first rows left for the project's geometry files of
+	either form ("<project>_<number>.g6a", ".g6b"), whatever their number: a run of an edited
+	geometry writes a file of a name of its own, which no later run may write again. */
+void removeStaleGeometryTemporaries(const ZEK::Path & resultsDir, const std::string & baseName) {
+	namespace fs = std::filesystem;
+	const std::string prefix = baseName + "_";
+	std::set<std::string> names;
+	std::error_code ec;
+	for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string name = nameOfTemporary(it->path().filename().u8string());
+		if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0)
+			continue;
+		const std::string extension = name.substr(name.size() - 4);
+		const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+		if ((extension == ".g6a" || extension == ".g6b") && number.find_first_not_of("0123456789") == std::string::npos)
+			names.insert(name);
+	}
+	for (const std::string & name : names)
+		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
 }
 
 } // namespace
@@ -104,7 +143,9 @@ void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & ge
 	const std::string baseName = ZEK::Path(m_projectFileName).withoutExtension().filename().str();
 	geo.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + baseName + "_" + std::to_string(nameHash));
 	geo.adjustFileName();
-	// what a run killed while writing it left beside it (of its name only)
+	// what runs killed before their first rows left beside it and beside the project's other
+	// geometry files (of their names only)
+	removeStaleGeometryTemporaries(m_dirs.resultsDir, baseName);
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(geo.m_filename);
 
 	geoFileName = geo.m_filename.filename().str();

@@ -815,14 +815,12 @@ TEST(OutputFiles, FreshRunWithoutARowOfItsOwnKeepsTheEarlierResults) {
 		t.read(w.results(c.m_file));
 		EXPECT_EQ(hours(t), SIX_HOURS);
 
-		// without earlier files the set-up writes every header
+		// without earlier files the set-up leaves none of its own: its headers wait for its rows
 		for (const auto & f : before)
 			std::filesystem::remove(results + "/" + f.first);
 		setUpFreshRun(w.projectFile);
-		TABLO::Tablo header;
-		header.read(w.results(c.m_file));
-		EXPECT_TRUE(header.m_timePoints.empty());
-		EXPECT_EQ(resultFilesBelow(results).size(), before.size());
+		EXPECT_FALSE(std::filesystem::exists(w.results(c.m_file)));
+		EXPECT_TRUE(resultFilesBelow(results).empty()) << "no file of a run without rows";
 	}
 }
 
