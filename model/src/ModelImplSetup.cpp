@@ -553,6 +553,37 @@ void ModelImpl::putFreshRunRecordInPlace() {
 }
 
 
+namespace {
+
+/*! True when no entry is at the name. */
+bool noEntryAt(const ZEK::Path & path) {
+	struct stat st;
+	return ::lstat(path.str().c_str(), &st) != 0 && errno == ENOENT;
+}
+
+} // namespace
+
+
+void ModelImpl::putSetUpFilesInPlaceWhereNoEarlierFiles() {
+	if (!m_freshRunRecordPending)
+		return;
+	if (m_pendingGeoFileReplacement != nullptr && noEntryAt(m_pendingGeoFileName)) {
+		m_pendingGeoFileReplacement->commit("[ModelImpl::createGeometryFile]");
+		m_pendingGeoFileReplacement.reset();
+	}
+	for (OutputFileState & state : m_outputFiles)
+		if (state.m_file != nullptr && state.m_file->headerAside() && noEntryAt(state.m_file->m_filename))
+			state.m_file->commitHeader();
+	for (PipeOutputFile & pipe : m_interfaceModelOutputs)
+		if (pipe.m_file != nullptr && pipe.m_file->headerAside() && noEntryAt(pipe.m_file->m_filename))
+			pipe.m_file->commitHeader();
+	if (m_pendingGeometryInfo != nullptr && noEntryAt(ZEK::Path(m_dirs.resultsDir.str() + "/GeometryInfo.txt"))) {
+		m_pendingGeometryInfo->commit("[ModelImpl::setupDiscretization]");
+		m_pendingGeometryInfo.reset();
+	}
+}
+
+
 void ModelImpl::putSetUpFilesInPlace() {
 	if (!m_setUpFilesPending)
 		return;

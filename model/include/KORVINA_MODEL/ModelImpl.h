@@ -225,6 +225,10 @@ public:
 		in their place (the headers of every result file with their first rows, the geometry file
 		and report, then the record of its inputs, a fresh or a continued run's). */
 	void putSetUpFilesInPlace();
+	/*! After a fresh run's set-up: puts the geometry file, the result headers and the geometry report
+		at once where no file of their name is there, for a writer whose output root holds no files of
+		an earlier run (an FMU instance sets those aside itself); the rest waits for the first rows. */
+	void putSetUpFilesInPlaceWhereNoEarlierFiles();
 	/*! The digest of what a continued run must share with the run it continues: every section
 		of the record but the outputs (the settings without the end of the run), the contents of the
 		files referred to, and the output settings of the project that change the rows but show in
