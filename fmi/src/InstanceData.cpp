@@ -844,6 +844,8 @@ void InstanceData::initSteps() {
 
 		try {
 			m_fmuModel.init(args);
+			// (the earlier instance's files were set aside: the new files are in place from the start)
+			model.putSetUpFilesInPlaceWhereNoEarlierFiles();
 			if (m_startTime != 0) {
 				logProgress(ZEK::MessageFormatter("Settings simulation start time to t=%1 s (= %2)\n")
 							.arg(m_startTime).arg(ZEK::Time::formatDuration(m_startTime)).str());

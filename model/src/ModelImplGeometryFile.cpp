@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
-#include <vector>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -41,28 +41,37 @@ std::string geometryDefiningText(std::istream & in) {
 	return text;
 }
 
+/*! The name of the file a temporary file "<name>.tmp<pid>" (or "<name>.tmp<pid>.tmp<pid>") is
+	written for; empty for another name. */
+std::string nameOfTemporary(std::string name) {
+	bool temporary = false;
+	for (int marks = 0; marks < 2; ++marks) {
+		const std::size_t at = name.rfind(".tmp");
+		if (at == std::string::npos || at == 0 || at + 4 == name.size()
+			|| name.find_first_not_of("0123456789", at + 4) != std::string::npos)
+			break;
+		name.erase(at);
+		temporary = true;
+	}
+	return temporary ? name : std::string();
+}
 
-/*! Removes the temporary geometry files of the project's names ("<baseName>_<digits>.g6a.tmp<pid>",
-	".g6b") that processes no longer running left in the results folder (see
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf()): those of other versions of the project.
-	Names of other projects stay. */
+/*! Removes what runs killed before their first rows left for the project's geometry files of
+	either form ("<project>_<number>.g6a", ".g6b"), whatever their number: a run of an edited
+	geometry writes a file of a name of its own, which no later run may write again. */
 void removeStaleGeometryTemporaries(const ZEK::Path & resultsDir, const std::string & baseName) {
 	namespace fs = std::filesystem;
-	if (!resultsDir.isValid())
-		return;
-	const std::string lead = baseName + "_";
-	std::vector<std::string> names;
+	const std::string prefix = baseName + "_";
+	std::set<std::string> names;
 	std::error_code ec;
 	for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
-		const std::string name = it->path().filename().u8string();
-		if (name.compare(0, lead.size(), lead) != 0)
+		const std::string name = nameOfTemporary(it->path().filename().u8string());
+		if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0)
 			continue;
-		const std::size_t digitsEnd = name.find_first_not_of("0123456789", lead.size());
-		if (digitsEnd == lead.size() || digitsEnd == std::string::npos)
-			continue;
-		for (const char * extension : { ".g6a.tmp", ".g6b.tmp" })
-			if (name.compare(digitsEnd, 8, extension) == 0)
-				names.push_back(name.substr(0, digitsEnd + 4));
+		const std::string extension = name.substr(name.size() - 4);
+		const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+		if ((extension == ".g6a" || extension == ".g6b") && number.find_first_not_of("0123456789") == std::string::npos)
+			names.insert(name);
 	}
 	for (const std::string & name : names)
 		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
@@ -134,9 +143,8 @@ void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & ge
 	const std::string baseName = ZEK::Path(m_projectFileName).withoutExtension().filename().str();
 	geo.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + baseName + "_" + std::to_string(nameHash));
 	geo.adjustFileName();
-	// what a run killed while writing it left beside it (of its name only), and what runs of other
-	// versions of the project killed before their first row left for geometry files of their
-	// names (the file waits beside its name for the first row)
+	// what runs killed before their first rows left beside it and beside the project's other
+	// geometry files (of their names only)
 	removeStaleGeometryTemporaries(m_dirs.resultsDir, baseName);
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(geo.m_filename);
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <sstream>
 
-#include <sys/stat.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -127,13 +126,10 @@ void ModelImpl::writeGeometryInfo() {
 	if (!out)
 		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1'.")
 							 .arg(path).str(), errno), FUNC_ID);
-	// an earlier report stays until the run's first row (putSetUpFilesInPlace()), so that a run
-	// that writes none (a test of the initialisation) leaves it beside the results it describes
-	struct stat st;
-	if (::lstat(path.str().c_str(), &st) != 0 && errno == ENOENT)
-		replacement->commit(FUNC_ID);
-	else
-		m_pendingGeometryInfo = replacement;
+	// the report takes its place with the run's first row (putSetUpFilesInPlace()), so that a run
+	// that writes none (a test of the initialisation) leaves an earlier one beside the results it
+	// describes, and no report of its own
+	m_pendingGeometryInfo = replacement;
 }
 
 

@@ -173,7 +173,7 @@ void ModelImpl::setupOutputs(bool restart) {
 					m_continuedFiles.push_back(checkContinuedFile(*m_interfaceModelOutputs.back().m_file, nullptr,
 																  m_restartRowsTime));
 				else
-					m_interfaceModelOutputs.back().m_file->writeHeaderAside();
+					m_interfaceModelOutputs.back().m_file->writeHeaderAside(true);
 			}
 			catch (ZEK::Exception & ex) {
 				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error opening/creating output file #%1, '%2'.")
@@ -250,6 +250,7 @@ void ModelImpl::writeOutputLines() {
 		}
 	}
 	const std::vector<KORVINA::OutputFile> & definitions = m_project.m_outputs.m_outputFiles;
+	bool rowsWritten = false;
 	for (unsigned int k = 0; k < m_outputFiles.size(); ++k) {
 		OutputFileState & state = m_outputFiles[k];
 		if (state.m_file == nullptr)
@@ -273,22 +274,25 @@ void ModelImpl::writeOutputLines() {
 		if (unit.baseId() != unit.id())
 			for (unsigned int c = 0; c < file.m_nValues; ++c)
 				ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), m_outputValues[c]);
-		// the first row: the files the set-up wrote aside take the earlier run's place
-		putSetUpFilesInPlace();
 		file.appendData(tOut, m_outputValues.data());
+		rowsWritten = true;
 	}
 
 	// the pipe-collector rows at every output time, once
-	if (!(m_t > m_pipeRowsWritten))
-		return;
-	m_pipeRowsWritten = m_t;
-	for (PipeOutputFile & record : m_interfaceModelOutputs) {
-		const ModuleBCFluxHeatConduction::ModelData * data = pipeData(*record.m_interface);
-		if (data == nullptr)
-			continue;
-		putSetUpFilesInPlace();
-		data->appendOutput(*record.m_file, tOut, record.m_outputKind);
+	if (m_t > m_pipeRowsWritten) {
+		m_pipeRowsWritten = m_t;
+		for (PipeOutputFile & record : m_interfaceModelOutputs) {
+			const ModuleBCFluxHeatConduction::ModelData * data = pipeData(*record.m_interface);
+			if (data == nullptr)
+				continue;
+			data->appendOutput(*record.m_file, tOut, record.m_outputKind);
+			rowsWritten = true;
+		}
 	}
+	// the first rows went into the files the set-up wrote aside (a full disk leaves every earlier
+	// file as it was): now they take the earlier run's place together
+	if (rowsWritten && m_setUpFilesPending)
+		putSetUpFilesInPlace();
 }
 
 } // namespace KORVINA_MODEL

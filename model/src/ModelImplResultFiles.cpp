@@ -326,8 +326,8 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			file.m_geoFileHash = geoFileHash;
 
 			if (!restart) {
-				// beside the earlier run's file until the set-up has completed
-				file.writeHeaderAside();
+				// beside the earlier run's file, with the first rows, until they take its place together
+				file.writeHeaderAside(true);
 				continue;
 			}
 			// checked now, cut back and reopened with the run's first rows

@@ -8,9 +8,11 @@
 #include <map>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ODEKIT/SolverControlFramework.h>
 #include <ODEKIT/StatisticsFileNames.h>
 #include <ODEKIT/StatisticsFormat.h>
 #include <ZEK/Exception.h>
@@ -184,41 +186,6 @@ void removeEarlierInputRecord(const ZEK::Path & file) {
 	throw unremovableEarlierRecord(file, ec ? ec.message() : std::string("it is a folder that is not empty"));
 }
 
-/*! For a fresh run's first row, before any file of the run takes its place: the record of the
-	earlier run goes (throws when it cannot, see removeEarlierInputRecord()), and with it the result
-	files that record names which this run does not write (a file of the folder no record names is a
-	user's and stays). A run killed while its files take their places leaves its own and the
-	earlier run's files under no record (a continuation is refused for want of one), never the
-	earlier run's files under this run's record or this run's under the earlier one's. */
-void removeEarlierRunUnderItsRecord(const ZEK::Path & recordFile, const ZEK::Path & resultsDir,
-									const std::vector<std::string> & ownResultFiles)
-{
-	namespace fs = std::filesystem;
-	KORVINA::InputRecord earlier;
-	const bool recorded = earlier.read(recordFile, nullptr);
-	removeEarlierInputRecord(recordFile);
-	if (!recorded || !resultsDir.isValid())
-		return;
-	for (const std::pair<std::string, std::string> & file : earlier.m_resultFiles) {
-		const std::string & name = file.first;
-		// (a name with a folder in it is none the record's writer made)
-		if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".."
-			|| std::find(ownResultFiles.begin(), ownResultFiles.end(), name) != ownResultFiles.end())
-			continue;
-		const fs::path path = fs::u8path(resultsDir.str()) / fs::u8path(name);
-		std::error_code ec;
-		if (!fs::is_regular_file(fs::symlink_status(path, ec)))
-			continue;
-		if (fs::remove(path, ec))
-			ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier run's result file '%1': this run does not "
-				"write it.\n").arg(path.u8string()).str(), ZEK::MessageType::Progress, "[ModelImpl::init]", 1);
-		else
-			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't remove the earlier "
-				"run's result file '%1'.").arg(path.u8string()).str(), ec.value()), ZEK::MessageType::Warning,
-				"[ModelImpl::init]", -1);
-	}
-}
-
 /*! Throws, before a fresh run changes any file, when the record of an earlier run is there and its
 	first row could not remove it (a folder that is not empty, a folder the record lies in that
 	cannot be changed): it would be taken for the record of this run's results. */
@@ -236,30 +203,17 @@ void refuseUnremovableEarlierRecord(const ZEK::Path & file) {
 		throw unremovableEarlierRecord(file, std::error_code(errno, std::generic_category()).message());
 }
 
-/*! Puts the files a fresh run set up in place of those of an earlier run, once its set-up has
-	completed: until then every earlier file stays as it was, also when the disk fills or the
-	set-up fails. What needs room is written first (the record beside the earlier one, the
-	geometry file). Over an earlier run (its record is there) they, and the result headers, wait
-	beside their names for the run's first row (ModelImpl::putSetUpFilesInPlace()): a run that
-	writes no row of its own leaves no file of its own beside the earlier run's results, also none
-	of a name the earlier run did not write. In a root without an earlier run's record they are put
-	in place at once where no file of the name is there (an FMU instance, whose earlier results
-	were set aside, has its headers from its set-up on). The record waits for the run's first row
-	(ModelImpl::putFreshRunRecordInPlace()), whether an earlier one is there or not:
-	a run that writes no row of its own (a test of the initialisation, one killed before its first
-	output) leaves it as it was, and the unchanged project may continue the earlier run. The
-	earlier restart data stay until the run's first check point replaces them (the solver framework):
-	a continuation takes them only for inputs of their own checksum and results with every row up to
-	their time. A record that cannot be written leaves the run without one, with a warning. */
-void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & record, const ZEK::Path & recordFile) {
+/*! Writes what a fresh run puts in place of an earlier run's files with its first rows, once its
+	set-up has completed: until then every earlier file stays as it was, also when the disk fills or
+	the set-up fails. The record of the inputs is written beside the earlier one (what needs room is
+	written now); the geometry file, the geometry report and every result header stay beside the
+	files of their names, also where there is none: a run that writes no row of its own (a test of
+	the initialisation, a run refused or failing after its set-up, one stopped or killed before its
+	first output) leaves nothing of its own, and the unchanged project may continue the earlier run.
+	The first rows go into the files aside too; ModelImpl::putFreshRunRecordInPlace() then puts them
+	all in place. A record that cannot be written leaves the run without one, with a warning. */
+void setFreshRunFilesAside(ModelImpl & model, const KORVINA::InputRecord & record, const ZEK::Path & recordFile) {
 	const char * const FUNC_ID = "[ModelImpl::init]";
-	struct stat st;
-	const bool overEarlierRun = ::lstat(recordFile.str().c_str(), &st) == 0;
-	// (a file of the name, an earlier run's or a user's, stays until the first row in any case)
-	const auto noFileAt = [](const ZEK::Path & path) {
-		struct stat info;
-		return ::lstat(path.str().c_str(), &info) != 0 && errno == ENOENT;
-	};
 	std::shared_ptr<ZEK::SafeFileReplacement> newRecord = std::make_shared<ZEK::SafeFileReplacement>(recordFile, true);
 	std::string recordFailure;
 	try {
@@ -284,19 +238,8 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 		model.m_pendingGeoFile.reset();
 		// (its name does not tell every input its content depends on: the materials' names and
 		// colours, say; an earlier file of the name stays until the first row, as the headers do)
-		std::shared_ptr<ZEK::SafeFileReplacement> replacement = ModelImpl::writeGeometryFileAside(*geo);
-		if (!overEarlierRun && noFileAt(geo->m_filename))
-			replacement->commit("[ModelImpl::createGeometryFile]");
-		else
-			model.m_pendingGeoFileReplacement = replacement;
-	}
-	if (!overEarlierRun) {
-		for (OutputFileState & state : model.m_outputFiles)
-			if (state.m_file != nullptr && noFileAt(state.m_file->m_filename))
-				state.m_file->commitHeader();
-		for (PipeOutputFile & pipe : model.m_interfaceModelOutputs)
-			if (pipe.m_file != nullptr && noFileAt(pipe.m_file->m_filename))
-				pipe.m_file->commitHeader();
+		model.m_pendingGeoFileReplacement = ModelImpl::writeGeometryFileAside(*geo);
+		model.m_pendingGeoFileName = geo->m_filename;
 	}
 	if (!recordFailure.empty())
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
@@ -305,6 +248,79 @@ void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & rec
 	model.m_freshRunRecord = newRecord;
 	model.m_freshRunRecordPending = true;
 }
+
+
+/*! The earlier run's files at the names a fresh run's files take, set aside one by one just before
+	each new file takes its name, so that a failure on the way can put them back; dropped once every
+	new file is in place. Set aside under the name of a temporary file of this process's, which the
+	next start removes when this one was killed on the way. */
+class EarlierFilesAside {
+public:
+	/*! Sets the file at the name aside (none there: nothing to put back, the new file goes on
+		failure); throws, naming it, when it cannot be: the caller puts back what went before. An
+		entry that is no file nor link (a folder) stays, and the new file is refused in its place.
+		True when a file was set aside. */
+	bool setAside(const ZEK::Path & target) {
+		Entry entry;
+		entry.m_target = target;
+		struct stat st;
+		if (::lstat(target.str().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+			const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+			const ZEK::Path kept = ZEK::SafeFileReplacement::temporaryPathFor(
+				ZEK::SafeFileReplacement::temporaryPathFor(target, mark), mark);
+			if (::rename(target.str().c_str(), kept.str().c_str()) != 0)
+				throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't replace "
+					"file '%1'.").arg(target).str(), errno), "[ModelImpl::putFreshRunRecordInPlace]");
+			entry.m_kept = kept;
+		}
+		m_entries.push_back(entry);
+		return entry.m_kept.isValid();
+	}
+
+	/*! The file set aside last has the new file in its place. */
+	void taken() {
+		m_entries.back().m_taken = true;
+	}
+
+	/*! Puts every earlier file back at its name, the first set aside (the record that vouches for
+		the others) only when every other one came back; returns the names of the earlier files that
+		could not be put back. */
+	std::vector<std::string> putBack() {
+		std::vector<std::string> lost;
+		for (std::size_t i = m_entries.size(); i-- > 0;) {
+			const Entry & entry = m_entries[i];
+			if (entry.m_kept.isValid()) {
+				if (i == 0 && !lost.empty())
+					std::remove(entry.m_kept.str().c_str());
+				else if (::rename(entry.m_kept.str().c_str(), entry.m_target.str().c_str()) != 0)
+					lost.push_back(entry.m_target.str());
+			}
+			else if (entry.m_taken)
+				std::remove(entry.m_target.str().c_str());
+		}
+		m_entries.clear();
+		return lost;
+	}
+
+	/*! Removes the earlier files set aside: the new files are in place. */
+	void drop() {
+		for (const Entry & entry : m_entries)
+			if (entry.m_kept.isValid())
+				std::remove(entry.m_kept.str().c_str());
+		m_entries.clear();
+	}
+
+private:
+	struct Entry {
+		ZEK::Path	m_target;
+		/*! Where the earlier file is kept; invalid where none was there. */
+		ZEK::Path	m_kept;
+		/*! Set once the new file took the name. */
+		bool		m_taken = false;
+	};
+	std::vector<Entry>	m_entries;
+};
+
 
 /*! Throws unless the run below the output root may be continued with the inputs as they are:
 	its record must be there and differ from the present inputs by the end of the run only
@@ -451,7 +467,7 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	if (args.m_restartRequested)
 		m_pendingInputRecord = std::make_shared<const KORVINA::InputRecord>(inputRecord);
 	else
-		putFreshRunFilesInPlace(*this, inputRecord, recordFile);
+		setFreshRunFilesAside(*this, inputRecord, recordFile);
 }
 
 
@@ -462,9 +478,100 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	m_freshRunRecordPending = false;
 	const std::shared_ptr<ZEK::SafeFileReplacement> record = std::move(m_freshRunRecord);
 	m_freshRunRecord.reset();
+	const std::shared_ptr<ZEK::SafeFileReplacement> geo = std::move(m_pendingGeoFileReplacement);
+	m_pendingGeoFileReplacement.reset();
+	const std::shared_ptr<ZEK::SafeFileReplacement> report = std::move(m_pendingGeometryInfo);
+	m_pendingGeometryInfo.reset();
 	const ZEK::Path recordFile = KORVINA::InputRecord::recordFile(m_dirs.rootDir);
-	// the earlier record never vouches for rows of this run, also when the new one cannot take its place
-	removeEarlierInputRecord(recordFile);
+	// the earlier record goes first, so that no record vouches for a mix of both runs' files, and
+	// the earlier check point with it: a continuation is offered what this run can continue only;
+	// then every file with its first rows takes its place (each written and checked aside before)
+	// the earlier run's result files its record names that this run does not write go with it (a
+	// file of the folder no record names is a user's and stays)
+	std::vector<ZEK::Path> earlierResultsNotWritten;
+	{
+		KORVINA::InputRecord earlierRecord;
+		if (m_dirs.resultsDir.isValid() && earlierRecord.read(recordFile, nullptr)) {
+			std::vector<std::string> own;
+			for (const OutputFileState & state : m_outputFiles)
+				if (state.m_file != nullptr)
+					own.push_back(state.m_file->m_filename.filename().str());
+			for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
+				if (pipe.m_file != nullptr)
+					own.push_back(pipe.m_file->m_filename.filename().str());
+			for (const std::pair<std::string, std::string> & file : earlierRecord.m_resultFiles) {
+				const std::string & name = file.first;
+				// (a name with a folder in it is none the record's writer made)
+				if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".."
+					|| std::find(own.begin(), own.end(), name) != own.end())
+					continue;
+				const ZEK::Path path(m_dirs.resultsDir.str() + "/" + name);
+				struct stat st;
+				if (::lstat(path.str().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+					earlierResultsNotWritten.push_back(path);
+			}
+		}
+	}
+	EarlierFilesAside earlier;
+	try {
+		earlier.setAside(recordFile);
+		// (an empty folder at its name stands in the new record's way)
+		removeEarlierInputRecord(recordFile);
+		for (const ZEK::Path & path : earlierResultsNotWritten)
+			earlier.setAside(path);
+		if (m_dirs.varDir.isValid()) {
+			const ZEK::Path restartFile(m_dirs.varDir.str() + "/restart.bin");
+			// an empty file in its place until the first check point, as a fresh root holds: a
+			// continuation is told that the run stopped before it
+			if (earlier.setAside(restartFile)) {
+				const int fd = ::open(restartFile.str().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+				if (fd >= 0) {
+					::close(fd);
+					earlier.taken();
+				}
+			}
+			// (the note of the earlier run's failed check point speaks of that file only)
+			earlier.setAside(ODEKIT::SolverControlFramework::restartFailureNotePath(restartFile));
+		}
+		if (geo != nullptr) {
+			earlier.setAside(m_pendingGeoFileName);
+			geo->commit("[ModelImpl::createGeometryFile]");
+			earlier.taken();
+		}
+		for (OutputFileState & state : m_outputFiles)
+			if (state.m_file != nullptr && state.m_file->headerAside()) {
+				earlier.setAside(state.m_file->m_filename);
+				state.m_file->commitHeader();
+				earlier.taken();
+			}
+		for (PipeOutputFile & pipe : m_interfaceModelOutputs)
+			if (pipe.m_file != nullptr && pipe.m_file->headerAside()) {
+				earlier.setAside(pipe.m_file->m_filename);
+				pipe.m_file->commitHeader();
+				earlier.taken();
+			}
+		if (report != nullptr) {
+			earlier.setAside(ZEK::Path(m_dirs.resultsDir.str() + "/GeometryInfo.txt"));
+			report->commit("[ModelImpl::setupDiscretization]");
+			earlier.taken();
+		}
+	}
+	catch (ZEK::Exception & ex) {
+		const std::vector<std::string> lost = earlier.putBack();
+		if (lost.empty())
+			throw ZEK::Exception(ex, "The run's files could not take the place of the earlier run's: every file of "
+								 "the earlier run was put back as it was.", FUNC_ID);
+		std::string names;
+		for (const std::string & name : lost)
+			names += (names.empty() ? "'" : ", '") + name + "'";
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("The run's files could not take the place of the earlier "
+			"run's, and these files of the earlier run could not be put back: %1. They are lost; the record of the "
+			"earlier run's inputs was removed, so that it does not vouch for the files left.").arg(names), FUNC_ID);
+	}
+	earlier.drop();
+	for (const ZEK::Path & path : earlierResultsNotWritten)
+		ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier run's result file '%1': this run does not "
+			"write it.\n").arg(path).str(), ZEK::MessageType::Progress, FUNC_ID, 1);
 	if (record == nullptr)
 		return;	// (the set-up told why it could not be written)
 	try {
@@ -477,24 +584,48 @@ void ModelImpl::putFreshRunRecordInPlace() {
 }
 
 
+namespace {
+
+/*! True when no entry is at the name. */
+bool noEntryAt(const ZEK::Path & path) {
+	struct stat st;
+	return ::lstat(path.str().c_str(), &st) != 0 && errno == ENOENT;
+}
+
+} // namespace
+
+
+void ModelImpl::putSetUpFilesInPlaceWhereNoEarlierFiles() {
+	if (!m_freshRunRecordPending)
+		return;
+	if (m_pendingGeoFileReplacement != nullptr && noEntryAt(m_pendingGeoFileName)) {
+		m_pendingGeoFileReplacement->commit("[ModelImpl::createGeometryFile]");
+		m_pendingGeoFileReplacement.reset();
+	}
+	for (OutputFileState & state : m_outputFiles)
+		if (state.m_file != nullptr && state.m_file->headerAside() && noEntryAt(state.m_file->m_filename))
+			state.m_file->commitHeader();
+	for (PipeOutputFile & pipe : m_interfaceModelOutputs)
+		if (pipe.m_file != nullptr && pipe.m_file->headerAside() && noEntryAt(pipe.m_file->m_filename))
+			pipe.m_file->commitHeader();
+	if (m_pendingGeometryInfo != nullptr && noEntryAt(ZEK::Path(m_dirs.resultsDir.str() + "/GeometryInfo.txt"))) {
+		m_pendingGeometryInfo->commit("[ModelImpl::setupDiscretization]");
+		m_pendingGeometryInfo.reset();
+	}
+}
+
+
 void ModelImpl::putSetUpFilesInPlace() {
 	if (!m_setUpFilesPending)
 		return;
-	// the geometry file and every result file take their place before any file takes a row, and
-	// the record that vouches for them comes last; a fresh run's earlier record (and the earlier
-	// results of names this run does not write) goes first: a run killed in between leaves no file
-	// of the earlier run under its record, nor one of this run under the earlier record
+	m_setUpFilesPending = false;
 	if (m_freshRunRecordPending) {
-		std::vector<std::string> ownResultFiles;
-		for (const OutputFileState & state : m_outputFiles)
-			if (state.m_file != nullptr)
-				ownResultFiles.push_back(state.m_file->m_filename.filename().str());
-		for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
-			if (pipe.m_file != nullptr)
-				ownResultFiles.push_back(pipe.m_file->m_filename.filename().str());
-		removeEarlierRunUnderItsRecord(KORVINA::InputRecord::recordFile(m_dirs.rootDir), m_dirs.resultsDir,
-									   ownResultFiles);
+		putFreshRunRecordInPlace();
+		return;
 	}
+	// a continued run: its result files were cut back with its first rows; the geometry report
+	// takes its place, then its record, of the present inputs from its first row on (outputs set
+	// up without a record put their headers in place too)
 	if (m_pendingGeoFileReplacement != nullptr) {
 		const std::shared_ptr<ZEK::SafeFileReplacement> geo = std::move(m_pendingGeoFileReplacement);
 		m_pendingGeoFileReplacement.reset();
@@ -511,10 +642,7 @@ void ModelImpl::putSetUpFilesInPlace() {
 		m_pendingGeometryInfo.reset();
 		report->commit("[ModelImpl::setupDiscretization]");
 	}
-	putFreshRunRecordInPlace();
-	// a continued run's record: of the present inputs from its first row on
 	writePendingInputRecord();
-	m_setUpFilesPending = false;
 }
 
 

@@ -42,7 +42,12 @@ struct GridModel {
 		model.m_nBalanceEquations = 2;
 		model.m_dirs.resultsDir = scratch.str();
 	}
-	std::string geometryInfo() const {
+	/*! The geometry report, put in its place as the run's first row does. */
+	std::string geometryInfo() {
+		if (model.m_pendingGeometryInfo != nullptr) {
+			model.m_pendingGeometryInfo->commit("[test]");
+			model.m_pendingGeometryInfo.reset();
+		}
 		std::ifstream in(scratch.path("GeometryInfo.txt"));
 		std::stringstream text;
 		text << in.rdbuf();

@@ -38,6 +38,13 @@ void setUpModel(ModelImpl & model, const std::string & resultsDir) {
 	model.m_dirs.resultsDir = resultsDir;
 }
 
+/*! Puts the report the set-up wrote aside in its place, as the run's first row does. */
+void putReportInPlace(ModelImpl & model) {
+	ASSERT_NE(model.m_pendingGeometryInfo, nullptr);
+	model.m_pendingGeometryInfo->commit("[test]");
+	model.m_pendingGeometryInfo.reset();
+}
+
 } // namespace
 
 
@@ -71,6 +78,7 @@ TEST(GeometryInfoFailures, OpenAndWriteFailuresSayWhichFailed) {
 	ModelImpl model;
 	setUpModel(model, scratch.path("results"));
 	EXPECT_NO_THROW(model.setupDiscretization());
+	putReportInPlace(model);
 	EXPECT_TRUE(std::filesystem::file_size(file) > 64u);
 }
 
@@ -88,6 +96,7 @@ TEST(GeometryInfoFailures, FullDiskKeepsTheEarlierReport) {
 			ModelImpl model;
 			setUpModel(model, scratch.path("results"));
 			ASSERT_NO_THROW(model.setupDiscretization());
+			putReportInPlace(model);
 		}
 		if (backup)
 			std::filesystem::create_hard_link(file, scratch.path("backup.txt"));

@@ -815,15 +815,12 @@ TEST(OutputFiles, FreshRunWithoutARowOfItsOwnKeepsTheEarlierResults) {
 		t.read(w.results(c.m_file));
 		EXPECT_EQ(hours(t), SIX_HOURS);
 
-		// over the earlier run's record without its result files, a set-up without a row of its own
-		// leaves no result file of its own either (no header without a row, no geometry file); the
-		// report of its grid is there
-		std::filesystem::remove_all(results);
+		// without earlier files the set-up leaves none of its own: its headers wait for its rows
+		for (const auto & f : before)
+			std::filesystem::remove(results + "/" + f.first);
 		setUpFreshRun(w.projectFile);
-		for (const auto & f : resultFilesBelow(results))
-			EXPECT_EQ(f.first, "GeometryInfo.txt") << f.first << " is left";
-		for (const auto & e : std::filesystem::directory_iterator(results))
-			EXPECT_EQ(e.path().extension().string().find(".g6"), std::string::npos) << e.path();
+		EXPECT_FALSE(std::filesystem::exists(w.results(c.m_file)));
+		EXPECT_TRUE(resultFilesBelow(results).empty()) << "no file of a run without rows";
 	}
 }
 

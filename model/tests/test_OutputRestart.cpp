@@ -3,6 +3,7 @@
 // killed; the data round-trip exactly and foreign data are refused.
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,7 @@
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 using namespace KORVINA_MODEL;
 
@@ -51,6 +53,10 @@ namespace {
 	output root's results or var folder. */
 int RENAMES_UNTIL_KILL = 0;
 
+/*! When positive: the last of that many more renames below an output root's results or var
+	folder fails with ENOSPC, renaming nothing (a full disk). */
+int RENAMES_UNTIL_FAILURE = 0;
+
 } // namespace
 
 // Every rename of the run's files passes here; the executable exports it, so that it takes the
@@ -58,8 +64,12 @@ int RENAMES_UNTIL_KILL = 0;
 extern "C" int rename(const char * from, const char * to) {
 	using RenameFunction = int (*)(const char *, const char *);
 	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
-	const int result = next(from, to);
 	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
+	if (ofRun && RENAMES_UNTIL_FAILURE > 0 && --RENAMES_UNTIL_FAILURE == 0) {
+		errno = ENOSPC;
+		return -1;
+	}
+	const int result = next(from, to);
 	if (ofRun && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
 		::_exit(137);
 	return result;
@@ -136,6 +146,21 @@ struct SineWallRun {
 				message += m + "\n";
 		}
 		return message;
+	}
+
+	/*! Sets a fresh run up as run() does, then integrates it with the disk full: no file grows. */
+	void runOnADiskFullAfterTheSetUp() {
+		KORVINA::ArgParser args;
+		std::vector<const char *> argv = { "KorvinaSolver", m_projectFile.c_str() };
+		args.parse(static_cast<int>(argv.size()), argv.data());
+		Model model;
+		model.setupDirectories(args, args.m_projectFile);
+		model.init(args);
+		ODEKIT::SolverControlFramework framework(model.modelInterface());
+		framework.m_logDir = model.dirs().logDir;
+		framework.m_restartFilename = restartFile();
+		KorvinaTest::FullDisk disk(1);
+		framework.restart(0);
 	}
 
 	std::string restartFile() const { return m_dir.path(m_folder + "/wall/var/restart.bin"); }
@@ -591,14 +616,210 @@ std::map<std::string, std::string> resultAndVarFiles(const std::string & root) {
 	return files;
 }
 
+/*! The files below the results and var folders of an output root, as resultAndVarFiles() has them. */
+std::map<std::string, std::string> resultsAndVar(const std::string & root) {
+	std::map<std::string, std::string> files = resultAndVarFiles(root);
+	for (auto it = files.begin(); it != files.end();)
+		it = it->first.compare(0, 4, "log/") == 0 ? files.erase(it) : std::next(it);
+	return files;
+}
+
+/*! The project with another outside heat exchange coefficient. */
+std::string withOtherOutsideExchange(const std::string & project) {
+	const std::string outsideHeat = "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25</ZEK:Parameter>";
+	std::string text = project;
+	const std::size_t pos = text.find(outsideHeat);
+	EXPECT_NE(pos, std::string::npos);
+	if (pos != std::string::npos)
+		text.replace(pos, outsideHeat.size(), "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">5</ZEK:Parameter>");
+	return text;
+}
+
+/*! The project with binary result files. */
+std::string withBinaryResults(const std::string & project) {
+	const std::string timeUnit = "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>";
+	std::string text = project;
+	const std::size_t pos = text.find(timeUnit);
+	EXPECT_NE(pos, std::string::npos);
+	if (pos != std::string::npos)
+		text.insert(pos + timeUnit.size(), "<ZEK:Flag name=\"BinaryFormat\">1</ZEK:Flag>");
+	return text;
+}
+
 } // namespace
 
 
+/*! The disk fills once a fresh run of an edited project over a stopped run is set up: its first
+	rows cannot be written. The run fails naming the result file, and every file of the stopped
+	run's results and var folders is as it was (its rows, the record of its inputs, its check
+	point), with nothing of the new run's beside them, so that the unchanged project continues. */
+TEST(OutputRestart, AFreshRunWhoseFirstRowsCannotBeWrittenLeavesTheEarlierFiles) {
+	KorvinaTest::ScratchDir dir;
+	for (bool binary : { false, true }) {
+		SCOPED_TRACE(binary ? "binary results" : "text results");
+		const std::string folder = binary ? "binary" : "text";
+		std::string project = fixture("output_restart/wall.k6p");
+		if (binary)
+			project = withBinaryResults(project);
+		SineWallRun stopped(dir, folder, withDuration(project, 36));
+		stopped.run();
+		const std::string root = dir.path(folder + "/wall");
+		const std::map<std::string, std::string> before = resultsAndVar(root);
+		ASSERT_TRUE(before.count("var/inputs.txt") && before.count("var/restart.bin"));
+		stopped.rewrite(withOtherOutsideExchange(withDuration(project, 36)));
+		std::string message;
+		try {
+			stopped.runOnADiskFullAfterTheSetUp();
+			ADD_FAILURE() << "the run wrote its rows on a full disk";
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		EXPECT_NE(message.find("Error writing file '" + root + "/results/"), std::string::npos) << message;
+		const std::map<std::string, std::string> after = resultsAndVar(root);
+		for (const auto & f : before)
+			EXPECT_TRUE(after.count(f.first) && after.at(f.first) == f.second) << f.first << " as it was";
+		for (const auto & f : after)
+			EXPECT_TRUE(before.count(f.first)) << f.first << " is left";
+		stopped.rewrite(project);
+		EXPECT_NO_THROW(stopped.run(true));
+	}
+}
+
+
+/*! A fresh run of an edited project over a stopped run, each rename below its results and var
+	folders failing in turn (a full disk). Where the run's files cannot
+	all take their place, the run fails with the reason and every file of the stopped run is put
+	back as it was, with nothing of the new run's beside them; a failure after its files are in
+	place (a check point) leaves them under the new run's record or under none. */
+TEST(OutputRestart, AFreshRunWhoseFilesCannotTakeTheirPlacePutsTheEarlierFilesBack) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	KorvinaTest::ScratchDir dir;
+	bool finished = false;
+	int failedRuns = 0;
+	for (int failing = 1; failing < 200 && !finished; ++failing) {
+		SCOPED_TRACE("rename " + std::to_string(failing) + " fails");
+		const std::string folder = "f" + std::to_string(failing);
+		SineWallRun stopped(dir, folder, withDuration(project, 36));
+		stopped.run();
+		const std::string root = dir.path(folder + "/wall");
+		const std::map<std::string, std::string> before = resultsAndVar(root);
+		stopped.rewrite(withOtherOutsideExchange(withDuration(project, 36)));
+		int channel[2];
+		ASSERT_EQ(::pipe(channel), 0);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			::close(channel[0]);
+			RENAMES_UNTIL_FAILURE = failing;
+			std::string message;
+			int code = 4;
+			try {
+				stopped.run();
+				code = RENAMES_UNTIL_FAILURE > 0 ? 0 : 3;
+			}
+			catch (const ZEK::Exception & ex) {
+				for (const std::string & m : KorvinaTest::messages(ex))
+					message += m + "\n";
+				code = 2;
+			}
+			catch (...) {}
+			for (std::size_t done = 0; done < message.size();) {
+				const ssize_t n = ::write(channel[1], message.data() + done, message.size() - done);
+				if (n <= 0)
+					break;
+				done += static_cast<std::size_t>(n);
+			}
+			::_exit(code);
+		}
+		::close(channel[1]);
+		std::string message;
+		char buffer[512];
+		for (ssize_t n; (n = ::read(channel[0], buffer, sizeof(buffer))) > 0;)
+			message.append(buffer, static_cast<std::size_t>(n));
+		::close(channel[0]);
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status)) << status;
+		const int code = WEXITSTATUS(status);
+		ASSERT_TRUE(code == 0 || code == 2 || code == 3) << code;
+		finished = code == 0;
+		std::map<std::string, std::string> after = resultsAndVar(root);
+		if (code == 2) {
+			++failedRuns;
+			EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+			EXPECT_NE(message.find("put back as it was"), std::string::npos) << message;
+			for (const auto & f : before)
+				EXPECT_TRUE(after.count(f.first) && after.at(f.first) == f.second) << f.first << " as it was";
+			for (const auto & f : after)
+				EXPECT_TRUE(before.count(f.first)) << f.first << " is left";
+			continue;
+		}
+		EXPECT_TRUE(!after.count("var/inputs.txt") || after["var/inputs.txt"] != before.at("var/inputs.txt"))
+			<< "the earlier record vouches for the new run's files";
+		for (const auto & f : before) {
+			if (f.first.compare(0, 8, "results/") == 0 && f.first.find(".k6o") != std::string::npos) {
+				EXPECT_NE(after[f.first], f.second) << f.first << ": the earlier run's file beside the new run's";
+			}
+		}
+	}
+	EXPECT_TRUE(finished) << "a rename failed at every rename the run makes";
+	EXPECT_GT(failedRuns, 3);
+}
+
+
+/*! A fresh run over an empty output root that ends before its first row (a test of the
+	initialisation, a stop asked for at once whose outputs begin later), with text and binary
+	results: it leaves no file of its own in the results folder and no record of its inputs, so
+	that nothing there is taken for results of a run. */
+TEST(OutputRestart, AFreshRunWithoutARowInAnEmptyRootLeavesNoResultFile) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	std::string lateOutputs = project;
+	const std::string gridStart = "<ZEK:Parameter name=\"Start\" unit=\"h\">0</ZEK:Parameter>";
+	for (std::size_t at; (at = lateOutputs.find(gridStart)) != std::string::npos;)
+		lateOutputs.replace(at, gridStart.size(), "<ZEK:Parameter name=\"Start\" unit=\"h\">30</ZEK:Parameter>");
+	KorvinaTest::ScratchDir dir;
+	for (bool binary : { false, true })
+		for (bool tested : { true, false }) {
+			SCOPED_TRACE(std::string(tested ? "a test of the initialisation" : "stopped before its first row")
+						 + (binary ? ", binary results" : ", text results"));
+			const std::string folder = std::string(binary ? "b" : "t") + (tested ? "tested" : "stopped");
+			SineWallRun run(dir, folder, binary ? withBinaryResults(lateOutputs) : lateOutputs);
+			KORVINA::ArgParser args;
+			std::vector<const char *> argv = { "KorvinaSolver", run.m_projectFile.c_str() };
+			args.parse(static_cast<int>(argv.size()), argv.data());
+			{
+				Model model;
+				model.setupDirectories(args, args.m_projectFile);
+				model.init(args);
+				ODEKIT::SolverControlFramework framework(model.modelInterface());
+				framework.m_logDir = model.dirs().logDir;
+				framework.m_restartFilename = run.restartFile();
+				framework.m_stopAfterInit = tested;
+				const std::atomic<bool> stopRequest(true);
+				framework.m_stopRequest = &stopRequest;
+				ODEKIT::SolverSession session("[test]", 1);
+				session.run(framework, ODEKIT::SolverSession::Start());
+				EXPECT_FALSE(framework.rowsWritten());
+			}
+			const std::string root = dir.path(folder + "/wall");
+			std::vector<std::string> left;
+			std::error_code ec;
+			for (const auto & entry : std::filesystem::directory_iterator(root + "/results", ec))
+				left.push_back(entry.path().filename().string());
+			EXPECT_EQ(left, std::vector<std::string>()) << "left in the results folder";
+			EXPECT_FALSE(std::filesystem::exists(root + "/var/inputs.txt"));
+		}
+}
+
+
 /*! A fresh run of an edited project over a stopped run, killed at each rename of its files in
-	turn (its set-up, its first rows): the record of the inputs always vouches for the files beside
-	it. Under the stopped run's record every result file is the stopped run's as it was; under the
-	new run's record every one is the new run's; a kill while the files take their places leaves
-	them under no record. */
+	turn (its set-up, its first rows): the record of the inputs always vouches for the rows beside
+	it. Under the stopped run's record every result file and its check point are as they were;
+	under the new run's record every result file is the new run's and the stopped run's check
+	point is gone (a continuation is told that the run stopped before its first check point);
+	between the two no record is there, and a continuation says so. */
 TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnderItsRecord) {
 	const std::string project = fixture("output_restart/wall.k6p");
 	const std::string outsideHeat = "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25</ZEK:Parameter>";
@@ -634,16 +855,37 @@ TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnd
 		ASSERT_NE(WEXITSTATUS(status), 1);
 		finished = WEXITSTATUS(status) == 0;
 		std::map<std::string, std::string> after = resultAndVarFiles(root);
-		const bool recorded = after.count("var/inputs.txt") == 1;
-		const bool newRecord = recorded && after["var/inputs.txt"] != before.at("var/inputs.txt");
+		const bool noRecord = after.count("var/inputs.txt") == 0;
+		const bool newRecord = !noRecord && after["var/inputs.txt"] != before.at("var/inputs.txt");
 		for (const auto & f : before) {
-			if (!recorded || f.first.compare(0, 8, "results/") != 0 || f.first.find(".k6o") == std::string::npos)
+			if (f.first.compare(0, 8, "results/") != 0 || f.first.find(".k6o") == std::string::npos)
 				continue;
 			const std::string & now = after[f.first];
-			if (newRecord)
+			if (newRecord) {
 				EXPECT_NE(now, f.second) << f.first << ": the earlier run's file under the new record";
-			else
+			}
+			else if (!noRecord) {
 				EXPECT_EQ(now, f.second) << f.first << ": a file of the new run under the earlier record";
+			}
+		}
+		if (newRecord) {
+			EXPECT_NE(after["var/restart.bin"], before.at("var/restart.bin")) << "the earlier check point is offered";
+		}
+		else if (!noRecord) {
+			EXPECT_EQ(after["var/restart.bin"], before.at("var/restart.bin"));
+		}
+		if (finished || (!noRecord && !(newRecord && after["var/restart.bin"].empty())))
+			continue;
+		// before the run's first check point: an empty file in place of the earlier one (the
+		// continuation is told that the run stopped before it), or no record to continue by
+		const std::string message = stopped.refusedContinuation();
+		if (noRecord) {
+			EXPECT_NE(message.find("The run holds no record of the inputs it was started with"), std::string::npos)
+				<< message;
+		}
+		else {
+			EXPECT_TRUE(after.count("var/restart.bin"));
+			EXPECT_NE(message.find("Error reading restart data."), std::string::npos) << message;
 		}
 	}
 	EXPECT_TRUE(finished) << "the run was killed at every rename it makes";

@@ -135,6 +135,7 @@ Tablo::~Tablo() {
 void Tablo::clear() {
 	m_out.reset();
 	m_pendingHeader.reset();
+	m_rowsAside = false;
 	m_written = ZEK::SafeFileReplacement::FileIdentity();
 
 	m_filename.clear();
@@ -257,6 +258,7 @@ void Tablo::writeHeader() {
 	const char * const FUNC_ID = "[Tablo::writeHeader]";
 	m_out.reset();
 	m_pendingHeader.reset();
+	m_rowsAside = false;
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 
 	// the header replaces the old file only once it is complete: a full disk leaves the old file,
@@ -296,10 +298,11 @@ void Tablo::writeHeader() {
 }
 
 
-void Tablo::writeHeaderAside() {
+void Tablo::writeHeaderAside(bool rowsAside) {
 	const char * const FUNC_ID = "[Tablo::writeHeader]";
 	m_out.reset();
 	m_pendingHeader.reset();
+	m_rowsAside = false;
 	m_written = ZEK::SafeFileReplacement::FileIdentity();
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 	std::unique_ptr<ZEK::SafeFileReplacement> target(new ZEK::SafeFileReplacement(m_filename, true));
@@ -311,6 +314,7 @@ void Tablo::writeHeaderAside() {
 		throw;
 	}
 	m_pendingHeader = std::move(target);
+	m_rowsAside = rowsAside;
 }
 
 
@@ -326,6 +330,7 @@ void Tablo::commitHeader() {
 		const int error = errno;
 		m_out.reset();
 		m_pendingHeader.reset();
+		m_rowsAside = false;
 		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.")
 							 .arg(m_filename).str(), error), FUNC_ID);
 	}
@@ -335,9 +340,11 @@ void Tablo::commitHeader() {
 	catch (ZEK::Exception & ex) {
 		m_out.reset();
 		m_pendingHeader.reset();
+		m_rowsAside = false;
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
 	}
 	m_pendingHeader.reset();
+	m_rowsAside = false;
 	m_written = ZEK::SafeFileReplacement::identityOf(m_filename);
 }
 
@@ -430,10 +437,11 @@ void Tablo::appendData(double t, const double * values) {
 	if (!m_out)
 		throw ZEK::Exception("File not opened for writing.", FUNC_ID);
 	// rows belong to the file in its place: a header written aside is moved there by the first row
-	// at the latest
-	if (m_pendingHeader != nullptr)
+	// at the latest, unless its rows wait aside with it (the file there is then no file of this run's)
+	if (m_pendingHeader != nullptr && !m_rowsAside)
 		commitHeader();
-	splitFromOtherNames(FUNC_ID);
+	if (m_pendingHeader == nullptr)
+		splitFromOtherNames(FUNC_ID);
 	t = timeInUnit(t, m_timeUnit, FUNC_ID);
 
 	std::ofstream & out = *m_out;
@@ -449,6 +457,12 @@ void Tablo::appendData(double t, const double * values) {
 	m_out.reset();
 	std::string message = ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.")
 															   .arg(m_filename).str(), error);
+	if (m_pendingHeader != nullptr) {
+		// the file aside goes: the file at the name (an earlier run's) was never touched
+		m_pendingHeader.reset();
+		m_rowsAside = false;
+		throw ZEK::Exception(message, FUNC_ID);
+	}
 	std::error_code ec;
 	const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(m_filename.str()), ec);
 	std::string reason;

@@ -129,3 +129,52 @@ TEST(TabloWriteFailures, HeaderOnAFullDiskKeepsTheOldFile) {
 			EXPECT_EQ(entries, backup ? 2u : 1u) << "no temporary file left";
 		}
 }
+
+
+/*! Rows written aside with their header (a writer putting several files in place at once): the
+	earlier file stays as it was until the commit, which brings the header with every row, and the
+	rows after it follow in place. A row that cannot be written aside (a full disk) fails naming
+	the file, and leaves the earlier file as it was with no temporary file beside it. */
+TEST(TabloWriteFailures, RowsWrittenAsideLeaveTheEarlierFileUntilTheirCommit) {
+	namespace fs = std::filesystem;
+	const double row[] = { 21.5, 19.0933, 18.25 };
+	for (bool binary : { true, false })
+		for (bool diskFull : { false, true }) {
+			SCOPED_TRACE(std::string(binary ? "binary" : "text") + (diskFull ? ", disk full" : ""));
+			ScratchDir dir;
+			std::string fname;
+			{
+				Tablo earlier;
+				startFile(earlier, dir.path("temp"), binary);
+				fname = earlier.m_filename.str();
+			}
+			const std::string before = readFile(fname);
+			Tablo t;
+			setupHeader(t, dir.path("temp"), binary, { 1, 2, 3 }, 17);
+			t.writeHeaderAside(true);
+			EXPECT_TRUE(t.headerAside());
+			if (diskFull) {
+				{
+					KorvinaTest::FullDisk disk(1);
+					expectThrowWith([&] { t.appendData(0, row); }, "Error writing file '" + fname + "'");
+				}
+				EXPECT_FALSE(t.headerAside());
+				EXPECT_EQ(readFile(fname), before);
+				std::vector<std::string> names;
+				for (const auto & entry : fs::directory_iterator(dir.str()))
+					names.push_back(entry.path().filename().string());
+				EXPECT_EQ(names, std::vector<std::string>{ fs::path(fname).filename().string() });
+				continue;
+			}
+			t.appendData(0, row);
+			t.appendData(3600, row);
+			EXPECT_EQ(readFile(fname), before);
+			t.commitHeader();
+			EXPECT_FALSE(t.headerAside());
+			t.appendData(7200, row);
+			Tablo r;
+			ASSERT_NO_THROW(r.read(ZEK::Path(fname)));
+			EXPECT_EQ(r.m_timePoints, (std::vector<double>{ 0, 3600, 7200 }));
+			EXPECT_EQ(r.m_geoFileHash, 17u);
+		}
+}

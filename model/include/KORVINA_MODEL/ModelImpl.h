@@ -216,13 +216,19 @@ public:
 	void deserialize(void *& dataPtr) override;
 	/*! Writes the record of the inputs of a continued run, with its first row. */
 	void writePendingInputRecord();
-	/*! Puts the record of a fresh run's inputs in place of the earlier run's, with the run's first
-		row (see m_freshRunRecord); a run that writes none leaves the earlier record as it was. */
+	/*! Puts the files a fresh run wrote aside, its first rows in them, in place of the earlier
+		run's: the earlier record and check point go first, the record of the run's inputs (see
+		m_freshRunRecord) comes last; a failure on the way puts the earlier files back. A run that
+		writes no row leaves every earlier file as it was. */
 	void putFreshRunRecordInPlace();
-	/*! Before the run's first row: puts the files its set-up wrote beside those of an earlier run
-		in their place (the headers of every result file, the geometry report, then the record of
-		its inputs, a fresh or a continued run's). */
+	/*! With the run's first rows: puts the files its set-up wrote beside those of an earlier run
+		in their place (the headers of every result file with their first rows, the geometry file
+		and report, then the record of its inputs, a fresh or a continued run's). */
 	void putSetUpFilesInPlace();
+	/*! After a fresh run's set-up: puts the geometry file, the result headers and the geometry report
+		at once where no file of their name is there, for a writer whose output root holds no files of
+		an earlier run (an FMU instance sets those aside itself); the rest waits for the first rows. */
+	void putSetUpFilesInPlaceWhereNoEarlierFiles();
 	/*! The digest of what a continued run must share with the run it continues: every section
 		of the record but the outputs (the settings without the end of the run), the contents of the
 		files referred to, and the output settings of the project that change the rows but show in
@@ -680,6 +686,8 @@ public:
 	/*! The geometry file of a fresh run, written beside an earlier file of its name at the end of
 		the set-up and put in its place with the run's first row (putSetUpFilesInPlace()). */
 	std::shared_ptr<ZEK::SafeFileReplacement>	m_pendingGeoFileReplacement;
+	/*! The name m_pendingGeoFileReplacement takes. */
+	ZEK::Path									m_pendingGeoFileName;
 	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a
 		restart block, an FMU state); empty when the inputs could not be recorded. */
 	std::string							m_continuationHash;

@@ -90,14 +90,19 @@ public:
 
 	/*! Writes the header like writeHeader(), but into a temporary file next to the file, which
 		stays open for rows: an earlier file of the name stays as it was until commitHeader()
-		moves the new one over it (the first appendData() does so at the latest). Uncommitted,
+		moves the new one over it (the first appendData() does so at the latest). With rowsAside
+		the rows go on into the temporary file until commitHeader(), so that a writer that puts
+		several files in place together writes every first row before it moves any. Uncommitted,
 		the temporary file goes with clear() or the object. */
-	void writeHeaderAside();
+	void writeHeaderAside(bool rowsAside = false);
 
 	/*! Moves the file written by writeHeaderAside() over the file of its name (another hard link
 		of the old file keeps the old content); the stream goes on writing the moved file. Does
 		nothing when no header waits. */
 	void commitHeader();
+
+	/*! True while a header written by writeHeaderAside() waits for commitHeader(). */
+	bool headerAside() const { return m_pendingHeader != nullptr; }
 
 	/*! Appends one row: time point t in seconds and m_nValues values from the pointer. */
 	void appendData(double t, const double * values);
@@ -263,6 +268,8 @@ private:
 	std::unique_ptr<std::ofstream>	m_out;
 	/*! The replacement of a header written aside, until it is committed. */
 	std::unique_ptr<ZEK::SafeFileReplacement>	m_pendingHeader;
+	/*! Set by writeHeaderAside(true): rows are written into the file aside until commitHeader(). */
+	bool										m_rowsAside = false;
 	/*! Device and inode of the file the rows go to, once it is at its name. */
 	ZEK::SafeFileReplacement::FileIdentity		m_written;
 };
