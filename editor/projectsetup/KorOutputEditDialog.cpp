@@ -98,6 +98,8 @@ KorOutputEditDialog::KorOutputEditDialog(QWidget * parent) :
 {
 	m_ui->setupUi(this);
 	m_placeholderText = tr("<select or create new...>");
+	// a unit the user picks is the user's: switching a type away and back keeps it
+	connect(m_ui->comboBoxUnit, QOverload<int>::of(&QComboBox::activated), this, [this](int) { m_unitChosen = true; });
 	updateOutputsHelp(m_ui->buttonBox->button(QDialogButtonBox::Help));
 }
 
@@ -110,6 +112,7 @@ KorOutputEditDialog::~KorOutputEditDialog() {
 bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	m_output = &output;
 	m_storedUnitId = 0;
+	m_unitChosen = false;
 	m_shownSpaceType = m_shownTimeType = -1;
 	m_filledForQuantity.clear();
 	m_index = index;
@@ -157,7 +160,7 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	m_storedQuantity.clear();
 	if (!accepted)
 		return false;
-	const bool unitUntouched = index >= 0 && output.m_unit.empty() && m_ui->comboBoxUnit->currentText() == shownUnit
+	const bool unitUntouched = !newOutput && output.m_unit.empty() && m_ui->comboBoxUnit->currentText() == shownUnit
 		&& m_ui->lineEditQuantity->text().trimmed().toStdString() == shownQuantity
 		&& currentData(m_ui->comboBoxSpaceType) == shownSpaceType && currentData(m_ui->comboBoxTimeType) == shownTimeType;
 	// a name left as it was stays as stored, blanks around it included (the project reader keeps them)
@@ -304,13 +307,16 @@ void KorOutputEditDialog::on_comboBoxTimeType_currentIndexChanged(int) {
 		Panelo::populateUnitComboBox(unitBox, unit);
 		unitBox->setCurrentIndex(0);
 		m_rememberedUnit = unit;
-		// back at the quantity and types of the output being edited: the unit it showed, fitting or not
-		if (m_storedUnitId != 0 && atStoredTypes())
-			showStoredUnit();
-		// back at the units of the output being edited: the unit it showed first
-		else if (m_output != nullptr && m_index >= 0 && m_storedUnitId != 0 && ZEK::Unit(m_storedUnitId).baseId() == unit.baseId())
+		// back at the units of the output being edited: the unit it showed first (a new output and
+		// a copy start from the first unit of a box filled anew)
+		if (m_output != nullptr && m_index >= 0 && m_storedUnitId != 0 && !atStoredTypes()
+			&& ZEK::Unit(m_storedUnitId).baseId() == unit.baseId())
 			selectItemByData(unitBox, static_cast<int>(m_storedUnitId));
 	}
+	// back at the quantity and types of the output being edited, by whichever box came back last:
+	// the unit it showed, fitting or not, unless the user picked one
+	if (m_index >= 0 && m_storedUnitId != 0 && !m_unitChosen && atStoredTypes())
+		showStoredUnit();
 }
 
 

@@ -563,6 +563,75 @@ TEST_F(KorOutputEditDialogTest, StoredUnitComesBackWhenATypeIsSwitchedAwayAndBac
 }
 
 
+TEST_F(KorOutputEditDialogTest, StoredUnitComesBackWhenBothTypesAreSwitchedAwayAndBack) {
+	// every quantity, its integrals where it has them, in no unit, the group's last unit and a unit of
+	// another group; both type boxes switched away and back in either order: the output keeps its
+	// unit, an unfit one is refused
+	int checked = 0;
+	for (const std::string & quantity : quantityNames()) {
+		OutputFile probe = output("Temps", quantity, "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+		QList<int> spaceTypes;
+		QList<int> timeTypes;
+		run(probe, 0, [&](Ui::KorOutputEditDialog & ui) {
+			spaceTypes = itemData(ui.comboBoxSpaceType);
+			timeTypes = itemData(ui.comboBoxTimeType);
+		}, false);
+		OutputFile stored = output("Temps", quantity, "Hourly",
+			spaceTypes.contains(OutputFile::OST_INTEGRAL) ? OutputFile::OST_INTEGRAL : OutputFile::OST_SINGLE,
+			timeTypes.contains(OutputFile::OTT_INTEGRAL) ? OutputFile::OTT_INTEGRAL : OutputFile::OTT_NONE);
+		QStringList units;
+		run(stored, 0, [&](Ui::KorOutputEditDialog & ui) { units = itemTexts(ui.comboBoxUnit); }, false);
+		if (units.isEmpty())
+			continue;	// (both integrals of a unit that has no such unit: refused as it opens)
+		for (const std::string & unit : { std::string(), units.last().toStdString(), unitOfAnotherBase(units) }) {
+			for (const bool spaceBackFirst : { true, false }) {
+				SCOPED_TRACE(quantity + " in '" + unit + "'"
+					+ (spaceBackFirst ? ", space box back first" : ", time box back first"));
+				stored.m_unit = unit;
+				const bool fits = unit.empty() || units.contains(QString::fromStdString(unit));
+				OutputFile of = stored;
+				m_boxes.clear();
+				QString shown;
+				const bool accepted = run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+					const int space = ui.comboBoxSpaceType->currentIndex();
+					const int time = ui.comboBoxTimeType->currentIndex();
+					ui.comboBoxSpaceType->setCurrentIndex(space == 0 ? 1 : 0);
+					ui.comboBoxTimeType->setCurrentIndex(time == 0 ? 1 : 0);
+					if (spaceBackFirst)
+						ui.comboBoxSpaceType->setCurrentIndex(space);
+					ui.comboBoxTimeType->setCurrentIndex(time);
+					ui.comboBoxSpaceType->setCurrentIndex(space);
+					shown = ui.comboBoxUnit->currentText();
+				});
+				EXPECT_EQ(accepted, fits);
+				if (!unit.empty()) {
+					EXPECT_EQ(shown.toStdString(), unit);
+				}
+				EXPECT_EQ(of.m_unit, unit);
+				++checked;
+			}
+		}
+	}
+	EXPECT_GT(checked, 100);
+}
+
+
+TEST_F(KorOutputEditDialogTest, ACopyOfAnOutputWithoutUnitGetsNone) {
+	// Duplicate edits a copy with index -1: a stored output without unit, its copy confirmed as it
+	// opened, keeps none (the solver gives both the quantity's unit); a new output gets the unit shown
+	OutputFile copy = output("Temps [2]", "FluxHeatConduction", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+	copy.m_unit.clear();
+	EXPECT_TRUE(run(copy, -1, [](Ui::KorOutputEditDialog &) {}));
+	EXPECT_EQ(copy.m_unit, "");
+	OutputFile added;
+	added.m_name = "New";
+	added.m_gridName = "Hourly";
+	EXPECT_TRUE(run(added, -1, [](Ui::KorOutputEditDialog &) {}));
+	EXPECT_EQ(added.m_quantity, "Temperature");
+	EXPECT_EQ(added.m_unit, "C");
+}
+
+
 TEST_F(KorOutputEditDialogTest, StoredTypesAndUnitComeBackWithTheStoredQuantity) {
 	// every quantity with an integral where it has one, in the group's last unit and in a unit of
 	// another group: another quantity typed and then the stored one again shows the stored output
