@@ -6,12 +6,10 @@
 
 #include <ZEK/Unit.h>
 
-#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/KeywordList.h>
 
-#include "KorRangeRule.h"
 
 KorBoundaryConditionWidgetHeatCond::KorBoundaryConditionWidgetHeatCond(QWidget * parent) :
 	KorBoundaryConditionAbstractWidget(parent),
@@ -25,8 +23,8 @@ KorBoundaryConditionWidgetHeatCond::KorBoundaryConditionWidgetHeatCond(QWidget *
 	addClimateConditionRow(m_ui->widgetCCSelect, KORVINA::ClimateCond::CT_WindVelocity);
 
 	const double maxVal = std::numeric_limits<double>::max();
-	// the solver's range of heat transfer coefficients; the coefficient stays above 0
-	KorRangeRule::setup(*m_ui->lineEditExchange, KORVINA::PhysicalRange::HeatTransferCoefficient, "W/m2K", false);
+	// above 0 and no upper limit: the solver takes the large coefficients of a nearly ideal contact
+	m_ui->lineEditExchange->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
 	// the solver takes a slope of 0 (no wind dependence)
 	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A numeric value of 0 or more is required."), true, false);
 	m_ui->lineEditExchangeExp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);

@@ -1,13 +1,11 @@
 #include "KorBoundaryConditionWidgetVOCDiffusion.h"
 #include "ui_KorBoundaryConditionWidgetVOCDiffusion.h"
-#include "KorRangeRule.h"
 
 #include <limits>
 
 #include <ZEK/Unit.h>
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
-#include <KORVINA/PhysicalRange.h>
 
 using KORVINA::BoundaryCond;
 using KORVINA::ClimateCond;
@@ -20,8 +18,9 @@ KorBoundaryConditionWidgetVOCDiffusion::KorBoundaryConditionWidgetVOCDiffusion(Q
 	m_ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
 	addClimateConditionRow(m_ui->widgetCCSelect, ClimateCond::CT_VOCDensity);
 	addClimateConditionRow(m_ui->widgetCCSelect, ClimateCond::CT_Temperature);
-	// the solver's range of VOC transfer coefficients; the coefficient stays above 0
-	KorRangeRule::setup(*m_ui->lineEditExchange, KORVINA::PhysicalRange::VOCTransferCoefficient, "m/s", false);
+	// above 0 and no upper limit, as the solver takes it
+	m_ui->lineEditExchange->setup(0, std::numeric_limits<double>::max(), tr("A positive numeric value is required."),
+		false, false);
 	m_labels[m_ui->lineEditExchange] = m_ui->labelExchange;
 	connect(m_ui->widgetCCSelect, &KorCCSelectorWidget::climateConditionEdited,
 		this, &KorBoundaryConditionWidgetVOCDiffusion::onClimateConditionEdited);

@@ -11,7 +11,6 @@
 #include <KORVINA/Project.h>
 
 #include "core/KorProjectHandler.h"
-#include "KorRangeRule.h"
 
 using KORVINA::BoundaryCond;
 using KORVINA::ClimateCond;
@@ -40,12 +39,12 @@ KorBoundaryConditionWidgetVapDiff::KorBoundaryConditionWidgetVapDiff(QWidget * p
 	}
 
 	const double maxVal = std::numeric_limits<double>::max();
-	// the exchange coefficient stays above 0, the sd-value may be 0
-	KorRangeRule::setup(*m_ui->lineEditExchange, KORVINA::PhysicalRange::VaporTransferCoefficient, "s/m", false);
+	// the exchange coefficient stays above 0, the sd-value may be 0; neither has an upper limit
+	m_ui->lineEditExchange->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
 	// the solver takes a slope of 0 (no wind dependence)
 	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A numeric value of 0 or more is required."), true, false);
 	m_ui->lineEditExchangeExp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);
-	KorRangeRule::setup(*m_ui->lineEditSdValue, KORVINA::PhysicalRange::SdValue, "m");
+	m_ui->lineEditSdValue->setup(0, maxVal, tr("A positive numeric value is required."), true, false);
 
 	m_labels[m_ui->lineEditExchange] = m_ui->labelExchange;
 	m_labels[m_ui->lineEditExchangeSlope] = m_ui->labelExchangeSlope;

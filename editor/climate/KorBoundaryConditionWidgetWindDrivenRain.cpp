@@ -1,6 +1,5 @@
 #include "KorBoundaryConditionWidgetWindDrivenRain.h"
 #include "ui_KorBoundaryConditionWidgetWindDrivenRain.h"
-#include "KorRangeRule.h"
 
 #include <limits>
 
@@ -38,7 +37,7 @@ KorBoundaryConditionWidgetWindDrivenRain::KorBoundaryConditionWidgetWindDrivenRa
 	const double maxVal = std::numeric_limits<double>::max();
 	m_ui->lineEditExposureCoefficient->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
 	m_ui->lineEditExposureCoefficient->setValue(1);
-	KorRangeRule::setup(*m_ui->lineEditMinRainTemp, KORVINA::PhysicalRange::Temperature, "C");
+	m_ui->lineEditMinRainTemp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);
 	m_ui->lineEditMinRainTemp->setValue(-2);
 	// values below 1 would be raised to 1 by the solver
 	m_ui->lineEditSurfaceLiquidFraction->setup(1, maxVal, tr("A positive numeric value >= 1.0 is required."), true, false);

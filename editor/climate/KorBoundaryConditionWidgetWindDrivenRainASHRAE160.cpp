@@ -1,6 +1,5 @@
 #include "KorBoundaryConditionWidgetWindDrivenRainASHRAE160.h"
 #include "ui_KorBoundaryConditionWidgetWindDrivenRainASHRAE160.h"
-#include "KorRangeRule.h"
 
 #include <limits>
 
@@ -61,7 +60,7 @@ KorBoundaryConditionWidgetWindDrivenRainASHRAE160::KorBoundaryConditionWidgetWin
 	m_ui->comboBoxRainDepositionFactor->setup(0, maxVal, tr("A positive numeric value is required."), true, true);
 	m_ui->comboBoxRainDepositionFactor->setValue(0.5);
 
-	KorRangeRule::setup(*m_ui->lineEditMinRainTemp, KORVINA::PhysicalRange::Temperature, "C");
+	m_ui->lineEditMinRainTemp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);
 	m_ui->lineEditMinRainTemp->setValue(-2);
 	// values below 1 would be raised to 1 by the solver
 	m_ui->lineEditSurfaceLiquidFraction->setup(1, maxVal, tr("A positive numeric value >= 1.0 is required."), true, false);

@@ -232,6 +232,7 @@ void KorCCSelectorWidget::fillRow(int row, int ccType, const std::string & refer
 		updateButtonText(combo);
 	}
 	m_shownReferences[row] = qMakePair(combo->currentText(), reference);
+	m_typedRows.remove(row);
 }
 
 
@@ -251,7 +252,7 @@ void KorCCSelectorWidget::readRow(int row, int ccType, bool additional, std::str
 		return;
 	// a reference left as shown is written back as it was read
 	const auto shown = m_shownReferences.constFind(row);
-	if (shown != m_shownReferences.constEnd() && shown.value().first == combo->currentText()) {
+	if (shown != m_shownReferences.constEnd() && !m_typedRows.contains(row) && shown.value().first == combo->currentText()) {
 		reference = shown.value().second;
 		return;
 	}
@@ -270,10 +271,17 @@ void KorCCSelectorWidget::readRow(int row, int ccType, bool additional, std::str
 	}
 	ZEK::Parameter constant;
 	if (additional) {
-		// the text as typed, a constant's number with the decimal point the solver reads
-		const QString number = text.section(QRegExp("[ \t]"), 0, 0);
-		if (KorGuiUtils::parseParameter(text.simplified(), "cc", constant))
-			reference = (pointNumber(number) + text.mid(number.size())).toStdString();
+		// the text as typed, a constant's number with the decimal point the solver reads and
+		// plain blanks (no no-break spaces) before its unit
+		const QString number = text.section(QRegExp("\\s"), 0, 0);
+		if (KorGuiUtils::parseParameter(text.simplified(), "cc", constant)) {
+			QString rest = text.mid(number.size());
+			for (QChar & c : rest) {
+				if (c.isSpace() && c != QLatin1Char('\t'))
+					c = QLatin1Char(' ');
+			}
+			reference = (pointNumber(number) + rest).toStdString();
+		}
 		else
 			reference = text.toStdString();
 		return;
@@ -339,20 +347,21 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus, boo
 	// a reference left as shown is judged as the solver reads it, whatever the desktop's number
 	// format; a typed one may follow the desktop's format, it is stored with a decimal point
 	const auto shown = m_shownReferences.constFind(row);
-	const bool stored = shown != m_shownReferences.constEnd() && shown.value().first == combo->currentText()
-		&& !shown.value().second.empty();
+	const bool stored = shown != m_shownReferences.constEnd() && !m_typedRows.contains(row)
+		&& shown.value().first == combo->currentText() && !shown.value().second.empty();
 
 	const QString text = combo->currentText().trimmed();
 	if (!stored) {
 		if (optional && (text.isEmpty() || text == placeholderText().trimmed()))
 			return true;
 		if (text == placeholderText().trimmed())
-			return fail(tr("A climate condition is required. Please select a climate condition or enter a constant value."), true);
+			return failInRow(tr("A climate condition is required. Please select a climate condition or enter a constant value."), true);
 	}
 	const int data = currentEntryData(combo);
 	if (data == LOCATION_ENTRY)
 		return true;
-	const std::string reference = text.toStdString();
+	// a stored name is looked up exactly as written, as the solver does (blanks around it included)
+	const std::string reference = stored ? shown.value().second : text.toStdString();
 	if (data == INTERFACE_ENTRY) {
 		for (const std::string & generated : generatedNames(ccType)) {
 			if (generated == reference)
@@ -454,8 +463,19 @@ void KorCCSelectorWidget::updateButtonText(QComboBox * comboBox) {
 
 void KorCCSelectorWidget::onComboBoxTextChanged(const QString & /*text*/) {
 	QComboBox * combo = qobject_cast<QComboBox *>(sender());
-	if (combo != nullptr)
-		updateButtonText(combo);
+	if (combo == nullptr)
+		return;
+	// from now on the row holds what the user typed or chose, even when it reads as shown
+	const int index = m_layout->indexOf(combo);
+	if (index >= 0) {
+		int row = 0;
+		int column = 0;
+		int rowSpan = 0;
+		int columnSpan = 0;
+		m_layout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+		m_typedRows.insert(row);
+	}
+	updateButtonText(combo);
 }
 
 

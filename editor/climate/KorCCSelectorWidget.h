@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QWidget>
 
 class QComboBox;
@@ -97,6 +98,8 @@ private:
 	std::vector<int>				m_additionalCCTypes;
 	/*! Per grid row, the text shown by the last fill and the reference it showed. */
 	QMap<int, QPair<QString, std::string>>	m_shownReferences;
+	/*! Rows the user typed into or chose an entry in since they were filled. */
+	QSet<int>						m_typedRows;
 	/*! Grid row of each condition type. */
 	QMap<int, int>					m_rowOfCCType;
 	/*! Grid row of each additional climate type. */

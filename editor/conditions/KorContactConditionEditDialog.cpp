@@ -1,6 +1,5 @@
 #include "KorContactConditionEditDialog.h"
 #include "ui_KorContactConditionEditDialog.h"
-#include "KorRangeRule.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,7 +12,6 @@
 #include <ZEK/UnitVector.h>
 
 #include <KORVINA/KeywordList.h>
-#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/Project.h>
 
 #include <PORA/Material.h>
@@ -123,17 +121,10 @@ KorContactConditionEditDialog::KorContactConditionEditDialog(QWidget * parent) :
 	{
 		edit->setup(0, maxValue, tr("A positive numeric value is required."), false, false);
 	}
-	// quantities with a physical range of the solver: the fields show their base units
-	using KORVINA::PhysicalRange;
-	// (the resistance and the exchange coefficient stay above 0, as before)
-	const struct { Panelo::ValidatingLineEdit * m_edit; PhysicalRange::Quantity m_quantity; bool m_zero; } ranged[] = {
-		{ m_ui->lineEditExchangeCoeff_boundHeat, PhysicalRange::HeatTransferCoefficient, false },
-		{ m_ui->lineEditFoilSDValue, PhysicalRange::SdValue, true },
-		{ m_ui->lineEditVaporDiffusionSDValue, PhysicalRange::SdValue, false },
-		{ m_ui->lineEditExchangeCoeff_VOCdiffusion, PhysicalRange::VOCTransferCoefficient, true },
-	};
-	for (const auto & r : ranged)
-		KorRangeRule::setup(*r.m_edit, r.m_quantity, QString(), r.m_zero);
+	// the foil's sd-value and the VOC coefficient may be 0, never below (the solver refuses that);
+	// none of the coefficients has an upper limit, the solver takes nearly ideal contacts
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditFoilSDValue, m_ui->lineEditExchangeCoeff_VOCdiffusion })
+		edit->setup(0, maxValue, tr("A numeric value of 0 or more is required."), true, false);
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeffExponent_boundHeat,
 		 m_ui->lineEditExchangeCoeffExponent_boundVapor })
 	{

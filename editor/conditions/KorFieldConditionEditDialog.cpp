@@ -379,8 +379,9 @@ bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
 					fc.m_flag[i] = ZEK::Flag();
 			}
 			const ZEK::IntParameter & direction = original.m_intPara[FieldCond::FI_FlowDirection];
+			// (a direction the record lacks shows as the x axis, the solver's default; left so, it stays unset)
 			if ((fc.m_type == FieldCond::FT_ConvectiveSource || fc.m_type == FieldCond::FT_RainSource)
-				&& !direction.name.empty() && direction.value >= 0 && direction.value <= 5
+				&& (direction.name.empty() || (direction.value >= 0 && direction.value <= 5))
 				&& axisOfFlowDirection(direction) == axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection]))
 			{
 				fc.m_intPara[FieldCond::FI_FlowDirection] = direction;

@@ -16,6 +16,8 @@
 #include <KORVINA/Project.h>
 
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
+#include <ZEK/Conversion.h>
 
 #include "KeywordListQt.h"
 #include "KorGuiUtils.h"
@@ -54,6 +56,32 @@ bool readStoredMolality(const std::string & text, double & value) {
 	return true;
 }
 
+/*! A typed molality with the decimal point the solver reads, whatever the desktop's number format. */
+std::string pointMolality(const QString & typed) {
+	QString digits = typed.trimmed();
+	digits.replace(Panelo::numberLocale().decimalPoint(), QLatin1Char('.'));
+	return digits.toStdString();
+}
+
+/*! Why the number of a molality text is one a double cannot hold ("1e-400"); empty when it is
+	none or no number at all. */
+std::string molalityRangeProblem(const std::string & text) {
+	std::istringstream in(text);
+	std::string number;
+	in >> number;
+	return ZEK::numberRangeProblem(number.data(), number.data() + number.size());
+}
+
+/*! A typed molality as written into the reference: the digits as typed (with a decimal point)
+	when they read as the value, else the shortest text that does. */
+std::string typedMolalityText(const QString & typed, double value) {
+	const std::string digits = pointMolality(typed);
+	double again = 0;
+	if (readStoredMolality(digits, again) && again == value && std::signbit(again) == std::signbit(value))
+		return digits;
+	return ZEK::roundTripText(value);
+}
+
 /*! The physical range of the initial condition's quantity; false for types without one. */
 bool rangeOf(int type, KORVINA::PhysicalRange::Quantity & q) {
 	using KORVINA::PhysicalRange;
@@ -82,6 +110,8 @@ KorInitialConditionEditDialog::KorInitialConditionEditDialog(QWidget * parent) :
 	}
 	m_ui->lineEditValue->setup(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(),
 		tr("A number is required, typed with a decimal point (for example 20.5)."), false, false);
+	// a reference typed into is judged and stored as typed, even when it reads as shown
+	connect(m_ui->lineEditReference, &QLineEdit::textChanged, this, [this] { m_referenceTyped = true; });
 }
 
 
@@ -112,6 +142,7 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 	const QString shownReference = isNumber ? molalityText(molality) : reference;
 	m_ui->lineEditReference->setText(shownReference);
 	m_shownReference = shownReference;
+	m_referenceTyped = false;
 
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
 	m_initialCond = nullptr;
@@ -133,10 +164,10 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 	}
 	if (m_ui->lineEditReference->isEnabled()) {
 		const QString text = m_ui->lineEditReference->text().trimmed();
-		if (text != shownReference.trimmed()) {
+		if (m_referenceTyped || text != shownReference.trimmed()) {
 			bool ok = false;
 			const double value = KorGuiUtils::toDouble(text, &ok);
-			initialCond.m_reference = (ok ? molalityText(value) : text).toStdString();
+			initialCond.m_reference = ok ? typedMolalityText(text, value) : text.toStdString();
 		}
 	}
 	else if (initialCond.m_type != stored.m_type)
@@ -169,11 +200,21 @@ void KorInitialConditionEditDialog::accept() {
 			// number format (it is stored with a decimal point)
 			bool ok = false;
 			double molality = 0;
-			if (m_initialCond != nullptr && m_ui->lineEditReference->text() == m_shownReference)
+			const bool stored = m_initialCond != nullptr && !m_referenceTyped
+				&& m_ui->lineEditReference->text() == m_shownReference;
+			const std::string judged = stored ? m_initialCond->m_reference
+				: pointMolality(m_ui->lineEditReference->text());
+			// a number a double cannot hold is out of range, typed or stored alike
+			const std::string rangeProblem = molalityRangeProblem(judged);
+			if (stored)
 				ok = readStoredMolality(m_initialCond->m_reference, molality);
 			else
 				molality = KorGuiUtils::toDouble(m_ui->lineEditReference->text(), &ok);
-			if (!ok || !std::isfinite(molality) || molality < 0)
+			if (!rangeProblem.empty()) {
+				message = tr("The molality '%1' is out of range: %2").arg(m_ui->lineEditReference->text().trimmed(),
+					QString::fromStdString(rangeProblem));
+			}
+			else if (!ok || !std::isfinite(molality) || molality < 0)
 				message = tr("Invalid format or value for solution concentration, expected 0 or positive number.");
 		}
 		else if (type == InitialCond::IT_SaltMass && m_ui->lineEditReference->text().trimmed().isEmpty()) {

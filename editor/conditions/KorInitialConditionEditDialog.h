@@ -42,6 +42,8 @@ private:
 	int									m_index = -1;
 	/*! The reference text edit() showed for the stored condition. */
 	QString								m_shownReference;
+	/*! True once the reference was typed into after the dialog filled it. */
+	bool								m_referenceTyped = false;
 };
 
 #endif // KorInitialConditionEditDialogH

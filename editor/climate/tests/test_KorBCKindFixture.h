@@ -151,7 +151,11 @@ protected:
 /*! "title / text" of the invalid-input box of the kind pages. */
 const char * const INVALID_INPUT = "Invalid input / The parameter is malformed or out of the allowed value range.";
 /*! "title / text" of the selector's box for a row left at the placeholder. */
-const char * const CC_REQUIRED = "Invalid climate condition / A climate condition is required. Please select a climate condition or enter a constant value.";
+/*! The message box of a needed climate row left empty, naming the row by its label. */
+inline std::string ccRequired(const std::string & row) {
+	return "Invalid climate condition / For '" + row + "': A climate condition is required. Please select a climate "
+		"condition or enter a constant value.";
+}
 
 } // namespace BCKindTest
 

@@ -45,14 +45,14 @@ TEST_F(KorBCKindContact, SolutionAndWaterContactAskForPressureHeadOrWaterFluxByK
 			sel->setClimateCondition(c.ignored, "");	// left at the placeholder: not checked
 			m_boxes.clear();
 			EXPECT_FALSE(page->checkData());
-			EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
+			EXPECT_EQ(boxTexts(), std::vector<std::string>{ ccRequired(c.required == ClimateCond::CT_WaterFlux ? "Imposed moisture flux" : "Pressure head") });
 
 			sel->setClimateCondition(c.required, c.required == ClimateCond::CT_WaterFlux ? "0.001 kg/m2s" : "-1 m");
 			m_boxes.clear();
 			if (page == &solution) {
 				// the concentration is required for every kind
 				EXPECT_FALSE(page->checkData());
-				EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
+				EXPECT_EQ(boxTexts(), std::vector<std::string>{ ccRequired("Solution concentration (molality)") });
 				sel->setClimateCondition(ClimateCond::CT_SolutionConcentration, "0.5 mol/kg");
 				m_boxes.clear();
 			}
@@ -77,7 +77,7 @@ TEST_F(KorBCKindContact, VOCNeedsDensityAndAPositiveCoefficientInMetresPerSecond
 	page.setData(BoundaryCond());
 	exchange->setText("0.002");
 	EXPECT_FALSE(page.checkData());
-	EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
+	EXPECT_EQ(boxTexts(), std::vector<std::string>{ ccRequired("VOC density (concentration) in gas phase") });
 
 	m_boxes.clear();
 	pageSelector(page)->setClimateCondition(ClimateCond::CT_VOCDensity, "10 µg/m3");

@@ -249,7 +249,7 @@ TEST_F(KorBCKindAirConvection, HumidityAndVOCRowsAreOptionalGasPressureIsNot) {
 	selector()->setClimateCondition(ClimateCond::CT_Temperature, "20 C");
 	exchange()->setText("50");
 	EXPECT_FALSE(m_page.checkData());
-	EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
+	EXPECT_EQ(boxTexts(), std::vector<std::string>{ ccRequired("Air pressure") });
 
 	m_boxes.clear();
 	selector()->setClimateCondition(ClimateCond::CT_GasPressure, "101325 Pa");

@@ -361,7 +361,7 @@ TEST_F(KorBCKindPipeModel, FieldsAreCheckedInOrderAndHiddenRowsPass) {
 	m_boxes.clear();
 	selector()->setClimateCondition(ClimateCond::CT_Power, "");
 	EXPECT_FALSE(m_page.checkData());
-	EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
+	EXPECT_EQ(boxTexts(), std::vector<std::string>{ ccRequired("Heat load/power") });
 }
 
 TEST_F(KorBCKindPipeModel, HeatLossModelIgnoresTheOtherInterfaceBox) {

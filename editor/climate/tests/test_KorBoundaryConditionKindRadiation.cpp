@@ -119,7 +119,7 @@ TEST_F(KorBCKindRadiation, GroundBoxShowsItsRowForImposedFluxToo) {
 	EXPECT_FALSE(longWaveRow(2)->isHidden());
 	EXPECT_TRUE(longWaveRow(2)->isEnabled());
 	EXPECT_FALSE(m_longWave.checkData());
-	EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
+	EXPECT_EQ(boxTexts(), std::vector<std::string>{ ccRequired("Heat emission/counter radiation from surrounding ground") });
 
 	longWaveSelector()->setClimateCondition(ClimateCond::CT_LWRadiationGroundEmission, "300 W/m2");
 	BoundaryCond s;
@@ -153,7 +153,7 @@ TEST_F(KorBCKindRadiation, ShortWaveRowBelongsToTheImposedFlux) {
 	EXPECT_EQ(s.m_ccReferences[ClimateCond::CT_SWRadiationImposed], "400 W/m2");
 	m_shortWave.setData(BoundaryCond());
 	EXPECT_FALSE(m_shortWave.checkData());
-	EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
+	EXPECT_EQ(boxTexts(), std::vector<std::string>{ ccRequired("Short wave radiation (global, oriented to wall)") });
 }
 
 

@@ -89,7 +89,7 @@ TEST_F(KorBCKindRain, KindDecidesBetweenNormalRainFluxAndTheRainModelRows) {
 	// imposed flux: the normal flux is required, the model rows are not read
 	m_standard.setKind(BoundaryCond::BK_ImposedFlux);
 	EXPECT_FALSE(m_standard.checkData());
-	EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
+	EXPECT_EQ(boxTexts(), std::vector<std::string>{ ccRequired("Rain flux density normal to the wall surface") });
 	m_standard.findChild<KorCCSelectorWidget *>("widgetCCSelect")->setClimateCondition(ClimateCond::CT_RainFluxNormal, "0.01 L/m2s");
 	BoundaryCond bc;
 	m_standard.storeData(bc);

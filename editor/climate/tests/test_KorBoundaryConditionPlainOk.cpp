@@ -558,3 +558,45 @@ TEST_F(KorBoundaryConditionPlainOkTest, PresetsOfANewRecordLieInTheRangeOfTheirF
 		}
 	}
 }
+
+
+TEST_F(KorBoundaryConditionPlainOkTest, StoredValuesTheSolverTakesBeyondPhysicalRangesPassPlainOkAndRenaming) {
+	// coefficients of a nearly ideal contact (the model's own air wall holds 1e6 W/m2K), a thick
+	// coating and a high minimum rain temperature
+	const struct {
+		BoundaryCond::condition_t	type;
+		BoundaryCond::kind_t		kind;
+		BoundaryCond::para_t		para;
+		double						value;
+		const char *				unit;
+	} cases[] = {
+		{ BoundaryCond::BT_HeatConduction, BoundaryCond::BK_Exchange, BoundaryCond::BP_ExchangeCoefficient, 1e6, "W/m2K" },
+		{ BoundaryCond::BT_HeatConduction, BoundaryCond::BK_ExchangeVelocity, BoundaryCond::BP_ExchangeCoefficient, 20000, "W/m2K" },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_Exchange, BoundaryCond::BP_ExchangeCoefficient, 150, "s/m" },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_ExchangeVelocity, BoundaryCond::BP_ExchangeCoefficient, 200, "s/m" },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_Exchange, BoundaryCond::BP_SDValue, 2e5, "m" },
+		{ BoundaryCond::BT_VOCDiffusion, BoundaryCond::BK_Exchange, BoundaryCond::BP_ExchangeCoefficient, 5000, "m/s" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BK_StandardRainModel, BoundaryCond::BP_MinRainTemperature, 250, "C" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BK_ASHRAE160RainModel, BoundaryCond::BP_MinRainTemperature, 250, "C" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("BoundaryCond::condition_t", c.type)) + " "
+			+ KORVINA::KeywordList::Keyword("BoundaryCond::para_t", c.para));
+		BoundaryCond stored = fullRecord(c.type, c.kind);
+		stored.m_para[c.para] = ZEK::Parameter(KORVINA::KeywordList::Keyword("BoundaryCond::para_t", c.para),
+			c.value, ZEK::Unit(c.unit));
+		for (const bool rename : { false, true }) {
+			BoundaryCond result;
+			m_boxes.clear();
+			EXPECT_TRUE(editStored(stored, result, [&](KorBoundaryConditionEditDialog & dlg) {
+				if (rename)
+					dlg.findChild<QLineEdit *>("lineEditName")->setText("Renamed");
+			})) << rename;
+			EXPECT_EQ(boxTexts(), std::vector<std::string>()) << rename;
+			BoundaryCond expected = stored;
+			if (rename)
+				expected.m_name = "Renamed";
+			EXPECT_EQ(xmlOf(result), xmlOf(expected)) << rename;
+		}
+	}
+}

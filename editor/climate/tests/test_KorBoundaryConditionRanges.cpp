@@ -1,14 +1,13 @@
-// The number fields of the boundary-condition pages that hold a quantity with a physical range:
-// each takes exactly the range of its quantity (in the unit it shows) and names it.
+// The number fields of the boundary-condition pages that once followed a physical range: each takes
+// the range of its page (no upper limit: the solver takes large coefficients) and names it.
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include <QLineEdit>
 #include <QWidget>
 
 #include <Panelo/ValidatingLineEdit.h>
-#include <ZEK/Unit.h>
-#include <ZEK/UnitList.h>
 
 #include "test_KorBCKindFixture.h"
 #include "KorBoundaryConditionAbstractWidget.h"
@@ -29,17 +28,10 @@ struct Field {
 	std::function<KorBoundaryConditionAbstractWidget *()>	make;
 	int								kind;
 	const char *					edit;
-	PhysicalRange::Quantity			quantity;
-	const char *					unit;
+	double							low;
 	bool							lowIncluded;
+	QString							toolTip;
 };
-
-/*! The quantity's limit in the unit. */
-double inUnit(double base, const char * unit) {
-	const ZEK::Unit u(unit);
-	ZEK::UnitList::instance().convert(u.baseId(), u.id(), base);
-	return base;
-}
 
 QString text(double v) {
 	return QString::number(v, 'g', 17);
@@ -50,43 +42,43 @@ class BCRangeTest : public BCKindTest::Fixture {};
 } // namespace
 
 
-TEST_F(BCRangeTest, EveryRangedFieldTakesItsQuantitysRange) {
+TEST_F(BCRangeTest, EveryRangedFieldTakesTheRangeOfItsPage) {
+	// the boundary pages keep their own ranges: exchange coefficients above 0 without an upper
+	// limit, sd-values from 0 and any finite minimum rain temperature (the solver takes all of them)
 	loadEmptyProject();
+	const double maxVal = std::numeric_limits<double>::max();
 	const Field fields[] = {
 		{ "HeatCond", [] { return new KorBoundaryConditionWidgetHeatCond; }, BoundaryCond::BK_Exchange,
-		  "lineEditExchange", PhysicalRange::HeatTransferCoefficient, "W/m2K", false },
+		  "lineEditExchange", 0, false, "A positive numeric value is required." },
 		{ "VapDiff", [] { return new KorBoundaryConditionWidgetVapDiff; }, BoundaryCond::BK_Exchange,
-		  "lineEditExchange", PhysicalRange::VaporTransferCoefficient, "s/m", false },
+		  "lineEditExchange", 0, false, "A positive numeric value is required." },
 		{ "VapDiff", [] { return new KorBoundaryConditionWidgetVapDiff; }, BoundaryCond::BK_Exchange,
-		  "lineEditSdValue", PhysicalRange::SdValue, "m", true },
+		  "lineEditSdValue", 0, true, "A positive numeric value is required." },
 		{ "VOCDiffusion", [] { return new KorBoundaryConditionWidgetVOCDiffusion; }, BoundaryCond::BK_Exchange,
-		  "lineEditExchange", PhysicalRange::VOCTransferCoefficient, "m/s", false },
+		  "lineEditExchange", 0, false, "A positive numeric value is required." },
 		{ "WindDrivenRain", [] { return new KorBoundaryConditionWidgetWindDrivenRain; }, BoundaryCond::BK_StandardRainModel,
-		  "lineEditMinRainTemp", PhysicalRange::Temperature, "C", true },
+		  "lineEditMinRainTemp", -maxVal, false, "A numeric value is required." },
 		{ "WindDrivenRainASHRAE160", [] { return new KorBoundaryConditionWidgetWindDrivenRainASHRAE160; },
-		  BoundaryCond::BK_ASHRAE160RainModel, "lineEditMinRainTemp", PhysicalRange::Temperature, "C", true },
+		  BoundaryCond::BK_ASHRAE160RainModel, "lineEditMinRainTemp", -maxVal, false, "A numeric value is required." },
 	};
 	for (const Field & f : fields) {
 		SCOPED_TRACE(std::string(f.page) + " " + f.edit);
-		std::unique_ptr<KorBoundaryConditionAbstractWidget> page(f.make());
-		page->setKind(f.kind);
+		std::unique_ptr<QWidget> page(f.make());
 		Panelo::ValidatingLineEdit * edit = page->findChild<Panelo::ValidatingLineEdit *>(f.edit);
 		ASSERT_NE(edit, nullptr);
-		const double low = inUnit(PhysicalRange::minimum(f.quantity), f.unit);
-		const double high = inUnit(PhysicalRange::maximum(f.quantity), f.unit);
-		const double step = std::max(1.0, high - low) * 1e-6;
-		// texts from the quantity's limits, the number the solver cannot use and values beyond
+		const bool bounded = f.low > -maxVal;
+		// the lower limit, values the solver takes far beyond the physical ranges, and what no one takes
 		const struct { QString text; bool valid; } tries[] = {
-			{ text(low), f.lowIncluded }, { text(low + step), true }, { text(high), true },
-			{ text(high + step), false }, { text(low - step), false }, { "1e308", false }, { "-1e308", false },
-			{ "nan", false }, { "inf", false },
+			{ bounded ? text(f.low) : "-1e300", bounded ? f.lowIncluded : true },
+			{ bounded ? text(f.low + 1e-12) : "-250", true }, { "20000", true }, { "250", true }, { "200000", true }, { "1e6", true },
+			{ "1e300", true }, { bounded ? text(f.low - 1e-12) : "-280", !bounded },
+			{ "nan", false }, { "inf", false }, { "", false }, { "abc", false },
 		};
 		for (const auto & t : tries) {
 			edit->setText(t.text);
 			EXPECT_EQ(edit->isValid(), t.valid) << t.text.toStdString();
 		}
-		// the field names its rule, the same text as every other road of the quantity
-		EXPECT_EQ(edit->m_toolTip, KorRangeRule::text(f.quantity, f.unit));
+		EXPECT_EQ(edit->m_toolTip, f.toolTip);
 	}
 }
 

@@ -82,7 +82,7 @@ TEST_F(KorCCSelectorWidgetTest, RowsListPlaceholderConditionsOfTheTypeAndLocatio
 	EXPECT_EQ(m_criticals.size(), 0u);
 	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
 	EXPECT_EQ(criticalTexts(), std::vector<QString>{
-		"A climate condition is required. Please select a climate condition or enter a constant value." });
+		"For 'Temperature': A climate condition is required. Please select a climate condition or enter a constant value." });
 	EXPECT_EQ(m_criticals[0].first, "Invalid climate condition");
 }
 
@@ -480,4 +480,107 @@ TEST_F(KorCCSelectorWidgetTest, InterfaceEntriesAreOfferedAndChecked) {
 	project().m_conditions.m_interfaces[0].m_name = "Hall";
 	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
 	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "For 'Temperature': There is no such climate condition defined." });
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, StoredNameWithBlanksIsJudgedExactlyAsStored) {
+	// the solver looks a name up exactly as it is written; typed, the blanks around a name go
+	const struct { int row; const char * stored; const char * typedWritten; } cases[] = {
+		{ 1, "Outdoor RH ", "Outdoor RH" }, { 1, " Outdoor RH", "Outdoor RH" }, { 2, "Outdoor T ", "Outdoor T" },
+		{ 2, " Outdoor T", "Outdoor T" },
+	};
+	for (const auto & c : cases) {
+		for (const bool optional : { false, true }) {
+			if (c.row == 2 && optional)
+				continue;
+			SCOPED_TRACE(std::string("'") + c.stored + "'" + (optional ? " optional" : ""));
+			const bool additional = c.row == 2;
+			const auto fill = [&](const std::string & reference) {
+				if (additional)
+					m_selector.setAdditionalClimateCondition(FieldCond::AC_AmbientTemperature, reference);
+				else
+					m_selector.setClimateCondition(ClimateCond::CT_RelativeHumidity, reference);
+			};
+			const auto check = [&] {
+				m_criticals.clear();
+				if (additional)
+					return m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature);
+				return optional ? m_selector.checkOptionalClimateCondition(ClimateCond::CT_RelativeHumidity)
+					: m_selector.checkClimateCondition(ClimateCond::CT_RelativeHumidity);
+			};
+			const auto read = [&] {
+				std::string reference = "unchanged";
+				if (additional)
+					m_selector.additionalClimateCondition(FieldCond::AC_AmbientTemperature, reference);
+				else
+					m_selector.climateCondition(ClimateCond::CT_RelativeHumidity, reference);
+				return reference;
+			};
+			fill(c.stored);
+			EXPECT_FALSE(check());
+			ASSERT_EQ(m_criticals.size(), 1u);
+			const QString rowName = static_cast<QLabel *>(cell(c.row, 0))->text().remove(':');
+			EXPECT_TRUE(m_criticals[0].second.startsWith("For '" + rowName + "': ")) << m_criticals[0].second.toStdString();
+			EXPECT_EQ(read(), c.stored);
+			// the same text typed is the name without its blanks
+			fill("");
+			combo(c.row)->setEditText(c.stored);
+			EXPECT_TRUE(check());
+			EXPECT_EQ(criticalTexts(), std::vector<QString>());
+			EXPECT_EQ(read(), c.typedWritten);
+		}
+	}
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, RetypedStoredTextIsJudgedAsTyped) {
+	// a stored constant with the desktop's decimal comma is no number the solver reads; typed
+	// again in that format it is the user's number, written with a decimal point
+	QLocale::setDefault(QLocale(QLocale::German));
+	for (const bool optional : { false, true }) {
+		SCOPED_TRACE(optional ? "optional" : "needed");
+		const auto check = [&] {
+			m_criticals.clear();
+			return optional ? m_selector.checkOptionalClimateCondition(ClimateCond::CT_RelativeHumidity)
+				: m_selector.checkClimateCondition(ClimateCond::CT_RelativeHumidity);
+		};
+		m_selector.setClimateCondition(ClimateCond::CT_RelativeHumidity, "0,5 %");
+		EXPECT_FALSE(check());
+		combo(1)->setEditText("");
+		combo(1)->setEditText("0,5 %");
+		EXPECT_TRUE(check());
+		EXPECT_EQ(criticalTexts(), std::vector<QString>());
+		std::string read;
+		m_selector.climateCondition(ClimateCond::CT_RelativeHumidity, read);
+		EXPECT_EQ(read, "0.5 %");
+		// shown again from the record, the row is judged as stored once more
+		m_selector.setClimateCondition(ClimateCond::CT_RelativeHumidity, "0,5 %");
+		EXPECT_FALSE(check());
+	}
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, AdditionalConstantIsWrittenWithAPlainBlankBeforeItsUnit) {
+	// no-break spaces the desktop puts between digits and unit are no blank the solver reads
+	const struct { QLocale locale; QString typed; const char * written; } cases[] = {
+		{ QLocale::c(), QString::fromUtf8("0.5\u00a0C"), "0.5 C" },
+		{ QLocale::c(), QString::fromUtf8("0.5\u202fC"), "0.5 C" },
+		{ QLocale(QLocale::German), QString::fromUtf8("0,5\u00a0C"), "0.5 C" },
+		{ QLocale(QLocale::French), QString::fromUtf8("0,5\u202fC"), "0.5 C" },
+		{ QLocale(QLocale::French), QString::fromUtf8("0,5 \u00a0C"), "0.5  C" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.typed.toStdString() + " " + c.locale.name().toStdString());
+		QLocale::setDefault(c.locale);
+		m_selector.setAdditionalClimateCondition(FieldCond::AC_AmbientTemperature, "Outdoor T");
+		combo(2)->setEditText(c.typed);
+		m_criticals.clear();
+		EXPECT_TRUE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
+		EXPECT_EQ(criticalTexts(), std::vector<QString>());
+		std::string reference;
+		m_selector.additionalClimateCondition(FieldCond::AC_AmbientTemperature, reference);
+		EXPECT_EQ(reference, c.written);
+		ZEK::Parameter solverReading;
+		EXPECT_TRUE(solverReading.set("ConstantValue", reference)) << reference;
+	}
 }

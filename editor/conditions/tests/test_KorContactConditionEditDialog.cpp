@@ -573,10 +573,10 @@ TEST_F(KorContactConditionEditDialogTest, InvalidNumbersInEnabledFieldsKeepTheDi
 		}, "lineEditExchangeCoeff_boundVapor", "Input error: A positive numeric value is required." },
 		{ "text as sd-value", ContactCond::CT_Foil, [this]() {
 			type("lineEditFoilSDValue", "x");
-		}, "lineEditFoilSDValue", "Input error: A value from 0 to 100000 m is required." },
+		}, "lineEditFoilSDValue", "Input error: A numeric value of 0 or more is required." },
 		{ "empty VOC coefficient", ContactCond::CT_VOCMassTransfer, [this]() {
 			type("lineEditExchangeCoeff_VOCdiffusion", "");
-		}, "lineEditExchangeCoeff_VOCdiffusion", "Input error: A value from 0 to 1000 m/s is required." },
+		}, "lineEditExchangeCoeff_VOCdiffusion", "Input error: A numeric value of 0 or more is required." },
 	};
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(cs.m_label);
@@ -624,6 +624,32 @@ TEST_F(KorContactConditionEditDialogTest, PlainOkKeepsEveryStoredRecordAsItWasRe
 	}
 	QLocale::setDefault(before);
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, LargeValuesTheSolverTakesPassPlainOk) {
+	// a nearly ideal air contact, a thick foil and a fast VOC exchange: the solver takes any value
+	// from 0 (coefficients above 0) without an upper limit
+	using C = ContactCond;
+	const std::pair<const char *, ContactCond> records[] = {
+		{ "air contact", stored(C::CT_AirMaterialBoundary, C::CK_Exchange,
+		  { { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 1e6, "W/m2K" },
+		    { C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 150, "s/m" } }) },
+		{ "foil", stored(C::CT_Foil, C::NUM_CK, { { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 2e5, "m" } },
+		  "User-defined") },
+		{ "resistance", stored(C::CT_AdditionalResistance, C::NUM_CK,
+		  { { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 2e5, "m" } }) },
+		{ "VOC", stored(C::CT_VOCMassTransfer, C::CK_Exchange,
+		  { { C::CP_VOCMassTransferCoefficient, "VOCMassTransferCoefficient", 5000, "m2/s" } }) },
+	};
+	for (const auto & record : records) {
+		SCOPED_TRACE(record.first);
+		m_boxes.clear();
+		ContactCond c = record.second;
+		ASSERT_TRUE(run(c, 0, nullptr));
+		EXPECT_EQ(xmlText(c), xmlText(record.second));
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	}
 }
 
 
@@ -708,21 +734,21 @@ TEST_F(KorContactConditionEditDialogTest, ParameterTheStoredRecordLacksIsNeverSt
 		{ "foil of the list", stored(C::CT_Foil, C::NUM_CK, {}, "1001 - PE foil"), "lineEditFoilSDValue", "50", true,
 		  nullptr, 50 },
 		{ "user-defined foil", stored(C::CT_Foil, C::NUM_CK, {}, "User-defined"), "lineEditFoilSDValue", "", false,
-		  "Input error: A value from 0 to 100000 m is required.", 0 },
+		  "Input error: A numeric value of 0 or more is required.", 0 },
 		// a list foil without an sd-value of its own gives none to show or store
 		{ "foil of the list without an sd-value", stored(C::CT_Foil, C::NUM_CK, {}, "1009 - Unrated"),
-		  "lineEditFoilSDValue", "", false, "Input error: A value from 0 to 100000 m is required.", 0 },
+		  "lineEditFoilSDValue", "", false, "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "foil without a foil name", stored(C::CT_Foil, C::NUM_CK, {}), "lineEditFoilSDValue", "", false,
-		  "Input error: A value from 0 to 100000 m is required.", 0 },
+		  "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "VOC", stored(C::CT_VOCMassTransfer, C::CK_Exchange, {}), "lineEditExchangeCoeff_VOCdiffusion", "", false,
-		  "Input error: A value from 0 to 1000 m/s is required.", 0 },
+		  "Input error: A numeric value of 0 or more is required.", 0 },
 		// the solver refuses an air-material boundary without its coefficients: no preset stands in
 		{ "still air without the vapour coefficient", stored(C::CT_AirMaterialBoundary, C::CK_Exchange,
 		  { { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 8, "W/m2K" } }),
 		  "lineEditExchangeCoeff_boundVapor", "", false, "Input error: A positive numeric value is required.", 0 },
 		{ "still air without the heat coefficient", stored(C::CT_AirMaterialBoundary, C::CK_Exchange,
 		  { { C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 2e-8, "s/m" } }),
-		  "lineEditExchangeCoeff_boundHeat", "", false, "Input error: A value from 0 to 10000 W/m2K is required.", 0 },
+		  "lineEditExchangeCoeff_boundHeat", "", false, "Input error: A positive numeric value is required.", 0 },
 		{ "moving air without the vapour slope", stored(C::CT_AirMaterialBoundary, C::CK_ExchangeVelocityDependent, {
 		  { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 8, "W/m2K" },
 		  { C::CP_HeatExchangeSlope, "HeatExchangeSlope", 4, "J/m3K" },
@@ -1132,9 +1158,9 @@ TEST_F(KorContactConditionEditDialogTest, ListFoilWithoutAnSdValueLeavesTheField
 		double			m_stored;			// the sd-value stored on OK
 	};
 	const Case cases[] = {
-		{ "new record", ContactCond(), true, nullptr, "", "Input error: A value from 0 to 100000 m is required.", 0 },
+		{ "new record", ContactCond(), true, nullptr, "", "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "new record, sd-value typed", ContactCond(), true, "2.5", "", nullptr, 2.5 },
-		{ "record of another type", voc, true, nullptr, "", "Input error: A value from 0 to 100000 m is required.", 0 },
+		{ "record of another type", voc, true, nullptr, "", "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "record's own sd-value", ownSd, false, nullptr, "1.5", nullptr, NEXT_AFTER_1_5 },
 		{ "record's own sd-value corrected", ownSd, false, "2.5", "1.5", nullptr, 2.5 },
 	};

@@ -4,6 +4,7 @@
 #include "test_KorFieldConditionFixture.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 
 #include <tinyxml.h>
 
@@ -151,5 +152,28 @@ TEST_F(KorFieldConditionPlainOkTest, OneEditChangesOnlyWhatWasEdited) {
 		FieldCond result;
 		EXPECT_TRUE(editStored(stored, result, [&] { combo("comboBoxEneSourceSensorTemperature")->setCurrentIndex(0); }));
 		EXPECT_EQ(xmlOf(result), xmlOf(expected));
+	}
+}
+
+
+TEST_F(KorFieldConditionPlainOkTest, AxisPageOfARecordWithoutFlowDirectionAddsNoneUnlessChanged) {
+	// the axis pages show an unset direction as the x axis, which is what the solver takes for it
+	const struct { FieldCond::condition_t type; const char * yButton; } pages[] = {
+		{ FieldCond::FT_ConvectiveSource, "radioButton_WTAConvYDirection" },
+		{ FieldCond::FT_RainSource, "radioButton_RainSourceYDirection" },
+	};
+	for (const auto & page : pages) {
+		SCOPED_TRACE(keyword("FieldCond::condition_t", page.type));
+		FieldCond stored = fullRecord(page.type, false);
+		stored.m_intPara[FieldCond::FI_FlowDirection] = ZEK::IntParameter();
+		FieldCond result;
+		EXPECT_TRUE(editStored(stored, result, nullptr));
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+		// another axis chosen is stored
+		EXPECT_TRUE(editStored(stored, result, [&] {
+			m_dlg.findChild<QRadioButton *>(page.yButton)->setChecked(true);
+		}));
+		EXPECT_EQ(result.m_intPara[FieldCond::FI_FlowDirection].name, "FlowDirection");
+		EXPECT_EQ(result.m_intPara[FieldCond::FI_FlowDirection].value, 2);
 	}
 }

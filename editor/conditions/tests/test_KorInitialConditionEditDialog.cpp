@@ -253,6 +253,9 @@ TEST_F(KorInitialConditionEditDialogTest, StoredMolalityIsJudgedAsTheSolverReads
 		{ "0.5 NaCl", nullptr, false, "0.5 NaCl" },
 		{ "0,5", "0,25", true, "0.25" },
 		{ "1", "2,25", true, "2.25" },
+		// typed again as it stands, in the desktop's format, it is the user's number
+		{ "0,5", "0,5", true, "0.5" },
+		{ "0,5 NaCl", "0,5 NaCl", false, "0,5 NaCl" },
 	};
 	const QLocale previous;
 	QLocale::setDefault(QLocale(QLocale::German));
@@ -262,10 +265,50 @@ TEST_F(KorInitialConditionEditDialogTest, StoredMolalityIsJudgedAsTheSolverReads
 		m_focus.clear();
 		InitialCond c = condition("Brine", InitialCond::IT_SolutionMass, 3, "kg/m3", cs.stored);
 		EXPECT_EQ(run(c, -1, [&]() {
-			if (cs.typed != nullptr)
-				reference()->setText(cs.typed);
+			if (cs.typed != nullptr) {
+				reference()->clear();
+				reference()->insert(cs.typed);
+			}
 		}), cs.accepted);
 		EXPECT_EQ(m_boxes, cs.accepted ? QStringList() : QStringList(solutionBox));
+		EXPECT_EQ(c.m_reference, cs.written);
+	}
+	QLocale::setDefault(previous);
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, TypedMolalityKeepsItsDigitsAndStoredAndTypedAgreeOnRange) {
+	// typed digits are written as typed (with a decimal point); a number no double holds is out of
+	// range, typed or stored alike
+	const struct { QLocale locale; const char * stored; const char * typed; bool accepted; const char * written; } cases[] = {
+		{ QLocale::c(), "1", "0.12345678901234568", true, "0.12345678901234568" },
+		{ QLocale(QLocale::German), "1", "0,12345678901234568", true, "0.12345678901234568" },
+		{ QLocale::c(), "1", "2.50", true, "2.50" },
+		{ QLocale::c(), "1", "1e-400", false, "1" },
+		{ QLocale::c(), "1", "1e400", false, "1" },
+		{ QLocale::c(), "1e-400", nullptr, false, "1e-400" },
+		{ QLocale(QLocale::German), "1e-400", nullptr, false, "1e-400" },
+	};
+	const QLocale previous;
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(std::string(cs.stored) + " typed " + (cs.typed != nullptr ? cs.typed : "nothing") + " "
+			+ cs.locale.name().toStdString());
+		QLocale::setDefault(cs.locale);
+		m_boxes.clear();
+		InitialCond c = condition("Brine", InitialCond::IT_SolutionMass, 3, "kg/m3", cs.stored);
+		EXPECT_EQ(run(c, -1, [&]() {
+			if (cs.typed != nullptr) {
+				reference()->clear();
+				reference()->insert(cs.typed);
+			}
+		}), cs.accepted);
+		if (cs.accepted) {
+			EXPECT_EQ(m_boxes, QStringList());
+		}
+		else {
+			ASSERT_EQ(m_boxes.size(), 1);
+			EXPECT_TRUE(m_boxes[0].contains("out of range")) << m_boxes[0].toStdString();
+		}
 		EXPECT_EQ(c.m_reference, cs.written);
 	}
 	QLocale::setDefault(previous);

@@ -185,14 +185,8 @@ struct Refusal {
 const Refusal REFUSALS[] = {
 	// imposed rain flux of a moisture-only test project: without a humidity reference, which the
 	// rain page (and the rain enthalpy of a heat and moisture run) needs
-	{ "sources_wall.k6p", "boundary condition", 2, "Invalid climate condition|A climate condition is required. "
-	  "Please select a climate condition or enter a constant value." },
-	// heat exchange coefficients of 1e6 W/m2K (a surface held at the climate's temperature) lie
-	// beyond the physical range of 10000 W/m2K that the dialog applies
-	{ "air_wall.k6p", "boundary condition", 2, "Invalid input|The parameter is malformed or out of the allowed value "
-	  "range." },
-	{ "air_wall.k6p", "boundary condition", 3, "Invalid input|The parameter is malformed or out of the allowed value "
-	  "range." },
+	{ "sources_wall.k6p", "boundary condition", 2, "Invalid climate condition|For 'Relative humidity': A climate "
+	  "condition is required. Please select a climate condition or enter a constant value." },
 };
 
 const Refusal * refusal(const char * file, const char * kind, size_t index) {
