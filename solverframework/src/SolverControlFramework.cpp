@@ -356,7 +356,7 @@ void SolverControlFramework::run(double t) {
 	const bool restarting = (t != m_model->t0());
 	// a stop asked for while the run was set up ends it before its start row: it wrote nothing of
 	// its own, and the earlier run's files and check point stay for its continuation
-	const bool stopBeforeStart = m_stopRequest != nullptr && m_stopRequest->load();
+	const bool stopBeforeStart = stopRequested();
 
 	try {
 		double ti = m_integrator->t();
@@ -484,7 +484,7 @@ void SolverControlFramework::run(double t) {
 				}
 			}
 
-			if (!finalBlockWritten && m_stopRequest != nullptr && m_stopRequest->load()) {
+			if (!finalBlockWritten && stopRequested()) {
 				// a stop ends the run after this step: every output up to it is written, and the
 				// run continues from it; one without a row of its own leaves the earlier run's
 				// check point (a fresh run replaces it with its first block only)

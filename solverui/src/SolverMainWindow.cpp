@@ -164,16 +164,29 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 
 
 SolverMainWindow::~SolverMainWindow() {
-	if (m_solverThread->isRunning()) {
-		m_solverThread->m_framework.setAbortRequested(true);
-		m_closeWhenFinished = true;
-		// no running thread may be destroyed: wait until the run has noticed the abort
-		m_solverThread->wait();
-	}
-	// a run that has just ended may still be closing its thread (it no longer counts as running):
-	// the handler it wrote to and the run's objects go only after that
-	m_solverThread->wait();
+	m_closeWhenFinished = true;
+	// no running thread may be destroyed; a run that has just ended may still be closing its thread
+	// (it no longer counts as running): the handler it wrote to and the run's objects go only after that
+	if (m_solverThread != nullptr)
+		stopRunAndWait();
 	// the message handler goes with the window as its child; the router then falls back to its default
+}
+
+
+void SolverMainWindow::stopRunAndWait() {
+	if (m_solverThread->isRunning())
+		m_solverThread->m_framework.setAbortRequested(true);
+	m_solverThread->wait();
+}
+
+
+void SolverMainWindow::endRunWithProcess() {
+	if (m_solverThread == nullptr)
+		return;
+	stopRunAndWait();
+	widget1DProfiles->m_framework = nullptr;
+	delete m_solverThread;
+	m_solverThread = nullptr;
 }
 
 

@@ -52,6 +52,13 @@ public:
 		the verbosity value is no number. */
 	void setupAndRunSolver(const KORVINA::ArgParser & args);
 
+	/*! Ends a running simulation as its Abort does (after its step, with its check point and logs),
+		waits for its thread and then ends the run's objects, which give back or remove what they
+		hold (temporaries, the earlier run's files set aside). For a process that ends while the
+		window still exists (Qt ends it when its display is lost): the window may only be destroyed
+		after it. */
+	void endRunWithProcess();
+
 	/*! The command line of the run as a shell would take it: an argument or option value with
 		blanks or shell characters in double quotes. */
 	static QString quotedCommandLine(const KORVINA::ArgParser & args);
@@ -119,6 +126,8 @@ private:
 	void attachSeriesData();
 	/*! Posts the abort notice and sets the framework's abort flag. */
 	void requestAbort();
+	/*! Asks a running simulation to abort and waits until its thread has ended completely. */
+	void stopRunAndWait();
 	/*! Scrolls the console log to its end, when it is visible (a hidden one has no valid range). */
 	void scrollLogToEnd();
 	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
