@@ -371,12 +371,18 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 
 
 int SolverMainWindow::exitCode() const {
-	if (m_stopSignal != 0)
-		return 128 + m_stopSignal;
+	// the signal counts once it came, also when the run ended on it before the window saw it; a
+	// run that reached its end before it noticed the signal is complete, as in the console solver
+	const int stopSignal = m_stopSignal != 0 ? m_stopSignal
+		: ODEKIT::SolverControlFramework::signalStopRequest().load() ? ODEKIT::SolverControlFramework::stopSignal() : 0;
+	const bool completed = !m_restartInfoMode && m_solverThread->isFinished() && m_solverThread->completed();
+	// (a signal that closed the window of a complete run, left waiting for Close, still gives 128 + the signal)
+	if (stopSignal != 0 && (!completed || !m_signalBeforeRunEnd))
+		return 128 + stopSignal;
 	// (a listing that listed nothing, its restart file missing or unreadable, fails as the console's)
 	if (m_restartInfoMode)
 		return m_restartListed ? 0 : 1;
-	return m_solverThread->isFinished() && m_solverThread->completed() ? 0 : 1;
+	return completed ? 0 : 1;
 }
 
 
@@ -478,6 +484,7 @@ void SolverMainWindow::onCacheUpdated() {
 
 void SolverMainWindow::onSolverThreadFinished() {
 	pushButtonAbort->setEnabled(false);
+	m_signalBeforeRunEnd = ODEKIT::SolverControlFramework::signalStopRequest().load();
 	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
 	// a run that failed names in its closing lines the log files that could not be written completely
 	if (!m_solverThread->completed())

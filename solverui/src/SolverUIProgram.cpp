@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
@@ -55,7 +56,7 @@ void stopRunOfEndingProcess() {
 	windowOfRun = nullptr;
 	if (window == nullptr)
 		return;
-	ZEK::postMessage("The program ends (its display is lost): the simulation is stopped.", ZEK::MessageType::Warning,
+	ZEK::postMessage("The program is being ended (its display was lost, for instance): the simulation is stopped.", ZEK::MessageType::Warning,
 					 FUNC_ID, -1);
 	window->endRunWithProcess();
 }
@@ -88,6 +89,13 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 	const auto showText = [this](const std::string & text) {
 		InfoDialog dlg;
 		dlg.plainTextEdit->setPlainText(QString::fromStdString(text));
+		// a stop signal (once its handlers are installed) closes the dialog: the program ends on it
+		QTimer stopSignalPoll;
+		QObject::connect(&stopSignalPoll, &QTimer::timeout, &dlg, [&dlg]() {
+			if (ODEKIT::SolverControlFramework::signalStopRequest().load())
+				dlg.reject();
+		});
+		stopSignalPoll.start(50);
 		if (m_runDialog)
 			m_runDialog(dlg);
 		else

@@ -546,6 +546,66 @@ TEST(KorvinaSolverUIProcess, BothSolversStoppedBeforeTheFirstRowKeepTheEarlierRu
 }
 
 
+/*! A fresh run killed (kill -9, a crash) once it wrote rows of its own, over an earlier run of another
+	duration: the earlier run's summary no longer stands beside these rows, in both solvers; the
+	earlier statistics are not left aside either. */
+TEST(KorvinaSolverUIProcess, BothSolversKilledAfterRowsLeaveNoEarlierSummary) {
+	const struct { const char * name; const char * exe; } programs[] = {
+		{ "console", KORVINA_SOLVER_EXE },
+		{ "graphical", KORVINA_SOLVERUI_EXE },
+	};
+	for (const auto & program : programs) {
+		SCOPED_TRACE(program.name);
+		KorvinaTest::ScratchDir dir;
+		const std::string project = SolverRun::copyWallExample(dir, "k", "2");
+		const std::string root = dir.path("k/Wall1D");
+		ASSERT_EQ(runProgram(dir, KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) }).exitCode, 0);
+		ASSERT_TRUE(std::filesystem::exists(root + "/log/summary.txt"));
+		SolverRun::replaceInFile(project, "unit=\"d\">2<", "unit=\"d\">60<");
+		const std::string hourly = root + "/results/HeatFluxOutside.k6o";
+		const ProcessResult killed = signalledRun(dir, program.exe, { "-x", QString::fromStdString(project) },
+			[&] { return resultRowCount(hourly) > 100; }, SIGKILL);
+		ASSERT_TRUE(killed.finished);
+		EXPECT_EQ(killed.exitCode, -1);
+		EXPECT_GT(resultRowCount(hourly), 100u);
+		EXPECT_FALSE(std::filesystem::exists(root + "/log/summary.txt")) << "the earlier run's summary beside these rows";
+	}
+}
+
+
+/*! The dialog that says why the run cannot be started waits for the user: a stop signal (a logout,
+	the editor's Stop) closes it and the program ends at once, not only on a second signal. */
+TEST(KorvinaSolverUIProcess, AStopSignalClosesTheCannotBeStartedDialog) {
+	for (int signalNumber : { SIGTERM, SIGINT, SIGHUP }) {
+		SCOPED_TRACE(signalNumber);
+		KorvinaTest::ScratchDir dir;
+		QProcess process;
+		process.setProcessEnvironment(programEnvironment(dir));
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, { QString::fromStdString(dir.path("none/missing.k6p")) });
+		ASSERT_TRUE(process.waitForStarted(30000));
+		// the reason is on standard error when the dialog opens
+		QByteArray output;
+		for (int i = 0; i < 3000 && !output.contains("Critical error."); ++i) {
+			process.waitForReadyRead(10);
+			output += process.readAll();
+		}
+		ASSERT_TRUE(output.contains("Critical error.")) << output.toStdString();
+		QThread::msleep(200);
+		ASSERT_EQ(process.state(), QProcess::Running) << "the dialog waits for the user";
+		::kill(static_cast<pid_t>(process.processId()), signalNumber);
+		const bool ended = process.waitForFinished(10000);
+		if (!ended) {
+			process.kill();
+			process.waitForFinished();
+		}
+		EXPECT_TRUE(ended) << "the dialog is still open after the signal";
+		EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+		EXPECT_EQ(process.exitCode(), 1);
+	}
+}
+
+
 namespace {
 
 /*! An X server of its own (Xvfb) on the first free display from 150 on; ended by end() or with the object. */
@@ -626,7 +686,9 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStop) {
 		ASSERT_TRUE(process.waitForStarted(30000));
 		const auto start = std::chrono::steady_clock::now();
 		const auto due = [&] {
-			return withRows ? resultRowCount(hourly) > 100 : !SolverRun::readFile(screenlog).empty();
+			// (the set-up once the window is shown: its model is set up on the solver thread)
+			return withRows ? resultRowCount(hourly) > 100
+							: SolverRun::readFile(screenlog).find("Model initialization complete.") != std::string::npos;
 		};
 		while (!due() && process.state() == QProcess::Running
 			   && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))

@@ -64,7 +64,7 @@ public:
 	static QString quotedCommandLine(const KORVINA::ArgParser & args);
 
 	/*! The program's exit code: 0 after a completed run and a listing of the restart file that listed
-		its time points, 128 + the signal number when a stop signal ended the window (see
+		its time points, 128 + the signal number when a stop signal came before the run was complete (see
 		ODEKIT::SolverControlFramework::installStopSignalHandlers()), else 1. */
 	int exitCode() const;
 	/*! True in restart-information mode (set by setupAndRunSolver()): the listing is all, no run starts. */
@@ -138,6 +138,8 @@ private:
 	bool						m_closeWhenFinished = false;
 	/*! The stop signal that ended the window (0 while none came). */
 	int							m_stopSignal = 0;
+	/*! Set when a stop signal had come by the time the window learnt that the run ended. */
+	bool						m_signalBeforeRunEnd = false;
 	/*! Looks for a stop signal (set from a signal handler, which may not touch the window). */
 	QTimer *					m_stopSignalPoll = nullptr;
 	/*! True while the console log is to show its end (the user has not scrolled up). */
