@@ -109,6 +109,20 @@ void checkFiniteStates(const ModelInterface & model, double t, const double * y,
 	}
 }
 
+/*! The summary of an earlier run in the log folder goes once a run wrote a row of its own: it
+	never stands beside these results, also when the run ends without a summary of its own (an
+	error, a kill, a full disk). A failure to remove it is told. */
+void removeEarlierSummary(const ZEK::Path & logDir) {
+	if (!logDir.isValid())
+		return;
+	const std::string path = logDir.str() + "/summary.txt";
+	std::error_code ec;
+	if (!std::filesystem::remove(std::filesystem::u8path(path), ec) && ec)
+		ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't remove the earlier "
+			"run's summary '%1': it does not belong to the results of this run.").arg(path).str(), ec.value()),
+			ZEK::MessageType::Warning, "[SolverControlFramework::run]", -1);
+}
+
 const char * const STOP_AFTER_INIT_MESSAGE = "Stopping after successful initialization of integrator.\n";
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from a signal handler");
@@ -356,7 +370,7 @@ void SolverControlFramework::run(double t) {
 	const bool restarting = (t != m_model->t0());
 	// a stop asked for while the run was set up ends it before its start row: it wrote nothing of
 	// its own, and the earlier run's files and check point stay for its continuation
-	const bool stopBeforeStart = m_stopRequest != nullptr && m_stopRequest->load();
+	const bool stopBeforeStart = stopRequested();
 
 	try {
 		double ti = m_integrator->t();
@@ -369,6 +383,11 @@ void SolverControlFramework::run(double t) {
 			beforeStartRow();
 			m_model->writeOutputs(m_model->t0(), m_model->y0());
 			m_startRowsWritten = m_outputScheduler->writesRowsAt(m_model->t0());
+		}
+		bool earlierSummaryRemoved = false;
+		if (rowsWritten()) {
+			removeEarlierSummary(m_logDir);
+			earlierSummaryRemoved = true;
 		}
 
 		{
@@ -431,6 +450,10 @@ void SolverControlFramework::run(double t) {
 					m_model->writeOutputs(tWrite, yo);
 				}
 				m_outputsWritten = true;
+				if (!earlierSummaryRemoved) {
+					removeEarlierSummary(m_logDir);
+					earlierSummaryRemoved = true;
+				}
 				if (tWrite >= tEnd) {
 					finalState.assign(yo, yo + m_model->n());
 					finalBlockDue = true;
@@ -484,7 +507,7 @@ void SolverControlFramework::run(double t) {
 				}
 			}
 
-			if (!finalBlockWritten && m_stopRequest != nullptr && m_stopRequest->load()) {
+			if (!finalBlockWritten && stopRequested()) {
 				// a stop ends the run after this step: every output up to it is written, and the
 				// run continues from it; one without a row of its own leaves the earlier run's
 				// check point (a fresh run replaces it with its first block only)

@@ -89,8 +89,10 @@ struct LogFileWatch {
 };
 
 LogFileWatch & logFileWatch() {
-	static LogFileWatch watch;
-	return watch;
+	// never destroyed: a run that a process ends from within (exit() of a library) finishes its log
+	// files after the static objects have gone
+	static LogFileWatch * const watch = new LogFileWatch;
+	return *watch;
 }
 
 

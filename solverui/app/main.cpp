@@ -11,6 +11,11 @@
 
 int main(int argc, char * argv[]) {
 	TiXmlBase::SetCondenseWhiteSpace(false);
+	// the window draws nothing with OpenGL: without the X server's GL integration, a display lost
+	// while the window is made for it ends the program as Qt ends it on a lost display (the run
+	// stopped with its files), instead of a crash inside the GL library
+	if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+		qputenv("QT_XCB_GL_INTEGRATION", "none");
 	QApplication app(argc, argv);
 	// the application object takes the C library's locale from the desktop: project files are read
 	// and numbers written with a decimal point whatever the language

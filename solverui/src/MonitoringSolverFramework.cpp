@@ -39,6 +39,11 @@ void MonitoringSolverFramework::setAbortRequested(bool abort) {
 }
 
 
+bool MonitoringSolverFramework::stopRequested() const {
+	return m_abortRequested.load() || signalStopRequest().load();
+}
+
+
 void MonitoringSolverFramework::writeMessage(const std::string & msg, ZEK::MessageType, const std::string &, int) {
 	m_statisticsText += msg;
 }
@@ -51,7 +56,7 @@ MonitorData MonitoringSolverFramework::modelMonitorData() const {
 
 void MonitoringSolverFramework::beforeStartRow() {
 	// (nothing of the run's own is written yet: the earlier run's files and check point stay)
-	if (m_abortRequested.load())
+	if (stopRequested())
 		throw ZEK::Exception("Simulation aborted on user request.", "[MonitoringSolverFramework::beforeStartRow]");
 }
 

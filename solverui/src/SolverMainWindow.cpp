@@ -164,16 +164,29 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 
 
 SolverMainWindow::~SolverMainWindow() {
-	if (m_solverThread->isRunning()) {
-		m_solverThread->m_framework.setAbortRequested(true);
-		m_closeWhenFinished = true;
-		// no running thread may be destroyed: wait until the run has noticed the abort
-		m_solverThread->wait();
-	}
-	// a run that has just ended may still be closing its thread (it no longer counts as running):
-	// the handler it wrote to and the run's objects go only after that
-	m_solverThread->wait();
+	m_closeWhenFinished = true;
+	// no running thread may be destroyed; a run that has just ended may still be closing its thread
+	// (it no longer counts as running): the handler it wrote to and the run's objects go only after that
+	if (m_solverThread != nullptr)
+		stopRunAndWait();
 	// the message handler goes with the window as its child; the router then falls back to its default
+}
+
+
+void SolverMainWindow::stopRunAndWait() {
+	if (m_solverThread->isRunning())
+		m_solverThread->m_framework.setAbortRequested(true);
+	m_solverThread->wait();
+}
+
+
+void SolverMainWindow::endRunWithProcess() {
+	if (m_solverThread == nullptr)
+		return;
+	stopRunAndWait();
+	widget1DProfiles->m_framework = nullptr;
+	delete m_solverThread;
+	m_solverThread = nullptr;
 }
 
 
@@ -358,12 +371,18 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 
 
 int SolverMainWindow::exitCode() const {
-	if (m_stopSignal != 0)
-		return 128 + m_stopSignal;
+	// the signal counts once it came, also when the run ended on it before the window saw it; a
+	// run that reached its end before it noticed the signal is complete, as in the console solver
+	const int stopSignal = m_stopSignal != 0 ? m_stopSignal
+		: ODEKIT::SolverControlFramework::signalStopRequest().load() ? ODEKIT::SolverControlFramework::stopSignal() : 0;
+	const bool completed = !m_restartInfoMode && m_solverThread->isFinished() && m_solverThread->completed();
+	// (a signal that closed the window of a complete run, left waiting for Close, still gives 128 + the signal)
+	if (stopSignal != 0 && (!completed || !m_signalBeforeRunEnd))
+		return 128 + stopSignal;
 	// (a listing that listed nothing, its restart file missing or unreadable, fails as the console's)
 	if (m_restartInfoMode)
 		return m_restartListed ? 0 : 1;
-	return m_solverThread->isFinished() && m_solverThread->completed() ? 0 : 1;
+	return completed ? 0 : 1;
 }
 
 
@@ -465,6 +484,7 @@ void SolverMainWindow::onCacheUpdated() {
 
 void SolverMainWindow::onSolverThreadFinished() {
 	pushButtonAbort->setEnabled(false);
+	m_signalBeforeRunEnd = ODEKIT::SolverControlFramework::signalStopRequest().load();
 	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
 	// a run that failed names in its closing lines the log files that could not be written completely
 	if (!m_solverThread->completed())

@@ -118,7 +118,7 @@ void SolverThread::run() {
 	}
 	catch (ZEK::Exception & ex) {
 		// (an abort asked for just as the run was set up ends it before its start row)
-		if (m_framework.abortRequested()) {
+		if (m_framework.stopRequested()) {
 			ZEK::postMessage(ABORTED_MESSAGE, ZEK::MessageType::Warning, RUN_ID, -1);
 			return;
 		}

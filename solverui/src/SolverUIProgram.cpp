@@ -1,5 +1,6 @@
 #include "SolverUI/SolverUIProgram.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <QIcon>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
@@ -42,6 +44,39 @@ private:
 	ZEK::MessageHandler * m_previous;
 };
 
+/*! The window whose run may still go on while the process ends. */
+SolverMainWindow * windowOfRun = nullptr;
+
+/*! Qt ends the process itself with exit() when its connection to the display breaks (the X server
+	or the remote session ended): the run then ends as a stop ends it, with its check point and logs,
+	and its objects give back what they hold, before the static objects they use go. Registered again before the event loop, so that it runs
+	ahead of what the run set up meanwhile. */
+void stopRunOfEndingProcess() {
+	SolverMainWindow * window = windowOfRun;
+	windowOfRun = nullptr;
+	if (window == nullptr)
+		return;
+	ZEK::postMessage("The program is being ended (its display was lost, for instance): the simulation is stopped.", ZEK::MessageType::Warning,
+					 FUNC_ID, -1);
+	window->endRunWithProcess();
+}
+
+/*! Makes the window's run end with the process (see stopRunOfEndingProcess()); null: no longer. */
+void stopWithProcess(SolverMainWindow * window) {
+	windowOfRun = window;
+	if (window != nullptr)
+		std::atexit(stopRunOfEndingProcess);
+}
+
+/*! No window is left to the end of the process once the program has left its run. */
+class WindowOfRunScope {
+public:
+	WindowOfRunScope() = default;
+	~WindowOfRunScope() { stopWithProcess(nullptr); }
+	WindowOfRunScope(const WindowOfRunScope &) = delete;
+	WindowOfRunScope & operator=(const WindowOfRunScope &) = delete;
+};
+
 } // namespace
 
 
@@ -54,6 +89,13 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 	const auto showText = [this](const std::string & text) {
 		InfoDialog dlg;
 		dlg.plainTextEdit->setPlainText(QString::fromStdString(text));
+		// a stop signal (once its handlers are installed) closes the dialog: the program ends on it
+		QTimer stopSignalPoll;
+		QObject::connect(&stopSignalPoll, &QTimer::timeout, &dlg, [&dlg]() {
+			if (ODEKIT::SolverControlFramework::signalStopRequest().load())
+				dlg.reject();
+		});
+		stopSignalPoll.start(50);
 		if (m_runDialog)
 			m_runDialog(dlg);
 		else
@@ -104,6 +146,8 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 	// with its check point), then the window: never the process in the middle of the run's files
 	ODEKIT::SolverControlFramework::installStopSignalHandlers();
 	std::unique_ptr<SolverMainWindow> window(new SolverMainWindow);
+	const WindowOfRunScope windowOfRunScope;
+	stopWithProcess(window.get());
 	// 1200 x 800 where the screen has room, else the screen's available area: Abort and Close stay in sight
 	if (const QScreen * screen = QGuiApplication::primaryScreen())
 		window->placeIn(screen->availableGeometry());
@@ -126,6 +170,7 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 	}
 	if (!failure.empty()) {
 		ZEK::postMessage("Critical error.", ZEK::MessageType::Error, FUNC_ID, -1);
+		stopWithProcess(nullptr);
 		window.reset();
 		// with "close on exit" nothing may wait for the user: standard error only
 		if (!args.flagEnabled(ZEK::SolverArgsParser::DO_CLOSE_ON_EXIT))
@@ -136,12 +181,15 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 	// console): no window is left waiting for the user
 	if (window->listsRestartFileOnly() && args.flagEnabled(ZEK::SolverArgsParser::DO_CLOSE_ON_EXIT)) {
 		const int listingCode = window->exitCode();
+		stopWithProcess(nullptr);
 		window.reset();
 		return listingCode;
 	}
+	stopWithProcess(window.get());
 	window->show();
 	const int code = QApplication::exec();
 	const int windowCode = window->exitCode();
+	stopWithProcess(nullptr);
 	window.reset();
 	return code != 0 ? code : windowCode;
 }

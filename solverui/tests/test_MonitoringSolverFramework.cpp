@@ -1,6 +1,8 @@
 // The progress hook of the monitoring framework: throttle, abort, profiles and their extremes.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -181,6 +183,34 @@ TEST_F(MonitoringFixture, AbortAtTheEndOfTheStep) {
 	m_framework.setAbortRequested(false);
 	EXPECT_FALSE(m_framework.m_stopRequest->load());
 	EXPECT_NO_THROW(m_framework.beforeStartRow());
+}
+
+
+/*! A stop signal is the graphical run's stop request at once, as the console solver's, not only
+	once the window has seen it: one that lands while the run is set up ends it before its start
+	row (the window asks for the abort up to 50 ms later, after rows of the run's own). The signal
+	is raised in a child process: its flag stays set for the life of the process. */
+TEST(MonitoringSolverFramework, AStopSignalIsTheStopRequestAtOnce) {
+	::testing::FLAGS_gtest_death_test_style = "threadsafe";
+	for (int signalNumber : { SIGTERM, SIGINT, SIGHUP }) {
+		SCOPED_TRACE(signalNumber);
+		EXPECT_EXIT({
+			KorvinaTest::MessageRecorder quiet;
+			MonitoringSolverFramework framework(nullptr);
+			const bool before = framework.stopRequested();
+			ODEKIT::SolverControlFramework::installStopSignalHandlers();
+			std::raise(signalNumber);
+			bool thrown = false;
+			try {
+				framework.beforeStartRow();
+			}
+			catch (ZEK::Exception &) {
+				thrown = true;
+			}
+			// (the abort flag itself is the window's, still clear)
+			std::_Exit(!before && framework.stopRequested() && thrown && !framework.abortRequested() ? 0 : 1);
+		}, ::testing::ExitedWithCode(0), "");
+	}
 }
 
 

@@ -544,3 +544,186 @@ TEST(KorvinaSolverUIProcess, BothSolversStoppedBeforeTheFirstRowKeepTheEarlierRu
 		}
 	}
 }
+
+
+/*! A fresh run killed (kill -9, a crash) once it wrote rows of its own, over an earlier run of another
+	duration: the earlier run's summary no longer stands beside these rows, in both solvers; the
+	earlier statistics are not left aside either. */
+TEST(KorvinaSolverUIProcess, BothSolversKilledAfterRowsLeaveNoEarlierSummary) {
+	const struct { const char * name; const char * exe; } programs[] = {
+		{ "console", KORVINA_SOLVER_EXE },
+		{ "graphical", KORVINA_SOLVERUI_EXE },
+	};
+	for (const auto & program : programs) {
+		SCOPED_TRACE(program.name);
+		KorvinaTest::ScratchDir dir;
+		const std::string project = SolverRun::copyWallExample(dir, "k", "2");
+		const std::string root = dir.path("k/Wall1D");
+		ASSERT_EQ(runProgram(dir, KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) }).exitCode, 0);
+		ASSERT_TRUE(std::filesystem::exists(root + "/log/summary.txt"));
+		SolverRun::replaceInFile(project, "unit=\"d\">2<", "unit=\"d\">60<");
+		const std::string hourly = root + "/results/HeatFluxOutside.k6o";
+		const ProcessResult killed = signalledRun(dir, program.exe, { "-x", QString::fromStdString(project) },
+			[&] { return resultRowCount(hourly) > 100; }, SIGKILL);
+		ASSERT_TRUE(killed.finished);
+		EXPECT_EQ(killed.exitCode, -1);
+		EXPECT_GT(resultRowCount(hourly), 100u);
+		EXPECT_FALSE(std::filesystem::exists(root + "/log/summary.txt")) << "the earlier run's summary beside these rows";
+	}
+}
+
+
+/*! The dialog that says why the run cannot be started waits for the user: a stop signal (a logout,
+	the editor's Stop) closes it and the program ends at once, not only on a second signal. */
+TEST(KorvinaSolverUIProcess, AStopSignalClosesTheCannotBeStartedDialog) {
+	for (int signalNumber : { SIGTERM, SIGINT, SIGHUP }) {
+		SCOPED_TRACE(signalNumber);
+		KorvinaTest::ScratchDir dir;
+		QProcess process;
+		process.setProcessEnvironment(programEnvironment(dir));
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, { QString::fromStdString(dir.path("none/missing.k6p")) });
+		ASSERT_TRUE(process.waitForStarted(30000));
+		// the reason is on standard error when the dialog opens
+		QByteArray output;
+		for (int i = 0; i < 3000 && !output.contains("Critical error."); ++i) {
+			process.waitForReadyRead(10);
+			output += process.readAll();
+		}
+		ASSERT_TRUE(output.contains("Critical error.")) << output.toStdString();
+		QThread::msleep(200);
+		ASSERT_EQ(process.state(), QProcess::Running) << "the dialog waits for the user";
+		::kill(static_cast<pid_t>(process.processId()), signalNumber);
+		const bool ended = process.waitForFinished(10000);
+		if (!ended) {
+			process.kill();
+			process.waitForFinished();
+		}
+		EXPECT_TRUE(ended) << "the dialog is still open after the signal";
+		EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+		EXPECT_EQ(process.exitCode(), 1);
+	}
+}
+
+
+namespace {
+
+/*! An X server of its own (Xvfb) on the first free display from 150 on; ended by end() or with the object. */
+class OwnXServer {
+public:
+	OwnXServer() {
+		for (int n = 150; n < 250 && m_display.isEmpty(); ++n) {
+			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+			if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+				continue;
+			m_server.setProcessChannelMode(QProcess::MergedChannels);
+			m_server.setStandardOutputFile(QProcess::nullDevice());
+			m_server.start("Xvfb", { ":" + QString::number(n), "-screen", "0", "1366x768x24", "-nolisten", "tcp" });
+			if (!m_server.waitForStarted(10000))
+				return;
+			for (int i = 0; i < 1000 && !std::filesystem::exists(socket) && m_server.state() == QProcess::Running; ++i)
+				QThread::msleep(10);
+			if (std::filesystem::exists(socket))
+				m_display = ":" + QString::number(n);
+			else
+				end();
+		}
+	}
+	~OwnXServer() { end(); }
+	OwnXServer(const OwnXServer &) = delete;
+	OwnXServer & operator=(const OwnXServer &) = delete;
+
+	/*! Empty when no server could be started. */
+	const QString & display() const { return m_display; }
+	/*! Ends the server as a desktop session that closes does. */
+	void end() {
+		if (m_server.state() == QProcess::NotRunning)
+			return;
+		m_server.terminate();
+		if (!m_server.waitForFinished(10000)) {
+			m_server.kill();
+			m_server.waitForFinished();
+		}
+	}
+
+private:
+	QProcess	m_server;
+	QString		m_display;
+};
+
+} // namespace
+
+
+/*! The display of the graphical solver is lost while it runs (its X server ends with the desktop or
+	remote session): the run ends as a stop ends it, whether it is still set up or has rows of its
+	own: never on freed objects, no temporary left, the earlier run's files whole when it wrote no
+	row, its own check point and summary once it did; -r of the project continues to its end. */
+TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStop) {
+	if (QProcess::execute("sh", { "-c", "command -v Xvfb >/dev/null" }) != 0)
+		GTEST_SKIP() << "no Xvfb";
+	for (const char * moment : { "set-up", "rows" }) {
+		SCOPED_TRACE(moment);
+		const bool withRows = std::string(moment) == "rows";
+		KorvinaTest::ScratchDir dir;
+		const std::string project = SolverRun::copyWallExample(dir, "x", "2");
+		const std::string root = dir.path("x/Wall1D");
+		ASSERT_EQ(runProgram(dir, KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) }).exitCode, 0);
+		const std::map<std::string, std::string> earlier = filesBelow(root);
+		SolverRun::replaceInFile(project, "unit=\"d\">2<", "unit=\"d\">60<");
+		const std::string screenlog = root + "/log/screenlog.txt";
+		std::filesystem::remove(screenlog);
+		const std::string hourly = root + "/results/HeatFluxOutside.k6o";
+
+		OwnXServer server;
+		ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+		QProcess process;
+		QProcessEnvironment env = programEnvironment(dir);
+		env.remove("QT_QPA_PLATFORM");
+		env.insert("DISPLAY", server.display());
+		process.setProcessEnvironment(env);
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, { "-x", QString::fromStdString(project) });
+		ASSERT_TRUE(process.waitForStarted(30000));
+		const auto start = std::chrono::steady_clock::now();
+		const auto due = [&] {
+			// (the set-up once the window is shown: its model is set up on the solver thread)
+			return withRows ? resultRowCount(hourly) > 100
+							: SolverRun::readFile(screenlog).find("Model initialization complete.") != std::string::npos;
+		};
+		while (!due() && process.state() == QProcess::Running
+			   && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		ASSERT_EQ(process.state(), QProcess::Running) << "the run ended before its display";
+		server.end();
+		ASSERT_TRUE(process.waitForFinished(120000)) << "the program ends with its display";
+		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+		const std::string log = SolverRun::readFile(screenlog);
+		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_NE(process.exitCode(), 0) << "the run did not end: " << output;
+		EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
+		EXPECT_NE(log.find("Simulation aborted"), std::string::npos) << output << log;
+
+		std::map<std::string, std::string> after = filesBelow(root);
+		for (const auto & f : after) {
+			EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
+			EXPECT_EQ(f.first.find(".kept"), std::string::npos) << f.first;
+		}
+		// the set-up may have reached the first rows: then the files are the run's own as after rows
+		const bool ownRows = withRows || after["var/restart.bin"] != earlier.at("var/restart.bin");
+		if (ownRows) {
+			for (const char * own : { "log/summary.txt", "var/restart.bin", "var/inputs.txt" }) {
+				EXPECT_EQ(after.count(own), 1u) << own;
+				EXPECT_TRUE(after[own] != earlier.at(own)) << own << " is still the earlier run's";
+			}
+		}
+		else {
+			for (const auto & f : earlier)
+				EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
+			SolverRun::replaceInFile(project, "unit=\"d\">60<", "unit=\"d\">2<");
+		}
+
+		const ProcessResult continued = runProgram(dir, KORVINA_SOLVER_EXE, { "-x", "-r", QString::fromStdString(project) });
+		EXPECT_EQ(continued.exitCode, 0) << continued.output.toStdString();
+		EXPECT_EQ(resultRowCount(hourly), (ownRows ? 60u : 2u)*24 + 1) << "every hour once";
+	}
+}

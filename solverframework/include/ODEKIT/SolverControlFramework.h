@@ -128,6 +128,10 @@ public:
 		to abort the run: it then ends with nothing of its own written. */
 	virtual void beforeStartRow() {}
 
+	/*! True when the run is to stop (read before the run's first step and after every step):
+		m_stopRequest reads true. An override may add requests of its own. */
+	virtual bool stopRequested() const { return m_stopRequest != nullptr && m_stopRequest->load(); }
+
 	/*! Writes one restart block for time t with state y and the model's restart data, after the
 		statistics rows written so far went to their files. */
 	void appendRestartInfo(double t, const double * y);

@@ -45,8 +45,11 @@ public:
 	/*! Progress hook, at the end of a step: refreshes the cache when due. Does nothing at output
 		times. */
 	void writeProgress(double t, bool atOutputTime) override;
-	/*! An abort asked for while the run was set up ends it before its start row. */
+	/*! An abort or a stop signal asked for while the run was set up ends it before its start row. */
 	void beforeStartRow() override;
+	/*! The abort flag or a stop signal (see ODEKIT::SolverControlFramework::signalStopRequest()):
+		a signal stops the run at once, also before the window has seen it. */
+	bool stopRequested() const override;
 
 	/*! Sets the abort flag: the run ends after the step it is in (one set up ends before its start row). */
 	void setAbortRequested(bool abort);

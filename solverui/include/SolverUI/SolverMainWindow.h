@@ -52,12 +52,19 @@ public:
 		the verbosity value is no number. */
 	void setupAndRunSolver(const KORVINA::ArgParser & args);
 
+	/*! Ends a running simulation as its Abort does (after its step, with its check point and logs),
+		waits for its thread and then ends the run's objects, which give back or remove what they
+		hold (temporaries, the earlier run's files set aside). For a process that ends while the
+		window still exists (Qt ends it when its display is lost): the window may only be destroyed
+		after it. */
+	void endRunWithProcess();
+
 	/*! The command line of the run as a shell would take it: an argument or option value with
 		blanks or shell characters in double quotes. */
 	static QString quotedCommandLine(const KORVINA::ArgParser & args);
 
 	/*! The program's exit code: 0 after a completed run and a listing of the restart file that listed
-		its time points, 128 + the signal number when a stop signal ended the window (see
+		its time points, 128 + the signal number when a stop signal came before the run was complete (see
 		ODEKIT::SolverControlFramework::installStopSignalHandlers()), else 1. */
 	int exitCode() const;
 	/*! True in restart-information mode (set by setupAndRunSolver()): the listing is all, no run starts. */
@@ -119,6 +126,8 @@ private:
 	void attachSeriesData();
 	/*! Posts the abort notice and sets the framework's abort flag. */
 	void requestAbort();
+	/*! Asks a running simulation to abort and waits until its thread has ended completely. */
+	void stopRunAndWait();
 	/*! Scrolls the console log to its end, when it is visible (a hidden one has no valid range). */
 	void scrollLogToEnd();
 	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
@@ -129,6 +138,8 @@ private:
 	bool						m_closeWhenFinished = false;
 	/*! The stop signal that ended the window (0 while none came). */
 	int							m_stopSignal = 0;
+	/*! Set when a stop signal had come by the time the window learnt that the run ended. */
+	bool						m_signalBeforeRunEnd = false;
 	/*! Looks for a stop signal (set from a signal handler, which may not touch the window). */
 	QTimer *					m_stopSignalPoll = nullptr;
 	/*! True while the console log is to show its end (the user has not scrolled up). */
