@@ -472,23 +472,35 @@ int OutputRootLock::linkByName(const std::string & from, const std::string & to)
 
 
 bool OutputRootLock::removeIfHeld(const std::string & path) noexcept {
+	std::error_code ec;
+	return removeIfHeld(path, ec);
+}
+
+
+bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to) noexcept {
+	std::error_code ec;
+	return renameIfHeld(from, to, ec);
+}
+
+
+bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec) noexcept {
 	try {
-		std::error_code ec;
 		return removeByName(path, ec);
 	}
 	catch (...) {
+		ec = std::make_error_code(std::errc::operation_not_permitted);
 		return false;
 	}
 }
 
 
-bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to) noexcept {
+bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept {
 	try {
-		std::error_code ec;
 		renameByName(from, to, ec);
 		return !ec;
 	}
 	catch (...) {
+		ec = std::make_error_code(std::errc::operation_not_permitted);
 		return false;
 	}
 }

@@ -61,6 +61,10 @@ public:
 	/*! renameByName() for a clean-up: false, nothing moved, where checkPlace() would throw or the
 		rename fails. */
 	static bool renameIfHeld(const std::string & from, const std::string & to) noexcept;
+	/*! removeIfHeld() and renameIfHeld() that tell why nothing was done: ec as by
+		std::filesystem, and "operation not permitted" where the root was lost. */
+	static bool removeIfHeld(const std::string & path, std::error_code & ec) noexcept;
+	static bool renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept;
 	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
 		locks of this process on one name (the first lost it, the second took the root made anew
 		under it) checkPlace() lets the second write there: its holder asks this of its own. */
