@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -460,9 +461,14 @@ void SolverMainWindow::onCacheUpdated() {
 		diagramTimeSteps->updateChart();
 		diagramFails->updateChart();
 		plainTextEditCurrentStats->setPlainText(QString::fromStdString(m_statisticsText));
-		// (a failed run's bar stays where it stopped)
-		if (tabWidget->indexOf(tab1DProfiles) != -1 && !m_runFailed)
+		if (tabWidget->indexOf(tab1DProfiles) != -1) {
+			// (a failed run's last profiles are drawn, its bar stays where it stopped)
+			QProgressBar * bar = widget1DProfiles->progressBar;
+			const int stoppedAt = bar->value();
 			widget1DProfiles->updateProfiles(m_rawTimes.back());
+			if (m_runFailed)
+				bar->setValue(stoppedAt);
+		}
 	}
 }
 
