@@ -451,6 +451,61 @@ void OutputRootLock::checkPlace(const std::string & path) {
 }
 
 
+bool OutputRootLock::removeByName(const std::string & path, std::error_code & ec) {
+	checkPlace(path);
+	return std::filesystem::remove(std::filesystem::u8path(path), ec);
+}
+
+
+void OutputRootLock::renameByName(const std::string & from, const std::string & to, std::error_code & ec) {
+	checkPlace(from);
+	checkPlace(to);
+	std::filesystem::rename(std::filesystem::u8path(from), std::filesystem::u8path(to), ec);
+}
+
+
+int OutputRootLock::linkByName(const std::string & from, const std::string & to) {
+	checkPlace(from);
+	checkPlace(to);
+	return ::link(from.c_str(), to.c_str());
+}
+
+
+bool OutputRootLock::removeIfHeld(const std::string & path) noexcept {
+	std::error_code ec;
+	return removeIfHeld(path, ec);
+}
+
+
+bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to) noexcept {
+	std::error_code ec;
+	return renameIfHeld(from, to, ec);
+}
+
+
+bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec) noexcept {
+	try {
+		return removeByName(path, ec);
+	}
+	catch (...) {
+		ec = std::make_error_code(std::errc::operation_not_permitted);
+		return false;
+	}
+}
+
+
+bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept {
+	try {
+		renameByName(from, to, ec);
+		return !ec;
+	}
+	catch (...) {
+		ec = std::make_error_code(std::errc::operation_not_permitted);
+		return false;
+	}
+}
+
+
 void OutputRootLock::checkStillNamed() const {
 	if (m_fd >= 0 && !namesOpenFile(m_fd, m_path))
 		throw lostRootError(m_path.substr(0, m_path.size() - std::strlen(FILE_NAME) - 1));

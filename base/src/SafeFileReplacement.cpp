@@ -168,8 +168,8 @@ void removeStale(const std::filesystem::path & folder, Test test) {
 		std::error_code statError;
 		if (!fs::is_regular_file(entry.symlink_status(statError)) || !ofAProcessGone(temporary))
 			continue;
-		std::error_code removeError;
-		fs::remove(entry.path(), removeError);
+		// (nothing is removed by name in a root this process lost)
+		ZEK::OutputRootLock::removeIfHeld(entry.path().u8string());
 	}
 }
 
@@ -222,11 +222,8 @@ void settleKeptEarlierFiles(const std::filesystem::path & folder, Test test) {
 		const fs::path target = folder / fs::u8path(keptFor);
 		const fs::file_status status = fs::symlink_status(target, statError);
 		const bool putBack = !fs::exists(status) || (fs::is_regular_file(status) && !holdsALine(target));
-		std::error_code moveError;
-		if (putBack)
-			fs::rename(entry.path(), target, moveError);
-		if (!putBack || moveError)
-			fs::remove(entry.path(), moveError);
+		if (!putBack || !ZEK::OutputRootLock::renameIfHeld(entry.path().u8string(), target.u8string()))
+			ZEK::OutputRootLock::removeIfHeld(entry.path().u8string());
 	}
 }
 
@@ -343,8 +340,7 @@ SafeFileReplacement::~SafeFileReplacement() {
 		}
 		catch (...) {
 		}
-		std::error_code ec;
-		std::filesystem::remove(std::filesystem::u8path(m_temporary.str()), ec);
+		ZEK::OutputRootLock::removeIfHeld(m_temporary.str());
 	}
 }
 
@@ -494,7 +490,7 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	}
 	if (!out.good() || ec) {
 		out.close();
-		std::filesystem::remove(temporary, ec);
+		ZEK::OutputRootLock::removeIfHeld(temporary.u8string());
 		reason = withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str(), error);
 		return false;
 	}

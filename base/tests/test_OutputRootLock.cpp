@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
@@ -28,6 +31,14 @@ std::string statLine(const std::string & name) {
 	for (int k = 4; k <= 52; ++k)
 		line += " " + std::to_string(1000 * k);
 	return line + "\n";
+}
+
+/*! The bytes of the file. */
+std::string contentOf(const std::string & path) {
+	std::ifstream in(path, std::ios_base::binary);
+	std::ostringstream bytes;
+	bytes << in.rdbuf();
+	return bytes.str();
 }
 
 } // namespace
@@ -506,5 +517,112 @@ TEST(OutputRootLock, NothingIsCreatedInARootThatLostItsName) {
 
 		lock.release();
 		EXPECT_NO_THROW(ZEK::OutputRootLock::checkPlace(dir.path("O/log/screenlog.txt"))) << "nothing held there now";
+	}
+}
+
+
+/*! A run removes, renames and links nothing by name in a root that lost its name: what has the
+	name now (another run's root made anew under it, or the folder a link there names) is not its
+	own. Every road the runs take to change a file by name goes through the checked helpers; in a
+	root still held each of them does its work. */
+TEST(OutputRootLock, NothingIsRemovedOrRenamedInARootThatLostItsName) {
+	namespace fs = std::filesystem;
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string staleName = "inputs.txt.tmp" + std::to_string(dead);
+	const struct {
+		const char *	m_name;
+		/*! Changes by name what the other run has in var/ (inputs.txt, and a stale temporary). */
+		std::function<void(const std::string & var)>	m_road;
+		/*! True when the road tells the loss by throwing (a clean-up keeps quiet instead). */
+		bool			m_throws;
+	} roads[] = {
+		{ "remove", [](const std::string & var) {
+			std::error_code ec;
+			ZEK::OutputRootLock::removeByName(var + "/inputs.txt", ec);
+		}, true },
+		{ "rename away", [](const std::string & var) {
+			std::error_code ec;
+			ZEK::OutputRootLock::renameByName(var + "/inputs.txt", var + "/.inputs.txt.aside", ec);
+		}, true },
+		{ "rename over", [](const std::string & var) {
+			std::error_code ec;
+			ZEK::OutputRootLock::renameByName(var + "/../elsewhere.txt", var + "/inputs.txt", ec);
+		}, true },
+		{ "hard link", [](const std::string & var) {
+			ZEK::OutputRootLock::linkByName(var + "/inputs.txt", var + "/.inputs.txt.kept1-0");
+		}, true },
+		{ "remove in a clean-up", [](const std::string & var) {
+			EXPECT_FALSE(ZEK::OutputRootLock::removeIfHeld(var + "/inputs.txt"));
+		}, false },
+		{ "rename in a clean-up", [](const std::string & var) {
+			EXPECT_FALSE(ZEK::OutputRootLock::renameIfHeld(var + "/inputs.txt", var + "/.inputs.txt.aside"));
+		}, false },
+		{ "stale temporaries of the file", [](const std::string & var) {
+			ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(var + "/inputs.txt"));
+		}, false },
+	};
+	enum Loss { Renamed, ReplacedByALinkToAnotherRoot };
+	for (const Loss loss : { Renamed, ReplacedByALinkToAnotherRoot }) {
+		for (const auto & road : roads) {
+			SCOPED_TRACE(std::string(road.m_name) + (loss == Renamed ? ", root renamed" : ", root replaced by a link"));
+			KorvinaTest::ScratchDir dir;
+			fs::create_directories(dir.path("O/var"));
+			dir.write("O/elsewhere.txt", "mine\n");
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string errmsg;
+			ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+			// the other run's files, at the names this one changes
+			const std::string other = loss == Renamed ? "O" : "B";
+			if (loss == Renamed)
+				fs::rename(dir.path("O"), dir.path("renamed"));
+			else
+				fs::create_directories(dir.path("B"));
+			fs::create_directories(dir.path(other + "/var"));
+			dir.write(other + "/var/inputs.txt", "the other run's record\n");
+			dir.write(other + "/var/" + staleName, "left by a run killed\n");
+			dir.write(other + "/elsewhere.txt", "the other run's\n");
+			if (loss == ReplacedByALinkToAnotherRoot) {
+				fs::rename(dir.path("O"), dir.path("renamed"));
+				fs::create_directory_symlink(dir.path("B"), dir.path("O"));
+			}
+			const std::string var = dir.path("O/var");
+			if (road.m_throws)
+				EXPECT_THROW(road.m_road(var), ZEK::Exception);
+			else
+				EXPECT_NO_THROW(road.m_road(var));
+			EXPECT_EQ(contentOf(dir.path(other + "/var/inputs.txt")), "the other run's record\n");
+			EXPECT_TRUE(fs::exists(dir.path(other + "/var/" + staleName)));
+			EXPECT_TRUE(fs::exists(dir.path(other + "/elsewhere.txt")));
+			std::vector<std::string> entries;
+			for (const fs::directory_entry & entry : fs::directory_iterator(dir.path(other + "/var")))
+				entries.push_back(entry.path().filename().string());
+			EXPECT_EQ(entries.size(), 2u) << "an entry was made in the other run's root";
+		}
+	}
+	// in the root held, each road does its work
+	for (const auto & road : roads) {
+		SCOPED_TRACE(std::string(road.m_name) + ", root held");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/var"));
+		dir.write("O/var/inputs.txt", "this run's earlier record\n");
+		dir.write("O/var/" + staleName, "left by a run killed\n");
+		dir.write("O/elsewhere.txt", "mine\n");
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		if (std::string(road.m_name).find("clean-up") != std::string::npos) {
+			const bool removal = std::string(road.m_name).find("remove") == 0;
+			EXPECT_TRUE(removal ? ZEK::OutputRootLock::removeIfHeld(dir.path("O/var/inputs.txt"))
+				: ZEK::OutputRootLock::renameIfHeld(dir.path("O/var/inputs.txt"), dir.path("O/var/.inputs.txt.aside")));
+		}
+		else
+			EXPECT_NO_THROW(road.m_road(dir.path("O/var")));
+		const bool stale = std::string(road.m_name).find("stale") == 0;
+		EXPECT_EQ(fs::exists(dir.path("O/var/" + staleName)), !stale);
+		const bool changesRecord = !stale && std::string(road.m_name) != "hard link";
+		EXPECT_EQ(fs::exists(dir.path("O/var/inputs.txt")), !changesRecord || road.m_name == std::string("rename over"));
 	}
 }

@@ -170,7 +170,7 @@ public:
 		if (!m_markedHere || m_kept || !m_lock.isStillNamed())
 			return;
 		std::error_code ec;
-		std::filesystem::remove(std::filesystem::u8path(m_root.str()) / OutputRoot::MARKER_FILE, ec);
+		ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(std::filesystem::u8path(m_root.str()) / OutputRoot::MARKER_FILE).u8string(), ec);
 	}
 	MarkOfAnEarlierLayout(const MarkOfAnEarlierLayout &) = delete;
 	MarkOfAnEarlierLayout & operator=(const MarkOfAnEarlierLayout &) = delete;
@@ -212,8 +212,8 @@ std::uint64_t readId(const std::filesystem::path & file);
 	removal failed when the write failed) and those of processes no longer running. */
 void removeIdTemporaries(const std::filesystem::path & file) {
 	std::error_code ec;
-	std::filesystem::remove(ZEK::SafeFileReplacement::temporaryPathFor(ZEK::Path(file.u8string()),
-		".tmp" + std::to_string(static_cast<long long>(::getpid()))).str(), ec);
+	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(ZEK::SafeFileReplacement::temporaryPathFor(ZEK::Path(file.u8string()),
+		".tmp" + std::to_string(static_cast<long long>(::getpid()))).str()).u8string(), ec);
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(file.u8string()));
 }
 
@@ -227,7 +227,7 @@ std::filesystem::path keepingJournal(const std::filesystem::path & root) {
 	what writing it left. */
 void removeKeepingJournal(const std::filesystem::path & root) {
 	std::error_code ec;
-	std::filesystem::remove(keepingJournal(root), ec);
+	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(keepingJournal(root)).u8string(), ec);
 	removeIdTemporaries(keepingJournal(root));
 }
 
@@ -300,7 +300,7 @@ public:
 		// (a var/ of the cut set-up only: one it did not move stays with what it holds)
 		if (fs::is_directory(fs::symlink_status(m_aside / "var", ec)) && !fs::exists(fs::symlink_status(moving, ec))
 				&& fs::is_directory(fs::symlink_status(kept, ec)) && madeBy(m_root / "var", setUp)) {
-			fs::rename(kept, moving, ec);
+			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(kept).u8string(), std::filesystem::path(moving).u8string(), ec);
 			// (the var/ that holds them is never removed with them: they wait there for the next)
 			if (ec)
 				throw ZEK::Exception(ZEK::MessageFormatter("Cannot move the result files of an earlier instance "
@@ -374,7 +374,7 @@ public:
 		for (std::size_t i = 0; i < m_moved.size(); ++i) {
 			const fs::path from = m_root / m_moved[i];
 			ZEK::OutputRootLock::checkPlace(from.u8string());
-			fs::rename(from, m_aside / m_moved[i], ec);
+			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(from).u8string(), std::filesystem::path(m_aside / m_moved[i]).u8string(), ec);
 			if (ec) {
 				const std::string reason = ec.message();
 				putBack(m_setUp);
@@ -420,7 +420,7 @@ public:
 			}
 			// (over an empty directory only: one holding anything makes the move fail)
 			if (setAside)
-				fs::rename(m_aside / sub, m_root / sub, ec);
+				ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(m_aside / sub).u8string(), std::filesystem::path(m_root / sub).u8string(), ec);
 		}
 		removeRecord(m_aside);
 		return left;
@@ -448,7 +448,7 @@ public:
 			return;
 		m_active = false;
 		std::error_code ec;
-		fs::rename(m_aside, m_discarded, ec);
+		ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(m_aside).u8string(), std::filesystem::path(m_discarded).u8string(), ec);
 		removeOwnFiles(ec ? m_aside : m_discarded, m_resultNames);
 	}
 
@@ -539,8 +539,8 @@ private:
 				return;
 		const ZEK::Path record((dir / OutputRoot::MARKER_FILE).u8string());
 		ZEK::SafeFileReplacement::removeStaleTemporariesOf(record);
-		fs::remove(dir / OutputRoot::MARKER_FILE, ec);
-		fs::remove(dir, ec);
+		ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(dir / OutputRoot::MARKER_FILE).u8string(), ec);
+		ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(dir).u8string(), ec);
 	}
 
 	static OwnOutputFiles::Kind kindOf(const char * sub) {
@@ -732,7 +732,7 @@ void InstanceData::initSteps() {
 		// (and one emptied down to the folder, its marker gone)
 		else if (varId == m_previousResultsId && fs::is_directory(fs::symlink_status(results, statusError))
 				 && fs::is_empty(results, statusError))
-			fs::remove(results, statusError);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(results).u8string(), statusError);
 		if (varId == m_previousResultsId && !fs::exists(fs::symlink_status(root / "results", statusError)))
 			takenUpHome = root / "results";
 		else if (varId == 0 && OutputRoot::isMarked(ZEK::Path((root / "var").u8string()))
@@ -752,7 +752,7 @@ void InstanceData::initSteps() {
 		if (logsGo)
 			ODEKIT::keepEarlierLogFiles((root / "log").u8string() + "/");
 		if (kept.isValid() && m_previousResultsDir.isValid()) {
-			fs::rename(fs::u8path(m_previousResultsDir.str()), moving, ignored);
+			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(fs::u8path(m_previousResultsDir.str())).u8string(), std::filesystem::path(moving).u8string(), ignored);
 			if (ignored)
 				logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot move the result files of the earlier "
 					"instance kept in '%1' back (%2): they are left there, and the directories of the earlier "
@@ -781,9 +781,9 @@ void InstanceData::initSteps() {
 				return;
 			// (in results/ var/ names them: the identity inside was written when they were taken)
 			if (takenUpHome == root / "results")
-				fs::remove(moving / RESULTS_ID_FILE, ignored);
+				ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(moving / RESULTS_ID_FILE).u8string(), ignored);
 			removeIdTemporaries(moving / RESULTS_ID_FILE);
-			fs::rename(moving, takenUpHome, ignored);
+			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(moving).u8string(), std::filesystem::path(takenUpHome).u8string(), ignored);
 			if (!fs::exists(fs::symlink_status(moving, ignored)))
 				removeKeepingJournal(root);
 			return;
@@ -795,9 +795,9 @@ void InstanceData::initSteps() {
 				&& !(fs::is_directory(fs::symlink_status(source, ignored)) && fs::is_empty(source, ignored)))
 			return;
 		if (!sourceHadId)
-			fs::remove(moving / RESULTS_ID_FILE, ignored);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(moving / RESULTS_ID_FILE).u8string(), ignored);
 		removeIdTemporaries(moving / RESULTS_ID_FILE);
-		fs::rename(moving, source, ignored);
+		ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(moving).u8string(), std::filesystem::path(source).u8string(), ignored);
 		if (!fs::exists(fs::symlink_status(moving, ignored)))
 			removeKeepingJournal(root);
 	};
@@ -820,7 +820,7 @@ void InstanceData::initSteps() {
 				namespace fs = std::filesystem;
 				const ZEK::Path target = dirs.varDir / PREVIOUS_RESULTS_DIR;
 				std::error_code ec;
-				fs::rename(fs::u8path(kept.str()), fs::u8path(target.str()), ec);
+				ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(fs::u8path(kept.str())).u8string(), std::filesystem::path(fs::u8path(target.str())).u8string(), ec);
 				// (they are put back where they were, with whatever else the user keeps there)
 				if (ec)
 					throw ZEK::Exception(ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
@@ -1635,19 +1635,19 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 			if (m_previousResultsId != 0 && !writeId(moving / RESULTS_ID_FILE, m_previousResultsId, reason))
 				m_previousResultsId = 0;
 		}
-		fs::remove(journal, ec);
+		ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
 		if (m_previousResultsId != 0)
 			return ZEK::Path(moving.u8string());
 		// not kept without their identity: they go back to results/ (when it is free), which is
 		// then set aside with the earlier instance's directories; nothing is removed here
 		const fs::path results = root / "results";
 		if (!fs::exists(fs::symlink_status(results, ec)))
-			fs::rename(moving, results, ec);
+			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(moving).u8string(), std::filesystem::path(results).u8string(), ec);
 		if (fs::exists(fs::symlink_status(moving, ec)))
 			logger(fmi2Warning, "warning", ZEK::MessageFormatter("The result files of an earlier instance in '%1' are "
 				"not kept: their identity is missing. They are left where they are.").arg(moving.u8string()).str());
 	}
-	fs::remove(journal, ec);
+	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
 	if (!OutputRoot::isMarked(outputRoot))
 		return ZEK::Path();
 	// the files of the last instance that wrote rows or restored a state; one that did neither
@@ -1675,7 +1675,7 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	// moved, not copied: the files may be large; (in results/ the identity is a leftover of a
 	// removal that failed: var/ names them)
 	const bool sourceHadId = source != root / "results" && fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, ec));
-	fs::rename(source, moving, ec);
+	ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(source).u8string(), std::filesystem::path(moving).u8string(), ec);
 	if (ec) {
 		removeKeepingJournal(root);
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
@@ -1690,15 +1690,15 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	if (!writeId(moving / RESULTS_ID_FILE, id, reason)) {
 		// the files go back where they were (a full disk must not cost them)
 		if (!sourceHadId)
-			fs::remove(moving / RESULTS_ID_FILE, ec);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(moving / RESULTS_ID_FILE).u8string(), ec);
 		removeIdTemporaries(moving / RESULTS_ID_FILE);
-		fs::rename(moving, source, ec);
+		ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(moving).u8string(), std::filesystem::path(source).u8string(), ec);
 		removeKeepingJournal(root);
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
 			"kept.").arg(reason).str());
 		return ZEK::Path();
 	}
-	fs::remove(journal, ec);
+	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
 	m_previousResultsId = id;
 	return ZEK::Path(moving.u8string());
 }
@@ -1723,7 +1723,7 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 				if (e.is_regular_file() && (e.path().extension() == ".k6o" || e.path().extension() == ".k6b"))
 					rest.push_back(e.path());
 			for (const fs::path & file : rest) {
-				fs::rename(file, results / file.filename(), ec);
+				ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(file).u8string(), std::filesystem::path(results / file.filename()).u8string(), ec);
 				if (ec) {
 					logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot finish restoring the result file "
 						"'%1' of an earlier instance that was cut short (%2): it is left in '%3'.")
@@ -1745,7 +1745,7 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 		// (what else is there stays, and stops the set-up that would remove var/)
 		OwnOutputFiles(OwnOutputFiles::Kind::Results, ZEK::Path(kept.u8string())).removeOwnFiles();
 	}
-	fs::remove(journal, ec);
+	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
 }
 
 
@@ -1801,7 +1801,7 @@ bool InstanceData::restorePreviousResults() {
 		// the rows of the earlier instance in place of this instance's file (a complete replacement:
 		// a move that fails leaves the file as it was); the file's writer continues behind them
 		// (the rows after the restored state are cut next)
-		fs::rename(kept, path, ec);
+		ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(kept).u8string(), std::filesystem::path(path).u8string(), ec);
 		if (ec)
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state (%2).")
 								 .arg(file->m_filename).arg(ec.message()), "[InstanceData::deserializeFMUState]");
@@ -1819,7 +1819,7 @@ bool InstanceData::restorePreviousResults() {
 	if (!foreign.empty())
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("The directory '%1' holds '%2', which the FMU did not write "
 			"(%3): it is left there.").arg(m_previousResultsDir).arg(foreign.front()).arg(suchEntries(foreign.size())).str());
-	fs::remove(journal, ec);
+	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
 	m_previousResultsDir = ZEK::Path();
 	m_previousResultsId = 0;
 	// the sizes remembered are those of this instance's rows: the files are cut by their rows' times

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Exception.h>
 #include <KORVINA_MODEL/Directories.h>
 #include <ZEK/MessageFormatter.h>
@@ -58,7 +59,7 @@ void removeTemporaries(const fs::path & dir) {
 		if (isMarkerFile(it->path()) && it->path().filename() != OutputRoot::MARKER_FILE)
 			temporaries.push_back(it->path());
 	for (const fs::path & temporary : temporaries)
-		fs::remove(temporary, ec);
+		ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(temporary).u8string(), ec);
 }
 
 /*! True for the lock file of a root (a regular file, not a link). */
@@ -178,7 +179,7 @@ void removeEmptyOutputDirectories(const fs::path & root) {
 		const fs::path dir = root / sub;
 		std::error_code ec;
 		if (isEmptyOutputDirectory(dir))
-			fs::remove(dir, ec);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(dir).u8string(), ec);
 	}
 }
 
@@ -361,8 +362,8 @@ void OutputRoot::removeMarkerOnly(const ZEK::Path & dir) {
 			return;
 	if (ec)
 		return;
-	fs::remove(p / MARKER_FILE, ec);
-	fs::remove(p, ec);
+	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(p / MARKER_FILE).u8string(), ec);
+	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(p).u8string(), ec);
 }
 
 
@@ -411,7 +412,7 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 		// meanwhile took the marker along: what has the name now is not this set-up's)
 		if (takenUp && lock.isStillNamed()) {
 			std::error_code ec;
-			fs::remove(rootEntry / MARKER_FILE, ec);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(rootEntry / MARKER_FILE).u8string(), ec);
 		}
 		throw;
 	}
@@ -525,7 +526,7 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 		// (a root the holder uses stays as it is)
 		if (holder == 0) {
 			std::error_code ec;
-			fs::remove(rootEntry, ec);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(rootEntry).u8string(), ec);
 		}
 		refuseLock(root, holder, errmsg);
 	}
@@ -546,7 +547,7 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 		lock.release();
 		std::error_code ec;
 		if (ownRoot)
-			fs::remove(rootEntry, ec);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(rootEntry).u8string(), ec);
 		throw;
 	}
 }

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <ODEKIT/StatisticsFileNames.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 
 #include <KORVINA_FMI/OutputRoot.h>
@@ -150,7 +151,7 @@ std::vector<ZEK::Path> OwnOutputFiles::removeOwnFiles(KeptResults keptResults) c
 	for (const fs::path & entry : entriesOf(dir)) {
 		const std::string name = entry.filename().u8string();
 		if (isEmptiedKeptResults(entry)) {
-			fs::remove(entry, ec);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(entry).u8string(), ec);
 		}
 		else if (isKeptResults(name) && keptResults == KeptResults::Stay) {
 			foreign.emplace_back(entry.u8string());
@@ -164,13 +165,13 @@ std::vector<ZEK::Path> OwnOutputFiles::removeOwnFiles(KeptResults keptResults) c
 		}
 		// (a file that cannot be removed stays: the directory is kept with it)
 		else if (name != OutputRoot::MARKER_FILE) {
-			fs::remove(entry, ec);
+			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(entry).u8string(), ec);
 		}
 	}
 	// the marker last, so that what is left is still known as the instance's
 	if (foreign.empty() && entriesOf(dir).size() <= 1) {
-		fs::remove(dir / OutputRoot::MARKER_FILE, ec);
-		fs::remove(dir, ec);
+		ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(dir / OutputRoot::MARKER_FILE).u8string(), ec);
+		ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(dir).u8string(), ec);
 	}
 	return foreign;
 }

@@ -19,6 +19,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/SolverArgsParser.h>
 #include <ZEK/Version.h>
@@ -100,7 +101,7 @@ void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & fil
 		const fs::path path = fs::u8path(file.str());
 		std::error_code ec;
 		const bool there = fs::exists(fs::symlink_status(path, ec));
-		if (there && !fs::remove(path, ec))
+		if (there && !ZEK::OutputRootLock::removeByName(file.str(), ec))
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1' (%2) nor "
 				"remove the record of an earlier run (%3): it would be taken for the record of this run's results.")
 				.arg(file).arg(ex.what()).arg(ec ? ec.message() : std::string("it is a folder that is not empty")),
@@ -181,7 +182,7 @@ void removeEarlierInputRecord(const ZEK::Path & file) {
 	namespace fs = std::filesystem;
 	const fs::path path = fs::u8path(file.str());
 	std::error_code ec;
-	if (!fs::exists(fs::symlink_status(path, ec)) || fs::remove(path, ec))
+	if (!fs::exists(fs::symlink_status(path, ec)) || ZEK::OutputRootLock::removeByName(file.str(), ec))
 		return;
 	throw unremovableEarlierRecord(file, ec ? ec.message() : std::string("it is a folder that is not empty"));
 }
@@ -268,9 +269,11 @@ public:
 			const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
 			const ZEK::Path kept = ZEK::SafeFileReplacement::temporaryPathFor(
 				ZEK::SafeFileReplacement::temporaryPathFor(target, mark), mark);
-			if (::rename(target.str().c_str(), kept.str().c_str()) != 0)
+			std::error_code ec;
+			ZEK::OutputRootLock::renameByName(target.str(), kept.str(), ec);
+			if (ec)
 				throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't replace "
-					"file '%1'.").arg(target).str(), errno), "[ModelImpl::putFreshRunRecordInPlace]");
+					"file '%1'.").arg(target).str(), ec.value()), "[ModelImpl::putFreshRunRecordInPlace]");
 			entry.m_kept = kept;
 		}
 		m_entries.push_back(entry);
@@ -291,12 +294,12 @@ public:
 			const Entry & entry = m_entries[i];
 			if (entry.m_kept.isValid()) {
 				if (i == 0 && !lost.empty())
-					std::remove(entry.m_kept.str().c_str());
-				else if (::rename(entry.m_kept.str().c_str(), entry.m_target.str().c_str()) != 0)
+					ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str());
+				else if (!ZEK::OutputRootLock::renameIfHeld(entry.m_kept.str(), entry.m_target.str()))
 					lost.push_back(entry.m_target.str());
 			}
 			else if (entry.m_taken)
-				std::remove(entry.m_target.str().c_str());
+				ZEK::OutputRootLock::removeIfHeld(entry.m_target.str());
 		}
 		m_entries.clear();
 		return lost;
@@ -306,7 +309,7 @@ public:
 	void drop() {
 		for (const Entry & entry : m_entries)
 			if (entry.m_kept.isValid())
-				std::remove(entry.m_kept.str().c_str());
+				ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str());
 		m_entries.clear();
 	}
 

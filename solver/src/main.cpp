@@ -82,6 +82,9 @@ int main(int argc, char * argv[]) {
 		const KORVINA_MODEL::Directories & dirs = model.dirs();
 
 		if (restartInfo) {
+			// (a root that lost its name while the listing made its folders is another one now:
+			// its check points are not listed for this one)
+			session.rootLock().checkStillNamed();
 			session.rootLock().release();
 			const bool listed = ODEKIT::SolverControlFramework::printRestartFileInfo(dirs.varDir.str() + "/restart.bin");
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);

@@ -184,8 +184,9 @@ void SolverSession::nameCutLogFiles() const {
 		const std::string & lockFile = m_rootLock.path();
 		const std::string root = lockFile.substr(0, lockFile.size() - std::string(ZEK::OutputRootLock::FILE_NAME).size() - 1);
 		ZEK::postMessage(ZEK::MessageFormatter("The output folder '%1' was renamed or removed while this run held it "
-			"(or its lock file '%2' was removed or replaced): what the run wrote before is in the folder under its new "
-			"name, nothing more was written under the old one.").arg(root).arg(ZEK::OutputRootLock::FILE_NAME).str(),
+			"(or its lock file '%2' was removed or replaced): nothing more was written at that name. What the run "
+			"wrote before went with the folder: under its new name when it was renamed, nowhere when it was removed, "
+			"and in '%1' still when only its lock file was changed.").arg(root).arg(ZEK::OutputRootLock::FILE_NAME).str(),
 			ZEK::MessageType::Error, m_location, -1);
 	}
 	std::vector<std::string> cut;

@@ -23,6 +23,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageRouter.h>
@@ -235,8 +236,7 @@ void putBackEarlierFileOfAKilledContinuation(const ZEK::Path & path) {
 			continue;
 		if (!holdsNoRowOfItsOwn(target.u8string(), it->path().u8string()))
 			continue;
-		std::error_code moveError;
-		fs::rename(it->path(), target, moveError);
+		ZEK::OutputRootLock::renameIfHeld(it->path().u8string(), target.u8string());
 		return;
 	}
 }
@@ -275,9 +275,16 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 		const unsigned long long n = counter++;
 		const fs::path candidate = nameTooLong ? target.parent_path() / fs::u8path(start + std::to_string(n))
 			: fs::u8path(ZEK::SafeFileReplacement::earlierFilePathFor(ZEK::Path(path), n).str());
-		if (::link(path.c_str(), candidate.c_str()) == 0) {
-			keptAs = candidate.u8string();
-			return true;
+		// (nothing is linked into a root this process lost: what has the name is another run's)
+		try {
+			if (ZEK::OutputRootLock::linkByName(path, candidate.u8string()) == 0) {
+				keptAs = candidate.u8string();
+				return true;
+			}
+		}
+		catch (ZEK::Exception & ex) {
+			reason = ex.what();
+			return false;
 		}
 		error = errno;
 		if (error == EEXIST)
@@ -295,7 +302,7 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 			return true;
 		}
 		error = ec.value();
-		fs::remove(candidate, ec);
+		ZEK::OutputRootLock::removeIfHeld(candidate.u8string());
 		if (error == ENAMETOOLONG && !nameTooLong) {
 			nameTooLong = true;
 			continue;
@@ -539,7 +546,8 @@ public:
 				if (own && !m_earlier.empty() && !m_appended && !m_earlierHoldsNoLine && m_earlierBackOnFailure) {
 					// written anew and cut: the earlier file comes back whole (one without a whole
 					// line gives way to this run's whole rows)
-					std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
+					if (!ZEK::OutputRootLock::renameIfHeld(m_earlier, m_path))
+						ec = std::make_error_code(std::errc::operation_not_permitted);
 					if (!ec) {
 						ZEK::postMessage(ZEK::MessageFormatter("Log file '%1' could not be written completely: the "
 							"earlier file is back at its name whole.").arg(m_path).str(), ZEK::MessageType::Warning,
@@ -589,13 +597,15 @@ public:
 		close();
 		const bool own = ownFileAtItsName();
 		std::error_code ec;
+		// (by name only in a root still held: in a lost one the names are another run's)
 		if (own && !m_earlier.empty()) {
-			std::filesystem::rename(std::filesystem::u8path(m_earlier), std::filesystem::u8path(m_path), ec);
-			if (!ec)
+			if (ZEK::OutputRootLock::renameIfHeld(m_earlier, m_path))
 				m_earlier.clear();
+			else
+				ec = std::make_error_code(std::errc::operation_not_permitted);
 		}
 		else if (own)
-			std::filesystem::remove(std::filesystem::u8path(m_path), ec);
+			ZEK::OutputRootLock::removeIfHeld(m_path);
 		if (ec)
 			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't put the earlier "
 				"file back at the name '%1'.").arg(m_path).str(), ec.value()), ZEK::MessageType::Warning, "[openLogFile]", -1);
@@ -614,8 +624,7 @@ public:
 	void dropEarlierFile() {
 		if (m_earlier.empty())
 			return;
-		std::error_code ec;
-		std::filesystem::remove(std::filesystem::u8path(m_earlier), ec);
+		ZEK::OutputRootLock::removeIfHeld(m_earlier);
 		m_earlier.clear();
 	}
 
@@ -841,7 +850,14 @@ void setAsideEarlierLogFiles(const std::string & folder) {
 				continue;
 			}
 			std::error_code ec;
-			if (earlierFileAtName(*it) && std::filesystem::remove(std::filesystem::u8path(*it), ec))
+			bool gone = false;
+			try {
+				gone = earlierFileAtName(*it) && ZEK::OutputRootLock::removeByName(*it, ec);
+			}
+			catch (ZEK::Exception &) {
+				// (a root lost meanwhile: the file at the name is not this run's)
+			}
+			if (gone)
 				removed.push_back(*it);
 			else if (ec)
 				ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't remove the earlier "

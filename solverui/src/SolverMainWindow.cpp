@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -418,7 +419,10 @@ bool SolverMainWindow::eventFilter(QObject * watched, QEvent * event) {
 
 
 void SolverMainWindow::onNewLastLine(QString line) {
-	widget1DProfiles->labelProgress->setText(line);
+	m_lastLine = line;
+	// (the failure of a run stays in view: the lines after it are on the console page)
+	if (!m_runFailed)
+		widget1DProfiles->labelProgress->setText(line);
 }
 
 
@@ -476,8 +480,14 @@ void SolverMainWindow::onCacheUpdated() {
 		diagramTimeSteps->updateChart();
 		diagramFails->updateChart();
 		plainTextEditCurrentStats->setPlainText(QString::fromStdString(m_statisticsText));
-		if (tabWidget->indexOf(tab1DProfiles) != -1)
+		if (tabWidget->indexOf(tab1DProfiles) != -1) {
+			// (a failed run's last profiles are drawn, its bar stays where it stopped)
+			QProgressBar * bar = widget1DProfiles->progressBar;
+			const int stoppedAt = bar->value();
 			widget1DProfiles->updateProfiles(m_rawTimes.back());
+			if (m_runFailed)
+				bar->setValue(stoppedAt);
+		}
 	}
 }
 
@@ -485,7 +495,21 @@ void SolverMainWindow::onCacheUpdated() {
 void SolverMainWindow::onSolverThreadFinished() {
 	pushButtonAbort->setEnabled(false);
 	m_signalBeforeRunEnd = ODEKIT::SolverControlFramework::signalStopRequest().load();
+	// a run that ended with an error (not one the user or a stop signal aborted) says so on the
+	// first page, and is not shown as run to its end: its bar stays where it stopped
+	const bool failed = !m_solverThread->completed() && m_stopSignal == 0 && !m_signalBeforeRunEnd
+		&& !m_solverThread->m_framework.abortRequested() && !m_restartInfoMode;
+	const QString critical = m_lastLine;
 	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
+	if (failed) {
+		m_runFailed = true;
+		// (the errors' long lines are on the console page, which keeps them whole)
+		const QString text = tr("The run failed: %1\nThe errors are on the page 'Console output'.")
+			.arg(critical.trimmed().isEmpty() ? tr("it ended with an error.") : critical.trimmed());
+		QLabel * label = widget1DProfiles->labelProgress;
+		label->setStyleSheet("color: #b00000");
+		label->setText(text);
+	}
 	// a run that failed names in its closing lines the log files that could not be written completely
 	if (!m_solverThread->completed())
 		m_solverThread->nameCutLogFiles();

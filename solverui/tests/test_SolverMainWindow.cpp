@@ -6,13 +6,16 @@
 #include <QTextCursor>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
@@ -657,4 +660,55 @@ TEST(SolverMainWindow, OpenListingWindowHoldsNoLockOfTheRoot) {
 	long holder = 0;
 	std::string errmsg;
 	EXPECT_TRUE(lock.acquire(root, holder, errmsg)) << errmsg;
+}
+
+
+/*! The first page tells how the run ended: a run whose output folder was renamed while it ran
+	fails with the lost-root error, and the page says it failed (not the finished run's last
+	line); a run to its end says nothing of a failure. The failed window is saved for a look. */
+TEST(SolverMainWindow, FirstPageSaysARunFailed) {
+	namespace fs = std::filesystem;
+	const struct { const char * m_name; bool m_rootRenamed; } cases[] = {
+		{ "complete", false },
+		{ "root renamed", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string project = SolverRun::copyWallExample(dir, "f", "60");
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.resize(1000, 700);
+		window.show();
+		useStepClock(window);
+		if (c.m_rootRenamed)
+			SolverRun::atFirstRefresh(window, [&] { fs::rename(dir.path("f/Wall1D"), dir.path("f/moved")); });
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		QCoreApplication::processEvents();
+		const QString line = window.widget1DProfiles->labelProgress->text();
+		const std::string console = window.textBrowserConsoleLog->toPlainText().toStdString();
+		if (!c.m_rootRenamed) {
+			EXPECT_EQ(window.exitCode(), 0);
+			EXPECT_EQ(line.indexOf("failed"), -1) << line.toStdString();
+			continue;
+		}
+		EXPECT_EQ(window.exitCode(), 1);
+		EXPECT_NE(console.find("was renamed or removed while this run held it"), std::string::npos) << console;
+		EXPECT_EQ(window.tabWidget->currentWidget(), window.tab1DProfiles);
+		EXPECT_TRUE(line.startsWith("The run failed: Critical error, simulation aborted.")) << line.toStdString();
+		EXPECT_NE(line.indexOf("Console output"), -1) << line.toStdString();
+		// (stopped at its first rows: the bar is not shown full as for a run to its end)
+		EXPECT_LT(window.widget1DProfiles->progressBar->value(), 500);
+		// (its text is whole: the lines fit the label, once the page was laid out anew)
+		for (int i = 0; i < 20; ++i) {
+			QCoreApplication::processEvents();
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		const QLabel * label = window.widget1DProfiles->labelProgress;
+		for (const QString & part : line.split('\n'))
+			EXPECT_LE(label->fontMetrics().horizontalAdvance(part), label->width()) << part.toStdString();
+		fs::create_directories(KORVINA_SCREENSHOT_DIR);
+		window.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_failed_run.png", "PNG");
+	}
 }

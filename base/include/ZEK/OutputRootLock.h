@@ -2,6 +2,7 @@
 #define ZEK_OutputRootLockH
 
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace ZEK {
@@ -44,6 +45,26 @@ public:
 		there. Called before a file or directory is created or renamed by name; open files follow
 		their directory and need no check. */
 	static void checkPlace(const std::string & path);
+	/*! Removes the entry at the path (a file, a link, an empty folder) by name, as
+		std::filesystem::remove() does (true when one was removed, ec set on failure), once
+		checkPlace() let it: what has the name in a lost root is not this holder's to remove. */
+	static bool removeByName(const std::string & path, std::error_code & ec);
+	/*! Renames the entry from one name to the other as std::filesystem::rename() does, once
+		checkPlace() let both. */
+	static void renameByName(const std::string & from, const std::string & to, std::error_code & ec);
+	/*! Makes the hard link to at the name from as ::link() does (0, or -1 with errno), once
+		checkPlace() let both. */
+	static int linkByName(const std::string & from, const std::string & to);
+	/*! For the clean-up of a failure on the way, which must not throw: removeByName() that removes
+		nothing (false) where checkPlace() would throw. */
+	static bool removeIfHeld(const std::string & path) noexcept;
+	/*! renameByName() for a clean-up: false, nothing moved, where checkPlace() would throw or the
+		rename fails. */
+	static bool renameIfHeld(const std::string & from, const std::string & to) noexcept;
+	/*! removeIfHeld() and renameIfHeld() that tell why nothing was done: ec as by
+		std::filesystem, and "operation not permitted" where the root was lost. */
+	static bool removeIfHeld(const std::string & path, std::error_code & ec) noexcept;
+	static bool renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept;
 	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
 		locks of this process on one name (the first lost it, the second took the root made anew
 		under it) checkPlace() lets the second write there: its holder asks this of its own. */

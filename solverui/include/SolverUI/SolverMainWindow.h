@@ -142,6 +142,10 @@ private:
 	bool						m_signalBeforeRunEnd = false;
 	/*! Looks for a stop signal (set from a signal handler, which may not touch the window). */
 	QTimer *					m_stopSignalPoll = nullptr;
+	/*! The last line shown under the progress bar: the end of a failed run names it. */
+	QString						m_lastLine;
+	/*! Set when the run ended with an error: the first page says so, and keeps saying it. */
+	bool						m_runFailed = false;
 	/*! True while the console log is to show its end (the user has not scrolled up). */
 	bool						m_logFollowsEnd = true;
 	/*! Restart-information mode: the thread never starts. */
