@@ -98,8 +98,13 @@ KorOutputEditDialog::KorOutputEditDialog(QWidget * parent) :
 {
 	m_ui->setupUi(this);
 	m_placeholderText = tr("<select or create new...>");
-	// a unit the user picks is the user's: switching a type away and back keeps it
-	connect(m_ui->comboBoxUnit, QOverload<int>::of(&QComboBox::activated), this, [this](int) { m_unitChosen = true; });
+	// a unit the user picks is the user's: switching a type away and back brings it back with its
+	// units; picking the unit the output showed (or only looking at the box) is no pick
+	connect(m_ui->comboBoxUnit, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+		const int data = m_ui->comboBoxUnit->itemData(index).toInt();
+		m_chosenUnitId = data == UNFIT_UNIT || data <= 0 || static_cast<unsigned int>(data) == m_storedUnitId
+			? 0u : static_cast<unsigned int>(data);
+	});
 	updateOutputsHelp(m_ui->buttonBox->button(QDialogButtonBox::Help));
 }
 
@@ -112,7 +117,7 @@ KorOutputEditDialog::~KorOutputEditDialog() {
 bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	m_output = &output;
 	m_storedUnitId = 0;
-	m_unitChosen = false;
+	m_chosenUnitId = 0;
 	m_shownSpaceType = m_shownTimeType = -1;
 	m_filledForQuantity.clear();
 	m_index = index;
@@ -313,9 +318,14 @@ void KorOutputEditDialog::on_comboBoxTimeType_currentIndexChanged(int) {
 			&& ZEK::Unit(m_storedUnitId).baseId() == unit.baseId())
 			selectItemByData(unitBox, static_cast<int>(m_storedUnitId));
 	}
-	// back at the quantity and types of the output being edited, by whichever box came back last:
-	// the unit it showed, fitting or not, unless the user picked one
-	if (m_index >= 0 && m_storedUnitId != 0 && !m_unitChosen && atStoredTypes())
+	if (m_index < 0 || m_storedUnitId == 0)
+		return;
+	// the unit the user picked, where its units are offered again; else, back at the quantity and
+	// types of the output being edited (by whichever box came back last), the unit it showed,
+	// fitting or not
+	if (m_chosenUnitId != 0 && unitBox->findData(static_cast<int>(m_chosenUnitId)) != -1)
+		selectItemByData(unitBox, static_cast<int>(m_chosenUnitId));
+	else if (atStoredTypes())
 		showStoredUnit();
 }
 

@@ -97,8 +97,8 @@ private:
 	ZEK::Unit								m_quantityUnit;
 	/*! The unit the output being edited showed when the dialog opened (0 for none). */
 	unsigned int							m_storedUnitId = 0;
-	/*! Set once the user picks a unit in the unit box while edit() runs. */
-	bool									m_unitChosen = false;
+	/*! The unit the user picked in the unit box while edit() runs; 0 for none (or the one shown first). */
+	unsigned int							m_chosenUnitId = 0;
 	/*! The quantity of the output being edited, trimmed; null for a new output, which has none. */
 	QString									m_storedQuantity;
 	/*! The data of the space and time items shown when the dialog opened; -1 while it opens. */

@@ -125,6 +125,41 @@ void refuseWriteProtected(const ZEK::Path & file) {
 						 "[ModelImpl::init]");
 }
 
+/*! The result files the earlier run's record (recordFile) names in resultsDir that a fresh run,
+	writing the files named own, does not write: the run's first row removes them with the earlier
+	record (a file or link of the folder no record names is a user's and stays). */
+std::vector<ZEK::Path> earlierResultsNotWritten(const ZEK::Path & recordFile, const ZEK::Path & resultsDir,
+												const std::vector<std::string> & own)
+{
+	std::vector<ZEK::Path> files;
+	KORVINA::InputRecord earlierRecord;
+	if (!resultsDir.isValid() || !earlierRecord.read(recordFile, nullptr))
+		return files;
+	for (const std::pair<std::string, std::string> & file : earlierRecord.m_resultFiles) {
+		const std::string & name = file.first;
+		// (a name with a folder in it is none the record's writer made)
+		if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".."
+			|| std::find(own.begin(), own.end(), name) != own.end())
+			continue;
+		const ZEK::Path path(resultsDir.str() + "/" + name);
+		// (a link goes, the file it names stays)
+		struct stat st;
+		if (::lstat(path.str().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+			files.push_back(path);
+	}
+	return files;
+}
+
+/*! The names of the result files of the project's output definitions (pipe outputs of interfaces
+	are known once the model is set up). */
+std::vector<std::string> outputDefinitionFileNames(const KORVINA::Project & project) {
+	const bool binary = !project.m_outputs.m_binaryFormat.name.empty() && project.m_outputs.m_binaryFormat.state;
+	std::vector<std::string> names;
+	for (const KORVINA::OutputFile & of : project.m_outputs.m_outputFiles)
+		names.push_back(KORVINA::resultFileName(of.m_name, binary));
+	return names;
+}
+
 /*! Throws, naming the first one, when a file the run writes anew is write-protected, before the
 	run changes any file: the logs it starts again (progress, summary, solver statistics), the
 	geometry report and, for a fresh run, its result and geometry files (a continued run checks
@@ -422,6 +457,10 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	refuseWriteProtected(recordFile);
 	refuseWriteProtected(ZEK::Path(m_dirs.varDir.str() + "/restart.bin"));
 	refuseWriteProtectedOwnFiles(m_project, m_dirs.logDir, m_dirs.resultsDir, m_projectFileName, args.m_restartRequested);
+	// a fresh run removes the earlier results it does not write: one the user protected refuses it
+	if (!args.m_restartRequested)
+		for (const ZEK::Path & path : earlierResultsNotWritten(recordFile, m_dirs.resultsDir, outputDefinitionFileNames(m_project)))
+			refuseWriteProtected(path);
 	// what a run killed before it put its record in place left beside it
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(recordFile);
 	// (a fresh run replaces the earlier record with its first row)
@@ -489,38 +528,21 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	// the earlier record goes first, so that no record vouches for a mix of both runs' files, and
 	// the earlier check point with it: a continuation is offered what this run can continue only;
 	// then every file with its first rows takes its place (each written and checked aside before)
-	// the earlier run's result files its record names that this run does not write go with it (a
-	// file of the folder no record names is a user's and stays)
-	std::vector<ZEK::Path> earlierResultsNotWritten;
-	{
-		KORVINA::InputRecord earlierRecord;
-		if (m_dirs.resultsDir.isValid() && earlierRecord.read(recordFile, nullptr)) {
-			std::vector<std::string> own;
-			for (const OutputFileState & state : m_outputFiles)
-				if (state.m_file != nullptr)
-					own.push_back(state.m_file->m_filename.filename().str());
-			for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
-				if (pipe.m_file != nullptr)
-					own.push_back(pipe.m_file->m_filename.filename().str());
-			for (const std::pair<std::string, std::string> & file : earlierRecord.m_resultFiles) {
-				const std::string & name = file.first;
-				// (a name with a folder in it is none the record's writer made)
-				if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".."
-					|| std::find(own.begin(), own.end(), name) != own.end())
-					continue;
-				const ZEK::Path path(m_dirs.resultsDir.str() + "/" + name);
-				struct stat st;
-				if (::lstat(path.str().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-					earlierResultsNotWritten.push_back(path);
-			}
-		}
-	}
+	// the earlier run's result files its record names that this run does not write go with it
+	std::vector<std::string> own;
+	for (const OutputFileState & state : m_outputFiles)
+		if (state.m_file != nullptr)
+			own.push_back(state.m_file->m_filename.filename().str());
+	for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
+		if (pipe.m_file != nullptr)
+			own.push_back(pipe.m_file->m_filename.filename().str());
+	const std::vector<ZEK::Path> earlierResults = earlierResultsNotWritten(recordFile, m_dirs.resultsDir, own);
 	EarlierFilesAside earlier;
 	try {
 		earlier.setAside(recordFile);
 		// (an empty folder at its name stands in the new record's way)
 		removeEarlierInputRecord(recordFile);
-		for (const ZEK::Path & path : earlierResultsNotWritten)
+		for (const ZEK::Path & path : earlierResults)
 			earlier.setAside(path);
 		if (m_dirs.varDir.isValid()) {
 			const ZEK::Path restartFile(m_dirs.varDir.str() + "/restart.bin");
@@ -572,7 +594,7 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			"earlier run's inputs was removed, so that it does not vouch for the files left.").arg(names), FUNC_ID);
 	}
 	earlier.drop();
-	for (const ZEK::Path & path : earlierResultsNotWritten)
+	for (const ZEK::Path & path : earlierResults)
 		ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier run's result file '%1': this run does not "
 			"write it.\n").arg(path).str(), ZEK::MessageType::Progress, FUNC_ID, 1);
 	if (record == nullptr)

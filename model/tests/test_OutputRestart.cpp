@@ -894,17 +894,18 @@ TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnd
 
 /*! A fresh run of a project that no longer has one of the earlier run's outputs: with its first row
 	the earlier run's file of that output goes (the new record would vouch for it otherwise), said
-	in the run's messages; a file in the folder no record names (a user's) stays. */
+	in the run's messages; a link there goes, the file it names stays; a file the user
+	write-protected refuses the run before it changes anything; a file in the folder no record
+	names (a user's) stays. */
 TEST(OutputRestart, AFreshRunRemovesTheEarlierResultFilesItDoesNotWrite) {
+	namespace fs = std::filesystem;
+	enum Kind { PlainFile, LinkToAUsersCopy, WriteProtected };
+	const struct { const char * name; Kind kind; } cases[] = {
+		{ "the earlier file", PlainFile },
+		{ "a link to a user's copy", LinkToAUsersCopy },
+		{ "a write-protected file", WriteProtected },
+	};
 	std::string project = fixture("output_restart/wall.k6p");
-	KorvinaTest::ScratchDir dir;
-	SineWallRun run(dir, "o", withDuration(project, 36));
-	run.run();
-	const std::string results = dir.path("o/wall/results/");
-	ASSERT_TRUE(std::filesystem::exists(results + "HeatFluxDailyMin.k6o"));
-	dir.write("o/wall/results/notes.k6o", "the user's file\n");
-	const std::string earlierMax = readFile(results + "HeatFluxDailyMax.k6o");
-
 	for (const auto & block : { std::make_pair(std::string("<OutputFile name=\"HeatFluxDailyMin\">"), std::string("</OutputFile>")),
 								std::make_pair(std::string("<Assignment type=\"Output\" location=\"Left\">\n\t\t\t<Reference>HeatFluxDailyMin<"),
 											   std::string("</Assignment>")) }) {
@@ -917,12 +918,43 @@ TEST(OutputRestart, AFreshRunRemovesTheEarlierResultFilesItDoesNotWrite) {
 	const std::string outsideHeat = "unit=\"W/m2K\">25<";
 	ASSERT_NE(edited.find(outsideHeat), std::string::npos);
 	edited.replace(edited.find(outsideHeat), outsideHeat.size(), "unit=\"W/m2K\">5<");
-	run.rewrite(edited);
-	run.run();
-	EXPECT_FALSE(std::filesystem::exists(results + "HeatFluxDailyMin.k6o"));
-	EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "HeatFluxDailyMin.k6o': this run does not write it"), 1);
-	EXPECT_EQ(readFile(results + "notes.k6o"), "the user's file\n");
-	EXPECT_NE(readFile(results + "HeatFluxDailyMax.k6o"), earlierMax) << "the new run's rows";
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun run(dir, "o", withDuration(fixture("output_restart/wall.k6p"), 36));
+		run.run();
+		const std::string results = dir.path("o/wall/results/");
+		const std::string minFile = results + "HeatFluxDailyMin.k6o";
+		ASSERT_TRUE(fs::exists(minFile));
+		dir.write("o/wall/results/notes.k6o", "the user's file\n");
+		const std::string earlierMin = readFile(minFile);
+		const std::string earlierMax = readFile(results + "HeatFluxDailyMax.k6o");
+		const std::string earlierRecord = readFile(dir.path("o/wall/var/inputs.txt"));
+		const std::string copy = dir.path("copy.k6o");
+		if (c.kind == LinkToAUsersCopy) {
+			fs::rename(minFile, copy);
+			fs::create_symlink(copy, minFile);
+		}
+		if (c.kind == WriteProtected)
+			fs::permissions(minFile, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+							fs::perm_options::remove);
+		run.rewrite(edited);
+		if (c.kind == WriteProtected) {
+			EXPECT_THROW(run.run(), ZEK::Exception);
+			EXPECT_EQ(readFile(minFile), earlierMin);
+			EXPECT_EQ(readFile(results + "HeatFluxDailyMax.k6o"), earlierMax) << "nothing changed";
+			EXPECT_EQ(readFile(dir.path("o/wall/var/inputs.txt")), earlierRecord);
+			continue;
+		}
+		run.run();
+		EXPECT_FALSE(fs::exists(fs::symlink_status(minFile)));
+		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "HeatFluxDailyMin.k6o': this run does not write it"), 1);
+		EXPECT_EQ(readFile(results + "notes.k6o"), "the user's file\n");
+		EXPECT_NE(readFile(results + "HeatFluxDailyMax.k6o"), earlierMax) << "the new run's rows";
+		if (c.kind == LinkToAUsersCopy) {
+			EXPECT_EQ(readFile(copy), earlierMin);
+		}
+	}
 }
 
 

@@ -616,6 +616,43 @@ TEST_F(KorOutputEditDialogTest, StoredUnitComesBackWhenBothTypesAreSwitchedAwayA
 }
 
 
+TEST_F(KorOutputEditDialogTest, AUnitPickedIsKeptAndLookingAtTheBoxIsNoPick) {
+	// an output in kW/m2, its time type switched to the integral and back (the unit box filled anew
+	// twice) after the user did something in the unit box
+	enum Action { ClickShown, PickOther, PickForAnotherQuantity };
+	const struct { const char * name; Action action; const char * saved; } cases[] = {
+		{ "the shown unit clicked", ClickShown, "kW/m2" },
+		{ "W/m2 picked", PickOther, "W/m2" },
+		{ "C picked for the temperature, then the quantity back", PickForAnotherQuantity, "kW/m2" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		OutputFile of = output("Temps", "FluxHeatConduction", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE);
+		of.m_unit = "kW/m2";
+		const auto pick = [](QComboBox * box, const QString & unit) {
+			const int index = box->findText(unit);
+			ASSERT_NE(index, -1) << unit.toStdString();
+			box->setCurrentIndex(index);
+			emit box->activated(index);
+		};
+		EXPECT_TRUE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+			switch (c.action) {
+				case ClickShown				: pick(ui.comboBoxUnit, "kW/m2"); break;
+				case PickOther				: pick(ui.comboBoxUnit, "W/m2"); break;
+				case PickForAnotherQuantity	:
+					typeQuantity(ui, "Temperature");
+					pick(ui.comboBoxUnit, "C");
+					typeQuantity(ui, "FluxHeatConduction");
+					break;
+			}
+			chooseType(ui.comboBoxTimeType, OutputFile::OTT_INTEGRAL);
+			chooseType(ui.comboBoxTimeType, OutputFile::OTT_NONE);
+		}));
+		EXPECT_EQ(of.m_unit, c.saved);
+	}
+}
+
+
 TEST_F(KorOutputEditDialogTest, ACopyOfAnOutputWithoutUnitGetsNone) {
 	// Duplicate edits a copy with index -1: a stored output without unit, its copy confirmed as it
 	// opened, keeps none (the solver gives both the quantity's unit); a new output gets the unit shown
