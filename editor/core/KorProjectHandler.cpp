@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <KORVINA/Project.h>
 #include <KORVINA/SetupChecks.h>
@@ -158,6 +159,7 @@ bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * se
 	m_projectFileName.clear();
 	m_projectFileRead.clear();
 	m_projectFileIdentity = FileIdentity();
+	m_projectFolderIdentity = FileIdentity();
 	m_modified = false;
 	*m_project = newProject;
 	m_modified = true;
@@ -199,6 +201,7 @@ void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, 
 		m_projectFileName.clear();
 		m_projectFileRead.clear();
 		m_projectFileIdentity = FileIdentity();
+		m_projectFolderIdentity = FileIdentity();
 		m_modified = false;
 
 		// the reader's own reason, the first error it gives (as the solver prints it)
@@ -788,6 +791,7 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 	const QString previousName = m_projectFileName;
 	const QString previousRead = m_projectFileRead;
 	const FileIdentity previousIdentity = m_projectFileIdentity;
+	const FileIdentity previousFolderIdentity = m_projectFolderIdentity;
 	const QDateTime previousReadTime = m_lastReadTime;
 	const std::vector<ZEK::Path *> references = fileReferences();
 	std::vector<ZEK::Path> previousPaths;
@@ -811,6 +815,7 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 		m_projectFileName = previousName;
 		m_projectFileRead = previousRead;
 		m_projectFileIdentity = previousIdentity;
+		m_projectFolderIdentity = previousFolderIdentity;
 		m_lastReadTime = previousReadTime;
 		return false;
 	}
@@ -856,9 +861,25 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 		if (place.isEmpty()) {
 			const QString folder = QFileInfo(chosen.absolutePath()).canonicalFilePath();
 			place = folder.isEmpty() ? chosen.absoluteFilePath() : folder + "/" + chosen.fileName();
-			if (place == m_projectFileRead)
-				return QString();
+			if (place == m_projectFileRead) {
+				// unless another folder has taken the place of the one it was read from (the folder
+				// moved away and a new one made, a mount removed from over its mount point)
+				const FileIdentity folderNow = FileIdentity::ofFolder(chosen.absolutePath());
+				if (!m_projectFolderIdentity.m_known || !folderNow.m_known
+					|| folderNow.sameFileAs(m_projectFolderIdentity))
+				{
+					return QString();
+				}
+				return tr("The project was read from '%1', but its folder '%2' is another folder now, without the "
+					"file. The project is not saved there; use Save As to choose the file to save it in.")
+					.arg(read, QDir::toNativeSeparators(chosen.absolutePath()));
+			}
 		}
+		// a name that leads to itself now: the links on its way have gone
+		if (place == chosen.absoluteFilePath())
+			return tr("The project was read from '%1', but '%2' no longer leads there: no link on its way leads "
+				"elsewhere now. The project is not saved there; use Save As to choose the file to save it in.")
+				.arg(read, name);
 		return tr("The project was read from '%1', but '%2' now names '%3'. The project is not saved there; use "
 			"Save As to choose the file to save it in.").arg(read, name, QDir::toNativeSeparators(place));
 	}
@@ -874,35 +895,67 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 void KorProjectHandler::rememberProjectFile(const QString & fileName) {
 	m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
 	m_projectFileIdentity = FileIdentity::of(fileName);
+	m_projectFolderIdentity = FileIdentity::ofFolder(QFileInfo(m_projectFileRead.isEmpty() ? fileName
+		: m_projectFileRead).absolutePath());
 }
 
 
-KorProjectHandler::FileIdentity KorProjectHandler::FileIdentity::of(const QString & fileName) {
-	FileIdentity identity;
+namespace {
+
+/*! The magic numbers statfs() gives for the file systems that copy files up. */
+const long OVERLAY_FILE_SYSTEM = 0x794c7630;
+const long FUSE_FILE_SYSTEM = 0x65735546;
+
+/*! The identity of what the name leads to where stat() finds the kind wanted there. */
+KorProjectHandler::FileIdentity identityOf(const QString & name, unsigned int kind) {
+	KorProjectHandler::FileIdentity identity;
 	struct statx st;
-	if (::statx(AT_FDCWD, QFile::encodeName(fileName).constData(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0
-		|| !S_ISREG(st.stx_mode))
+	if (::statx(AT_FDCWD, QFile::encodeName(name).constData(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0
+		|| (st.stx_mode & S_IFMT) != kind)
 	{
 		return identity;
 	}
 	identity.m_device = (static_cast<unsigned long long>(st.stx_dev_major) << 32) | st.stx_dev_minor;
 	identity.m_inode = st.stx_ino;
-	identity.m_bornKnown = (st.stx_mask & STATX_BTIME) != 0;
+	// a file system that keeps no birth time may give zero for it
+	identity.m_bornKnown = (st.stx_mask & STATX_BTIME) != 0 && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
 	if (identity.m_bornKnown) {
 		identity.m_bornSeconds = st.stx_btime.tv_sec;
 		identity.m_bornNanoseconds = st.stx_btime.tv_nsec;
 	}
+	// an overlay (also one in user space, through FUSE) copies a file changed in place up to a new
+	// file of the same device and inode
+	struct statfs fs;
+	if (::statfs(QFile::encodeName(name).constData(), &fs) == 0)
+		identity.m_bornChangesInPlace = fs.f_type == OVERLAY_FILE_SYSTEM || fs.f_type == FUSE_FILE_SYSTEM;
 	identity.m_known = true;
 	return identity;
 }
 
+} // namespace
+
+
+KorProjectHandler::FileIdentity KorProjectHandler::FileIdentity::of(const QString & fileName) {
+	return identityOf(fileName, S_IFREG);
+}
+
+
+KorProjectHandler::FileIdentity KorProjectHandler::FileIdentity::ofFolder(const QString & folderName) {
+	return identityOf(folderName, S_IFDIR);
+}
+
 
 bool KorProjectHandler::FileIdentity::sameFileAs(const FileIdentity & other) const {
-	if (!m_known || !other.m_known || m_device != other.m_device || m_inode != other.m_inode)
+	if (!m_known || !other.m_known || m_inode != other.m_inode)
 		return false;
-	// a file made after the one seen may have got its inode number
-	return !m_bornKnown || !other.m_bornKnown
-		|| (m_bornSeconds == other.m_bornSeconds && m_bornNanoseconds == other.m_bornNanoseconds);
+	const bool sameBirth = m_bornKnown && other.m_bornKnown
+		&& m_bornSeconds == other.m_bornSeconds && m_bornNanoseconds == other.m_bornNanoseconds;
+	// a file made after the one seen may have got its inode number; but an overlay file system
+	// copies a file changed in place up to a new birth time under the same device and inode
+	if (m_device == other.m_device)
+		return sameBirth || !m_bornKnown || !other.m_bornKnown || m_bornChangesInPlace || other.m_bornChangesInPlace;
+	// mounted again under another device number: the same only where the birth time tells so
+	return sameBirth;
 }
 
 
@@ -1098,6 +1151,7 @@ void KorProjectHandler::clearProject() {
 	m_projectFileName.clear();
 	m_projectFileRead.clear();
 	m_projectFileIdentity = FileIdentity();
+	m_projectFolderIdentity = FileIdentity();
 	// with no project open nothing counts as changed
 	m_modified = false;
 	clearSketchSettings();

@@ -112,6 +112,35 @@ public:
 		it still names that file, or names none where that file was (a save makes it anew). */
 	QString fileChangedRefusal() const { return fileChangedRefusal(m_projectFileName); }
 
+	/*! Which file (or folder) a name leads to: another one put at the name since (a copy, another
+		name of another file) is another one; the same one edited in place by another program (on an
+		overlay file system also copied up to a new birth time), or its file system mounted again
+		under another device number, is the same one. */
+	struct FileIdentity {
+		unsigned long long	m_device = 0;
+		unsigned long long	m_inode = 0;
+		/*! The birth time (seconds, nanoseconds), where the file system keeps one (not zero). */
+		long long			m_bornSeconds = 0;
+		unsigned int		m_bornNanoseconds = 0;
+		bool				m_bornKnown = false;
+		/*! True on a file system that gives a file changed in place a new birth time (an overlay
+			copying it up from a lower layer): there the birth time tells nothing. */
+		bool				m_bornChangesInPlace = false;
+		/*! False where no regular file (for ofFolder() no folder) was seen at the name. */
+		bool				m_known = false;
+
+		/*! The identity of the regular file the name leads to (unknown for anything else). */
+		static FileIdentity of(const QString & fileName);
+		/*! The identity of the folder the name leads to (unknown for anything else). */
+		static FileIdentity ofFolder(const QString & folderName);
+		/*! True for the same file: the same inode on the same device with the same birth time
+			(where it is known, and not on a file system that changes it in place), or the same inode
+			with the same birth time on another device (the file system mounted again). False for
+			another one (also one that got the inode number of a removed one), for the same inode on
+			another device where the birth time is unknown, and when either is unknown. */
+		bool sameFileAs(const FileIdentity & other) const;
+	};
+
 	/*! Marks the project modified and emits modified(). */
 	void setModified(int modificationType, void * data);
 	/*! Moves the time of the last read on to the file's time plus 5 s. */
@@ -203,24 +232,10 @@ private:
 	/*! The file the project was read from or last written to, as the system names it (links
 		followed): a save under m_projectFileName writes only this file. */
 	QString								m_projectFileRead;
-	/*! Which file that is: another file put at its name since (a copy, another name of another
-		file) is another one, also where it got the inode number of the removed one. */
-	struct FileIdentity {
-		unsigned long long	m_device = 0;
-		unsigned long long	m_inode = 0;
-		/*! The file's birth time (seconds, nanoseconds), where the file system keeps it. */
-		long long			m_bornSeconds = 0;
-		unsigned int		m_bornNanoseconds = 0;
-		bool				m_bornKnown = false;
-		/*! False where no regular file was seen at the name. */
-		bool				m_known = false;
-
-		/*! The identity of the regular file the name leads to (unknown for anything else). */
-		static FileIdentity of(const QString & fileName);
-		/*! True for the same file; false for another one or when either is unknown. */
-		bool sameFileAs(const FileIdentity & other) const;
-	};
+	/*! Which file that is (see FileIdentity). */
 	FileIdentity						m_projectFileIdentity;
+	/*! Which folder that file is in: a save under a name that names nothing writes only into it. */
+	FileIdentity						m_projectFolderIdentity;
 	/*! The report sketch settings file of the project that could not be read (empty: none), and
 		why; the project uses the default sketch settings. */
 	QString								m_damagedSketchFile;

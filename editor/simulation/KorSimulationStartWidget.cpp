@@ -702,6 +702,21 @@ void KorSimulationStartWidget::on_lineEditRestartRealTimeDt_editingFinished() {
 }
 
 
+namespace {
+
+/*! True, after a box with the reason, when the project's name names another file now than the one
+	the project was read from or saved to: no program is handed the file at the name then. */
+bool refuseFileChanged(QWidget * parent, const KorProjectHandler & handler) {
+	const QString changed = handler.fileChangedRefusal();
+	if (changed.isEmpty())
+		return false;
+	Panelo::Dialogs::critical(parent, QCoreApplication::translate("KorSimulationStartWidget", "Solver error"), changed);
+	return true;
+}
+
+} // namespace
+
+
 void KorSimulationStartWidget::startSolver(int mode) {
 	KorProjectHandler * handler = KorProjectHandler::instance();
 	if (handler == nullptr || !handler->isValid())
@@ -719,13 +734,17 @@ void KorSimulationStartWidget::startSolver(int mode) {
 	updateCommandLine();
 	if (refuseInvalidFields())
 		return;
+	// the project's name may name another file now than the one the project was read from or
+	// saved to (a folder link repointed): the solver would run that file, modified or not
+	if (refuseFileChanged(this, *handler))
+		return;
 	if (handler->isModified() || handler->projectFile().isEmpty()) {
 		KorAppInterface * app = KorAppInterface::instance();
 		if (app == nullptr || !app->ensureProjectSaved())
 			return;
 	}
 	const QString projectFile = handler->projectFile();
-	if (projectFile.isEmpty())
+	if (projectFile.isEmpty() || refuseFileChanged(this, *handler))
 		return;
 	// the save may have given the project another file (Save As onto the file of a running project)
 	if (refuseWhileRunning(projectFile))

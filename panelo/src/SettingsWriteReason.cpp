@@ -158,11 +158,17 @@ QString ownFileRefusal(const QString & fileName) {
 /*! The refusal of the lock file QSettings takes beside the file it writes when that name stands
 	for something else than a regular file of its own: the lock would wait for ever on a FIFO or a
 	folder, and on a link of any kind (one to nothing as well: it is never taken for a stale lock),
-	which the name itself is judged by, not the file it names. */
+	which the name itself is judged by, not the file it names. A lock file found there may be
+	taken for stale and removed under a lock of its name + ".rmlock", which is judged alike. */
 QString lockRefusal(const QString & fileName) {
 	const QFileInfo lock(fileName + ".lock");
 	if (lock.isSymLink() || (lock.exists() && !lock.isFile()))
 		return tr("its lock file '%1' is no file").arg(QDir::toNativeSeparators(lock.absoluteFilePath()));
+	if (lock.exists()) {
+		const QFileInfo removal(lock.absoluteFilePath() + ".rmlock");
+		if (removal.isSymLink() || (removal.exists() && !removal.isFile()))
+			return tr("its lock file '%1' is no file").arg(QDir::toNativeSeparators(removal.absoluteFilePath()));
+	}
 	return QString();
 }
 

@@ -1875,7 +1875,7 @@ TEST_F(KorProjectHandlerTest, APlainSaveThroughALinkWritesOnlyTheFileItWasReadFr
 	name is the user's choice: it is saved there, and a link there is replaced, not written through. */
 TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom) {
 	enum Change { Unchanged, FolderLinkRepointed, LinkRepointed, CopyOfAnotherProject, OtherNameOfAnotherProject,
-		FileGone, FileRemoved };
+		FileGone, FileRemoved, FolderReplaced, FolderLinkReplacedByTheFolder };
 	const struct {
 		const char *	name;
 		Change			change;
@@ -1889,6 +1889,9 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 		{ "the file the link names gone", FileGone, true },
 		// the file removed from its folder: a save makes it anew, nothing else is there
 		{ "the file removed", FileRemoved, false },
+		// the folder moved away and a new one made at its name (or a mount taken from over it)
+		{ "the folder replaced by an empty one", FolderReplaced, false },
+		{ "the folder link replaced by the folder it named", FolderLinkReplacedByTheFolder, false },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1902,7 +1905,8 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 		std::ofstream((r / "Wall1D.rps").string(), std::ios::binary) << "its sketch settings";
 		// the name the project is opened by
 		const fs::path name = c.throughLink ? folder / "desk" / "Current.k6p"
-			: c.change == Unchanged || c.change == FolderLinkRepointed ? folder / "desk" / "cur" / "Wall1D.k6p"
+			: c.change == Unchanged || c.change == FolderLinkRepointed || c.change == FolderLinkReplacedByTheFolder
+				? folder / "desk" / "cur" / "Wall1D.k6p"
 			: fs::path(source);
 		if (c.throughLink)
 			fs::create_symlink(source, name);
@@ -1936,6 +1940,15 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 				break;
 			case FileGone : fs::rename(source, moved); break;
 			case FileRemoved : fs::remove(name); break;
+			case FolderReplaced :
+				fs::rename(folder / "p", folder / "p.moved");
+				fs::create_directories(folder / "p");
+				break;
+			case FolderLinkReplacedByTheFolder :
+				fs::remove(folder / "desk" / "cur");
+				fs::rename(folder / "p", folder / "desk" / "cur");
+				fs::create_directories(folder / "p");
+				break;
 		}
 		const std::vector<std::string> rBefore = entriesOf(r.string());
 		const std::vector<std::string> pBefore = entriesOf((folder / "p").string());
@@ -1961,6 +1974,16 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 			case OtherNameOfAnotherProject :
 				reason = QString("The project was read from '%1', but another file has been put in its place since. "
 					"The project is not saved over it; use Save As to choose the file to save it in.").arg(q(read));
+				break;
+			case FolderLinkReplacedByTheFolder :
+				reason = QString("The project was read from '%1', but '%2' no longer leads there: no link on its way "
+					"leads elsewhere now. The project is not saved there; use Save As to choose the file to save it in.")
+					.arg(q(read), q(name.string()));
+				break;
+			case FolderReplaced :
+				reason = QString("The project was read from '%1', but its folder '%2' is another folder now, without "
+					"the file. The project is not saved there; use Save As to choose the file to save it in.")
+					.arg(q(read), q((folder / "p").string()));
 				break;
 			case FileGone :
 				reason = QString("The project was read from '%1', which no longer exists; '%2' is a link to it. The "
@@ -1990,8 +2013,10 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 				EXPECT_FALSE(fs::exists(name.string() + ".bak"));
 			}
 			else {
-				EXPECT_TRUE(before == fileContents(c.change == FileGone ? moved.string() : source))
-					<< "the file read was changed";
+				const std::string readNow = c.change == FileGone ? moved.string()
+					: c.change == FolderReplaced ? (folder / "p.moved" / "Wall1D.k6p").string()
+					: c.change == FolderLinkReplacedByTheFolder ? name.string() : source;
+				EXPECT_TRUE(before == fileContents(readNow)) << "the file read was changed";
 			}
 			EXPECT_TRUE(handler().isModified());
 		}
@@ -2017,6 +2042,79 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
+}
+
+
+/*! Which file the project's name leads to, judged by device, inode and birth time: a file edited in
+	place by another program stays the same file (an overlay file system copies it up to a new birth
+	time under the same device and inode), also on its file system mounted again under another
+	device number; another inode, or a new birth time where the file system keeps it, is another file. */
+TEST(KorProjectHandlerFileIdentity, TheSameFileChangedInPlaceOrMountedAgainIsTheSameFile) {
+	using Identity = KorProjectHandler::FileIdentity;
+	const auto identity = [](unsigned long long device, unsigned long long inode, bool bornKnown,
+		long long bornSeconds, unsigned int bornNanoseconds, bool overlay = false)
+	{
+		Identity id;
+		id.m_bornChangesInPlace = overlay;
+		id.m_device = device;
+		id.m_inode = inode;
+		id.m_bornKnown = bornKnown;
+		id.m_bornSeconds = bornSeconds;
+		id.m_bornNanoseconds = bornNanoseconds;
+		id.m_known = true;
+		return id;
+	};
+	const Identity read = identity(2049, 1234, true, 1766000000, 123456789);
+	const Identity readWithoutBirth = identity(2049, 1234, false, 0, 0);
+	const struct {
+		const char *	name;
+		Identity		before;
+		Identity		now;
+		bool			same;
+	} cases[] = {
+		{ "unchanged", read, read, true },
+		// on an overlay a file changed in place is copied up to a new birth time
+		{ "copied up on an overlay: a new birth time", identity(2049, 1234, true, 1766000000, 123456789, true),
+			identity(2049, 1234, true, 1766000500, 7, true), true },
+		{ "a lower file copied up on an overlay", read, identity(2049, 1234, true, 1766000500, 7, true), true },
+		// elsewhere a new birth time is a new file that got the inode number of the removed one
+		{ "the inode number taken by a new file", read, identity(2049, 1234, true, 1766000500, 7), false },
+		{ "the birth time known only before", read, readWithoutBirth, true },
+		{ "the birth time known only now", readWithoutBirth, read, true },
+		{ "mounted again: another device", read, identity(2050, 1234, true, 1766000000, 123456789), true },
+		{ "an overlay mounted again", identity(2049, 1234, true, 1766000000, 123456789, true),
+			identity(2050, 1234, true, 1766000000, 123456789, true), true },
+		{ "another device, a new birth time on an overlay", read, identity(2050, 1234, true, 1766000500, 7, true), false },
+		{ "another device, a birth time a nanosecond apart", read, identity(2050, 1234, true, 1766000000, 123456788), false },
+		{ "another device, no birth time", readWithoutBirth, identity(2050, 1234, false, 0, 0), false },
+		{ "another device, the birth time known only before", read, identity(2050, 1234, false, 0, 0), false },
+		{ "another inode", read, identity(2049, 1235, true, 1766000000, 123456789), false },
+		{ "another inode on another device", read, identity(2050, 1235, true, 1766000000, 123456789), false },
+		{ "nothing seen now", read, Identity(), false },
+		{ "nothing seen before", Identity(), read, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(c.same, c.now.sameFileAs(c.before));
+		EXPECT_EQ(c.same, c.before.sameFileAs(c.now));
+	}
+
+	// a real file edited in place keeps its identity; a copy put at its name does not
+	KorvinaTest::ScratchDir dir;
+	const std::string file = dir.str() + "/Wall1D.k6p";
+	std::ofstream(file, std::ios::binary) << "first";
+	const Identity before = Identity::of(q(file));
+	ASSERT_TRUE(before.m_known);
+	fs::permissions(file, fs::perms::owner_read, fs::perm_options::replace);
+	fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+	std::ofstream(file, std::ios::binary | std::ios::app) << " and more";
+	EXPECT_TRUE(Identity::of(q(file)).sameFileAs(before));
+	fs::copy_file(file, file + ".copy");
+	fs::rename(file + ".copy", file);
+	EXPECT_FALSE(Identity::of(q(file)).sameFileAs(before));
+	EXPECT_FALSE(Identity::of(q(dir.str())).m_known) << "a folder is no file";
+	EXPECT_TRUE(Identity::ofFolder(q(dir.str())).m_known);
+	EXPECT_FALSE(Identity::ofFolder(q(file)).m_known) << "a file is no folder";
 }
 
 

@@ -7,10 +7,13 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <ctime>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <Panelo/Directories.h>
@@ -514,7 +517,10 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 	const QString file = store().fileName();
 	const QString folder = QFileInfo(file).absolutePath();
 	const QString lock = file + ".lock";
-	enum Kind { Fifo, Folder, LinkToFifo, DanglingLink, LinkToDanglingLink, LinkIntoMissingFolder, LinkToFile };
+	// a stale lock is removed under a second lock of the name + ".rmlock", which is judged alike
+	const QString rmlock = lock + ".rmlock";
+	enum Kind { Fifo, Folder, LinkToFifo, DanglingLink, LinkToDanglingLink, LinkIntoMissingFolder, LinkToFile,
+		StaleWithRemovalFolder, StaleWithRemovalFifo };
 	const struct {
 		const char *	name;
 		Kind			kind;
@@ -522,6 +528,8 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 		{ "a FIFO", Fifo }, { "a folder", Folder }, { "a link to a FIFO", LinkToFifo },
 		{ "a link to nothing", DanglingLink }, { "a link to a link to nothing", LinkToDanglingLink },
 		{ "a link into a missing folder", LinkIntoMissingFolder }, { "a link to a user's file", LinkToFile },
+		{ "a stale lock and a folder at its removal lock", StaleWithRemovalFolder },
+		{ "a stale lock and a FIFO at its removal lock", StaleWithRemovalFifo },
 	};
 	const QByteArray usersBytes = "Dear diary,\nthe wall is wet.\n";
 	const QByteArray own = "[General]\nFontPointSize=9\nVisibleDockWidgets=Materials,Log\nBasicLengthUnit=mm\n";
@@ -554,7 +562,21 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 				users.close();
 				ASSERT_TRUE(QFile::link("diary.txt", lock));
 			} break;
+			case StaleWithRemovalFolder :
+			case StaleWithRemovalFifo : {
+				QFile stale(lock);
+				ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+				stale.write("999999999\nnobody\nnowhere\n");
+				stale.close();
+				const struct timeval anHourAgo[2] = { { ::time(nullptr) - 3600, 0 }, { ::time(nullptr) - 3600, 0 } };
+				ASSERT_EQ(0, ::utimes(QFile::encodeName(lock).constData(), anHourAgo));
+				if (c.kind == StaleWithRemovalFolder)
+					ASSERT_TRUE(QDir().mkpath(rmlock));
+				else
+					ASSERT_EQ(0, ::mkfifo(QFile::encodeName(rmlock).constData(), 0644));
+			} break;
 		}
+		const bool removalLock = c.kind == StaleWithRemovalFolder || c.kind == StaleWithRemovalFifo;
 		const auto session = [&]() {
 			settings().read();
 			Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests", "KorvinaEditorCoreTests");
@@ -569,13 +591,13 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 
 		KorvinaTest::MessageRecorder recorder;
 		session();
-		const QString reason = "its lock file '" + lock + "' is no file";
+		const QString reason = "its lock file '" + (removalLock ? rmlock : lock) + "' is no file";
 		EXPECT_EQ("The settings could not be saved in '" + file + "': " + reason + ". The changes of this session "
 			"are lost.", settings().writeProblem());
 		EXPECT_EQ("The language choice 'de' could not be saved in '" + file + "': " + reason + ". The program "
 			"starts in its former language next time.", Panelo::LanguageHandler::instance().writeProblem());
 		EXPECT_EQ(own, bytesOf(file));
-		EXPECT_TRUE(QFileInfo(lock).isSymLink() || c.kind == Fifo || c.kind == Folder);
+		EXPECT_TRUE(QFileInfo(lock).isSymLink() || c.kind == Fifo || c.kind == Folder || removalLock);
 		if (c.kind == LinkToFile) {
 			EXPECT_EQ(usersBytes, bytesOf(folder + "/diary.txt"));
 		}

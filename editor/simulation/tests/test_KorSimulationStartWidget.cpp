@@ -382,6 +382,44 @@ TEST_F(StartWidgetTest, UnsavedProjectIsSavedFirstAndCancellingStartsNothing) {
 }
 
 
+TEST_F(StartWidgetTest, NoRunStartsOnAFileTheProjectNameNamesNow) {
+	// the project is opened through a folder link; the link then names another folder with a
+	// project of the same name: neither a run nor the test of the set-up starts on that file,
+	// whether the project is modified or not
+	open("r");
+	const QString other = m_project;
+	open("p");
+	const std::string desk = m_dir.path("desk");
+	fs::create_directories(desk);
+	fs::create_directory_symlink(m_dir.path("p"), desk + "/cur");
+	const QString viaLink = QString::fromStdString(desk + "/cur/Wall1D.k6p");
+	m_objects.m_handler->loadProject(nullptr, viaLink, true);
+	ASSERT_TRUE(m_objects.m_handler->isValid());
+	ASSERT_TRUE(m_objects.m_handler->fileChangedRefusal().isEmpty());
+	fs::remove(desk + "/cur");
+	fs::create_directory_symlink(m_dir.path("r"), desk + "/cur");
+	const QString refusal = m_objects.m_handler->fileChangedRefusal();
+	ASSERT_FALSE(refusal.isEmpty());
+
+	m_app.m_ensureProjectSaved = []() { return true; };		// a stand-in that asks nothing
+	for (bool modified : { false, true }) {
+		if (modified)
+			m_objects.m_handler->setModified(KorProjectHandler::SolverSettingsModified, nullptr);
+		KorSimulationStartWidget w(nullptr);
+		m_boxes.clear();
+		w.on_pushButtonStart_clicked();
+		w.on_toolButtonTestInit_clicked();
+		EXPECT_TRUE(m_starts.empty()) << "modified " << modified;
+		m_starts.clear();
+		EXPECT_EQ(m_boxes, QStringList({ "Solver error|" + refusal, "Solver error|" + refusal }))
+			<< "modified " << modified;
+		EXPECT_FALSE(fs::exists(m_dir.path("r") + "/Wall1D")) << "modified " << modified;
+	}
+	m_app.m_ensureProjectSaved = nullptr;
+	EXPECT_NE(other, viaLink);
+}
+
+
 TEST_F(StartWidgetTest, RunRequestDecidesAboutExistingOutput) {
 	open();
 	QMap<int, QVariant> & properties = m_objects.m_settings->m_propertyMap;

@@ -42,7 +42,8 @@ public:
 		const QString & refusal);
 	/*! Why the settings are not to be written at fileName, empty when they may be: its open
 		refusal, "its lock file '<fileName>.lock' is no file" when the lock QSettings takes while it
-		writes could never be taken (a FIFO, a folder), or "the file is write-protected" for a file
+		writes could never be taken (a FIFO, a folder; also at '<fileName>.lock.rmlock', taken to
+		remove a stale lock), or "the file is write-protected" for a file
 		(or the end of a link) that nobody may write, which the super-user would otherwise write over
 		unasked. */
 	static QString writeRefusal(const QString & fileName);
