@@ -480,7 +480,8 @@ int checkBoxWidth(QMessageBox * box) {
 	QCheckBox * check = shownCheckBox(box);
 	if (check == nullptr)
 		return 0;
-	return besideCheckBoxText(box, *check) + check->fontMetrics().size(Qt::TextShowMnemonic, checkBoxText(*check)).width();
+	// (with the little more room wrapCheckBox() measures its lines in)
+	return besideCheckBoxText(box, *check) + check->fontMetrics().size(Qt::TextShowMnemonic, checkBoxText(*check)).width() + 2;
 }
 
 /*! Shows the text of the box's check box (which cannot wrap its text) in lines no wider than its room in a

@@ -148,6 +148,11 @@ QStringList faults(QMessageBox & box) {
 			if (box.property("shownCheckBox").isValid()
 				&& QString(check->text()).remove(blanks) != box.property("shownCheckBox").toString().remove(blanks))
 				found << "check box text not shown as given: " + check->text().left(40);
+			// (a blank line of the program's shows once)
+			const QRegularExpression blankLine("^\\s*$");
+			if (box.property("shownCheckBox").isValid()
+				&& check->text().split('\n').filter(blankLine).size() != box.property("shownCheckBox").toString().split('\n').filter(blankLine).size())
+				found << "check box text with another number of blank lines: " + QString(check->text()).replace('\n', "|").left(60);
 		}
 	}
 	// (break marks the program put in itself show nothing either)
@@ -239,6 +244,9 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		{ "check box with a folder name wider than the screen", "Save the project?", QString(), wideCheck },
 		{ "check box with words wider than the screen", "Save the project?", QString(), wordyCheck },
 		{ "forty lines and a check box wider than the screen", outputs, QString(), wordyCheck },
+		{ "check box with a blank line and a folder name wider than the screen", "Save the project?", QString(),
+		  "Do not ask again\nfor this folder:\n\n'/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(4)
+		  + "'\nand the ones below it" },
 		// characters of more than one code unit or code point are never split
 		{ "emoji family sequences", "Cannot open '" + QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(40) + "'.",
 		  QString() },
@@ -684,6 +692,37 @@ TEST(ScreenFitMessageBox, PlacedBeyondTheScreenComesBack) {
 			box.move(c.place);
 			settle();
 			found = faults(box);
+		});
+		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+	}
+}
+
+
+// A box whose check box gets a short text while it shows is fitted to it: as high as its content, the short
+// text on one line.
+TEST(ScreenFitMessageBox, CheckBoxMadeShortWhileShown) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const QString longPath = "Keep a copy in '" + QString("/home/user/ProjektSanierungAltbauNordfassade").repeated(70).left(3000) + "'";
+	const QString words = QString("Do not ask again before saving a project into a folder of another user ").repeated(6).trimmed();
+	for (const QString & first : { longPath, words }) {
+		SCOPED_TRACE(first.left(20).toStdString());
+		QWidget window;
+		window.resize(600, 400);
+		window.show();
+		QMessageBox box(QMessageBox::Question, "Replace", "Replace the file?", QMessageBox::Yes | QMessageBox::No, &window);
+		box.setProperty("shownText", box.text());
+		QStringList found;
+		whileShown(box, [&]() {
+			box.setCheckBox(new QCheckBox(first));
+			settle();
+			box.checkBox()->setText("Do not ask again");
+			box.setProperty("shownCheckBox", box.checkBox()->text());
+			settle();
+			found = faults(box) + placeFaults(box, window);
+			if (box.checkBox()->text() != "Do not ask again")
+				found << "short check box text shown in lines: " + QString(box.checkBox()->text()).replace('\n', "|");
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_checkBoxMadeShort_" + first.left(10).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
 		});
 		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 	}
