@@ -855,6 +855,14 @@ public:
 				refitLater(box);
 			return false;
 		}
+		if (event->type() == QEvent::ParentChange) {
+			// a label of the texts in the scroll area the box takes back into its own layout (laid out anew) has
+			// its smallest width back before the box measures it
+			QLabel * label = qobject_cast<QLabel *>(watched);
+			if (label != nullptr && qobject_cast<QMessageBox *>(label->parentWidget()) != nullptr)
+				restoreMinimumWidth(label);
+			return false;
+		}
 		if (event->type() == QEvent::Move) {
 			// the window system may place a box beyond the screen (an answer to a place asked for before the box
 			// was fitted, late on a busy machine): it is moved back onto the screen

@@ -727,3 +727,37 @@ TEST(ScreenFitMessageBox, CheckBoxMadeShortWhileShown) {
 		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 	}
 }
+
+
+// A box given texts that scroll and a check box while it shows takes its first size back once they are
+// taken away again.
+TEST(ScreenFitMessageBox, FirstSizeBackWhenTheTextsThatScrollGo) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	QString infoLines;
+	for (int i = 1; i <= 200; ++i)
+		infoLines += QString("Material %1 was replaced by its newer version.\n").arg(i);
+	infoLines.chop(1);
+	const QString path = "Keep a copy in '/home/user/" + QString("ProjektSanierungAltbauNordfassade").repeated(12) + "'";
+	QWidget window;
+	window.resize(600, 400);
+	window.show();
+	QMessageBox box(QMessageBox::Warning, "Save", "The project could not be saved.", QMessageBox::Ok, &window);
+	box.setProperty("shownText", box.text());
+	QStringList found;
+	whileShown(box, [&]() {
+		const QSize first = box.size();
+		for (int round = 0; round < 3; ++round) {
+			box.setCheckBox(new QCheckBox(path));
+			box.setInformativeText(infoLines);
+			settle();
+			box.setInformativeText(QString());
+			box.setCheckBox(nullptr);
+			settle();
+			if (box.size() != first)
+				found << QString("round %1: %2x%3, first %4x%5").arg(round).arg(box.width()).arg(box.height())
+					.arg(first.width()).arg(first.height());
+		}
+		found << faults(box);
+	});
+	EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+}
