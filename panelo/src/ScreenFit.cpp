@@ -55,6 +55,43 @@ public:
 	}
 };
 
+/*! The texts of a message box in its scroll area: as narrow as the area lets it be (its wrapping labels
+	ask for the width of many characters, which would run their lines under the scroll bar and past the box
+	on a narrow screen), as high as its texts need at that width. */
+class TextColumn : public QWidget {
+public:
+	TextColumn() = default;
+
+	QSize minimumSizeHint() const override {
+		const QSize content = QWidget::minimumSizeHint();
+		return QSize(std::min(content.width(), 8 * fontMetrics().height()), content.height());
+	}
+};
+
+const char * const MINIMUM_WIDTH_PROPERTY = "Panelo_screenFitMinimumWidth";
+
+/*! Lets the labels of the texts in the scroll area be as narrow as the area (the box's labels ask for the
+	width of many characters at least, and their lines would run under the scroll bar and past the box on a
+	narrow screen); the smallest width each had before is kept for the label's way back into the box. */
+void letTextsNarrow(QWidget * texts) {
+	for (QLabel * label : texts->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+		if (label->property(MINIMUM_WIDTH_PROPERTY).isValid())
+			continue;
+		label->setProperty(MINIMUM_WIDTH_PROPERTY, label->minimumWidth());
+		// (a smallest width of 0 is none: the label's own hint would count again)
+		label->setMinimumWidth(1);
+	}
+}
+
+/*! Gives the label the smallest width it had before it went into the scroll area. */
+void restoreMinimumWidth(QLabel * label) {
+	const QVariant width = label->property(MINIMUM_WIDTH_PROPERTY);
+	if (!width.isValid())
+		return;
+	label->setMinimumWidth(width.toInt());
+	label->setProperty(MINIMUM_WIDTH_PROPERTY, QVariant());
+}
+
 /*! The available area of the screen the window is on (or will be shown on); empty without screen. */
 QRect availableArea(QWidget * window) {
 	QScreen * screen = window->windowHandle() != nullptr ? window->windowHandle()->screen() : nullptr;
@@ -92,6 +129,7 @@ const char * const CHECK_TEXT_PROPERTY = "Panelo_screenFitCheckBoxText";
 const char * const CHECK_SHOWN_PROPERTY = "Panelo_screenFitCheckBoxShown";
 const char * const CHECK_LAYOUT_PROPERTY = "Panelo_screenFitCheckBoxLayout";
 const char * const CHECK_BESIDE_PROPERTY = "Panelo_screenFitCheckBoxBeside";
+const char * const CHECK_TIP_PROPERTY = "Panelo_screenFitCheckBoxToolTip";
 
 /*! The zero-width space, a break opportunity that shows nothing. */
 const QChar BREAK_HERE(0x200B);
@@ -364,7 +402,10 @@ QLabel * showBreakableLabel(QMessageBox * box, int width, const BoxText & which)
 		if (holder != nullptr && holder != box->layout()) {
 			// (the box's label goes back into the box: the scroll area may go)
 			delete holder->replaceWidget(source, own);
+			restoreMinimumWidth(source);
 			source->setParent(box);
+			if (holder->parentWidget() != nullptr)
+				letTextsNarrow(holder->parentWidget());
 		}
 		else
 			delete box->layout()->replaceWidget(source, own);
@@ -439,12 +480,15 @@ int checkBoxWidth(QMessageBox * box) {
 	QCheckBox * check = shownCheckBox(box);
 	if (check == nullptr)
 		return 0;
-	return besideCheckBoxText(box, *check) + check->fontMetrics().size(Qt::TextShowMnemonic, checkBoxText(*check)).width();
+	// (with the little more room wrapCheckBox() measures its lines in)
+	return besideCheckBoxText(box, *check) + check->fontMetrics().size(Qt::TextShowMnemonic, checkBoxText(*check)).width() + 2;
 }
 
 /*! Shows the text of the box's check box (which cannot wrap its text) in lines no wider than its room in a
 	box width wide: broken at blanks, a word wider than the room (a long path) where it must. The check box
-	shows the program's text on one line when it has room for it. */
+	shows the program's text on one line when it has room for it. A text of more lines than a quarter of the
+	screen holds shows its first lines, the last one ending in an ellipsis, and the whole text as its tool tip:
+	the box's texts keep their room and the buttons stay in view. */
 void wrapCheckBox(QMessageBox * box, int width) {
 	QCheckBox * check = shownCheckBox(box);
 	if (check == nullptr)
@@ -453,30 +497,53 @@ void wrapCheckBox(QMessageBox * box, int width) {
 	const QFontMetrics metrics = check->fontMetrics();
 	// (a line is measured a little narrower than the room: the layout's widths are rounded)
 	const int room = std::max(8 * metrics.averageCharWidth(), width - besideCheckBoxText(box, *check) - 2);
+	const int mostLines = std::max(2, availableArea(box).height() / 4 / std::max(1, metrics.lineSpacing()));
 	QString shown;
+	bool elided = false;
 	if (metrics.size(Qt::TextShowMnemonic, text).width() <= room)
 		shown = text;
 	else {
 		QStringList lines;
+		QString rest;	// the text from the start of the last line kept on, on one line
+		int paragraphStart = 0;
 		for (const QString & paragraph : text.split('\n')) {
 			QTextLayout layout(paragraph, check->font());
 			QTextOption option;
 			option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 			layout.setTextOption(option);
 			layout.beginLayout();
-			for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+			// (an empty paragraph gives one empty line)
+			for (QTextLine line = layout.createLine(); line.isValid() && !elided; line = layout.createLine()) {
 				line.setLineWidth(room);
+				if (lines.size() == mostLines) {
+					elided = true;
+					break;
+				}
 				QString piece = paragraph.mid(line.textStart(), line.textLength());
 				// (the blank a line ends at shows nothing: the line break takes its place)
 				while (!piece.isEmpty() && piece.back().isSpace())
 					piece.chop(1);
 				lines << piece;
+				rest = text.mid(paragraphStart + line.textStart());
 			}
 			layout.endLayout();
-			if (paragraph.isEmpty())
-				lines << QString();
+			if (elided)
+				break;
+			paragraphStart += paragraph.size() + 1;
 		}
+		if (elided)
+			lines.back() = metrics.elidedText(rest.replace('\n', ' ') + QChar(0x2026), Qt::ElideRight, room);
 		shown = lines.join('\n');
+	}
+	// the tool tip the fit gave goes when the whole text shows again; one of the program's stays
+	const QVariant tip = check->property(CHECK_TIP_PROPERTY);
+	if (elided && check->toolTip() != text && (check->toolTip().isEmpty() || (tip.isValid() && check->toolTip() == tip.toString()))) {
+		check->setToolTip(text);
+		check->setProperty(CHECK_TIP_PROPERTY, text);
+	}
+	else if (!elided && tip.isValid() && check->toolTip() == tip.toString()) {
+		check->setToolTip(QString());
+		check->setProperty(CHECK_TIP_PROPERTY, QVariant());
 	}
 	check->setProperty(CHECK_TEXT_PROPERTY, text);
 	check->setProperty(CHECK_SHOWN_PROPERTY, shown);
@@ -514,8 +581,10 @@ void dropScrollArea(QMessageBox * box, QScrollArea * area) {
 	}
 	// every label in the area (also a hidden one of the box's) goes back into the box: the area goes
 	if (held != nullptr) {
-		for (QLabel * label : held->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+		for (QLabel * label : held->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+			restoreMinimumWidth(label);
 			label->setParent(box);
+		}
 	}
 	if (index >= 0) {
 		int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
@@ -584,6 +653,8 @@ void fitMessageBox(QMessageBox * box) {
 		const QSize given = box->property(FITTED_SIZE_PROPERTY).toSize();
 		if (QLabel * label = showBreakableText(box, given.isValid() ? std::min(given.width(), room.width()) : room.width()))
 			label->setWordWrap(true);
+		if (area->widget() != nullptr)
+			letTextsNarrow(area->widget());
 		const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize().boundedTo(room);
 		wrapCheckBox(box, fitted.isValid() ? fitted.width() : std::min(box->width(), room.width()));
 		if (fitted.isValid() && fitted != box->size())
@@ -663,7 +734,7 @@ void fitMessageBox(QMessageBox * box) {
 				area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 				const int bar = area->verticalScrollBar()->sizeHint().width();
 				width = std::min(room.width(), std::max(width, natural + others + bar + label->fontMetrics().averageCharWidth()));
-				QWidget * texts = new QWidget;
+				QWidget * texts = new TextColumn;
 				QVBoxLayout * column = new QVBoxLayout(texts);
 				column->setContentsMargins(0, 0, 0, 0);
 				column->setSpacing(std::max(0, static_cast<QGridLayout *>(layout)->verticalSpacing()));
@@ -677,6 +748,7 @@ void fitMessageBox(QMessageBox * box) {
 				}
 				column->addStretch(1);
 				area->setWidget(texts);
+				letTextsNarrow(texts);
 				area->viewport()->setAutoFillBackground(false);
 				texts->setAutoFillBackground(false);
 				label->setAutoFillBackground(false);
@@ -781,6 +853,25 @@ public:
 			}
 			if (box->size() != fitted)
 				refitLater(box);
+			return false;
+		}
+		if (event->type() == QEvent::ParentChange) {
+			// a label of the texts in the scroll area the box takes back into its own layout (laid out anew) has
+			// its smallest width back before the box measures it
+			QLabel * label = qobject_cast<QLabel *>(watched);
+			if (label != nullptr && qobject_cast<QMessageBox *>(label->parentWidget()) != nullptr)
+				restoreMinimumWidth(label);
+			return false;
+		}
+		if (event->type() == QEvent::Move) {
+			// the window system may place a box beyond the screen (an answer to a place asked for before the box
+			// was fitted, late on a busy machine): it is moved back onto the screen
+			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
+			if (box != nullptr && box->isVisible()) {
+				const QRect available = availableArea(box);
+				if (!available.isEmpty() && !available.contains(box->frameGeometry()))
+					fitToScreen(box);
+			}
 			return false;
 		}
 		if (event->type() == QEvent::ChildAdded) {

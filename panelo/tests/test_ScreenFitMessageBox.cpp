@@ -118,10 +118,19 @@ QStringList faults(QMessageBox & box) {
 		if (!broken.isEmpty())
 			found << broken;
 	}
-	// a text that scrolls gets the room of a few lines at least
+	// a text that scrolls gets the room of a few lines at least, and its lines end inside the area (not under
+	// its scroll bar or beyond the box)
 	for (const QAbstractScrollArea * area : box.findChildren<QAbstractScrollArea *>()) {
-		if (area->isVisibleTo(&box) && area->viewport()->height() < 4 * area->fontMetrics().height())
+		if (!area->isVisibleTo(&box))
+			continue;
+		if (area->viewport()->height() < 4 * area->fontMetrics().height())
 			found << QString("scroll area squeezed to %1 pixels").arg(area->viewport()->height());
+		for (const QLabel * label : area->viewport()->findChildren<QLabel *>()) {
+			const QRect r(label->mapTo(area->viewport(), QPoint(0, 0)), label->size());
+			if (label->isVisibleTo(&box) && (r.left() < 0 || r.right() >= area->viewport()->width()))
+				found << QString("text cut at its scroll area's right (%1..%2 of %3): ").arg(r.left()).arg(r.right())
+					.arg(area->viewport()->width()) + label->text().left(40);
+		}
 	}
 	// the check box shows its whole text (wrapped where it is wider than the box's room) inside the box
 	if (const QCheckBox * check = box.checkBox()) {
@@ -139,11 +148,16 @@ QStringList faults(QMessageBox & box) {
 			if (box.property("shownCheckBox").isValid()
 				&& QString(check->text()).remove(blanks) != box.property("shownCheckBox").toString().remove(blanks))
 				found << "check box text not shown as given: " + check->text().left(40);
+			// (a blank line of the program's shows once)
+			const QRegularExpression blankLine("^\\s*$");
+			if (box.property("shownCheckBox").isValid()
+				&& check->text().split('\n').filter(blankLine).size() != box.property("shownCheckBox").toString().split('\n').filter(blankLine).size())
+				found << "check box text with another number of blank lines: " + QString(check->text()).replace('\n', "|").left(60);
 		}
 	}
 	// (break marks the program put in itself show nothing either)
 	for (const QString & text : expected)
-		if (!shown.contains(QString(text).remove(QChar(0x200B))))
+		if (!text.isEmpty() && !shown.contains(QString(text).remove(QChar(0x200B))))
 			found << "text not shown as given: " + text.left(40);
 	for (const QString & text : shown) {
 		bool given = false;
@@ -230,6 +244,9 @@ TEST(ScreenFitMessageBox, WholeTextAndButtonsAfterEachRelayout) {
 		{ "check box with a folder name wider than the screen", "Save the project?", QString(), wideCheck },
 		{ "check box with words wider than the screen", "Save the project?", QString(), wordyCheck },
 		{ "forty lines and a check box wider than the screen", outputs, QString(), wordyCheck },
+		{ "check box with a blank line and a folder name wider than the screen", "Save the project?", QString(),
+		  "Do not ask again\nfor this folder:\n\n'/home/user/" + QString("Projekt_Sanierung_Altbau_Nordfassade_").repeated(4)
+		  + "'\nand the ones below it" },
 		// characters of more than one code unit or code point are never split
 		{ "emoji family sequences", "Cannot open '" + QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(40) + "'.",
 		  QString() },
@@ -572,4 +589,175 @@ TEST(ScreenFitMessageBox, TextsKeepTheirPlaceWhenTheBoxIsLaidOutAnew) {
 			}
 		}
 	}
+}
+
+
+// On a screen narrow for its font (a small screen at a large scale: here a large font), texts that scroll
+// wrap to the scroll area's width, and a check box whose text takes more lines than a part of the screen shows
+// its first lines (the last one ending in an ellipsis, the whole text as its tool tip): the texts keep the
+// room of many lines and the buttons stay in view.
+TEST(ScreenFitMessageBox, NarrowScreenForTheFont) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	QString infoLines;
+	for (int i = 1; i <= 200; ++i)
+		infoLines += QString("Material 'Kalksandstein %1' has no moisture storage function and is taken dry.\n").arg(i);
+	infoLines.chop(1);
+	const QString word = QString("Waermebrueckenberechnung").repeated(210).left(5000);
+	const QString cjk = QString::fromUtf8("\u7121\u6CD5\u6253\u958B\u9805\u76EE\u6587\u4EF6\u300C")
+		+ QString::fromUtf8("\u5317\u5074\u5916\u7246\u4FDD\u6EAB\u6539\u9020\u8A08\u753B\u7B2C\u4E8C\u671F\u5DE5\u7A0B").repeated(40)
+		+ QString::fromUtf8("\u300D\u3002");
+	const QString longPath = "Keep a copy in '" + QString("/home/user/ProjektSanierungAltbauNordfassade").repeated(70).left(3000) + "'";
+	const QString words = QString("Do not ask again before saving a project into a folder of another user ").repeated(8).trimmed();
+	const struct Case {
+		const char *	name;
+		QString			text;
+		QString			informative;
+		QString			checkBox;	// none: the box has no check box
+	} cases[] = {
+		{ "informative text of two hundred lines alone", QString(), infoLines, QString() },
+		{ "informative text of two hundred lines and a check box", "Saved with warnings.", infoLines, words },
+		{ "informative word of five thousand characters", "The file could not be read.", word, QString() },
+		{ "informative text in Chinese", "Error", cjk, QString() },
+		{ "check box with a path of three thousand characters", "Save the project?", QString(), longPath },
+		{ "check box with a path and an informative text of two hundred lines", "Save the project?", infoLines, longPath },
+		{ "check box in Chinese", "Save the project?", QString(), cjk },
+	};
+	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QWidget window;
+		window.resize(600, 400);
+		window.show();
+		QMessageBox box(QMessageBox::Warning, "Save project", c.text, QMessageBox::Ok, &window);
+		QFont font = box.font();
+		font.setPixelSize(std::max(font.pixelSize(), QFontInfo(font).pixelSize()) * 2);
+		box.setFont(font);
+		box.setProperty("shownText", c.text);
+		box.setInformativeText(c.informative);
+		box.setProperty("shownInformative", c.informative);
+		if (!c.checkBox.isEmpty())
+			box.setCheckBox(new QCheckBox(c.checkBox));
+		QStringList found;
+		whileShown(box, [&]() {
+			found = faults(box);
+			if (QCheckBox * check = box.checkBox()) {
+				if (check->height() > available.height() / 3)
+					found << QString("check box %1 pixels high on a screen of %2").arg(check->height()).arg(available.height());
+				const QRegularExpression blanks("\\s");
+				const bool whole = QString(check->text()).remove(blanks) == QString(c.checkBox).remove(blanks);
+				if (!whole && (check->toolTip() != c.checkBox || !check->text().endsWith(QChar(0x2026))))
+					found << "check box text cut short without an ellipsis and its whole text as tool tip: " + check->text().right(40);
+				if (whole && !check->toolTip().isEmpty())
+					found << "tool tip of a check box that shows its whole text";
+			}
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_largeFont_"
+				+ QString(c.name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
+		});
+		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+	}
+}
+
+
+// A box the window system places beyond the screen (late, on a busy machine: at a place asked for before the
+// box was fitted) is moved back onto it, its buttons in view.
+TEST(ScreenFitMessageBox, PlacedBeyondTheScreenComesBack) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	QString infoLines;
+	for (int i = 1; i <= 200; ++i)
+		infoLines += QString("Material %1 was replaced by its newer version.\n").arg(i);
+	infoLines.chop(1);
+	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+	const struct Case {
+		const char *	name;
+		QString			informative;
+		QPoint			place;
+	} cases[] = {
+		{ "below the screen", infoLines, QPoint(0, available.bottom() + 200) },
+		{ "right of the screen", infoLines, QPoint(available.right() - 50, 0) },
+		{ "a small box above the screen", "Check the folder's permissions.", QPoint(0, -300) },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QWidget window;
+		window.resize(600, 400);
+		window.show();
+		QMessageBox box(QMessageBox::Warning, "Save", "The project was saved with warnings.", QMessageBox::Ok, &window);
+		box.setInformativeText(c.informative);
+		box.setProperty("shownText", box.text());
+		box.setProperty("shownInformative", c.informative);
+		box.setCheckBox(new QCheckBox("Do not show again"));
+		QStringList found;
+		whileShown(box, [&]() {
+			box.move(c.place);
+			settle();
+			found = faults(box);
+		});
+		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+	}
+}
+
+
+// A box whose check box gets a short text while it shows is fitted to it: as high as its content, the short
+// text on one line.
+TEST(ScreenFitMessageBox, CheckBoxMadeShortWhileShown) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const QString longPath = "Keep a copy in '" + QString("/home/user/ProjektSanierungAltbauNordfassade").repeated(70).left(3000) + "'";
+	const QString words = QString("Do not ask again before saving a project into a folder of another user ").repeated(6).trimmed();
+	for (const QString & first : { longPath, words }) {
+		SCOPED_TRACE(first.left(20).toStdString());
+		QWidget window;
+		window.resize(600, 400);
+		window.show();
+		QMessageBox box(QMessageBox::Question, "Replace", "Replace the file?", QMessageBox::Yes | QMessageBox::No, &window);
+		box.setProperty("shownText", box.text());
+		QStringList found;
+		whileShown(box, [&]() {
+			box.setCheckBox(new QCheckBox(first));
+			settle();
+			box.checkBox()->setText("Do not ask again");
+			box.setProperty("shownCheckBox", box.checkBox()->text());
+			settle();
+			found = faults(box) + placeFaults(box, window);
+			if (box.checkBox()->text() != "Do not ask again")
+				found << "short check box text shown in lines: " + QString(box.checkBox()->text()).replace('\n', "|");
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_checkBoxMadeShort_" + first.left(10).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
+		});
+		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+	}
+}
+
+
+// A box given texts that scroll and a check box while it shows takes its first size back once they are
+// taken away again.
+TEST(ScreenFitMessageBox, FirstSizeBackWhenTheTextsThatScrollGo) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	QString infoLines;
+	for (int i = 1; i <= 200; ++i)
+		infoLines += QString("Material %1 was replaced by its newer version.\n").arg(i);
+	infoLines.chop(1);
+	const QString path = "Keep a copy in '/home/user/" + QString("ProjektSanierungAltbauNordfassade").repeated(12) + "'";
+	QWidget window;
+	window.resize(600, 400);
+	window.show();
+	QMessageBox box(QMessageBox::Warning, "Save", "The project could not be saved.", QMessageBox::Ok, &window);
+	box.setProperty("shownText", box.text());
+	QStringList found;
+	whileShown(box, [&]() {
+		const QSize first = box.size();
+		for (int round = 0; round < 3; ++round) {
+			box.setCheckBox(new QCheckBox(path));
+			box.setInformativeText(infoLines);
+			settle();
+			box.setInformativeText(QString());
+			box.setCheckBox(nullptr);
+			settle();
+			if (box.size() != first)
+				found << QString("round %1: %2x%3, first %4x%5").arg(round).arg(box.width()).arg(box.height())
+					.arg(first.width()).arg(first.height());
+		}
+		found << faults(box);
+	});
+	EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }

@@ -34,9 +34,11 @@ bool scrollContentToFit(QWidget * window);
 	its text's room (a long path) gets break opportunities, a box wider than the screen is narrowed, a
 	taller one widened (its text wraps anew; one taller than three quarters of the screen as far as its
 	lines need on a screen with room for them), texts taller than the screen even then scroll together (the
-	text and the informative text) above the check box and the buttons, a box whose check box's text is wider
-	is widened as far as the screen allows (a text wider still shows in lines: the check box's text() is the
-	shown one then), and the box is centred over its window and held to the screen. A box that sizes
+	text and the informative text, wrapped to the scroll area's width) above the check box and the buttons, a
+	box whose check box's text is wider is widened as far as the screen allows (a text wider still shows in
+	lines, at most as many as a quarter of the screen holds, the last one ending in an ellipsis and the whole
+	text as the check box's tool tip then: the check box's text() is the shown one then), and the box is centred
+	over its window and held to the screen (also where the window system places it beyond). A box that sizes
 	itself anew while it shows (its details shown or hidden, a new text) or lays itself out anew (an icon, a check box,
 	an informative text or details given, while it shows or between two shows) is fitted and centred
 	again, the fit's labels and scroll area back in their places; a new text that no longer needs to
