@@ -177,3 +177,49 @@ TEST_F(KorFieldConditionPlainOkTest, AxisPageOfARecordWithoutFlowDirectionAddsNo
 		EXPECT_EQ(result.m_intPara[FieldCond::FI_FlowDirection].value, 2);
 	}
 }
+
+
+TEST_F(KorFieldConditionPlainOkTest, FlowDirectionTheSolverRefusesIsShownAsStoredAndRefused) {
+	// unset on the list pages (the solver needs one there) or outside 0..5 on any page: no item
+	// or axis is chosen, OK names the field and the record stays as stored
+	const int UNSET = 100;
+	const struct { FieldCond::condition_t type; int stored; } cases[] = {
+		{ FieldCond::FT_GroundWaterFlow, UNSET }, { FieldCond::FT_GroundWaterFlow, 6 },
+		{ FieldCond::FT_GroundWaterFlow, -1 }, { FieldCond::FT_VolumeAbsorption, UNSET },
+		{ FieldCond::FT_VolumeAbsorption, 7 }, { FieldCond::FT_ConvectiveSource, 6 },
+		{ FieldCond::FT_ConvectiveSource, 7 }, { FieldCond::FT_ConvectiveSource, -1 },
+		{ FieldCond::FT_RainSource, 7 }, { FieldCond::FT_RainSource, -1 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(keyword("FieldCond::condition_t", c.type) + " " + std::to_string(c.stored));
+		FieldCond stored = fullRecord(c.type, false);
+		if (c.stored == UNSET)
+			stored.m_intPara[FieldCond::FI_FlowDirection] = ZEK::IntParameter();
+		else
+			setFlowDirection(stored, c.stored);
+		project().m_conditions.m_fieldConditions[1] = stored;
+		FieldCond result = stored;
+		EXPECT_FALSE(run(result, 1, [&] {
+			QComboBox * list = c.type == FieldCond::FT_GroundWaterFlow ? combo("comboBoxGroundWaterFlowDirections")
+				: c.type == FieldCond::FT_VolumeAbsorption ? combo("comboBoxVolumeAbsorptionFlowDirections") : nullptr;
+			if (list != nullptr) {
+				EXPECT_EQ(list->currentIndex(), -1);
+			}
+			else {
+				const char * prefix = c.type == FieldCond::FT_ConvectiveSource ? "radioButton_WTAConv" : "radioButton_RainSource";
+				for (const char * axis : { "XDirection", "YDirection", "ZDirection" })
+					EXPECT_FALSE(child<QRadioButton>((std::string(prefix) + axis).c_str())->isChecked()) << axis;
+			}
+			EXPECT_FALSE(pressOk());
+			EXPECT_EQ(m_boxes, QStringList({ "Input error: Flow direction is missing or invalid." }));
+		}));
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+	}
+
+	// a direction chosen then is stored
+	FieldCond stored = fullRecord(FieldCond::FT_GroundWaterFlow, false);
+	setFlowDirection(stored, 7);
+	FieldCond result;
+	EXPECT_TRUE(editStored(stored, result, [&] { combo("comboBoxGroundWaterFlowDirections")->setCurrentIndex(3); }));
+	EXPECT_EQ(result.m_intPara[FieldCond::FI_FlowDirection].value, 3);
+}
