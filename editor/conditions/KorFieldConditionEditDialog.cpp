@@ -851,6 +851,29 @@ bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, 
 }
 
 
+bool KorFieldConditionEditDialog::checkStoredValue(Panelo::ValidatingLineEdit * edit, int p,
+	const char * unit, KORVINA::PhysicalRange::Quantity q, const QString & message)
+{
+	if (m_fc == nullptr || m_index < 0 || m_fc->m_type != m_ui->comboBoxType->currentIndex() || m_fc->m_para[p].name.empty())
+		return true;
+	// a value the user changed was judged as shown; one left as it was is judged as stored,
+	// exactly as the solver judges it
+	const ZEK::Parameter & stored = m_fc->m_para[p];
+	const double shown = valueOrDefault(stored, unit, std::numeric_limits<double>::quiet_NaN());
+	if (!(std::fabs(edit->m_lastValidValue - shown) <= 1e-12 * std::fabs(shown)))
+		return true;
+	const std::string problem = KORVINA::PhysicalRange::problem(q, stored.value);
+	if (problem.empty())
+		return true;
+	Panelo::Dialogs::critical(this, tr("Input error"), message + "\n" + tr("'%1 %2' as stored: %3")
+		.arg(QString::number(stored.get_value(stored.IO_unit), 'g', 17), QString::fromStdString(stored.IO_unit.name()),
+			 QString::fromStdString(problem)));
+	edit->selectAll();
+	edit->setFocus();
+	return false;
+}
+
+
 bool KorFieldConditionEditDialog::checkFlowDirection(bool chosen, QWidget * field) {
 	if (chosen)
 		return true;
@@ -872,7 +895,11 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				return false;
 			if (m_ui->comboBoxEneSourceSensorTemperature->currentIndex() != 0) {
 				if (!checkValue(m_ui->lineEditEnergySourceLimitT, tr("Temperature limit value is invalid."))
-					|| !checkValue(m_ui->lineEditEnergySourceLimitDeltaT, tr("Delta T is invalid.")))
+					|| !checkStoredValue(m_ui->lineEditEnergySourceLimitT, FieldCond::FP_LimitT, "C",
+						KORVINA::PhysicalRange::Temperature, tr("Temperature limit value is invalid."))
+					|| !checkValue(m_ui->lineEditEnergySourceLimitDeltaT, tr("Delta T is invalid."))
+					|| !checkStoredValue(m_ui->lineEditEnergySourceLimitDeltaT, FieldCond::FP_LimitDeltaT, "K",
+						KORVINA::PhysicalRange::TemperatureDifference, tr("Delta T is invalid.")))
 					return false;
 			}
 			return true;
@@ -920,8 +947,14 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				&& checkRow(s, ClimateCond::CT_RelativeHumidity, tr("inside relative humidity"))
 				&& checkRow(s, FieldCond::AC_AmbientTemperature, tr("ambient temperature"), AdditionalRow)
 				&& checkValue(m_ui->lineEdit_WTAConvectionBuildingHeight, tr("Invalid value for building height."))
+				&& checkStoredValue(m_ui->lineEdit_WTAConvectionBuildingHeight, FieldCond::FP_ConvectiveSourceHeight, "m",
+					KORVINA::PhysicalRange::BuildingHeight, tr("Invalid value for building height."))
 				&& checkValue(m_ui->lineEdit_WTAConvectionMechPressure, tr("Invalid value for additional pressure."))
+				&& checkStoredValue(m_ui->lineEdit_WTAConvectionMechPressure, FieldCond::FP_ConvectiveSourcePressure, "Pa",
+					KORVINA::PhysicalRange::MechanicalPressure, tr("Invalid value for additional pressure."))
 				&& checkValue(m_ui->lineEdit_WTAConvectionKCL, tr("Invalid value for permeability."))
+				&& checkStoredValue(m_ui->lineEdit_WTAConvectionKCL, FieldCond::FP_ConvectiveSourcekCL, "m3/m2hPa",
+					KORVINA::PhysicalRange::AirPermeance, tr("Invalid value for permeability."))
 				&& checkFlowDirection(axisChecked(convectionAxes(m_ui)), m_ui->radioButton_WTAConvXDirection);
 		}
 		case FieldCond::FT_GroundWaterFlow: {
@@ -944,7 +977,9 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				&& checkFlowDirection(axisChecked(rainAxes(m_ui)), m_ui->radioButton_RainSourceXDirection);
 		case FieldCond::FT_HeatExchanger:
 			return checkRow(m_ui->widgetCCSelectHeatExchangerTemperature, ClimateCond::CT_Temperature, tr("temperature"))
-				&& checkValue(m_ui->lineEditHeatExchangerTransferCoefficient, tr("Invalid value for transfer coefficient."));
+				&& checkValue(m_ui->lineEditHeatExchangerTransferCoefficient, tr("Invalid value for transfer coefficient."))
+				&& checkStoredValue(m_ui->lineEditHeatExchangerTransferCoefficient, FieldCond::FP_HeatTransferCoefficient,
+					"W/K", KORVINA::PhysicalRange::HeatExchangerCoefficient, tr("Invalid value for transfer coefficient."));
 		case FieldCond::FT_WaterConvection:
 			return checkValue(m_ui->lineEditWaterConvectionDampingFactor, tr("Invalid value for damping factor."))
 				&& checkValue(m_ui->lineEditWaterConvectionPhysicalHeight, tr("Invalid value for physical height."));

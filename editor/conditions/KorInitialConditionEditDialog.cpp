@@ -187,7 +187,8 @@ void KorInitialConditionEditDialog::accept() {
 	// the solver's range of the quantity, in the unit shown
 	KORVINA::PhysicalRange::Quantity quantity;
 	if (rangeOf(m_ui->comboBoxType->currentIndex(), quantity)
-		&& !checkRange(m_ui->lineEditValue, KorGuiUtils::toUnit(m_ui->labelUnit->text()), quantity))
+		&& (!checkRange(m_ui->lineEditValue, KorGuiUtils::toUnit(m_ui->labelUnit->text()), quantity)
+			|| !checkStoredValue(quantity)))
 	{
 		return;
 	}
@@ -228,6 +229,31 @@ void KorInitialConditionEditDialog::accept() {
 		}
 	}
 	QDialog::accept();
+}
+
+
+bool KorInitialConditionEditDialog::checkStoredValue(KORVINA::PhysicalRange::Quantity q) {
+	if (m_initialCond == nullptr || m_initialCond->m_value.name.empty()
+		|| m_initialCond->m_type != m_ui->comboBoxType->currentIndex())
+		return true;
+	// a value the user changed was judged as shown; one left as it was is judged as stored,
+	// exactly as the solver judges it (a stored value one step past a limit may show as the limit)
+	const ZEK::Parameter & stored = m_initialCond->m_value;
+	const ZEK::Unit unit = KorGuiUtils::toUnit(m_ui->labelUnit->text());
+	if (stored.IO_unit.baseId() != unit.baseId())
+		return true;
+	const double shown = stored.get_value(unit);
+	if (!(std::fabs(m_ui->lineEditValue->m_lastValidValue - shown) <= 1e-12 * std::fabs(shown)))
+		return true;
+	const std::string problem = KORVINA::PhysicalRange::problem(q, stored.value);
+	if (problem.empty())
+		return true;
+	Panelo::Dialogs::critical(this, QString(), tr("The value %1 %2 is %3")
+		.arg(QString::number(stored.get_value(stored.IO_unit), 'g', 17), QString::fromStdString(stored.IO_unit.name()),
+			 QString::fromStdString(problem)).trimmed());
+	m_ui->lineEditValue->selectAll();
+	m_ui->lineEditValue->setFocus();
+	return false;
 }
 
 

@@ -11,6 +11,7 @@
 #include <KORVINA/ClimateCond.h>
 #include <KorvinaTest/ClimateConditionsOfEveryType.h>
 #include <KorvinaTest/RecordXml.h>
+#include <ZEK/Conversion.h>
 
 namespace {
 
@@ -222,4 +223,39 @@ TEST_F(KorFieldConditionPlainOkTest, FlowDirectionTheSolverRefusesIsShownAsStore
 	FieldCond result;
 	EXPECT_TRUE(editStored(stored, result, [&] { combo("comboBoxGroundWaterFlowDirections")->setCurrentIndex(3); }));
 	EXPECT_EQ(result.m_intPara[FieldCond::FI_FlowDirection].value, 3);
+}
+
+
+TEST_F(KorFieldConditionPlainOkTest, StoredValueJustPastALimitIsRefusedAsStored) {
+	// a value one step past a limit may show as the limit; left as it was, OK judges it as stored
+	const struct {
+		FieldCond::condition_t type; FieldCond::para_t para; double value; const char * unit; const char * box;
+	} cases[] = {
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, 100.00000000000001, "m3/m2hPa",
+		  "Input error: Invalid value for permeability." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, 0.02777777777777778, "m3/m2sPa",
+		  "Input error: Invalid value for permeability." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourceHeight, 1000.0000000000001, "m",
+		  "Input error: Invalid value for building height." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcePressure, 10000.000000000002, "Pa",
+		  "Input error: Invalid value for additional pressure." },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, -273.15000000000003, "C",
+		  "Input error: Temperature limit value is invalid." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, 100, "m3/m2hPa", nullptr },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourceHeight, 1000, "m", nullptr },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, -273.15, "C", nullptr },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(keyword("FieldCond::para_t", c.para) + " " + ZEK::roundTripText(c.value) + " " + c.unit);
+		FieldCond stored = fullRecord(c.type, false);
+		setPara(stored, c.para, c.value, c.unit);
+		project().m_conditions.m_fieldConditions[1] = stored;
+		FieldCond result = stored;
+		const bool accepted = run(result, 1, [&] {
+			EXPECT_EQ(pressOk(), c.box == nullptr);
+			EXPECT_EQ(boxHeads(), c.box == nullptr ? QStringList() : QStringList({ c.box }));
+		});
+		EXPECT_EQ(accepted, c.box == nullptr);
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+	}
 }
