@@ -153,12 +153,15 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 	const InitialCond stored = initialCond;
 	initialCond.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 	initialCond.m_type = static_cast<InitialCond::condition_t>(m_ui->comboBoxType->currentIndex());
-	initialCond.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue,
-		KorGuiUtils::toUnit(m_ui->labelUnit->text()));
+	const ZEK::Unit shownUnit = KorGuiUtils::toUnit(m_ui->labelUnit->text());
+	initialCond.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue, shownUnit);
 	const ZEK::Parameter & before = stored.m_value;
+	// compared as shown: near a base value of 0 (0 K for a temperature in C) the shown digits
+	// are all that is left as it was
 	if (initialCond.m_type == stored.m_type && !before.name.empty()
-		&& before.IO_unit.baseId() == initialCond.m_value.IO_unit.baseId()
-		&& std::fabs(initialCond.m_value.value - before.value) <= 1e-12 * std::fabs(before.value))
+		&& before.IO_unit.baseId() == shownUnit.baseId()
+		&& std::fabs(m_ui->lineEditValue->m_lastValidValue - before.get_value(shownUnit))
+			<= 1e-12 * std::fabs(before.get_value(shownUnit)))
 	{
 		initialCond.m_value = before;
 	}

@@ -347,6 +347,7 @@ TEST_F(KorInitialConditionEditDialogTest, StoredValueJustPastALimitIsRefusedAsSt
 		{ InitialCond::IT_Temperature, -273.15000000000003, "C", false },
 		{ InitialCond::IT_Temperature, 200, "C", true },
 		{ InitialCond::IT_Temperature, -273.15, "C", true },
+		{ InitialCond::IT_Temperature, -273.1499999999999, "C", true },
 		{ InitialCond::IT_RelativeHumidity, 100.00000000000001, "%", false },
 		{ InitialCond::IT_RelativeHumidity, 1.0000000000000002, "---", false },
 		{ InitialCond::IT_RelativeHumidity, 100, "%", true },
