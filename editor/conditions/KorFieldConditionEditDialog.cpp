@@ -107,11 +107,31 @@ int flowDirectionOfAxis(const std::array<QRadioButton *, 3> & buttons) {
 	return 0;
 }
 
-/*! Selects the entry of a flow-direction list for the stored value (limited to 0..5). */
-void selectFlowDirection(QComboBox * combo, const ZEK::IntParameter & p) {
-	int value = p.name.empty() ? 0 : p.value;
-	value = std::max(0, std::min(5, value));
-	combo->setCurrentIndex(combo->findData(value));
+/*! Selects the entry of a flow-direction list for the stored value; a value outside 0..5, or
+	none when none may be assumed, selects no entry. */
+void selectFlowDirection(QComboBox * combo, const ZEK::IntParameter & p, bool assumeDefault) {
+	if (p.name.empty()) {
+		combo->setCurrentIndex(assumeDefault ? combo->findData(0) : -1);
+		return;
+	}
+	combo->setCurrentIndex(combo->findData(p.value)); // -1 for a value outside 0..5
+}
+
+/*! Checks the axis of the stored flow direction; a value outside 0..5 checks none. */
+void selectAxis(const std::array<QRadioButton *, 3> & buttons, const ZEK::IntParameter & p) {
+	if (!p.name.empty() && (p.value < 0 || p.value > 5)) {
+		for (QRadioButton * b : buttons) {
+			b->setAutoExclusive(false);
+			b->setChecked(false);
+			b->setAutoExclusive(true);
+		}
+		return;
+	}
+	buttons[axisOfFlowDirection(p)]->setChecked(true);
+}
+
+bool axisChecked(const std::array<QRadioButton *, 3> & buttons) {
+	return buttons[0]->isChecked() || buttons[1]->isChecked() || buttons[2]->isChecked();
 }
 
 void fillFlowDirections(QComboBox * combo) {
@@ -678,15 +698,17 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourcePressure], "Pa", 0));
 			m_ui->lineEdit_WTAConvectionKCL->setValue(
 				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourcekCL], "m3/m2hPa", 0.007));
-			convectionAxes(m_ui)[axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection])]->setChecked(true);
+			selectAxis(convectionAxes(m_ui), fc.m_intPara[FieldCond::FI_FlowDirection]);
 			break;
 		case FieldCond::FT_GroundWaterFlow:
-			selectFlowDirection(m_ui->comboBoxGroundWaterFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection]);
+			// a stored record of this type that lacks the direction shows none: the solver needs one
+			selectFlowDirection(m_ui->comboBoxGroundWaterFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection],
+				m_index < 0 || fc.m_type != FieldCond::FT_GroundWaterFlow);
 			break;
 		case FieldCond::FT_VOCSource:
 			break;
 		case FieldCond::FT_RainSource:
-			rainAxes(m_ui)[axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection])]->setChecked(true);
+			selectAxis(rainAxes(m_ui), fc.m_intPara[FieldCond::FI_FlowDirection]);
 			m_ui->lineEditRainSourceFraction->setValue(valueOrDefault(fc.m_para[FieldCond::FP_RainFraction], "---", 0.01));
 			break;
 		case FieldCond::FT_HeatExchanger:
@@ -697,7 +719,9 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 			fillWaterConvectionPage();
 			break;
 		case FieldCond::FT_VolumeAbsorption:
-			selectFlowDirection(m_ui->comboBoxVolumeAbsorptionFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection]);
+			// a stored record of this type that lacks the direction shows none: the solver needs one
+			selectFlowDirection(m_ui->comboBoxVolumeAbsorptionFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection],
+				m_index < 0 || fc.m_type != FieldCond::FT_VolumeAbsorption);
 			fillVolumeAbsorptionEdits();
 			break;
 		default:
@@ -827,6 +851,38 @@ bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, 
 }
 
 
+bool KorFieldConditionEditDialog::checkStoredValue(Panelo::ValidatingLineEdit * edit, int p,
+	const char * unit, KORVINA::PhysicalRange::Quantity q, const QString & message)
+{
+	if (m_fc == nullptr || m_index < 0 || m_fc->m_type != m_ui->comboBoxType->currentIndex() || m_fc->m_para[p].name.empty())
+		return true;
+	// a value the user changed was judged as shown; one left as it was is judged as stored,
+	// exactly as the solver judges it
+	const ZEK::Parameter & stored = m_fc->m_para[p];
+	const double shown = valueOrDefault(stored, unit, std::numeric_limits<double>::quiet_NaN());
+	if (!(std::fabs(edit->m_lastValidValue - shown) <= 1e-12 * std::fabs(shown)))
+		return true;
+	const std::string problem = KORVINA::PhysicalRange::problem(q, stored.value);
+	if (problem.empty())
+		return true;
+	Panelo::Dialogs::critical(this, tr("Input error"), message + "\n" + tr("'%1 %2' as stored: %3")
+		.arg(QString::number(stored.get_value(stored.IO_unit), 'g', 17), QString::fromStdString(stored.IO_unit.name()),
+			 QString::fromStdString(problem)));
+	edit->selectAll();
+	edit->setFocus();
+	return false;
+}
+
+
+bool KorFieldConditionEditDialog::checkFlowDirection(bool chosen, QWidget * field) {
+	if (chosen)
+		return true;
+	Panelo::Dialogs::critical(this, tr("Input error"), tr("Flow direction is missing or invalid."));
+	field->setFocus();
+	return false;
+}
+
+
 bool KorFieldConditionEditDialog::checkPage(int index) {
 	switch (index) {
 		case FieldCond::FT_EnergySource: {
@@ -839,7 +895,11 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				return false;
 			if (m_ui->comboBoxEneSourceSensorTemperature->currentIndex() != 0) {
 				if (!checkValue(m_ui->lineEditEnergySourceLimitT, tr("Temperature limit value is invalid."))
-					|| !checkValue(m_ui->lineEditEnergySourceLimitDeltaT, tr("Delta T is invalid.")))
+					|| !checkStoredValue(m_ui->lineEditEnergySourceLimitT, FieldCond::FP_LimitT, "C",
+						KORVINA::PhysicalRange::Temperature, tr("Temperature limit value is invalid."))
+					|| !checkValue(m_ui->lineEditEnergySourceLimitDeltaT, tr("Delta T is invalid."))
+					|| !checkStoredValue(m_ui->lineEditEnergySourceLimitDeltaT, FieldCond::FP_LimitDeltaT, "K",
+						KORVINA::PhysicalRange::TemperatureDifference, tr("Delta T is invalid.")))
 					return false;
 			}
 			return true;
@@ -887,13 +947,22 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				&& checkRow(s, ClimateCond::CT_RelativeHumidity, tr("inside relative humidity"))
 				&& checkRow(s, FieldCond::AC_AmbientTemperature, tr("ambient temperature"), AdditionalRow)
 				&& checkValue(m_ui->lineEdit_WTAConvectionBuildingHeight, tr("Invalid value for building height."))
+				&& checkStoredValue(m_ui->lineEdit_WTAConvectionBuildingHeight, FieldCond::FP_ConvectiveSourceHeight, "m",
+					KORVINA::PhysicalRange::BuildingHeight, tr("Invalid value for building height."))
 				&& checkValue(m_ui->lineEdit_WTAConvectionMechPressure, tr("Invalid value for additional pressure."))
-				&& checkValue(m_ui->lineEdit_WTAConvectionKCL, tr("Invalid value for permeability."));
+				&& checkStoredValue(m_ui->lineEdit_WTAConvectionMechPressure, FieldCond::FP_ConvectiveSourcePressure, "Pa",
+					KORVINA::PhysicalRange::MechanicalPressure, tr("Invalid value for additional pressure."))
+				&& checkValue(m_ui->lineEdit_WTAConvectionKCL, tr("Invalid value for permeability."))
+				&& checkStoredValue(m_ui->lineEdit_WTAConvectionKCL, FieldCond::FP_ConvectiveSourcekCL, "m3/m2hPa",
+					KORVINA::PhysicalRange::AirPermeance, tr("Invalid value for permeability."))
+				&& checkFlowDirection(axisChecked(convectionAxes(m_ui)), m_ui->radioButton_WTAConvXDirection);
 		}
 		case FieldCond::FT_GroundWaterFlow: {
 			KorCCSelectorWidget * s = m_ui->widgetCCSelectGroundWaterFlow;
 			return checkRow(s, ClimateCond::CT_Temperature, tr("temperature"))
-				&& checkRow(s, ClimateCond::CT_Velocity, tr("flow speed"));
+				&& checkRow(s, ClimateCond::CT_Velocity, tr("flow speed"))
+				&& checkFlowDirection(m_ui->comboBoxGroundWaterFlowDirections->currentIndex() >= 0,
+									  m_ui->comboBoxGroundWaterFlowDirections);
 		}
 		case FieldCond::FT_VOCSource:
 			return checkRow(m_ui->widgetCCSelectVOCSource, ClimateCond::CT_VOCSource, tr("VOC source density"));
@@ -904,10 +973,13 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				m_ui->comboBoxRainSourceInterface->setFocus();
 				return false;
 			}
-			return checkValue(m_ui->lineEditRainSourceFraction, tr("Invalid value for fraction."));
+			return checkValue(m_ui->lineEditRainSourceFraction, tr("Invalid value for fraction."))
+				&& checkFlowDirection(axisChecked(rainAxes(m_ui)), m_ui->radioButton_RainSourceXDirection);
 		case FieldCond::FT_HeatExchanger:
 			return checkRow(m_ui->widgetCCSelectHeatExchangerTemperature, ClimateCond::CT_Temperature, tr("temperature"))
-				&& checkValue(m_ui->lineEditHeatExchangerTransferCoefficient, tr("Invalid value for transfer coefficient."));
+				&& checkValue(m_ui->lineEditHeatExchangerTransferCoefficient, tr("Invalid value for transfer coefficient."))
+				&& checkStoredValue(m_ui->lineEditHeatExchangerTransferCoefficient, FieldCond::FP_HeatTransferCoefficient,
+					"W/K", KORVINA::PhysicalRange::HeatExchangerCoefficient, tr("Invalid value for transfer coefficient."));
 		case FieldCond::FT_WaterConvection:
 			return checkValue(m_ui->lineEditWaterConvectionDampingFactor, tr("Invalid value for damping factor."))
 				&& checkValue(m_ui->lineEditWaterConvectionPhysicalHeight, tr("Invalid value for physical height."));
@@ -917,7 +989,9 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				&& checkValue(m_ui->lineEditVolumeAbsorptionSurfaceReflection, tr("Invalid value for reflection coefficient."))
 				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction, tr("Invalid value for extinction."))
 				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction2, tr("Invalid value for second extinction."))
-				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction2Weight, tr("Invalid value for second band weight."));
+				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction2Weight, tr("Invalid value for second band weight."))
+				&& checkFlowDirection(m_ui->comboBoxVolumeAbsorptionFlowDirections->currentIndex() >= 0,
+									  m_ui->comboBoxVolumeAbsorptionFlowDirections);
 		default:
 			return true;
 	}

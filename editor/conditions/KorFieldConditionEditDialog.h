@@ -105,6 +105,13 @@ private:
 				  RowKind kind = NeededRow);
 	/*! True when the edit is valid; otherwise shows the message, selects the text and focuses it. */
 	bool checkValue(Panelo::ValidatingLineEdit * edit, const QString & message);
+	/*! True unless the stored parameter, left as it was in the edit, lies outside the range of
+		the quantity (p a FieldCond::para_t); then shows the message, selects the text and focuses it. */
+	bool checkStoredValue(Panelo::ValidatingLineEdit * edit, int p, const char * unit,
+						  KORVINA::PhysicalRange::Quantity q, const QString & message);
+	/*! False, after a message box that names the flow direction and focus on the field, unless a
+		direction is chosen. */
+	bool checkFlowDirection(bool chosen, QWidget * field);
 	/*! Stores the fields of the page of the current type into the record. */
 	void storePage(int index);
 	/*! Refills the schedule combo box and selects the given name (else the first entry). */

@@ -153,12 +153,15 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 	const InitialCond stored = initialCond;
 	initialCond.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
 	initialCond.m_type = static_cast<InitialCond::condition_t>(m_ui->comboBoxType->currentIndex());
-	initialCond.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue,
-		KorGuiUtils::toUnit(m_ui->labelUnit->text()));
+	const ZEK::Unit shownUnit = KorGuiUtils::toUnit(m_ui->labelUnit->text());
+	initialCond.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue, shownUnit);
 	const ZEK::Parameter & before = stored.m_value;
+	// compared as shown: near a base value of 0 (0 K for a temperature in C) the shown digits
+	// are all that is left as it was
 	if (initialCond.m_type == stored.m_type && !before.name.empty()
-		&& before.IO_unit.baseId() == initialCond.m_value.IO_unit.baseId()
-		&& std::fabs(initialCond.m_value.value - before.value) <= 1e-12 * std::fabs(before.value))
+		&& before.IO_unit.baseId() == shownUnit.baseId()
+		&& std::fabs(m_ui->lineEditValue->m_lastValidValue - before.get_value(shownUnit))
+			<= 1e-12 * std::fabs(before.get_value(shownUnit)))
 	{
 		initialCond.m_value = before;
 	}
@@ -187,7 +190,8 @@ void KorInitialConditionEditDialog::accept() {
 	// the solver's range of the quantity, in the unit shown
 	KORVINA::PhysicalRange::Quantity quantity;
 	if (rangeOf(m_ui->comboBoxType->currentIndex(), quantity)
-		&& !checkRange(m_ui->lineEditValue, KorGuiUtils::toUnit(m_ui->labelUnit->text()), quantity))
+		&& (!checkRange(m_ui->lineEditValue, KorGuiUtils::toUnit(m_ui->labelUnit->text()), quantity)
+			|| !checkStoredValue(quantity)))
 	{
 		return;
 	}
@@ -228,6 +232,31 @@ void KorInitialConditionEditDialog::accept() {
 		}
 	}
 	QDialog::accept();
+}
+
+
+bool KorInitialConditionEditDialog::checkStoredValue(KORVINA::PhysicalRange::Quantity q) {
+	if (m_initialCond == nullptr || m_initialCond->m_value.name.empty()
+		|| m_initialCond->m_type != m_ui->comboBoxType->currentIndex())
+		return true;
+	// a value the user changed was judged as shown; one left as it was is judged as stored,
+	// exactly as the solver judges it (a stored value one step past a limit may show as the limit)
+	const ZEK::Parameter & stored = m_initialCond->m_value;
+	const ZEK::Unit unit = KorGuiUtils::toUnit(m_ui->labelUnit->text());
+	if (stored.IO_unit.baseId() != unit.baseId())
+		return true;
+	const double shown = stored.get_value(unit);
+	if (!(std::fabs(m_ui->lineEditValue->m_lastValidValue - shown) <= 1e-12 * std::fabs(shown)))
+		return true;
+	const std::string problem = KORVINA::PhysicalRange::problem(q, stored.value);
+	if (problem.empty())
+		return true;
+	Panelo::Dialogs::critical(this, QString(), tr("The value %1 %2 is %3")
+		.arg(QString::number(stored.get_value(stored.IO_unit), 'g', 17), QString::fromStdString(stored.IO_unit.name()),
+			 QString::fromStdString(problem)).trimmed());
+	m_ui->lineEditValue->selectAll();
+	m_ui->lineEditValue->setFocus();
+	return false;
 }
 
 

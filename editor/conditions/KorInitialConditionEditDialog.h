@@ -35,6 +35,10 @@ private slots:
 	void on_comboBoxType_currentIndexChanged(int index);
 
 private:
+	/*! True unless the stored value, left as it was, lies outside the range of the quantity;
+		then shows why and focuses the value. */
+	bool checkStoredValue(KORVINA::PhysicalRange::Quantity q);
+
 	Ui::KorInitialConditionEditDialog *	m_ui;
 	/*! The condition being edited (not owned, valid only during edit()). */
 	KORVINA::InitialCond *				m_initialCond = nullptr;

@@ -392,7 +392,7 @@ TEST_F(KorFieldConditionTest, FlowDirections) {
 		{ FieldCond::FT_ConvectiveSource, 1, "radioButton_WTAConvXDirection", 0 },
 		{ FieldCond::FT_ConvectiveSource, 5, "radioButton_WTAConvZDirection", 4 },
 		{ FieldCond::FT_RainSource, 3, "radioButton_RainSourceYDirection", 2 },
-		{ FieldCond::FT_RainSource, -1, "radioButton_RainSourceZDirection", 4 },
+		{ FieldCond::FT_RainSource, 4, "radioButton_RainSourceZDirection", 4 },
 	};
 	for (const Case & c : cases) {
 		FieldCond fc = record(c.type, "F", { { ClimateCond::CT_Temperature, "20 C" }, { ClimateCond::CT_RelativeHumidity, "50 %" } });
@@ -406,9 +406,9 @@ TEST_F(KorFieldConditionTest, FlowDirections) {
 		EXPECT_EQ(fc.m_intPara[FieldCond::FI_FlowDirection].value, c.written) << c.type << " " << c.stored;
 	}
 
-	// list pages: the value limited to 0..5
+	// list pages: the value as stored
 	struct ListCase { int stored; const char * text; int written; };
-	const ListCase listCases[] = { { 7, "Back to front", 5 }, { -2, "Right to left", 0 }, { 3, "Bottom to top", 3 } };
+	const ListCase listCases[] = { { 5, "Back to front", 5 }, { 0, "Right to left", 0 }, { 3, "Bottom to top", 3 } };
 	for (const ListCase & c : listCases) {
 		FieldCond fc = record(FieldCond::FT_GroundWaterFlow, "G",
 			{ { ClimateCond::CT_Temperature, "10 C" }, { ClimateCond::CT_Velocity, "0.001 m/s" } });

@@ -11,6 +11,7 @@
 #include <KORVINA/ClimateCond.h>
 #include <KorvinaTest/ClimateConditionsOfEveryType.h>
 #include <KorvinaTest/RecordXml.h>
+#include <ZEK/Conversion.h>
 
 namespace {
 
@@ -175,5 +176,86 @@ TEST_F(KorFieldConditionPlainOkTest, AxisPageOfARecordWithoutFlowDirectionAddsNo
 		}));
 		EXPECT_EQ(result.m_intPara[FieldCond::FI_FlowDirection].name, "FlowDirection");
 		EXPECT_EQ(result.m_intPara[FieldCond::FI_FlowDirection].value, 2);
+	}
+}
+
+
+TEST_F(KorFieldConditionPlainOkTest, FlowDirectionTheSolverRefusesIsShownAsStoredAndRefused) {
+	// unset on the list pages (the solver needs one there) or outside 0..5 on any page: no item
+	// or axis is chosen, OK names the field and the record stays as stored
+	const int UNSET = 100;
+	const struct { FieldCond::condition_t type; int stored; } cases[] = {
+		{ FieldCond::FT_GroundWaterFlow, UNSET }, { FieldCond::FT_GroundWaterFlow, 6 },
+		{ FieldCond::FT_GroundWaterFlow, -1 }, { FieldCond::FT_VolumeAbsorption, UNSET },
+		{ FieldCond::FT_VolumeAbsorption, 7 }, { FieldCond::FT_ConvectiveSource, 6 },
+		{ FieldCond::FT_ConvectiveSource, 7 }, { FieldCond::FT_ConvectiveSource, -1 },
+		{ FieldCond::FT_RainSource, 7 }, { FieldCond::FT_RainSource, -1 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(keyword("FieldCond::condition_t", c.type) + " " + std::to_string(c.stored));
+		FieldCond stored = fullRecord(c.type, false);
+		if (c.stored == UNSET)
+			stored.m_intPara[FieldCond::FI_FlowDirection] = ZEK::IntParameter();
+		else
+			setFlowDirection(stored, c.stored);
+		project().m_conditions.m_fieldConditions[1] = stored;
+		FieldCond result = stored;
+		EXPECT_FALSE(run(result, 1, [&] {
+			QComboBox * list = c.type == FieldCond::FT_GroundWaterFlow ? combo("comboBoxGroundWaterFlowDirections")
+				: c.type == FieldCond::FT_VolumeAbsorption ? combo("comboBoxVolumeAbsorptionFlowDirections") : nullptr;
+			if (list != nullptr) {
+				EXPECT_EQ(list->currentIndex(), -1);
+			}
+			else {
+				const char * prefix = c.type == FieldCond::FT_ConvectiveSource ? "radioButton_WTAConv" : "radioButton_RainSource";
+				for (const char * axis : { "XDirection", "YDirection", "ZDirection" })
+					EXPECT_FALSE(child<QRadioButton>((std::string(prefix) + axis).c_str())->isChecked()) << axis;
+			}
+			EXPECT_FALSE(pressOk());
+			EXPECT_EQ(m_boxes, QStringList({ "Input error: Flow direction is missing or invalid." }));
+		}));
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+	}
+
+	// a direction chosen then is stored
+	FieldCond stored = fullRecord(FieldCond::FT_GroundWaterFlow, false);
+	setFlowDirection(stored, 7);
+	FieldCond result;
+	EXPECT_TRUE(editStored(stored, result, [&] { combo("comboBoxGroundWaterFlowDirections")->setCurrentIndex(3); }));
+	EXPECT_EQ(result.m_intPara[FieldCond::FI_FlowDirection].value, 3);
+}
+
+
+TEST_F(KorFieldConditionPlainOkTest, StoredValueJustPastALimitIsRefusedAsStored) {
+	// a value one step past a limit may show as the limit; left as it was, OK judges it as stored
+	const struct {
+		FieldCond::condition_t type; FieldCond::para_t para; double value; const char * unit; const char * box;
+	} cases[] = {
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, 100.00000000000001, "m3/m2hPa",
+		  "Input error: Invalid value for permeability." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, 0.02777777777777778, "m3/m2sPa",
+		  "Input error: Invalid value for permeability." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourceHeight, 1000.0000000000001, "m",
+		  "Input error: Invalid value for building height." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcePressure, 10000.000000000002, "Pa",
+		  "Input error: Invalid value for additional pressure." },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, -273.15000000000003, "C",
+		  "Input error: Temperature limit value is invalid." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, 100, "m3/m2hPa", nullptr },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourceHeight, 1000, "m", nullptr },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, -273.15, "C", nullptr },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(keyword("FieldCond::para_t", c.para) + " " + ZEK::roundTripText(c.value) + " " + c.unit);
+		FieldCond stored = fullRecord(c.type, false);
+		setPara(stored, c.para, c.value, c.unit);
+		project().m_conditions.m_fieldConditions[1] = stored;
+		FieldCond result = stored;
+		const bool accepted = run(result, 1, [&] {
+			EXPECT_EQ(pressOk(), c.box == nullptr);
+			EXPECT_EQ(boxHeads(), c.box == nullptr ? QStringList() : QStringList({ c.box }));
+		});
+		EXPECT_EQ(accepted, c.box == nullptr);
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
 	}
 }

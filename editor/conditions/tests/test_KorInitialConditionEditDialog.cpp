@@ -13,6 +13,7 @@
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <ZEK/Conversion.h>
 
 #include <KorvinaTest/ScratchDir.h>
 
@@ -335,5 +336,39 @@ TEST_F(KorInitialConditionEditDialogTest, NameChecks) {
 		EXPECT_EQ(accepted, cs.m_box == nullptr);
 		EXPECT_EQ(m_boxes, cs.m_box == nullptr ? QStringList() : QStringList(cs.m_box));
 		EXPECT_EQ(QString::fromStdString(c.m_name), accepted ? QString(cs.m_name).trimmed() : QString("x"));
+	}
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, StoredValueJustPastALimitIsRefusedAsStored) {
+	// a value one step past a limit may show as the limit; left as it was, OK judges it as stored
+	const struct { InitialCond::condition_t type; double value; const char * unit; bool accepted; } cases[] = {
+		{ InitialCond::IT_Temperature, 473.15000000000003, "K", false },
+		{ InitialCond::IT_Temperature, -273.15000000000003, "C", false },
+		{ InitialCond::IT_Temperature, 200, "C", true },
+		{ InitialCond::IT_Temperature, -273.15, "C", true },
+		{ InitialCond::IT_Temperature, -273.1499999999999, "C", true },
+		{ InitialCond::IT_RelativeHumidity, 100.00000000000001, "%", false },
+		{ InitialCond::IT_RelativeHumidity, 1.0000000000000002, "---", false },
+		{ InitialCond::IT_RelativeHumidity, 100, "%", true },
+	};
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(std::to_string(cs.type) + " " + ZEK::roundTripText(cs.value) + " " + cs.unit);
+		m_boxes.clear();
+		m_focus.clear();
+		const InitialCond stored = condition("Wet", cs.type, cs.value, cs.unit);
+		m_handler.project().m_conditions.m_initialConditions[1] = stored;
+		InitialCond c = stored;
+		EXPECT_EQ(run(c, 1, nullptr), cs.accepted);
+		EXPECT_EQ(c.m_value.value, stored.m_value.value);
+		EXPECT_EQ(c.m_value.IO_unit.name(), stored.m_value.IO_unit.name());
+		if (!cs.accepted) {
+			ASSERT_EQ(m_boxes.size(), 1);
+			EXPECT_TRUE(m_boxes[0].startsWith(": The value ")) << m_boxes[0].toStdString();
+			EXPECT_EQ(m_focus, QStringList("lineEditValue"));
+		}
+		else {
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		}
 	}
 }
