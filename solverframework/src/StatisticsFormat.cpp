@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <ostream>
 #include <set>
 
@@ -91,9 +92,25 @@ struct LogFileWatch {
 
 LogFileWatch & logFileWatch() {
 	// never destroyed: a run that a process ends from within (exit() of a library) finishes its log
-	// files after the static objects have gone
-	static LogFileWatch * const watch = new LogFileWatch;
+	// files after the static objects have gone; kept in static storage, so that a library unloaded
+	// with it (the FMU) leaves nothing allocated behind
+	alignas(LogFileWatch) static unsigned char storage[sizeof(LogFileWatch)];
+	static LogFileWatch * const watch = new (storage) LogFileWatch;
 	return *watch;
+}
+
+/*! Frees what the watch holds when the code that holds it is unloaded (an FMU library taken out of
+	its host) or at the very end of the process, after every handler of its end has run. */
+__attribute__((destructor)) void releaseLogFileWatch() {
+	LogFileWatch & watch = logFileWatch();
+	std::lock_guard<std::mutex> guard(watch.m_mutex);
+	std::set<WatchedLogStream *>().swap(watch.m_open);
+	std::vector<std::string>().swap(watch.m_failed);
+	std::map<std::string, int>().swap(watch.m_errors);
+	std::map<std::string, std::string>().swap(watch.m_lossReasons);
+	std::map<std::string, std::string>().swap(watch.m_unopened);
+	std::set<std::string>().swap(watch.m_told);
+	std::set<std::string>().swap(watch.m_earlierAtName);
 }
 
 

@@ -680,6 +680,10 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStop) {
 		QProcessEnvironment env = programEnvironment(dir);
 		env.remove("QT_QPA_PLATFORM");
 		env.insert("DISPLAY", server.display());
+		// (what the display's libraries hold when Qt ends the process on a broken connection is
+		// theirs; memory errors of the program's own are still reported)
+		env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + (env.value("ASAN_OPTIONS").isEmpty() ? "" : ":")
+			+ "detect_leaks=0");
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
 		process.start(KORVINA_SOLVERUI_EXE, { "-x", QString::fromStdString(project) });

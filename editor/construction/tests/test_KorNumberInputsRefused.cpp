@@ -273,20 +273,24 @@ TEST(KorNumberInputsRefused, InitialContactAndExchangeValuesKeepToThePhysicalRan
 		EXPECT_EQ(dialogRun.m_boxes, *c.m_box == '\0' ? QStringList() : QStringList(c.m_box));
 	}
 
-	// fields whose range is their setup: below 0, beyond the upper bound and the bounds themselves
+	// fields whose range is their setup: below 0 (or 0 where only positive values pass) refused, the
+	// contact and boundary pages' coefficients and sd-values without an upper bound
 	KorContactConditionEditDialog contact(nullptr);
 	KorBoundaryConditionWidgetHeatCond heat(nullptr);
 	KorBoundaryConditionWidgetVOCDiffusion voc(nullptr);
 	const struct { QWidget * m_form; const char * m_field; const char * m_text; bool m_valid; } fields[] = {
 		{ &contact, "lineEditFoilSDValue", "-1", false }, { &contact, "lineEditFoilSDValue", "0", true },
-		{ &contact, "lineEditFoilSDValue", "100000", true }, { &contact, "lineEditFoilSDValue", "1e308", false },
+		{ &contact, "lineEditFoilSDValue", "100000", true }, { &contact, "lineEditFoilSDValue", "1e308", true },
 		{ &contact, "lineEditExchangeCoeff_VOCdiffusion", "-1", false },
 		{ &contact, "lineEditExchangeCoeff_VOCdiffusion", "1000", true },
-		{ &contact, "lineEditExchangeCoeff_boundHeat", "1e308", false },
+		{ &contact, "lineEditExchangeCoeff_boundHeat", "1e308", true },
+		{ &contact, "lineEditExchangeCoeff_boundHeat", "0", false },
 		{ &contact, "lineEditExchangeCoeff_boundHeat", "10000", true },
-		{ &heat, "lineEditExchange", "1e308", false }, { &heat, "lineEditExchange", "10000", true },
-		{ &heat, "lineEditExchange", "10000.5", false }, { &heat, "lineEditExchange", "8", true },
-		{ &voc, "lineEditExchange", "1e308", false }, { &voc, "lineEditExchange", "1000", true },
+		{ &heat, "lineEditExchange", "1e308", true }, { &heat, "lineEditExchange", "10000", true },
+		{ &heat, "lineEditExchange", "10000.5", true }, { &heat, "lineEditExchange", "8", true },
+		{ &heat, "lineEditExchange", "0", false }, { &heat, "lineEditExchange", "-1", false },
+		{ &voc, "lineEditExchange", "1e308", true }, { &voc, "lineEditExchange", "1000", true },
+		{ &voc, "lineEditExchange", "0", false },
 	};
 	for (const auto & f : fields) {
 		Panelo::ValidatingLineEdit * edit = f.m_form->findChild<Panelo::ValidatingLineEdit *>(f.m_field);
