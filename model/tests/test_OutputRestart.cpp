@@ -624,26 +624,26 @@ std::map<std::string, std::string> resultsAndVar(const std::string & root) {
 	return files;
 }
 
+/*! The project with the first occurrence of what replaced by with (a failure when there is none). */
+std::string withReplaced(const std::string & project, const std::string & what, const std::string & with) {
+	std::string text = project;
+	const std::size_t pos = text.find(what);
+	EXPECT_NE(pos, std::string::npos) << what;
+	if (pos != std::string::npos)
+		text.replace(pos, what.size(), with);
+	return text;
+}
+
 /*! The project with another outside heat exchange coefficient. */
 std::string withOtherOutsideExchange(const std::string & project) {
-	const std::string outsideHeat = "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25</ZEK:Parameter>";
-	std::string text = project;
-	const std::size_t pos = text.find(outsideHeat);
-	EXPECT_NE(pos, std::string::npos);
-	if (pos != std::string::npos)
-		text.replace(pos, outsideHeat.size(), "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">5</ZEK:Parameter>");
-	return text;
+	return withReplaced(project, "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">25</ZEK:Parameter>",
+						"<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">5</ZEK:Parameter>");
 }
 
 /*! The project with binary result files. */
 std::string withBinaryResults(const std::string & project) {
 	const std::string timeUnit = "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>";
-	std::string text = project;
-	const std::size_t pos = text.find(timeUnit);
-	EXPECT_NE(pos, std::string::npos);
-	if (pos != std::string::npos)
-		text.insert(pos + timeUnit.size(), "<ZEK:Flag name=\"BinaryFormat\">1</ZEK:Flag>");
-	return text;
+	return withReplaced(project, timeUnit, timeUnit + "<ZEK:Flag name=\"BinaryFormat\">1</ZEK:Flag>");
 }
 
 } // namespace

@@ -319,14 +319,16 @@ TEST_F(KorClimateConditionDataFileTest, ImportTakesAFreeNameBesideTwinsAndRefere
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
-		std::filesystem::remove_all(m_dir.path("p"));
-		saveProject("p/project.k6p");
+		// (a project folder of its own per case: a plain save refuses a folder made anew under the
+		// project's name)
+		const std::string p = "p" + std::to_string(&c - cases);
+		saveProject(p + "/project.k6p");
 		if (!c.existing.empty())
-			m_dir.write("p/" + c.folder + "/" + c.existing, "somebody's");
+			m_dir.write(p + "/" + c.folder + "/" + c.existing, "somebody's");
 		else
-			std::filesystem::create_directories(m_dir.path("p/" + c.folder));
+			std::filesystem::create_directories(m_dir.path(p + "/" + c.folder));
 		if (!c.otherProject.empty())
-			m_dir.write("p/other.k6p", c.otherProject);
+			m_dir.write(p + "/other.k6p", c.otherProject);
 		const std::string source = m_dir.write("src/" + c.chosen, "imported");
 		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
 			QFileDialog::Options) { return QString::fromStdString(source); };
@@ -336,11 +338,11 @@ TEST_F(KorClimateConditionDataFileTest, ImportTakesAFreeNameBesideTwinsAndRefere
 			EXPECT_EQ(reference().toStdString(), "${Project Directory}/" + c.folder + "/" + c.expected);
 		});
 		EXPECT_FALSE(m_dialog.edit(cc, -1));
-		EXPECT_EQ(readText(m_dir.path("p/" + c.folder + "/" + c.expected)), "imported");
+		EXPECT_EQ(readText(m_dir.path(p + "/" + c.folder + "/" + c.expected)), "imported");
 		if (!c.existing.empty()) {
-			EXPECT_EQ(readText(m_dir.path("p/" + c.folder + "/" + c.existing)), "somebody's");
+			EXPECT_EQ(readText(m_dir.path(p + "/" + c.folder + "/" + c.existing)), "somebody's");
 		}
-		EXPECT_FALSE(std::filesystem::exists(m_dir.path("p/climate")) && c.folder != "climate") << "a second climate folder";
+		EXPECT_FALSE(std::filesystem::exists(m_dir.path(p + "/climate")) && c.folder != "climate") << "a second climate folder";
 		EXPECT_TRUE(m_criticals.empty());
 	}
 }

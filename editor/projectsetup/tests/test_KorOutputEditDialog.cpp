@@ -50,6 +50,14 @@ protected:
 		m_pressOk = ok;
 		return m_dlg.edit(of, index);
 	}
+	/*! The data of the space and time types the dialog offers for the quantity. */
+	void offeredTypes(const std::string & quantity, QList<int> & spaceTypes, QList<int> & timeTypes) {
+		OutputFile probe = output("Temps", quantity, "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+		run(probe, 0, [&](Ui::KorOutputEditDialog & ui) {
+			spaceTypes = itemData(ui.comboBoxSpaceType);
+			timeTypes = itemData(ui.comboBoxTimeType);
+		}, false);
+	}
 	/*! The ID names of the settings' quantity list, each once. */
 	static std::vector<std::string> quantityNames() {
 		std::vector<std::string> names;
@@ -569,13 +577,9 @@ TEST_F(KorOutputEditDialogTest, StoredUnitComesBackWhenBothTypesAreSwitchedAwayA
 	// unit, an unfit one is refused
 	int checked = 0;
 	for (const std::string & quantity : quantityNames()) {
-		OutputFile probe = output("Temps", quantity, "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
 		QList<int> spaceTypes;
 		QList<int> timeTypes;
-		run(probe, 0, [&](Ui::KorOutputEditDialog & ui) {
-			spaceTypes = itemData(ui.comboBoxSpaceType);
-			timeTypes = itemData(ui.comboBoxTimeType);
-		}, false);
+		offeredTypes(quantity, spaceTypes, timeTypes);
 		OutputFile stored = output("Temps", quantity, "Hourly",
 			spaceTypes.contains(OutputFile::OST_INTEGRAL) ? OutputFile::OST_INTEGRAL : OutputFile::OST_SINGLE,
 			timeTypes.contains(OutputFile::OTT_INTEGRAL) ? OutputFile::OTT_INTEGRAL : OutputFile::OTT_NONE);
@@ -674,13 +678,9 @@ TEST_F(KorOutputEditDialogTest, StoredTypesAndUnitComeBackWithTheStoredQuantity)
 	// another group: another quantity typed and then the stored one again shows the stored output
 	int checked = 0;
 	for (const std::string & quantity : quantityNames()) {
-		OutputFile probe = output("Temps", quantity, "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
 		QList<int> spaceTypes;
 		QList<int> timeTypes;
-		run(probe, 0, [&](Ui::KorOutputEditDialog & ui) {
-			spaceTypes = itemData(ui.comboBoxSpaceType);
-			timeTypes = itemData(ui.comboBoxTimeType);
-		}, false);
+		offeredTypes(quantity, spaceTypes, timeTypes);
 		const bool spaceIntegral = spaceTypes.contains(OutputFile::OST_INTEGRAL);
 		OutputFile stored = output("Temps", quantity, "Hourly",
 			spaceIntegral ? OutputFile::OST_INTEGRAL : OutputFile::OST_MEAN,
