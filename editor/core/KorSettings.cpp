@@ -389,12 +389,11 @@ QString KorSettings::storeRefusal(const char * funcId) const {
 
 
 QString KorSettings::sync(QSettings & settings, const char * funcId) {
-	settings.sync();
-	// a format error is one of reading: only a failed write loses what was set
-	if (settings.status() != QSettings::AccessError)
+	const QString reason = Panelo::SettingsWriteReason::syncFailure(settings);
+	if (reason.isEmpty())
 		return QString();
 	const QString problem = tr("The settings could not be saved in '%1': %2. The changes of this session "
-		"are lost.").arg(QDir::toNativeSeparators(settings.fileName()), Panelo::SettingsWriteReason::of(settings.fileName()));
+		"are lost.").arg(QDir::toNativeSeparators(settings.fileName()), reason);
 	ZEK::postMessage(problem.toStdString(), ZEK::MessageType::Error, funcId, -1);
 	return problem;
 }

@@ -1361,9 +1361,8 @@ void LanguageHandler::storeLanguage(const QString & langId) {
 		QSettings settings(m_organization, m_program);
 		const QVariant former = settings.value("LangID");
 		settings.setValue("LangID", langId);
-		settings.sync();
-		// a format error is one of reading: only a failed write loses the choice
-		if (settings.status() != QSettings::AccessError) {
+		refusal = SettingsWriteReason::syncFailure(settings);
+		if (refusal.isEmpty()) {
 			m_writeProblem.clear();
 			return;
 		}
@@ -1374,7 +1373,6 @@ void LanguageHandler::storeLanguage(const QString & langId) {
 		else
 			settings.remove("LangID");
 		file = settings.fileName();
-		refusal = SettingsWriteReason::of(file);
 	}
 	m_writeProblem = QCoreApplication::translate("Panelo::LanguageHandler",
 		"The language choice '%1' could not be saved in '%2': %3. The program starts in its former language "

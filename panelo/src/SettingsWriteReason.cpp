@@ -259,6 +259,12 @@ QString SettingsWriteReason::writeRefusal(const QString & fileName) {
 }
 
 
+QString SettingsWriteReason::syncFailure(QSettings & settings) {
+	settings.sync();
+	return settings.status() == QSettings::AccessError ? of(settings.fileName()) : QString();
+}
+
+
 QString SettingsWriteReason::of(const QString & fileName) {
 	QFileInfo info(fileName);
 	if (info.isSymLink()) {

@@ -34,11 +34,8 @@ QString ClientSettingsStore::writeRefusal(const QString & organization, const QS
 
 
 QString ClientSettingsStore::sync(QSettings & settings, const char * funcId) {
-	settings.sync();
-	// a format error is one of reading: only a failed write loses what was set
-	if (settings.status() != QSettings::AccessError)
-		return QString();
-	return named(settings.fileName(), Panelo::SettingsWriteReason::of(settings.fileName()), funcId);
+	const QString reason = Panelo::SettingsWriteReason::syncFailure(settings);
+	return reason.isEmpty() ? QString() : named(settings.fileName(), reason, funcId);
 }
 
 } // namespace JOBC

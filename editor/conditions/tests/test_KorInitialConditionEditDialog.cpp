@@ -83,6 +83,15 @@ protected:
 	QComboBox * typeBox() { return m_dlg.findChild<QComboBox *>("comboBoxType"); }
 	Panelo::ValidatingLineEdit * value() { return m_dlg.findChild<Panelo::ValidatingLineEdit *>("lineEditValue"); }
 	QLineEdit * reference() { return m_dlg.findChild<QLineEdit *>("lineEditReference"); }
+	/*! Runs the dialog on c with typed (when given) typed into the molality field as keys would. */
+	bool runWithMolality(InitialCond & c, const char * typed) {
+		return run(c, -1, [&]() {
+			if (typed != nullptr) {
+				reference()->clear();
+				reference()->insert(typed);
+			}
+		});
+	}
 	QString unit() { return m_dlg.findChild<QLabel *>("labelUnit")->text(); }
 	void setName(const QString & name) { m_dlg.findChild<QLineEdit *>("lineEditName")->setText(name); }
 	void typeValue(const QString & text) { value()->selectAll(); value()->insert(text); }
@@ -265,12 +274,7 @@ TEST_F(KorInitialConditionEditDialogTest, StoredMolalityIsJudgedAsTheSolverReads
 		m_boxes.clear();
 		m_focus.clear();
 		InitialCond c = condition("Brine", InitialCond::IT_SolutionMass, 3, "kg/m3", cs.stored);
-		EXPECT_EQ(run(c, -1, [&]() {
-			if (cs.typed != nullptr) {
-				reference()->clear();
-				reference()->insert(cs.typed);
-			}
-		}), cs.accepted);
+		EXPECT_EQ(runWithMolality(c, cs.typed), cs.accepted);
 		EXPECT_EQ(m_boxes, cs.accepted ? QStringList() : QStringList(solutionBox));
 		EXPECT_EQ(c.m_reference, cs.written);
 	}
@@ -297,12 +301,7 @@ TEST_F(KorInitialConditionEditDialogTest, TypedMolalityKeepsItsDigitsAndStoredAn
 		QLocale::setDefault(cs.locale);
 		m_boxes.clear();
 		InitialCond c = condition("Brine", InitialCond::IT_SolutionMass, 3, "kg/m3", cs.stored);
-		EXPECT_EQ(run(c, -1, [&]() {
-			if (cs.typed != nullptr) {
-				reference()->clear();
-				reference()->insert(cs.typed);
-			}
-		}), cs.accepted);
+		EXPECT_EQ(runWithMolality(c, cs.typed), cs.accepted);
 		if (cs.accepted) {
 			EXPECT_EQ(m_boxes, QStringList());
 		}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSettings;
+
 namespace Panelo {
 
 /*! Why a settings file could not be written, in the system's words, for the message that names
@@ -15,6 +17,10 @@ public:
 		settings are written through it), then a temporary file of the settings file's size is
 		written beside the file and removed. "the reason is not known" when the probe goes through. */
 	static QString of(const QString & fileName);
+	/*! Writes what was set in settings; the reason (see of()) when the write failed, empty when it
+		went through. A format error is one of reading and no failure here: only a failed write loses
+		what was set. */
+	static QString syncFailure(QSettings & settings);
 
 	/*! The user's files QSettings(organization, application) reads and writes: the program's file
 		first, then the one of the organization. Found without opening them. */
