@@ -286,6 +286,16 @@ void setFreshRunFilesAside(ModelImpl & model, const KORVINA::InputRecord & recor
 }
 
 
+/*! The names of the log files a fresh run writes anew in its log folder (a continued run goes on
+	after their earlier rows). */
+std::vector<std::string> earlierLogFileNames() {
+	std::vector<std::string> names = { "progress.tsv", "summary.txt" };
+	for (const std::string & name : ODEKIT::StatisticsFileNames::all())
+		names.push_back(name);
+	return names;
+}
+
+
 /*! The earlier run's files at the names a fresh run's files take, set aside one by one just before
 	each new file takes its name, so that a failure on the way can put them back; dropped once every
 	new file is in place. Set aside under the name of a temporary file of this process's, which the
@@ -322,30 +332,50 @@ public:
 
 	/*! Puts every earlier file back at its name, the first set aside (the record that vouches for
 		the others) only when every other one came back; returns the names of the earlier files that
-		could not be put back. */
+		could not be put back. A file that could not be removed on the way is named in a warning. */
 	std::vector<std::string> putBack() {
 		std::vector<std::string> lost;
 		for (std::size_t i = m_entries.size(); i-- > 0;) {
 			const Entry & entry = m_entries[i];
+			std::error_code ec;
 			if (entry.m_kept.isValid()) {
-				if (i == 0 && !lost.empty())
-					ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str());
+				if (i == 0 && !lost.empty()) {
+					if (!ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && ec)
+						warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the record of the earlier run's inputs, "
+							"set aside as '%1'.").arg(entry.m_kept).str(), ec);
+				}
 				else if (!ZEK::OutputRootLock::renameIfHeld(entry.m_kept.str(), entry.m_target.str()))
 					lost.push_back(entry.m_target.str());
 			}
-			else if (entry.m_taken)
-				ZEK::OutputRootLock::removeIfHeld(entry.m_target.str());
+			else if (entry.m_taken && !ZEK::OutputRootLock::removeIfHeld(entry.m_target.str(), ec) && ec)
+				warnNotRemoved(ZEK::MessageFormatter("Couldn't remove this run's file '%1', where no file of the "
+					"earlier run was.").arg(entry.m_target).str(), ec);
 		}
 		m_entries.clear();
 		return lost;
 	}
 
-	/*! Removes the earlier files set aside: the new files are in place. */
-	void drop() {
-		for (const Entry & entry : m_entries)
-			if (entry.m_kept.isValid())
-				ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str());
+	/*! Removes the earlier files set aside: the new files are in place. One that cannot be removed
+		stays under the name it was set aside as, named in a warning; returns the names of those. */
+	std::vector<std::string> drop() {
+		std::vector<std::string> left;
+		for (const Entry & entry : m_entries) {
+			std::error_code ec;
+			if (entry.m_kept.isValid() && !ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && ec) {
+				warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the earlier run's file '%1', set aside as '%2' "
+					"when this run's file took its place.").arg(entry.m_target).arg(entry.m_kept).str(), ec);
+				left.push_back(entry.m_target.str());
+			}
+		}
 		m_entries.clear();
+		return left;
+	}
+
+	/*! The warning of a file that stays where it is: text (ending in a full stop) with the reason. */
+	static void warnNotRemoved(const std::string & text, const std::error_code & ec) {
+		ZEK::postMessage(ZEK::SafeFileReplacement::withReason(text, ec.value()) + " It is left there; it is "
+			"none of this run's results and may be removed.", ZEK::MessageType::Warning,
+			"[ModelImpl::putFreshRunRecordInPlace]", 1);
 	}
 
 private:
@@ -513,6 +543,18 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 }
 
 
+std::vector<std::string> ModelImpl::ownResultFileNames() const {
+	std::vector<std::string> own;
+	for (const OutputFileState & state : m_outputFiles)
+		if (state.m_file != nullptr)
+			own.push_back(state.m_file->m_filename.filename().str());
+	for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
+		if (pipe.m_file != nullptr)
+			own.push_back(pipe.m_file->m_filename.filename().str());
+	return own;
+}
+
+
 void ModelImpl::putFreshRunRecordInPlace() {
 	if (!m_freshRunRecordPending)
 		return;
@@ -529,14 +571,8 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	// the earlier check point with it: a continuation is offered what this run can continue only;
 	// then every file with its first rows takes its place (each written and checked aside before)
 	// the earlier run's result files its record names that this run does not write go with it
-	std::vector<std::string> own;
-	for (const OutputFileState & state : m_outputFiles)
-		if (state.m_file != nullptr)
-			own.push_back(state.m_file->m_filename.filename().str());
-	for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
-		if (pipe.m_file != nullptr)
-			own.push_back(pipe.m_file->m_filename.filename().str());
-	const std::vector<ZEK::Path> earlierResults = earlierResultsNotWritten(recordFile, m_dirs.resultsDir, own);
+	const std::vector<ZEK::Path> earlierResults = earlierResultsNotWritten(recordFile, m_dirs.resultsDir,
+																			ownResultFileNames());
 	EarlierFilesAside earlier;
 	try {
 		earlier.setAside(recordFile);
@@ -558,6 +594,16 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			// (the note of the earlier run's failed check point speaks of that file only)
 			earlier.setAside(ODEKIT::SolverControlFramework::restartFailureNotePath(restartFile));
 		}
+		// the earlier run's log files this run writes anew: those its streams do not write yet (the
+		// statistics files open after this row, the summary at the end, one that could not be opened)
+		// go with the rest, so that a run ending or killed before it writes them has no earlier
+		// run's statistics or summary beside its rows
+		if (m_dirs.logDir.isValid())
+			for (const std::string & name : earlierLogFileNames()) {
+				const ZEK::Path path(m_dirs.logDir.str() + "/" + name);
+				if (!ODEKIT::logFileOfThisProcessAt(path.str()))
+					earlier.setAside(path);
+			}
 		if (geo != nullptr) {
 			earlier.setAside(m_pendingGeoFileName);
 			geo->commit("[ModelImpl::createGeometryFile]");
@@ -593,10 +639,18 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			"run's, and these files of the earlier run could not be put back: %1. They are lost; the record of the "
 			"earlier run's inputs was removed, so that it does not vouch for the files left.").arg(names), FUNC_ID);
 	}
-	earlier.drop();
+	const std::vector<std::string> notRemoved = earlier.drop();
+	// the log files open since the set-up (the progress file) give the earlier files they kept up
+	if (m_dirs.logDir.isValid())
+		for (const std::pair<std::string, int> & kept
+			 : ODEKIT::dropEarlierFilesOfLogFilesWrittenAnew(m_dirs.logDir.str() + "/"))
+			EarlierFilesAside::warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the earlier run's log file, kept "
+				"as '%1' while this run's file took its place.").arg(kept.first).str(),
+				std::error_code(kept.second, std::generic_category()));
 	for (const ZEK::Path & path : earlierResults)
-		ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier run's result file '%1': this run does not "
-			"write it.\n").arg(path).str(), ZEK::MessageType::Progress, FUNC_ID, 1);
+		if (std::find(notRemoved.begin(), notRemoved.end(), path.str()) == notRemoved.end())
+			ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier run's result file '%1': this run does not "
+				"write it.\n").arg(path).str(), ZEK::MessageType::Progress, FUNC_ID, 1);
 	if (record == nullptr)
 		return;	// (the set-up told why it could not be written)
 	try {

@@ -57,6 +57,24 @@ int RENAMES_UNTIL_KILL = 0;
 	folder fails with ENOSPC, renaming nothing (a full disk). */
 int RENAMES_UNTIL_FAILURE = 0;
 
+/*! What happens with the rename that ends the first-row commit of a fresh run (the one of the
+	record of its inputs): the process ends at once after it, or the disk is full from then on. */
+enum class AfterTheRecord { Nothing, Kill, DiskFull };
+AfterTheRecord AFTER_THE_RECORD = AfterTheRecord::Nothing;
+/*! The full disk from the rename of the record on (see AFTER_THE_RECORD). */
+std::unique_ptr<KorvinaTest::FullDisk> DISK_FULL_AFTER_THE_RECORD;
+
+/*! When not empty: a rename whose source path holds it fails with ENOSPC, renaming nothing. */
+std::string RENAME_REFUSED_FROM;
+
+/*! When not empty: a removal of a path that holds it fails with EACCES, removing nothing. */
+std::string REMOVAL_REFUSED_OF;
+
+bool endsWith(const char * text, const char * end) {
+	const std::size_t n = std::strlen(text), m = std::strlen(end);
+	return n >= m && std::strcmp(text + n - m, end) == 0;
+}
+
 } // namespace
 
 // Every rename of the run's files passes here; the executable exports it, so that it takes the
@@ -65,14 +83,33 @@ extern "C" int rename(const char * from, const char * to) {
 	using RenameFunction = int (*)(const char *, const char *);
 	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
 	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
-	if (ofRun && RENAMES_UNTIL_FAILURE > 0 && --RENAMES_UNTIL_FAILURE == 0) {
+	if ((ofRun && RENAMES_UNTIL_FAILURE > 0 && --RENAMES_UNTIL_FAILURE == 0)
+		|| (!RENAME_REFUSED_FROM.empty() && std::strstr(from, RENAME_REFUSED_FROM.c_str()) != nullptr))
+	{
 		errno = ENOSPC;
 		return -1;
 	}
 	const int result = next(from, to);
 	if (ofRun && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
 		::_exit(137);
+	if (result == 0 && AFTER_THE_RECORD != AfterTheRecord::Nothing && endsWith(to, "/var/inputs.txt")) {
+		if (AFTER_THE_RECORD == AfterTheRecord::Kill)
+			::_exit(137);
+		AFTER_THE_RECORD = AfterTheRecord::Nothing;
+		DISK_FULL_AFTER_THE_RECORD.reset(new KorvinaTest::FullDisk(1));
+	}
 	return result;
+}
+
+// Every removal by name passes here too (std::filesystem::remove() calls it).
+extern "C" int remove(const char * path) {
+	using RemoveFunction = int (*)(const char *);
+	static RemoveFunction next = reinterpret_cast<RemoveFunction>(::dlsym(RTLD_NEXT, "remove"));
+	if (!REMOVAL_REFUSED_OF.empty() && std::strstr(path, REMOVAL_REFUSED_OF.c_str()) != nullptr) {
+		errno = EACCES;
+		return -1;
+	}
+	return next(path);
 }
 
 namespace {
@@ -809,7 +846,11 @@ TEST(OutputRestart, AFreshRunWithoutARowInAnEmptyRootLeavesNoResultFile) {
 			for (const auto & entry : std::filesystem::directory_iterator(root + "/results", ec))
 				left.push_back(entry.path().filename().string());
 			EXPECT_EQ(left, std::vector<std::string>()) << "left in the results folder";
-			EXPECT_FALSE(std::filesystem::exists(root + "/var/inputs.txt"));
+			// nor in its var folder: no record of its inputs, no restart file
+			left.clear();
+			for (const auto & entry : std::filesystem::directory_iterator(root + "/var", ec))
+				left.push_back(entry.path().filename().string());
+			EXPECT_EQ(left, std::vector<std::string>()) << "left in the var folder";
 		}
 }
 
@@ -899,11 +940,13 @@ TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnd
 	names (a user's) stays. */
 TEST(OutputRestart, AFreshRunRemovesTheEarlierResultFilesItDoesNotWrite) {
 	namespace fs = std::filesystem;
-	enum Kind { PlainFile, LinkToAUsersCopy, WriteProtected };
+	enum Kind { PlainFile, LinkToAUsersCopy, WriteProtected, WriteProtectedNotComputed };
 	const struct { const char * name; Kind kind; } cases[] = {
 		{ "the earlier file", PlainFile },
 		{ "a link to a user's copy", LinkToAUsersCopy },
 		{ "a write-protected file", WriteProtected },
+		// (still defined, its quantity no module of the project computes)
+		{ "a write-protected file of an output no longer computed", WriteProtectedNotComputed },
 	};
 	std::string project = fixture("output_restart/wall.k6p");
 	for (const auto & block : { std::make_pair(std::string("<OutputFile name=\"HeatFluxDailyMin\">"), std::string("</OutputFile>")),
@@ -918,6 +961,12 @@ TEST(OutputRestart, AFreshRunRemovesTheEarlierResultFilesItDoesNotWrite) {
 	const std::string outsideHeat = "unit=\"W/m2K\">25<";
 	ASSERT_NE(edited.find(outsideHeat), std::string::npos);
 	edited.replace(edited.find(outsideHeat), outsideHeat.size(), "unit=\"W/m2K\">5<");
+	std::string notComputed = withDuration(fixture("output_restart/wall.k6p"), 36);
+	notComputed.replace(notComputed.find(outsideHeat), outsideHeat.size(), "unit=\"W/m2K\">5<");
+	const std::string minQuantity = "<OutputFile name=\"HeatFluxDailyMin\">\n\t\t\t\t<Quantity>FluxHeatConduction<";
+	ASSERT_NE(notComputed.find(minQuantity), std::string::npos);
+	notComputed.replace(notComputed.find(minQuantity), minQuantity.size(),
+						"<OutputFile name=\"HeatFluxDailyMin\">\n\t\t\t\t<Quantity>FluxVaporConvection<");
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
 		KorvinaTest::ScratchDir dir;
@@ -935,12 +984,21 @@ TEST(OutputRestart, AFreshRunRemovesTheEarlierResultFilesItDoesNotWrite) {
 			fs::rename(minFile, copy);
 			fs::create_symlink(copy, minFile);
 		}
-		if (c.kind == WriteProtected)
+		const bool writeProtected = c.kind == WriteProtected || c.kind == WriteProtectedNotComputed;
+		if (writeProtected)
 			fs::permissions(minFile, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
 							fs::perm_options::remove);
-		run.rewrite(edited);
-		if (c.kind == WriteProtected) {
-			EXPECT_THROW(run.run(), ZEK::Exception);
+		run.rewrite(c.kind == WriteProtectedNotComputed ? notComputed : edited);
+		if (writeProtected) {
+			bool refusedNamingIt = false;
+			try {
+				run.run();
+			}
+			catch (const ZEK::Exception & ex) {
+				for (const std::string & m : KorvinaTest::messages(ex))
+					refusedNamingIt = refusedNamingIt || m.find("'" + minFile + "'") != std::string::npos;
+			}
+			EXPECT_TRUE(refusedNamingIt);
 			EXPECT_EQ(readFile(minFile), earlierMin);
 			EXPECT_EQ(readFile(results + "HeatFluxDailyMax.k6o"), earlierMax) << "nothing changed";
 			EXPECT_EQ(readFile(dir.path("o/wall/var/inputs.txt")), earlierRecord);
@@ -1142,4 +1200,150 @@ TEST(OutputRestart, AFreshRunWithoutARowOfItsOwnLeavesTheStoppedRunToContinue) {
 	EXPECT_NE(message.find("The project was changed since the run was started: the material references, the "
 						   "conditions"),
 			  std::string::npos) << message;
+}
+
+
+namespace {
+
+/*! Runs the project fresh as the solver program does, within a solver session; the messages of
+	its failure, one per line (empty when it completed). */
+std::string freshSessionRun(const SineWallRun & run) {
+	KORVINA::ArgParser args;
+	std::vector<const char *> argv = { "KorvinaSolver", run.m_projectFile.c_str() };
+	args.parse(static_cast<int>(argv.size()), argv.data());
+	std::string message;
+	try {
+		Model model;
+		model.setupDirectories(args, args.m_projectFile);
+		model.init(args);
+		ODEKIT::SolverControlFramework framework(model.modelInterface());
+		framework.m_logDir = model.dirs().logDir;
+		framework.m_restartFilename = run.restartFile();
+		ODEKIT::SolverSession session("[test]", 1);
+		session.run(framework, ODEKIT::SolverSession::Start());
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			message += m + "\n";
+	}
+	return message;
+}
+
+} // namespace
+
+
+/*! A fresh run of an edited project over a stopped run whose first row has taken the earlier
+	run's place, ended right after it (killed, or the disk full from then on): no log file of the
+	stopped run (its progress, statistics, summary) stands at its name beside the new run's rows,
+	nor comes back with the next start. Where one of them cannot be set aside at the first row, the
+	run fails and every file of the stopped run is put back as it was. */
+TEST(OutputRestart, AFreshRunsFirstRowTakesTheEarlierLogFilesWithTheRest) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	enum Road { Killed, DiskFull, SetAsideFails };
+	const struct { const char * m_name; const char * m_folder; Road m_road; } roads[] = {
+		{ "killed right after its first row", "killed", Killed },
+		{ "the disk full right after its first row", "full", DiskFull },
+		{ "a statistics file that cannot be set aside", "refused", SetAsideFails },
+	};
+	KorvinaTest::ScratchDir dir;
+	for (const auto & r : roads) {
+		SCOPED_TRACE(r.m_name);
+		const std::string folder = r.m_folder;
+		SineWallRun stopped(dir, folder, withDuration(project, 36));
+		stopped.run();
+		const std::string root = dir.path(folder + "/wall");
+		// the summary of the earlier run (the framework writes it at the end of a solver session)
+		dir.write(folder + "/wall/log/summary.txt", "WallClockTime=1.5\n");
+		const std::map<std::string, std::string> before = resultAndVarFiles(root);
+		ASSERT_TRUE(before.count("log/progress.tsv") && before.count("log/integrator_cvode_stats.tsv")
+					&& before.count("var/inputs.txt"));
+		stopped.rewrite(withOtherOutsideExchange(withDuration(project, 36)));
+		if (r.m_road == Killed) {
+			const pid_t child = ::fork();
+			ASSERT_GE(child, 0);
+			if (child == 0) {
+				AFTER_THE_RECORD = AfterTheRecord::Kill;
+				freshSessionRun(stopped);
+				::_exit(0);
+			}
+			int status = 0;
+			ASSERT_EQ(::waitpid(child, &status, 0), child);
+			ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << status;
+			// the next start takes up what the killed run left in its log folder
+			ODEKIT::takeUpLogFileLeftovers(ZEK::Path(root + "/log/progress.tsv"));
+			ODEKIT::takeUpStatisticsLeftovers(ZEK::Path(root + "/log"));
+		}
+		else if (r.m_road == DiskFull) {
+			AFTER_THE_RECORD = AfterTheRecord::DiskFull;
+			const std::string message = freshSessionRun(stopped);
+			DISK_FULL_AFTER_THE_RECORD.reset();
+			AFTER_THE_RECORD = AfterTheRecord::Nothing;
+			EXPECT_NE(message, "") << "the run wrote its rows on a full disk";
+		}
+		else {
+			RENAME_REFUSED_FROM = root + "/log/integrator_cvode_stats.tsv";
+			const std::string message = freshSessionRun(stopped);
+			RENAME_REFUSED_FROM.clear();
+			EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+			EXPECT_NE(message.find("put back as it was"), std::string::npos) << message;
+			const std::map<std::string, std::string> after = resultAndVarFiles(root);
+			for (const auto & f : before)
+				EXPECT_TRUE(after.count(f.first) && after.at(f.first) == f.second) << f.first << " as it was";
+			for (const auto & f : after)
+				EXPECT_TRUE(before.count(f.first)) << f.first << " is left";
+			continue;
+		}
+		const std::map<std::string, std::string> after = resultAndVarFiles(root);
+		ASSERT_TRUE(after.count("var/inputs.txt"));
+		EXPECT_NE(after.at("var/inputs.txt"), before.at("var/inputs.txt")) << "the new run's first row is in place";
+		for (const auto & f : before)
+			if (f.first.compare(0, 4, "log/") == 0) {
+				EXPECT_TRUE(!after.count(f.first) || after.at(f.first) != f.second)
+					<< f.first << ": the earlier run's file beside the new run's rows";
+			}
+		for (const auto & f : after)
+			if (f.first.compare(0, 4, "log/") == 0) {
+				EXPECT_TRUE(f.first.find(".tmp") == std::string::npos && f.first.find(".kept") == std::string::npos)
+					<< f.first << " is left";
+			}
+	}
+}
+
+
+/*! A fresh run over a stopped run whose first row sets an earlier file aside that then cannot be
+	removed (a result file, the summary, the progress file the new one kept until then): the run
+	completes, a warning names the file, which is left where it is. */
+TEST(OutputRestart, AnEarlierFileSetAsideThatCannotBeRemovedIsNamed) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+	const struct { const char * m_name; const char * m_folder; std::string m_kept; } cases[] = {
+		{ "an earlier result file", "result", "/results/HeatFluxDailyMax.k6o" + mark + mark },
+		{ "the earlier summary", "summary", "/log/summary.txt" + mark + mark },
+		{ "the earlier progress file", "progress", "/log/.progress.tsv.kept" },
+	};
+	KorvinaTest::ScratchDir dir;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		const std::string folder = c.m_folder;
+		SineWallRun stopped(dir, folder, withDuration(project, 36));
+		stopped.run();
+		const std::string root = dir.path(folder + "/wall");
+		dir.write(folder + "/wall/log/summary.txt", "WallClockTime=1.5\n");
+		stopped.rewrite(withOtherOutsideExchange(withDuration(project, 36)));
+		REMOVAL_REFUSED_OF = root + c.m_kept;
+		const std::string message = freshSessionRun(stopped);
+		REMOVAL_REFUSED_OF.clear();
+		EXPECT_EQ(message, "");
+		std::vector<std::string> left;
+		const std::string kept = root + c.m_kept;
+		for (const auto & entry : std::filesystem::directory_iterator(kept.substr(0, kept.rfind('/'))))
+			if (entry.path().string().find(kept) == 0)
+				left.push_back(entry.path().string());
+		ASSERT_EQ(left.size(), 1u) << "the file set aside stays";
+		const KorvinaTest::MessageRecorder::Entry * warning = stopped.m_messages.find(ZEK::MessageType::Warning,
+																					  "'" + left.front() + "'");
+		ASSERT_NE(warning, nullptr) << "no warning names " << left.front();
+		EXPECT_NE(warning->msg.find("Permission denied"), std::string::npos) << warning->msg;
+		std::filesystem::remove(left.front());
+	}
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sundials/sundials_version.h>
@@ -21,6 +22,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/Time.h>
 
@@ -117,10 +119,24 @@ void removeEarlierSummary(const ZEK::Path & logDir) {
 		return;
 	const std::string path = logDir.str() + "/summary.txt";
 	std::error_code ec;
-	if (!std::filesystem::remove(std::filesystem::u8path(path), ec) && ec)
+	if (!ZEK::OutputRootLock::removeIfHeld(path, ec) && ec)
 		ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't remove the earlier "
 			"run's summary '%1': it does not belong to the results of this run.").arg(path).str(), ec.value()),
 			ZEK::MessageType::Warning, "[SolverControlFramework::run]", -1);
+}
+
+/*! True when an entry (a file, a link, a folder) is at the path. */
+bool entryAt(const ZEK::Path & path) {
+	struct stat st;
+	return path.isValid() && ::lstat(path.str().c_str(), &st) == 0;
+}
+
+/*! Removes the empty restart file a fresh start made where none was, when the run ended without a
+	row of its own (stopped, failed): it leaves nothing of its own. */
+void removeEmptyRestartFileOfARunWithoutRows(const ZEK::Path & path) {
+	struct stat st;
+	if (::lstat(path.str().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+		ZEK::OutputRootLock::removeIfHeld(path.str());
 }
 
 const char * const STOP_AFTER_INIT_MESSAGE = "Stopping after successful initialization of integrator.\n";
@@ -276,8 +292,20 @@ void SolverControlFramework::restart(int mode) {
 			ZEK::postMessage(STOP_AFTER_INIT_MESSAGE, ZEK::MessageType::Progress, FUNC_ID, 1);
 			return;
 		}
+		const bool restartFileThere = entryAt(m_restartFilename);
 		startRestartFile();
-		run(m_model->t0());
+		// (made by this run: it goes again when the run ends without a row)
+		const bool ownRestartFile = !restartFileThere && entryAt(m_restartFilename);
+		try {
+			run(m_model->t0());
+		}
+		catch (...) {
+			if (ownRestartFile && !rowsWritten())
+				removeEmptyRestartFileOfARunWithoutRows(m_restartFilename);
+			throw;
+		}
+		if (ownRestartFile && !rowsWritten())
+			removeEmptyRestartFileOfARunWithoutRows(m_restartFilename);
 		return;
 	}
 

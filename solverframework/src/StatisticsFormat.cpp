@@ -629,6 +629,27 @@ public:
 		dropEarlierFile();
 	}
 
+	/*! True while this stream writes the file at its name. The watch's mutex is held. */
+	bool writesItsFile() const {
+		return is_open() && !m_lost && ownFileAtItsName();
+	}
+
+	/*! The run wrote its first row: a file written anew drops the earlier file it kept and keeps
+		this run's whole rows from now on (see dropEarlierFilesOfLogFilesWrittenAnew()); the kept file
+		that could not be removed is added to left with the reason. The watch's mutex is held. */
+	void earlierFileGone(std::vector<std::pair<std::string, int>> & left) {
+		if (!is_open() || m_lost || m_appended)
+			return;
+		m_earlierBackOnFailure = false;
+		m_createdAnew = false;
+		if (m_earlier.empty())
+			return;
+		std::error_code ec;
+		if (!ZEK::OutputRootLock::removeIfHeld(m_earlier, ec) && ec)
+			left.emplace_back(m_earlier, ec.value());
+		m_earlier.clear();
+	}
+
 	/*! True while the file at the name is still the one this stream opened (not removed, renamed
 		or replaced since). */
 	bool ownFileAtItsName() const {
@@ -885,6 +906,25 @@ void setAsideEarlierLogFiles(const std::string & folder) {
 	for (const std::string & path : removed)
 		ZEK::postMessage(ZEK::MessageFormatter("Log file '%1' of an earlier run is removed: this run could not write its "
 			"own, and the results beside it are this run's.").arg(path).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
+}
+
+
+bool logFileOfThisProcessAt(const std::string & path) {
+	LogFileWatch & watch = logFileWatch();
+	std::lock_guard<std::mutex> lock(watch.m_mutex);
+	return std::any_of(watch.m_open.begin(), watch.m_open.end(),
+					   [&path](const WatchedLogStream * open) { return open->path() == path && open->writesItsFile(); });
+}
+
+
+std::vector<std::pair<std::string, int>> dropEarlierFilesOfLogFilesWrittenAnew(const std::string & folder) {
+	std::vector<std::pair<std::string, int>> left;
+	LogFileWatch & watch = logFileWatch();
+	std::lock_guard<std::mutex> lock(watch.m_mutex);
+	for (WatchedLogStream * stream : watch.m_open)
+		if (stream->path().compare(0, folder.size(), folder) == 0)
+			stream->earlierFileGone(left);
+	return left;
 }
 
 

@@ -221,6 +221,9 @@ public:
 		m_freshRunRecord) comes last; a failure on the way puts the earlier files back. A run that
 		writes no row leaves every earlier file as it was. */
 	void putFreshRunRecordInPlace();
+	/*! The names (in the results folder) of the result files the set-up made: of the outputs it
+		writes and of the interfaces' pipe outputs. */
+	std::vector<std::string> ownResultFileNames() const;
 	/*! With the run's first rows: puts the files its set-up wrote beside those of an earlier run
 		in their place (the headers of every result file with their first rows, the geometry file
 		and report, then the record of its inputs, a fresh or a continued run's). */

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZEK {
@@ -106,6 +107,18 @@ void keepEarlierLogFiles(const std::string & folder);
 	warning: the run's results never have an earlier run's statistics or summary beside them under
 	that name. A write-protected file stays (a user's). */
 void setAsideEarlierLogFiles(const std::string & folder);
+
+/*! True while a log file stream of this process writes the file at the path: open on it, and the
+	file at the name is still the one it opened. A file at the name no stream writes is another
+	run's (or a user's). */
+bool logFileOfThisProcessAt(const std::string & path);
+
+/*! With the first row of a run whose log files below folder are written anew (a fresh run): each
+	such file of this process drops the earlier file it kept, so that from now on a failed write
+	keeps this run's whole rows, a run ending on a failure without its summary gives no earlier file
+	back, and neither does the next start after a kill. Returns the kept earlier files that could
+	not be removed (each with the reason), which stay under their hidden names. */
+std::vector<std::pair<std::string, int>> dropEarlierFilesOfLogFilesWrittenAnew(const std::string & folder);
 
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
 	process (also of streams closed already), each once, in the order of their failure. */
