@@ -653,6 +653,13 @@ bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 		std::string msg = ZEK::MessageFormatter("Failed to read first block in restart file '%1'.").arg(restartFile).str();
 		if (!failureNote.empty())
 			msg += " The last check point could not be written: " + failureNote;
+		// what the file holds instead: nothing (a fresh run before its first check point) or the
+		// start of a block
+		else if (fileSize == 0)
+			msg += " The file is empty: no check point has been written yet.";
+		else if (fileSize > 0)
+			msg += ZEK::MessageFormatter(" It holds no check point: its %1 bytes are a first block cut short (the run "
+				"stopped while writing it).").arg(std::to_string(static_cast<long long>(fileSize))).str();
 		postRestartError(msg + runningRunNote(restartFile));
 		return false;
 	}

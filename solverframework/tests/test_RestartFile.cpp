@@ -938,6 +938,11 @@ TEST(RestartFile, ListingShowsOnlyWholeCheckedBlocks) {
 		std::vector<std::string>	m_listed;	// empty: refused
 		std::string					m_said;
 	} cases[] = {
+		// a fresh run before its first check point (or one killed then) leaves the file empty
+		{ "empty file", 0, {}, {}, "Failed to read first block in restart file '%1'. The file is empty: no check "
+		  "point has been written yet." },
+		{ "shorter than a block header", 11, {}, {}, "Failed to read first block in restart file '%1'. It holds no "
+		  "check point: its 11 bytes are a first block cut short" },
 		{ "last block cut short", 3*BLOCK - 1, {}, { "  30.000 s\n", "   2.000 h\n" },
 		  "ends in a block cut short (its last 35 bytes" },
 		{ "first block cut short", BLOCK - 1, {}, {}, "holds no check point: its 35 bytes are a first block cut short" },
@@ -969,7 +974,10 @@ TEST(RestartFile, ListingShowsOnlyWholeCheckedBlocks) {
 				listed.push_back(entry.msg);
 		EXPECT_EQ(listed, c.m_listed);
 		const ZEK::MessageType kind = c.m_listed.empty() ? ZEK::MessageType::Error : ZEK::MessageType::Warning;
-		EXPECT_EQ(recorder.count(kind, c.m_said), 1) << ::testing::PrintToString(recorder.m_entries.size());
+		std::string said = c.m_said;
+		if (said.find("%1") != std::string::npos)
+			said.replace(said.find("%1"), 2, path);
+		EXPECT_EQ(recorder.count(kind, said), 1) << ::testing::PrintToString(recorder.m_entries.size());
 	}
 }
 
