@@ -12,6 +12,7 @@
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include "SolverUI/DisplayConnectionWatch.h"
 #include "SolverUI/SolverThread.h"
 
 MonitoringSolverFramework::MonitoringSolverFramework(SolverThread * owner) :
@@ -40,7 +41,14 @@ void MonitoringSolverFramework::setAbortRequested(bool abort) {
 
 
 bool MonitoringSolverFramework::stopRequested() const {
-	return m_abortRequested.load() || signalStopRequest().load();
+	// (the window asks for the abort on a lost display only once Qt has seen it, after the start
+	// row of a run that was about to write it)
+	return m_abortRequested.load() || signalStopRequest().load() || displayLost();
+}
+
+
+bool MonitoringSolverFramework::displayLost() const {
+	return m_displayWatch != nullptr && m_displayWatch->lost();
 }
 
 

@@ -34,6 +34,7 @@
 #include "SolverUI/QVEXChartAxis.h"
 #include "SolverUI/QVEXChartWidget.h"
 #include "SolverUI/QVEXDefaultChartSeries.h"
+#include "SolverUI/DisplayConnectionWatch.h"
 #include "SolverUI/GUIMessageHandler.h"
 #include "SolverUI/MonospaceFont.h"
 #include "SolverUI/Solver1DProfileView.h"
@@ -114,6 +115,9 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 	ZEK::MessageRouter::instance().setActive(m_messageHandler);
 
 	m_solverThread = new SolverThread(this);
+	// a display that goes stops the run at once, before its start row when it has none yet
+	m_displayWatch = DisplayConnectionWatch::ofApplication();
+	m_solverThread->m_framework.setDisplayWatch(m_displayWatch.get());
 	connect(m_solverThread, &QThread::finished, this, &SolverMainWindow::onSolverThreadFinished);
 	connect(m_solverThread, &SolverThread::cacheUpdated, this, &SolverMainWindow::onCacheUpdated);
 
@@ -168,8 +172,11 @@ SolverMainWindow::~SolverMainWindow() {
 	m_closeWhenFinished = true;
 	// no running thread may be destroyed; a run that has just ended may still be closing its thread
 	// (it no longer counts as running): the handler it wrote to and the run's objects go only after that
-	if (m_solverThread != nullptr)
+	if (m_solverThread != nullptr) {
 		stopRunAndWait();
+		// (the watch goes before the thread, which the window's children take with them)
+		m_solverThread->m_framework.setDisplayWatch(nullptr);
+	}
 	// the message handler goes with the window as its child; the router then falls back to its default
 }
 
@@ -181,13 +188,23 @@ void SolverMainWindow::stopRunAndWait() {
 }
 
 
-void SolverMainWindow::endRunWithProcess() {
+int SolverMainWindow::endRunWithProcess() {
 	if (m_solverThread == nullptr)
-		return;
+		return m_codeOfEndedRun;
+	const bool running = m_solverThread->isRunning();
 	stopRunAndWait();
+	// (a run that reached its end before it noticed is complete, and says so itself)
+	m_codeOfEndedRun = exitCode();
+	if (running && !m_solverThread->completed())
+		ZEK::postMessage("The program is being ended (its display was lost, for instance): the simulation was stopped.",
+						 ZEK::MessageType::Warning, "[main]", -1);
 	widget1DProfiles->m_framework = nullptr;
+	m_solverThread->m_framework.setDisplayWatch(nullptr);
 	delete m_solverThread;
 	m_solverThread = nullptr;
+	// the screen log is whole also when the process ends without its objects' destructors
+	m_messageHandler->closeLogFile();
+	return m_codeOfEndedRun;
 }
 
 
@@ -372,6 +389,8 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 
 
 int SolverMainWindow::exitCode() const {
+	if (m_solverThread == nullptr)
+		return m_codeOfEndedRun;
 	// the signal counts once it came, also when the run ended on it before the window saw it; a
 	// run that reached its end before it noticed the signal is complete, as in the console solver
 	const int stopSignal = m_stopSignal != 0 ? m_stopSignal
@@ -498,7 +517,7 @@ void SolverMainWindow::onSolverThreadFinished() {
 	// a run that ended with an error (not one the user or a stop signal aborted) says so on the
 	// first page, and is not shown as run to its end: its bar stays where it stopped
 	const bool failed = !m_solverThread->completed() && m_stopSignal == 0 && !m_signalBeforeRunEnd
-		&& !m_solverThread->m_framework.abortRequested() && !m_restartInfoMode;
+		&& !m_solverThread->m_framework.stopRequested() && !m_restartInfoMode;
 	const QString critical = m_lastLine;
 	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
 	if (failed) {

@@ -21,6 +21,7 @@ const char * const RUN_ID = "[SolverThread::run]";
 
 const char * const SolverThread::ALREADY_COMPLETE_MESSAGE = ODEKIT::SolverSession::ALREADY_COMPLETE_MESSAGE;
 const char * const SolverThread::ABORTED_MESSAGE = "Simulation aborted on user request.\n";
+const char * const SolverThread::DISPLAY_LOST_MESSAGE = "Simulation aborted: the display of its window was lost.\n";
 
 namespace {
 
@@ -114,12 +115,12 @@ void SolverThread::run() {
 		// an abort by the user is no failure: the run can be continued from the check point
 		// written on the abort (a run aborted before its first row left the earlier run's files)
 		if (outcome == ODEKIT::SolverSession::Outcome::Stopped)
-			ZEK::postMessage(ABORTED_MESSAGE, ZEK::MessageType::Warning, RUN_ID, -1);
+			reportStop();
 	}
 	catch (ZEK::Exception & ex) {
 		// (an abort asked for just as the run was set up ends it before its start row)
 		if (m_framework.stopRequested()) {
-			ZEK::postMessage(ABORTED_MESSAGE, ZEK::MessageType::Warning, RUN_ID, -1);
+			reportStop();
 			return;
 		}
 		ex.writeMessageStack();
@@ -136,4 +137,11 @@ void SolverThread::run() {
 		// nothing may leave the worker thread: it would end the whole program
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
 	}
+}
+
+
+void SolverThread::reportStop() const {
+	// (a display that went stops the run by itself, or through the window's abort once Qt has seen it)
+	const bool displayLost = m_framework.displayLost();
+	ZEK::postMessage(displayLost ? DISPLAY_LOST_MESSAGE : ABORTED_MESSAGE, ZEK::MessageType::Warning, RUN_ID, -1);
 }

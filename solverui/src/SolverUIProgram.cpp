@@ -1,6 +1,8 @@
 #include "SolverUI/SolverUIProgram.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -47,18 +49,25 @@ private:
 /*! The window whose run may still go on while the process ends. */
 SolverMainWindow * windowOfRun = nullptr;
 
-/*! Qt ends the process itself with exit() when its connection to the display breaks (the X server
-	or the remote session ended): the run then ends as a stop ends it, with its check point and logs,
-	and its objects give back what they hold, before the static objects they use go. Registered again before the event loop, so that it runs
-	ahead of what the run set up meanwhile. */
+/*! Qt ends the process itself with exit(1) when its connection to the display breaks (the X server
+	or the remote session ended): the run then ends as a stop ends it, with its check point and logs
+	(the solver thread has mostly stopped already, see DisplayConnectionWatch), and its objects give
+	back what they hold, before the static objects they use go; the process ends with the run's own
+	exit code. Registered again before the event loop, so that it runs ahead of what the run set up
+	meanwhile. */
 void stopRunOfEndingProcess() {
 	SolverMainWindow * window = windowOfRun;
 	windowOfRun = nullptr;
 	if (window == nullptr)
 		return;
-	ZEK::postMessage("The program is being ended (its display was lost, for instance): the simulation is stopped.", ZEK::MessageType::Warning,
-					 FUNC_ID, -1);
-	window->endRunWithProcess();
+	const int code = window->endRunWithProcess();
+	// Qt ends the process with 1: a run that reached its end (its files whole) ends it with 0, as
+	// the console solver does, and one a stop signal ended with 128 + the signal
+	if (code != 1) {
+		std::cout.flush();
+		std::fflush(nullptr);
+		std::_Exit(code);
+	}
 }
 
 /*! Makes the window's run end with the process (see stopRunOfEndingProcess()); null: no longer. */

@@ -29,6 +29,7 @@
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
 
+#include "OwnXServer.h"
 #include "SolverRunSupport.h"
 
 namespace {
@@ -608,126 +609,167 @@ TEST(KorvinaSolverUIProcess, AStopSignalClosesTheCannotBeStartedDialog) {
 
 namespace {
 
-/*! An X server of its own (Xvfb) on the first free display from 150 on; ended by end() or with the object. */
-class OwnXServer {
-public:
-	OwnXServer() {
-		for (int n = 150; n < 250 && m_display.isEmpty(); ++n) {
-			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-			if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-				continue;
-			m_server.setProcessChannelMode(QProcess::MergedChannels);
-			m_server.setStandardOutputFile(QProcess::nullDevice());
-			m_server.start("Xvfb", { ":" + QString::number(n), "-screen", "0", "1366x768x24", "-nolisten", "tcp" });
-			if (!m_server.waitForStarted(10000))
-				return;
-			for (int i = 0; i < 1000 && !std::filesystem::exists(socket) && m_server.state() == QProcess::Running; ++i)
-				QThread::msleep(10);
-			if (std::filesystem::exists(socket))
-				m_display = ":" + QString::number(n);
-			else
-				end();
-		}
-	}
-	~OwnXServer() { end(); }
-	OwnXServer(const OwnXServer &) = delete;
-	OwnXServer & operator=(const OwnXServer &) = delete;
+/*! True once the process is stopped (SIGSTOP has taken effect). */
+bool processIsStopped(qint64 pid) {
+	const std::string stat = SolverRun::readFile("/proc/" + std::to_string(pid) + "/stat");
+	const std::size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+}
 
-	/*! Empty when no server could be started. */
-	const QString & display() const { return m_display; }
-	/*! Ends the server as a desktop session that closes does. */
-	void end() {
-		if (m_server.state() == QProcess::NotRunning)
-			return;
-		m_server.terminate();
-		if (!m_server.waitForFinished(10000)) {
-			m_server.kill();
-			m_server.waitForFinished();
-		}
-	}
-
-private:
-	QProcess	m_server;
-	QString		m_display;
+/*! What a run whose display is lost leaves. */
+enum class DisplayLossEnd {
+	EarlierRunKept,		// stopped before its first row: every file of the earlier run byte for byte
+	OwnRows,			// stopped after rows of its own: its own check point and summary
+	Complete			// it had reached its end: exit code 0, every file of its own whole
 };
 
 } // namespace
 
 
-/*! The display of the graphical solver is lost while it runs (its X server ends with the desktop or
-	remote session): the run ends as a stop ends it, whether it is still set up or has rows of its
-	own: never on freed objects, no temporary left, the earlier run's files whole when it wrote no
-	row, its own check point and summary once it did; -r of the project continues to its end. */
-TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStop) {
-	if (QProcess::execute("sh", { "-c", "command -v Xvfb >/dev/null" }) != 0)
+/*! The display of the graphical solver is lost (its X server ends with the desktop or remote
+	session) at every moment of a run over an earlier complete one: never on freed objects and no
+	temporary left; a run without a row of its own leaves the earlier run's files byte for byte,
+	also when the display goes just before the start row (the process held there while the server
+	ends); one with rows stops with its own check point and summary; a run that had reached its end
+	(the display going during its end's writes, or while its window waits for Close) ends with 0 as
+	the console solver does; -r of the project continues to its end. */
+TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
+	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
-	for (const char * moment : { "set-up", "rows" }) {
-		SCOPED_TRACE(moment);
-		const bool withRows = std::string(moment) == "rows";
-		KorvinaTest::ScratchDir dir;
-		const std::string project = SolverRun::copyWallExample(dir, "x", "2");
-		const std::string root = dir.path("x/Wall1D");
-		ASSERT_EQ(runProgram(dir, KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) }).exitCode, 0);
-		const std::map<std::string, std::string> earlier = filesBelow(root);
-		SolverRun::replaceInFile(project, "unit=\"d\">2<", "unit=\"d\">60<");
-		const std::string screenlog = root + "/log/screenlog.txt";
-		std::filesystem::remove(screenlog);
-		const std::string hourly = root + "/results/HeatFluxOutside.k6o";
-
-		OwnXServer server;
-		ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
-		QProcess process;
-		QProcessEnvironment env = programEnvironment(dir);
-		env.remove("QT_QPA_PLATFORM");
-		env.insert("DISPLAY", server.display());
-		// (what the display's libraries hold when Qt ends the process on a broken connection is
-		// theirs; memory errors of the program's own are still reported)
-		env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + (env.value("ASAN_OPTIONS").isEmpty() ? "" : ":")
-			+ "detect_leaks=0");
-		process.setProcessEnvironment(env);
-		process.setProcessChannelMode(QProcess::MergedChannels);
-		process.start(KORVINA_SOLVERUI_EXE, { "-x", QString::fromStdString(project) });
-		ASSERT_TRUE(process.waitForStarted(30000));
-		const auto start = std::chrono::steady_clock::now();
-		const auto due = [&] {
-			// (the set-up once the window is shown: its model is set up on the solver thread)
-			return withRows ? resultRowCount(hourly) > 100
-							: SolverRun::readFile(screenlog).find("Model initialization complete.") != std::string::npos;
-		};
-		while (!due() && process.state() == QProcess::Running
-			   && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
-			std::this_thread::sleep_for(std::chrono::milliseconds(2));
-		ASSERT_EQ(process.state(), QProcess::Running) << "the run ended before its display";
-		server.end();
-		ASSERT_TRUE(process.waitForFinished(120000)) << "the program ends with its display";
-		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
-		const std::string log = SolverRun::readFile(screenlog);
-		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
-		EXPECT_NE(process.exitCode(), 0) << "the run did not end: " << output;
-		EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
-		EXPECT_NE(log.find("Simulation aborted"), std::string::npos) << output << log;
-
-		std::map<std::string, std::string> after = filesBelow(root);
-		for (const auto & f : after) {
-			EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
-			EXPECT_EQ(f.first.find(".kept"), std::string::npos) << f.first;
-		}
-		// the set-up may have reached the first rows: then the files are the run's own as after rows
-		const bool ownRows = withRows || after["var/restart.bin"] != earlier.at("var/restart.bin");
-		if (ownRows) {
-			for (const char * own : { "log/summary.txt", "var/restart.bin", "var/inputs.txt" }) {
-				EXPECT_EQ(after.count(own), 1u) << own;
-				EXPECT_TRUE(after[own] != earlier.at(own)) << own << " is still the earlier run's";
+	const std::string running = "Running solver from time";
+	const struct Moment {
+		const char * name;
+		const char * days;			// of the run, over an earlier one of 2 days
+		bool lateOutputs;			// outputs from its last tenth of a day on only
+		bool closeOnExit;
+		bool held;					// the process is stopped while the server ends
+		const char * logHolds;		// the moment: the screen log holds this (empty: anything)
+		std::size_t hourlyRows;		// or the hourly result file this many rows (0: no matter)
+		DisplayLossEnd end;
+	} moments[] = {
+		{ "early set-up", "60", false, true, true, "", 0, DisplayLossEnd::EarlierRunKept },
+		{ "late set-up", "60", false, true, true, "Model initialization complete.", 0, DisplayLossEnd::EarlierRunKept },
+		{ "steps before the first row", "365", true, true, false, "Running solver from time", 0, DisplayLossEnd::EarlierRunKept },
+		{ "rows", "60", false, true, false, "", 101, DisplayLossEnd::OwnRows },
+		// (the run's last row: one more than the earlier run has)
+		{ "end writes", "3", false, true, true, "", 3*24 + 1, DisplayLossEnd::Complete },
+		{ "window waiting for Close", "3", false, false, false, "Solver thread has finished.", 0, DisplayLossEnd::Complete },
+	};
+	for (const Moment & m : moments) {
+		// the late set-up is short: it is tried again when the hold came after the run's start
+		const bool beforeStartRow = m.end == DisplayLossEnd::EarlierRunKept && !m.lateOutputs;
+		bool heldBeforeStartRow = false;
+		for (int attempt = 0; attempt < (beforeStartRow ? 8 : 1) && !(beforeStartRow && heldBeforeStartRow); ++attempt) {
+			SCOPED_TRACE(std::string(m.name) + ", attempt " + std::to_string(attempt + 1));
+			KorvinaTest::ScratchDir dir;
+			const std::string project = SolverRun::copyWallExample(dir, "x", "2");
+			const std::string root = dir.path("x/Wall1D");
+			ASSERT_EQ(runProgram(dir, KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) }).exitCode, 0);
+			const std::map<std::string, std::string> earlier = filesBelow(root);
+			const std::string earlierProject = SolverRun::readFile(project);
+			SolverRun::replaceInFile(project, "unit=\"d\">2<", std::string("unit=\"d\">") + m.days + "<");
+			if (m.lateOutputs) {
+				SolverRun::replaceInFile(project, "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n"
+					"\t\t\t\t\t<ZEK:Parameter name=\"StepSize\"", "<ZEK:Parameter name=\"Start\" unit=\"d\">364.9</ZEK:Parameter>\n"
+					"\t\t\t\t\t<ZEK:Parameter name=\"StepSize\"");
+				SolverRun::replaceInFile(project, "name=\"MaxTimeStep\" unit=\"min\">60<", "name=\"MaxTimeStep\" unit=\"min\">10<");
+				ASSERT_NE(SolverRun::readFile(project).find("364.9"), std::string::npos);
 			}
-		}
-		else {
-			for (const auto & f : earlier)
-				EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
-			SolverRun::replaceInFile(project, "unit=\"d\">60<", "unit=\"d\">2<");
-		}
+			const std::string screenlog = root + "/log/screenlog.txt";
+			std::filesystem::remove(screenlog);
+			const std::string hourly = root + "/results/HeatFluxOutside.k6o";
 
-		const ProcessResult continued = runProgram(dir, KORVINA_SOLVER_EXE, { "-x", "-r", QString::fromStdString(project) });
-		EXPECT_EQ(continued.exitCode, 0) << continued.output.toStdString();
-		EXPECT_EQ(resultRowCount(hourly), (ownRows ? 60u : 2u)*24 + 1) << "every hour once";
+			OwnXServer server;
+			ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+			QProcess process;
+			QProcessEnvironment env = programEnvironment(dir);
+			env.remove("QT_QPA_PLATFORM");
+			env.insert("DISPLAY", server.display());
+			// (what the display's libraries hold when Qt ends the process on a broken connection is
+			// theirs; memory errors of the program's own are still reported)
+			env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + (env.value("ASAN_OPTIONS").isEmpty() ? "" : ":")
+				+ "detect_leaks=0");
+			process.setProcessEnvironment(env);
+			process.setProcessChannelMode(QProcess::MergedChannels);
+			QStringList arguments;
+			if (m.closeOnExit)
+				arguments << "-x";
+			arguments << QString::fromStdString(project);
+			process.start(KORVINA_SOLVERUI_EXE, arguments);
+			ASSERT_TRUE(process.waitForStarted(30000));
+			const auto start = std::chrono::steady_clock::now();
+			const auto due = [&] {
+				if (m.hourlyRows > 0)
+					return resultRowCount(hourly) >= m.hourlyRows;
+				const std::string log = SolverRun::readFile(screenlog);
+				return *m.logHolds == '\0' ? !log.empty() : log.find(m.logHolds) != std::string::npos;
+			};
+			while (!due() && process.state() == QProcess::Running
+				   && std::chrono::steady_clock::now() - start < std::chrono::seconds(90))
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			ASSERT_TRUE(due()) << "the moment never came";
+			const qint64 pid = process.processId();
+			if (m.held) {
+				// (a run that ended meanwhile is held as a zombie: the display then goes after its end)
+				ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+				for (int i = 0; i < 2000 && !processIsStopped(pid) && process.state() == QProcess::Running; ++i)
+					std::this_thread::sleep_for(std::chrono::milliseconds(1));
+				heldBeforeStartRow = SolverRun::readFile(screenlog).find(running) == std::string::npos;
+			}
+			else {
+				ASSERT_EQ(process.state(), QProcess::Running) << "the run ended before its display";
+			}
+			server.end();
+			if (m.held)
+				::kill(static_cast<pid_t>(pid), SIGCONT);
+			ASSERT_TRUE(process.waitForFinished(120000)) << "the program ends with its display";
+			const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+			const std::string log = SolverRun::readFile(screenlog);
+			ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+			EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
+
+			std::map<std::string, std::string> after = filesBelow(root);
+			for (const auto & f : after) {
+				EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
+				EXPECT_EQ(f.first.find(".kept"), std::string::npos) << f.first;
+			}
+			// a hold that came only after the start (the late set-up is short) may have let the run
+			// write its start row: then it ends as one with rows
+			DisplayLossEnd end = m.end;
+			if (beforeStartRow && !heldBeforeStartRow && after["var/restart.bin"] != earlier.at("var/restart.bin"))
+				end = DisplayLossEnd::OwnRows;
+			if (end == DisplayLossEnd::Complete) {
+				EXPECT_EQ(process.exitCode(), 0) << "a complete run is a success: " << output << log;
+				EXPECT_EQ(log.find("Simulation aborted"), std::string::npos) << log;
+				EXPECT_EQ(resultRowCount(hourly), 3u*24 + 1);
+				for (const char * own : { "log/summary.txt", "var/restart.bin" })
+					EXPECT_EQ(after.count(own), 1u) << own;
+				EXPECT_NE(after["log/summary.txt"].find("WallClockTime="), std::string::npos);
+				EXPECT_TRUE(after["log/summary.txt"] != earlier.at("log/summary.txt")) << "the earlier run's summary";
+				continue;
+			}
+			EXPECT_NE(process.exitCode(), 0) << "the run did not end: " << output;
+			EXPECT_NE(log.find("Simulation aborted"), std::string::npos) << output << log;
+			if (end == DisplayLossEnd::OwnRows) {
+				for (const char * own : { "log/summary.txt", "var/restart.bin", "var/inputs.txt" }) {
+					EXPECT_EQ(after.count(own), 1u) << own;
+					EXPECT_TRUE(after[own] != earlier.at(own)) << own << " is still the earlier run's";
+				}
+			}
+			else {
+				for (const auto & f : earlier)
+					EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
+				for (const auto & f : after)
+					EXPECT_EQ(earlier.count(f.first), 1u) << f.first << " is new";
+				std::ofstream(project, std::ios::binary | std::ios::trunc) << earlierProject;
+			}
+
+			const ProcessResult continued = runProgram(dir, KORVINA_SOLVER_EXE, { "-x", "-r", QString::fromStdString(project) });
+			EXPECT_EQ(continued.exitCode, 0) << continued.output.toStdString();
+			EXPECT_EQ(resultRowCount(hourly), (end == DisplayLossEnd::OwnRows ? 60u : 2u)*24 + 1) << "every hour once";
+		}
+		if (beforeStartRow) {
+			EXPECT_TRUE(heldBeforeStartRow) << m.name << ": the process was never held before its start row";
+		}
 	}
 }

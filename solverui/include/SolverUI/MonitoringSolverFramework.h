@@ -17,6 +17,7 @@
 #include "SolverUI/MonitorData.h"
 #include "SolverUI/ProfileCache.h"
 
+class DisplayConnectionWatch;
 class SolverThread;
 
 /*! The solver framework of the graphical solver: the user's abort request is its stop request
@@ -47,9 +48,15 @@ public:
 	void writeProgress(double t, bool atOutputTime) override;
 	/*! An abort or a stop signal asked for while the run was set up ends it before its start row. */
 	void beforeStartRow() override;
-	/*! The abort flag or a stop signal (see ODEKIT::SolverControlFramework::signalStopRequest()):
-		a signal stops the run at once, also before the window has seen it. */
+	/*! The abort flag, a stop signal (see ODEKIT::SolverControlFramework::signalStopRequest()) or
+		the loss of the window's display (see setDisplayWatch()): a signal and a lost display stop the
+		run at once, also before the window has seen them. */
 	bool stopRequested() const override;
+	/*! Makes the loss of the display that watch watches a stop request (null: none; the watch
+		outlives the runs of the framework). */
+	void setDisplayWatch(const DisplayConnectionWatch * watch) { m_displayWatch = watch; }
+	/*! True when the watched display has gone. */
+	bool displayLost() const;
 
 	/*! Sets the abort flag: the run ends after the step it is in (one set up ends before its start row). */
 	void setAbortRequested(bool abort);
@@ -102,6 +109,7 @@ private:
 	std::atomic<bool>				m_abortRequested;
 	QMutex							m_abortMutex;
 	SolverThread *					m_owner;
+	const DisplayConnectionWatch *	m_displayWatch = nullptr;
 	ZEK::Chronometer				m_chronometer;
 	Clock							m_clock;
 	std::function<MonitorData()>	m_monitorSource;

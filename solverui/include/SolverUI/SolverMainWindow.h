@@ -1,6 +1,7 @@
 #ifndef SolverUI_SolverMainWindowH
 #define SolverUI_SolverMainWindowH
 
+#include <memory>
 #include <vector>
 
 #include <QDialog>
@@ -29,6 +30,7 @@ namespace KORVINA {
 	class ArgParser;
 }
 
+class DisplayConnectionWatch;
 class GUIMessageHandler;
 class Solver1DProfileView;
 class SolverThread;
@@ -54,10 +56,10 @@ public:
 
 	/*! Ends a running simulation as its Abort does (after its step, with its check point and logs),
 		waits for its thread and then ends the run's objects, which give back or remove what they
-		hold (temporaries, the earlier run's files set aside). For a process that ends while the
-		window still exists (Qt ends it when its display is lost): the window may only be destroyed
-		after it. */
-	void endRunWithProcess();
+		hold (temporaries, the earlier run's files set aside), and closes the screen log. For a
+		process that ends while the window still exists (Qt ends it when its display is lost): the
+		window may only be destroyed after it. Returns exitCode() of the ended run. */
+	int endRunWithProcess();
 
 	/*! The command line of the run as a shell would take it: an argument or option value with
 		blanks or shell characters in double quotes. */
@@ -134,6 +136,10 @@ private:
 	void onStopSignalPoll();
 
 	SolverThread *				m_solverThread;
+	/*! Tells the run when the display has gone; outlives the runs of the thread. */
+	std::unique_ptr<DisplayConnectionWatch>	m_displayWatch;
+	/*! exitCode() once endRunWithProcess() has ended the run and its thread. */
+	int							m_codeOfEndedRun = 1;
 	GUIMessageHandler *			m_messageHandler;
 	bool						m_closeWhenFinished = false;
 	/*! The stop signal that ended the window (0 while none came). */

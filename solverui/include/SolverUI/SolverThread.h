@@ -31,6 +31,8 @@ public:
 	static const char * const ALREADY_COMPLETE_MESSAGE;
 	/*! Said when the user aborted the run. */
 	static const char * const ABORTED_MESSAGE;
+	/*! Said when the run stopped because the display of the window went. */
+	static const char * const DISPLAY_LOST_MESSAGE;
 
 	explicit SolverThread(QObject * parent);
 	~SolverThread() override;
@@ -65,6 +67,9 @@ protected:
 	void run() override;
 
 private:
+	/*! Says why the run stopped before its end. */
+	void reportStop() const;
+
 	/*! The start and the end of a run, shared with the console solver. */
 	ODEKIT::SolverSession			m_session;
 	/*! The parsed arguments, borrowed from the program entry. */

@@ -1,0 +1,59 @@
+#ifndef SolverUI_Tests_OwnXServerH
+#define SolverUI_Tests_OwnXServerH
+
+#include <filesystem>
+#include <string>
+
+#include <QProcess>
+#include <QString>
+#include <QThread>
+
+/*! An X server of its own (Xvfb) on the first free display from 150 on; ended by end() or with the object. */
+class OwnXServer {
+public:
+	OwnXServer() {
+		for (int n = 150; n < 250 && m_display.isEmpty(); ++n) {
+			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+			if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+				continue;
+			m_server.setProcessChannelMode(QProcess::MergedChannels);
+			m_server.setStandardOutputFile(QProcess::nullDevice());
+			m_server.start("Xvfb", { ":" + QString::number(n), "-screen", "0", "1366x768x24", "-nolisten", "tcp" });
+			if (!m_server.waitForStarted(10000))
+				return;
+			for (int i = 0; i < 1000 && !std::filesystem::exists(socket) && m_server.state() == QProcess::Running; ++i)
+				QThread::msleep(10);
+			if (std::filesystem::exists(socket))
+				m_display = ":" + QString::number(n);
+			else
+				end();
+		}
+	}
+	~OwnXServer() { end(); }
+	OwnXServer(const OwnXServer &) = delete;
+	OwnXServer & operator=(const OwnXServer &) = delete;
+
+	/*! Empty when no server could be started. */
+	const QString & display() const { return m_display; }
+	/*! Ends the server as a desktop session that closes does. */
+	void end() {
+		if (m_server.state() == QProcess::NotRunning)
+			return;
+		m_server.terminate();
+		if (!m_server.waitForFinished(10000)) {
+			m_server.kill();
+			m_server.waitForFinished();
+		}
+	}
+
+private:
+	QProcess	m_server;
+	QString		m_display;
+};
+
+/*! True when Xvfb can be started. */
+inline bool xvfbAvailable() {
+	return QProcess::execute("sh", { "-c", "command -v Xvfb >/dev/null" }) == 0;
+}
+
+#endif // SolverUI_Tests_OwnXServerH
