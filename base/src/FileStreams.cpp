@@ -15,10 +15,16 @@ bool openInputFileStream(std::ifstream & in, const Path & path, std::ios_base::o
 
 
 bool openOutputFileStream(std::ofstream & out, const Path & path, std::ios_base::openmode mode) {
-	// (never into the output root of another run that took a lost root's name)
-	OutputRootLock::checkPlace(path.str());
+	// below a held root the file is opened in the directory held, never by the root's name: a
+	// root that loses its name meanwhile takes the file along, which then goes again (never into
+	// the output root of another run that took the lost root's name)
+	const OutputRootLock::Place place(path.str());
 	out.imbue(std::locale::classic());
-	out.open(path.str(), mode | std::ios_base::out);
+	out.open(place.path(), mode | std::ios_base::out);
+	if (out.is_open() && !place.rootStillNamed()) {
+		out.close();
+		place.confirmMade();
+	}
 	return out.good();
 }
 

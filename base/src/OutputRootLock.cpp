@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -50,10 +51,17 @@ struct HeldLock {
 	long		m_pid = 0;
 	/*! The locked file. */
 	int			m_fd = -1;
+	/*! The locked directory, held open. */
+	int			m_dirFd = -1;
 	/*! The locked directory as an absolute path, and its lock file. */
 	std::string	m_root;
 	std::string	m_path;
+	/*! The object holding it. */
+	const OutputRootLock *	m_owner = nullptr;
 };
+
+/*! The lock that decides alone below its root's name (see OutputRootLock::Activation). */
+const OutputRootLock * g_active = nullptr;
 
 std::map<DirectoryKey, HeldLock> & registry() {
 	static std::map<DirectoryKey, HeldLock> held;
@@ -149,7 +157,7 @@ bool isRegularFile(int fd) {
 
 /*! The process (not this one) holding a record lock on the file, from the system's list of locks;
 	0 when there is none. This finds the holder of a file this process may not open. */
-long holderFromLockList(const struct stat & file) {
+long holderFromLockList(const struct stat & file, const char * lockKind = "POSIX") {
 	std::ifstream in("/proc/locks");
 	std::string line;
 	while (std::getline(in, line)) {
@@ -157,7 +165,7 @@ long holderFromLockList(const struct stat & file) {
 		std::string number, kind, mode, access, pid, where;
 		if (!(fields >> number >> kind) || kind == "->")
 			continue; // a waiter, not a holder
-		if (!(fields >> mode >> access >> pid >> where) || kind != "POSIX")
+		if (!(fields >> mode >> access >> pid >> where) || kind != lockKind)
 			continue;
 		// major:minor:inode, the device numbers in hexadecimal
 		unsigned int devMajor = 0, devMinor = 0;
@@ -173,11 +181,91 @@ long holderFromLockList(const struct stat & file) {
 	return 0;
 }
 
+/*! The process (not this one) holding an flock() on the directory (the lock a holder keeps on
+	its root besides the lock file's), from the system's list of locks; 0 when there is none. */
+long flockHolderOf(const struct stat & directory) {
+	return holderFromLockList(directory, "FLOCK");
+}
+
 /*! True when the name path still names the open file fd. */
 bool namesOpenFile(int fd, const std::string & path) {
 	struct stat opened, named;
 	return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0
 		&& opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+/*! True when the name path still names the open directory dirFd. */
+bool namesOpenDirectory(int dirFd, const std::string & path) {
+	struct stat opened, named;
+	return ::fstat(dirFd, &opened) == 0 && ::stat(path.c_str(), &named) == 0
+		&& opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+/*! True while the held lock's file and its root still have their names. */
+bool stillNamed(const HeldLock & held) {
+	return namesOpenFile(held.m_fd, held.m_path) && namesOpenDirectory(held.m_dirFd, held.m_root);
+}
+
+/*! The root of a held lock as it was named when taken. */
+std::string rootOf(const HeldLock & held) {
+	return held.m_path.substr(0, held.m_path.size() - std::strlen(OutputRootLock::FILE_NAME) - 1);
+}
+
+/*! True when the absolute place is the root or lies below it. */
+bool inRoot(const std::string & place, const std::string & root) {
+	return place == root
+		|| (place.size() > root.size() && place.compare(0, root.size(), root) == 0
+			&& (place[root.size()] == '/' || root == "/"));
+}
+
+/*! The lock of this process that decides on the absolute place (called with the registry's mutex
+	held): the innermost root held that holds the place decides. Another lock of this process on a
+	root made anew under a lost one's name lets its holder write there, unless the lost one is the
+	active lock, which decides alone. Null when no held root holds the place, or when the root
+	lost its name: lostRoot then names it. */
+const HeldLock * heldFor(const std::string & place, std::string & lostRoot) {
+	lostRoot.clear();
+	std::size_t innermost = 0;
+	bool found = false;
+	for (const auto & entry : registry()) {
+		const HeldLock & held = entry.second;
+		if (held.m_pid == static_cast<long>(::getpid()) && inRoot(place, held.m_root)
+			&& held.m_root.size() >= innermost) {
+			innermost = held.m_root.size();
+			found = true;
+		}
+	}
+	if (!found)
+		return nullptr;
+	const HeldLock * named = nullptr;
+	const HeldLock * lost = nullptr;
+	for (const auto & entry : registry()) {
+		const HeldLock & held = entry.second;
+		if (held.m_pid != static_cast<long>(::getpid()) || held.m_root.size() != innermost || !inRoot(place, held.m_root))
+			continue;
+		const bool isNamed = stillNamed(held);
+		if (g_active != nullptr && held.m_owner == g_active) {
+			if (isNamed)
+				return &held;
+			lostRoot = rootOf(held);
+			return nullptr;
+		}
+		if (isNamed && named == nullptr)
+			named = &held;
+		else if (!isNamed && lost == nullptr)
+			lost = &held;
+	}
+	if (named != nullptr)
+		return named;
+	if (lost != nullptr)
+		lostRoot = rootOf(*lost);
+	return nullptr;
+}
+
+/*! True when paths of the form /proc/self/fd/<fd>/<name> reach the entries of open directories. */
+bool descriptorPathsWork() {
+	static const bool works = ::access("/proc/self/fd", X_OK) == 0;
+	return works;
 }
 
 /*! Removes the file at path when the name still names the open file fd (called while fd holds
@@ -186,6 +274,41 @@ bool namesOpenFile(int fd, const std::string & path) {
 void unlinkIfStillNamed(int fd, const std::string & path) {
 	if (namesOpenFile(fd, path))
 		::unlink(path.c_str());
+}
+
+/*! An open directory, closed on leaving unless taken. */
+struct OpenDirectory {
+	explicit OpenDirectory(int fd) : m_fd(fd) {}
+	~OpenDirectory() {
+		if (m_fd >= 0)
+			::close(m_fd);
+	}
+	OpenDirectory(const OpenDirectory &) = delete;
+	OpenDirectory & operator=(const OpenDirectory &) = delete;
+	int take() {
+		const int fd = m_fd;
+		m_fd = -1;
+		return fd;
+	}
+	int m_fd;
+};
+
+/*! The process (not this one) holding the record lock of the lock file at path; 0 when there is
+	none or no such file (called only for a lock file this process does not hold: closing the
+	probe's descriptor would release a lock of this process on it). */
+long lockFileHolder(const std::string & path) {
+	struct stat named;
+	if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+		return 0;
+	const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	if (fd < 0)
+		return errno == EACCES ? holderFromLockList(named) : 0;
+	long pid = 0;
+	struct flock probe = wholeFile(F_WRLCK);
+	if (isRegularFile(fd) && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+		pid = probe.l_pid;
+	::close(fd);
+	return pid;
 }
 
 /*! The error of a run whose output root lost its name while it held it. */
@@ -200,6 +323,7 @@ Exception lostRootError(const std::string & root) {
 
 
 const char * const OutputRootLock::FILE_NAME = "solver.lock";
+void (*OutputRootLock::afterPlaceResolved)(const std::string & path) = nullptr;
 
 
 unsigned long long OutputRootLock::startTicksFromStat(const std::string & stat) {
@@ -227,8 +351,13 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 	release();
 	holderPid = 0;
 	const std::string path = directory + "/" + FILE_NAME;
+	// the directory is held open: the lock is of this directory, whatever its name is later
+	OpenDirectory dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	// (a directory this user may not list is held by its place only, and locked by the file)
+	if (dir.m_fd < 0 && errno == EACCES)
+		dir.m_fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 	struct stat dirStat;
-	if (::stat(directory.c_str(), &dirStat) != 0) {
+	if (dir.m_fd < 0 || ::fstat(dir.m_fd, &dirStat) != 0) {
 		errmsg = "Cannot lock the output directory '" + directory + "': " + std::strerror(errno);
 		return false;
 	}
@@ -238,6 +367,33 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		holderPid = static_cast<long>(::getpid());
 		errmsg = "The output directory '" + directory + "' is in use by another run in this process (process "
 			+ std::to_string(holderPid) + "): a second run would write into its files.";
+		return false;
+	}
+	// the lock of the directory itself: a holder whose lock file was removed by hand still holds
+	// it, so that no second run enters its root while it lives
+	bool directoryLocked = false;
+	for (int attempt = 0; attempt < 10 && !directoryLocked; ++attempt) {
+		if (::flock(dir.m_fd, LOCK_EX | LOCK_NB) == 0) {
+			directoryLocked = true;
+			break;
+		}
+		const int error = errno;
+		// a file system that locks no directories (a network one) leaves the lock file alone to
+		// keep others out
+		if (error != EWOULDBLOCK && error != EINTR) {
+			directoryLocked = true;
+			break;
+		}
+		holderPid = lockFileHolder(path);
+		if (holderPid == 0)
+			holderPid = flockHolderOf(dirStat);
+		if (holderPid != 0)
+			break;
+	}
+	if (!directoryLocked) {
+		errmsg = "The output directory '" + directory + "' is in use by another solver run or FMU instance"
+			+ (holderPid > 0 ? " (process " + std::to_string(holderPid) + ")" : std::string())
+			+ ": a second run would write into its files.";
 		return false;
 	}
 	// the file of a holder that has just released its lock may go away under us: then again
@@ -378,14 +534,24 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			::close(fd);
 			return false;
 		}
+		// (the name still names the directory locked: one put in its place meanwhile is not it)
+		if (!namesOpenDirectory(dir.m_fd, directory)) {
+			unlinkIfStillNamed(fd, path);
+			::close(fd);
+			errmsg = "Cannot lock the output directory '" + directory + "': it was renamed or replaced meanwhile.";
+			return false;
+		}
 		m_fd = fd;
+		m_dirFd = dir.take();
 		m_path = path;
 		m_key = key;
 		HeldLock & held = registry()[key];
 		held.m_pid = static_cast<long>(::getpid());
 		held.m_fd = fd;
+		held.m_dirFd = m_dirFd;
 		held.m_root = absolutePath(directory);
 		held.m_path = path;
+		held.m_owner = this;
 		return true;
 	}
 	errmsg = "Cannot lock the file '" + path + "': it is replaced all the time.";
@@ -403,13 +569,18 @@ void OutputRootLock::release() {
 	// removed while still locked: a process waiting for it finds the file gone and makes a new one
 	unlinkIfStillNamed(m_fd, m_path);
 	::close(m_fd);
+	// (the directory's lock goes last: the lock file is gone by then)
+	if (m_dirFd >= 0)
+		::close(m_dirFd);
 	m_fd = -1;
+	m_dirFd = -1;
 	m_path.clear();
 }
 
 
 bool OutputRootLock::isStillNamed() const {
-	return m_fd >= 0 && namesOpenFile(m_fd, m_path);
+	return m_fd >= 0 && namesOpenFile(m_fd, m_path)
+		&& namesOpenDirectory(m_dirFd, m_path.substr(0, m_path.size() - std::strlen(FILE_NAME) - 1));
 }
 
 
@@ -419,55 +590,126 @@ void OutputRootLock::checkPlace(const std::string & path) {
 		std::lock_guard<std::mutex> guard(registryMutex());
 		if (registry().empty())
 			return;
-		const std::string place = absolutePath(path);
-		// the innermost root held that holds the place decides; another lock of this process on
-		// a root made anew under a lost one's name (a second instance) lets its holder write there
-		std::size_t innermost = 0;
-		bool named = false;
-		for (const auto & entry : registry()) {
-			const HeldLock & held = entry.second;
-			if (held.m_pid != static_cast<long>(::getpid()))
-				continue;
-			const bool inRoot = place == held.m_root
-				|| (place.size() > held.m_root.size() && place.compare(0, held.m_root.size(), held.m_root) == 0
-					&& (place[held.m_root.size()] == '/' || held.m_root == "/"));
-			if (!inRoot || held.m_root.size() < innermost)
-				continue;
-			if (held.m_root.size() > innermost) {
-				innermost = held.m_root.size();
-				named = false;
-				lostRoot.clear();
-			}
-			if (namesOpenFile(held.m_fd, held.m_path))
-				named = true;
-			else if (lostRoot.empty())
-				lostRoot = held.m_path.substr(0, held.m_path.size() - std::strlen(FILE_NAME) - 1);
-		}
-		if (named)
-			lostRoot.clear();
+		heldFor(absolutePath(path), lostRoot);
 	}
 	if (!lostRoot.empty())
 		throw lostRootError(lostRoot);
 }
 
 
+OutputRootLock::Place::Place(const std::string & path) :
+	m_path(path)
+{
+	std::string lostRoot;
+	{
+		std::lock_guard<std::mutex> guard(registryMutex());
+		if (registry().empty())
+			return;
+		const std::string place = absolutePath(path);
+		const HeldLock * held = heldFor(place, lostRoot);
+		// (a root itself lies in its parent: it is renamed or removed by its name)
+		if (held != nullptr && place != held->m_root && descriptorPathsWork()) {
+			struct stat lockFile;
+			m_dirFd = ::fstat(held->m_fd, &lockFile) == 0 ? ::fcntl(held->m_dirFd, F_DUPFD_CLOEXEC, 0) : -1;
+			if (m_dirFd >= 0) {
+				m_relative = place.substr(held->m_root == "/" ? 1 : held->m_root.size() + 1);
+				m_path = "/proc/self/fd/" + std::to_string(m_dirFd) + "/" + m_relative;
+				m_root = rootOf(*held);
+				m_lockPath = held->m_path;
+				m_lockDevice = static_cast<unsigned long long>(lockFile.st_dev);
+				m_lockInode = static_cast<unsigned long long>(lockFile.st_ino);
+				struct stat st;
+				m_wasThere = ::fstatat(m_dirFd, m_relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+			}
+		}
+	}
+	if (!lostRoot.empty())
+		throw lostRootError(lostRoot);
+	if (m_dirFd >= 0 && afterPlaceResolved != nullptr)
+		afterPlaceResolved(path);
+}
+
+
+OutputRootLock::Place::~Place() {
+	if (m_dirFd >= 0)
+		::close(m_dirFd);
+}
+
+
+bool OutputRootLock::Place::rootStillNamed() const {
+	if (m_dirFd < 0)
+		return true;
+	struct stat named;
+	return ::stat(m_lockPath.c_str(), &named) == 0 && static_cast<unsigned long long>(named.st_dev) == m_lockDevice
+		&& static_cast<unsigned long long>(named.st_ino) == m_lockInode && namesOpenDirectory(m_dirFd, m_root);
+}
+
+
+void OutputRootLock::Place::confirmMade() const {
+	if (rootStillNamed())
+		return;
+	// made in the directory held, which lost its name: the new entry goes again there
+	struct stat st;
+	if (!m_wasThere && ::fstatat(m_dirFd, m_relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+		::unlinkat(m_dirFd, m_relative.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
+	throw lostRootError(m_root);
+}
+
+
+bool OutputRootLock::makeDirectories(const std::string & path, std::error_code & ec) {
+	const Place place(path);
+	const bool made = std::filesystem::create_directories(std::filesystem::u8path(place.path()), ec);
+	if (made)
+		place.confirmMade();
+	return made;
+}
+
+
+int OutputRootLock::openFile(const std::string & path, int flags, unsigned int mode) {
+	const Place place(path);
+	const int fd = ::open(place.path().c_str(), flags, static_cast<mode_t>(mode));
+	if (fd >= 0 && !place.rootStillNamed()) {
+		::close(fd);
+		place.confirmMade();
+	}
+	return fd;
+}
+
+
+OutputRootLock::Activation::Activation(const OutputRootLock & lock) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	m_previous = g_active;
+	g_active = &lock;
+}
+
+
+OutputRootLock::Activation::~Activation() {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	g_active = m_previous;
+}
+
+
 bool OutputRootLock::removeByName(const std::string & path, std::error_code & ec) {
-	checkPlace(path);
-	return std::filesystem::remove(std::filesystem::u8path(path), ec);
+	const Place place(path);
+	return std::filesystem::remove(std::filesystem::u8path(place.path()), ec);
 }
 
 
 void OutputRootLock::renameByName(const std::string & from, const std::string & to, std::error_code & ec) {
-	checkPlace(from);
-	checkPlace(to);
-	std::filesystem::rename(std::filesystem::u8path(from), std::filesystem::u8path(to), ec);
+	const Place source(from);
+	const Place target(to);
+	std::filesystem::rename(std::filesystem::u8path(source.path()), std::filesystem::u8path(target.path()), ec);
 }
 
 
 int OutputRootLock::linkByName(const std::string & from, const std::string & to) {
-	checkPlace(from);
-	checkPlace(to);
-	return ::link(from.c_str(), to.c_str());
+	const Place source(from);
+	const Place target(to);
+	const int result = ::link(source.path().c_str(), target.path().c_str());
+	if (result == 0 && !target.rootStillNamed()) {
+		target.confirmMade();
+	}
+	return result;
 }
 
 
@@ -507,7 +749,7 @@ bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & 
 
 
 void OutputRootLock::checkStillNamed() const {
-	if (m_fd >= 0 && !namesOpenFile(m_fd, m_path))
+	if (m_fd >= 0 && !isStillNamed())
 		throw lostRootError(m_path.substr(0, m_path.size() - std::strlen(FILE_NAME) - 1));
 }
 
@@ -518,29 +760,16 @@ long OutputRootLock::holder(const std::string & directory) {
 	// closing any descriptor of the file (the probe's below) would release it
 	struct stat dirStat;
 	std::lock_guard<std::mutex> guard(registryMutex());
-	if (::stat(directory.c_str(), &dirStat) == 0 && heldHere(DirectoryKey(dirStat.st_dev, dirStat.st_ino)))
+	if (::stat(directory.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode))
+		return 0;
+	if (heldHere(DirectoryKey(dirStat.st_dev, dirStat.st_ino)))
 		return 0;
 	// a lock file is a regular file: anything else in its place (a FIFO would keep the open
-	// waiting for good) has no holder
-	struct stat named;
-	if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
-		return 0;
-	const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-	if (fd < 0) {
-		// another user's lock file that we may not read
-		return errno == EACCES ? holderFromLockList(named) : 0;
-	}
-	if (!isRegularFile(fd)) {
-		::close(fd);
-		return 0;
-	}
-	// a probe, not a lock: F_GETLK names the holder without taking the lock
-	struct flock probe = wholeFile(F_WRLCK);
-	long pid = 0;
-	if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
-		pid = probe.l_pid;
-	::close(fd);
-	return pid;
+	// waiting for good) has no holder; a probe, not a lock: F_GETLK names the holder without
+	// taking the lock
+	const long pid = lockFileHolder(path);
+	// the holder of the directory's own lock holds it too when its lock file was removed
+	return pid != 0 ? pid : flockHolderOf(dirStat);
 }
 
 } // namespace ZEK

@@ -393,11 +393,14 @@ void SafeFileReplacement::commit(const char * funcId) {
 	if (!ec && std::filesystem::is_regular_file(old))
 		std::filesystem::permissions(std::filesystem::u8path(m_temporary.str()), old.permissions(), ec);
 	ec.clear();
-	ZEK::OutputRootLock::checkPlace(m_final.str());
-	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_final.str()), ec);
+	// (in the directory held with the root's lock, whatever has the root's name now)
+	const ZEK::OutputRootLock::Place from(m_temporary.str());
+	const ZEK::OutputRootLock::Place to(m_final.str());
+	std::filesystem::rename(std::filesystem::u8path(from.path()), std::filesystem::u8path(to.path()), ec);
 	if (ec)
 		throw ZEK::Exception(writeFailure(m_target, ec.value()), funcId);
 	m_committed = true;
+	to.confirmMade();
 }
 
 
@@ -446,8 +449,10 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 		// no other name shares the file: it is continued in place (copying it would cost the
 		// whole file at every reopen, and a result file is reopened at every restore)
 		errno = 0;
-		if (keptBytes < static_cast<std::uintmax_t>(st.st_size))
-			std::filesystem::resize_file(finalPath, keptBytes, ec);
+		if (keptBytes < static_cast<std::uintmax_t>(st.st_size)) {
+			const ZEK::OutputRootLock::Place place(finalPath.u8string());
+			std::filesystem::resize_file(std::filesystem::u8path(place.path()), keptBytes, ec);
+		}
 		if (ec || !ZEK::openOutputFileStream(out, replacement.m_final,
 											 std::ios_base::out | std::ios_base::app | std::ios_base::binary)) {
 			out.close();
@@ -484,9 +489,15 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 		ec.clear();
 	}
 	if (out.good()) {
-		ZEK::OutputRootLock::checkPlace(replacement.m_final.str());
-		std::filesystem::rename(temporary, finalPath, ec);
+		const ZEK::OutputRootLock::Place from(temporary.u8string());
+		const ZEK::OutputRootLock::Place to(replacement.m_final.str());
+		std::filesystem::rename(std::filesystem::u8path(from.path()), std::filesystem::u8path(to.path()), ec);
 		error = ec.value();
+		if (!ec && !to.rootStillNamed()) {
+			out.close();
+			replacement.m_committed = true;
+			to.confirmMade();
+		}
 	}
 	if (!out.good() || ec) {
 		out.close();
@@ -595,7 +606,14 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 	if (keptBytes >= size)
 		return true;
 	std::error_code ec;
-	fs::resize_file(fs::u8path(replacement.m_final.str()), keptBytes, ec);
+	try {
+		const ZEK::OutputRootLock::Place place(replacement.m_final.str());
+		fs::resize_file(fs::u8path(place.path()), keptBytes, ec);
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
 	if (ec) {
 		reason = withReason(ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str(), ec.value());
 		return false;

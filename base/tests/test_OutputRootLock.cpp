@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -625,4 +626,217 @@ TEST(OutputRootLock, NothingIsRemovedOrRenamedInARootThatLostItsName) {
 		const bool changesRecord = !stale && std::string(road.m_name) != "hard link";
 		EXPECT_EQ(fs::exists(dir.path("O/var/inputs.txt")), !changesRecord || road.m_name == std::string("rename over"));
 	}
+}
+
+
+namespace {
+
+/*! What the hook does once, when the place it waits for is resolved: the root O is renamed and
+	another run's root made under its name. */
+struct LossAtResolving {
+	static std::string s_target;
+	static std::string s_root;
+	static bool s_removed;
+	static bool s_done;
+	static void hook(const std::string & path) {
+		namespace fs = std::filesystem;
+		if (s_done || path != s_target)
+			return;
+		s_done = true;
+		if (s_removed)
+			fs::remove_all(s_root);
+		else
+			fs::rename(s_root, s_root + ".renamed");
+		fs::create_directories(s_root + "/log");
+		fs::create_directories(s_root + "/var");
+		std::ofstream(s_root + "/" + ZEK::OutputRootLock::FILE_NAME) << "4711 1234\n";
+	}
+};
+std::string LossAtResolving::s_target;
+std::string LossAtResolving::s_root;
+bool LossAtResolving::s_removed = false;
+bool LossAtResolving::s_done = false;
+
+} // namespace
+
+
+/*! An entry a run makes at the moment its root loses its name (between the look at the name and
+	the making) is made in the directory it holds, never in the root another run made under the
+	name; there it goes again, and the run is told. */
+TEST(OutputRootLock, AnEntryMadeAsTheRootLosesItsNameNeverLandsInTheNewRoot) {
+	namespace fs = std::filesystem;
+	const struct {
+		const char *	m_name;
+		const char *	m_entry;
+		/*! Makes the entry; false when the making failed without a throw. */
+		std::function<bool(const std::string & path)>	m_make;
+	} roads[] = {
+		{ "a stream opened", "log/screenlog.txt", [](const std::string & path) {
+			std::ofstream out;
+			return ZEK::openOutputFileStream(out, ZEK::Path(path));
+		} },
+		{ "a file replaced whole", "log/summary.txt", [](const std::string & path) {
+			ZEK::SafeFileReplacement::replace(ZEK::Path(path), "rows\n", "[test]");
+			return true;
+		} },
+		{ "a file written along the way", "log/progress.tsv", [](const std::string & path) {
+			std::ofstream out;
+			std::string reason;
+			return ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(path), 0, reason);
+		} },
+		{ "a file made once", "var/restart.bin", [](const std::string & path) {
+			const int fd = ZEK::OutputRootLock::openFile(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+			if (fd >= 0)
+				::close(fd);
+			return fd >= 0;
+		} },
+		{ "a directory made", "results", [](const std::string & path) {
+			std::error_code ec;
+			return ZEK::OutputRootLock::makeDirectories(path, ec);
+		} },
+	};
+	for (const bool removed : { false, true }) {
+		for (const auto & road : roads) {
+			SCOPED_TRACE(std::string(road.m_name) + (removed ? ", root removed" : ", root renamed"));
+			KorvinaTest::ScratchDir dir;
+			fs::create_directories(dir.path("O/log"));
+			fs::create_directories(dir.path("O/var"));
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string errmsg;
+			ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+			const std::string entry = road.m_entry;
+			LossAtResolving::s_target = dir.path("O/" + entry);
+			LossAtResolving::s_root = dir.path("O");
+			LossAtResolving::s_removed = removed;
+			LossAtResolving::s_done = false;
+			ZEK::OutputRootLock::afterPlaceResolved = &LossAtResolving::hook;
+			bool made = false;
+			bool thrown = false;
+			try {
+				made = road.m_make(dir.path("O/" + entry));
+			}
+			catch (ZEK::Exception & ex) {
+				thrown = true;
+				// (in a removed directory nothing can be made: the system's reason is told then)
+				if (!removed) {
+					EXPECT_NE(std::string(ex.what()).find("'" + dir.path("O") + "' was renamed or removed"),
+							  std::string::npos) << ex.what();
+				}
+			}
+			ZEK::OutputRootLock::afterPlaceResolved = nullptr;
+			EXPECT_TRUE(LossAtResolving::s_done) << "the place was not resolved";
+			EXPECT_TRUE(thrown || !made) << "made as if the root were still the run's";
+			std::error_code ec;
+			EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path("O/" + entry), ec))) << "it landed in the other run's root";
+			if (!removed) {
+				EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path("O.renamed/" + entry), ec)))
+					<< "it stays in the root that lost its name";
+			}
+			EXPECT_EQ(contentOf(dir.path(std::string("O/") + ZEK::OutputRootLock::FILE_NAME)), "4711 1234\n");
+		}
+	}
+}
+
+
+/*! A lock file removed (or replaced) by hand lets no other process into the root while its holder
+	lives: the holder keeps the directory itself locked, and is named; once it lets go, the root is
+	free again. */
+TEST(OutputRootLock, ALockFileRemovedByHandKeepsOtherProcessesOut) {
+	namespace fs = std::filesystem;
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	enum Change { Removed, ReplacedByADeadRunsFile };
+	for (const Change change : { Removed, ReplacedByADeadRunsFile }) {
+		SCOPED_TRACE(change == Removed ? "lock file removed" : "lock file replaced by a dead run's");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O"));
+		const std::string lockFile = dir.path(std::string("O/") + ZEK::OutputRootLock::FILE_NAME);
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		fs::remove(lockFile);
+		if (change == ReplacedByADeadRunsFile)
+			std::ofstream(lockFile) << dead << " 1234\n";
+		// another process: refused naming this one, told so by holder(), and makes no lock file
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			ZEK::OutputRootLock other;
+			long otherHolder = 0;
+			std::string otherError;
+			const bool refused = !other.acquire(dir.path("O"), otherHolder, otherError)
+				&& otherHolder == static_cast<long>(::getppid())
+				&& otherError.find("is in use") != std::string::npos;
+			const bool asked = ZEK::OutputRootLock::holder(dir.path("O")) == static_cast<long>(::getppid());
+			::_exit((refused ? 0 : 1) | (asked ? 0 : 2));
+		}
+		int status = 0;
+		ASSERT_EQ(child, ::waitpid(child, &status, 0));
+		ASSERT_TRUE(WIFEXITED(status));
+		EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "another process took the root of a live holder";
+		EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "holder() did not name the live holder";
+		EXPECT_EQ(fs::exists(lockFile), change == ReplacedByADeadRunsFile);
+		if (change == ReplacedByADeadRunsFile) {
+			EXPECT_EQ(contentOf(lockFile), std::to_string(dead) + " 1234\n");
+		}
+		// the holder itself knows it lost the name
+		EXPECT_FALSE(lock.isStillNamed());
+		lock.release();
+		const pid_t next = ::fork();
+		ASSERT_GE(next, 0);
+		if (next == 0) {
+			ZEK::OutputRootLock other;
+			long otherHolder = 0;
+			std::string otherError;
+			::_exit(other.acquire(dir.path("O"), otherHolder, otherError) ? 0 : 1);
+		}
+		ASSERT_EQ(next, ::waitpid(next, &status, 0));
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the root stays locked after its release";
+	}
+}
+
+
+/*! Of two locks of this process on one name (the first lost the root, the second holds the root
+	made anew under the name), the active one decides alone: the first writes nothing into the
+	second's root while it is active, the second writes there. */
+TEST(OutputRootLock, TheActiveLockDecidesAloneBelowItsRootsName) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("O/log"));
+	ZEK::OutputRootLock first;
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(first.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+	fs::rename(dir.path("O"), dir.path("renamed"));
+	fs::create_directories(dir.path("O/log"));
+	ZEK::OutputRootLock second;
+	ASSERT_TRUE(second.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+	const ZEK::Path file(dir.path("O/log/screenlog.txt"));
+	{
+		const ZEK::OutputRootLock::Activation active(first);
+		std::ofstream out;
+		EXPECT_THROW(ZEK::openOutputFileStream(out, file), ZEK::Exception);
+		std::error_code ec;
+		EXPECT_THROW(ZEK::OutputRootLock::makeDirectories(dir.path("O/results"), ec), ZEK::Exception);
+		EXPECT_FALSE(ZEK::OutputRootLock::removeIfHeld(dir.path("O/log")));
+		{
+			// (the other one made active in its turn, within)
+			const ZEK::OutputRootLock::Activation inner(second);
+			EXPECT_NO_THROW(ZEK::SafeFileReplacement::replace(ZEK::Path(dir.path("O/log/summary.txt")), "rows\n", "[test]"));
+		}
+		EXPECT_THROW(ZEK::SafeFileReplacement::replace(ZEK::Path(dir.path("O/log/summary.txt")), "other\n", "[test]"),
+					 ZEK::Exception);
+	}
+	EXPECT_FALSE(fs::exists(dir.path("O/log/screenlog.txt")));
+	EXPECT_FALSE(fs::exists(dir.path("O/results")));
+	EXPECT_TRUE(fs::is_directory(dir.path("O/log")));
+	EXPECT_EQ(contentOf(dir.path("O/log/summary.txt")), "rows\n");
+	{
+		const ZEK::OutputRootLock::Activation active(second);
+		std::ofstream out;
+		EXPECT_TRUE(ZEK::openOutputFileStream(out, file));
+	}
+	EXPECT_TRUE(fs::exists(dir.path("O/log/screenlog.txt")));
 }

@@ -29,8 +29,12 @@ namespace {
 	handler on every way out. */
 class HandlerActivation {
 public:
-	explicit HandlerActivation(const InstanceDataCommon & d) :
-		m_previous(ZEK::MessageRouter::instance().active())
+	/*! The instance's lock of its output root decides alone on the paths below the root's name
+		during the call: one whose root lost its name writes nothing there, whatever another
+		instance holds under the name now. */
+	explicit HandlerActivation(const InstanceData & d) :
+		m_previous(ZEK::MessageRouter::instance().active()),
+		m_rootActivation(d.rootLock())
 	{
 		if (d.m_messageHandler != nullptr)
 			ZEK::MessageRouter::instance().setActive(d.m_messageHandler.get());
@@ -43,6 +47,7 @@ public:
 
 private:
 	ZEK::MessageHandler * m_previous;
+	ZEK::OutputRootLock::Activation	m_rootActivation;
 };
 
 /*! Which kinds of instances a function serves. */

@@ -2368,6 +2368,56 @@ TEST_F(FmuHostTable, InstanceWhoseRootLostItsNameFailsItsNextStep) {
 }
 
 
+// A root removed while an instance held it is made anew by the next instance set up on it, as a
+// missing root is; the instance that lost it writes nothing there any more, neither in a restore of
+// its state (which would cut the other instance's files by their names) nor in a step, and fails
+// both naming the root.
+TEST_F(FmuHostTable, RootMadeAnewAfterItsRemovalIsNotWrittenByTheInstanceThatLostIt) {
+	auto snapshot = [](const fs::path & root) {
+		std::vector<std::string> files;
+		for (const fs::directory_entry & e : fs::recursive_directory_iterator(root))
+			if (e.is_regular_file())
+				files.push_back(e.path().lexically_relative(root).string() + " " + std::to_string(e.file_size()));
+		std::sort(files.begin(), files.end());
+		return files;
+	};
+	writeProject("1 h");
+	const fs::path out = fs::path(m_dir.str()) / "again";
+	fmi2Component a = start("a", out);
+	ASSERT_NE(a, nullptr);
+	double t = 0;
+	std::size_t next = 0;
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 2*3600, { 3600 }, next, false));
+	fmi2FMUstate saved = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(a, &saved), fmi2OK);
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 4*3600, { 3600 }, next, false));
+	fs::remove_all(out);
+	fmi2Component b = start("b", out);
+	ASSERT_NE(b, nullptr);
+	double tb = 0;
+	std::size_t nb = 0;
+	ASSERT_NO_FATAL_FAILURE(stepTo(b, tb, 3*3600, { 3600 }, nb, false));
+	const std::vector<std::string> before = snapshot(out);
+
+	LOG.clear();
+	EXPECT_EQ(m_lib.SetFMUstate(a, saved), fmi2Error);
+	EXPECT_TRUE(logged("The output folder '" + out.string() + "' was renamed or removed")) << logText();
+	LOG.clear();
+	EXPECT_EQ(setReal(a, 101, outdoorTemperature(t)), fmi2OK);
+	EXPECT_EQ(m_lib.DoStep(a, t, 3600, fmi2False), fmi2Error);
+	EXPECT_TRUE(logged("The output folder '" + out.string() + "' was renamed or removed")) << logText();
+	m_lib.FreeFMUstate(a, &saved);
+	m_lib.FreeInstance(a);
+	EXPECT_EQ(snapshot(out), before) << "the instance wrote into the root made anew under its name";
+
+	// the new instance goes on in its own root, and holds it
+	ASSERT_NO_FATAL_FAILURE(stepTo(b, tb, 5*3600, { 3600 }, nb, false));
+	EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), 6u);
+	EXPECT_TRUE(fs::exists(out / "solver.lock"));
+	m_lib.FreeInstance(b);
+}
+
+
 // A solver and an instance share one lock of the output root: neither writes into the other's
 // files, whichever came first.
 TEST_F(FmuHostTable, ASolverAndAnInstanceOnOneOutputRootAreRefused) {
@@ -2393,19 +2443,34 @@ TEST_F(FmuHostTable, ASolverAndAnInstanceOnOneOutputRootAreRefused) {
 		}
 		return pid;
 	};
-	// the instance first: the solver exits naming it
-	fmi2Component a = start("a", out);
-	ASSERT_NE(a, nullptr);
+	// the instance first: the solver exits naming it, also when the lock file was removed by hand
 	const fs::path console = fs::path(m_dir.str()) / "solver.txt";
-	const pid_t solver = solverOn(console);
-	ASSERT_GT(solver, 0);
+	auto entriesBelow = [](const fs::path & root) {
+		std::vector<std::string> entries;
+		for (const fs::directory_entry & e : fs::recursive_directory_iterator(root))
+			entries.push_back(e.path().lexically_relative(root).string()
+							  + (e.is_regular_file() ? " " + std::to_string(e.file_size()) : std::string()));
+		std::sort(entries.begin(), entries.end());
+		return entries;
+	};
 	int status = 0;
-	ASSERT_EQ(::waitpid(solver, &status, 0), solver);
-	ASSERT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(WEXITSTATUS(status), 1) << readFile(console);
-	EXPECT_NE(readFile(console).find(std::to_string(::getpid())), std::string::npos) << readFile(console);
-	EXPECT_TRUE(fs::exists(out / "solver.lock")) << "the instance's lock stays";
-	m_lib.FreeInstance(a);
+	for (const bool fileRemoved : { false, true }) {
+		SCOPED_TRACE(fileRemoved ? "lock file removed by hand" : "lock file in place");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		if (fileRemoved)
+			fs::remove(out / "solver.lock");
+		const std::vector<std::string> before = entriesBelow(out);
+		const pid_t solver = solverOn(console);
+		ASSERT_GT(solver, 0);
+		ASSERT_EQ(::waitpid(solver, &status, 0), solver);
+		ASSERT_TRUE(WIFEXITED(status));
+		EXPECT_EQ(WEXITSTATUS(status), 1) << readFile(console);
+		EXPECT_NE(readFile(console).find(std::to_string(::getpid())), std::string::npos) << readFile(console);
+		EXPECT_EQ(entriesBelow(out), before) << "the solver made or changed entries in the instance's root";
+		EXPECT_EQ(fs::exists(out / "solver.lock"), !fileRemoved) << "the instance's lock stays";
+		m_lib.FreeInstance(a);
+	}
 
 	// the solver first (stopped once it holds the root): the instance is refused
 	const pid_t running = solverOn(console);

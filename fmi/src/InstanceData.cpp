@@ -353,8 +353,7 @@ public:
 			if (OutputRoot::isMarked(ZEK::Path((m_root / sub).u8string())))
 				m_moved.push_back(sub);
 		}
-		ZEK::OutputRootLock::checkPlace(m_aside.u8string());
-		if (!fs::create_directory(m_aside, ec)) {
+		if (!ZEK::OutputRootLock::makeDirectories(m_aside.u8string(), ec)) {
 			m_moved.clear();
 			// (one held aside already is never taken over: its record would be lost)
 			if (!ec)
@@ -1544,6 +1543,8 @@ void InstanceData::deserializeFMUState(const char * block) {
 		m_lastOutputTime = lastOutputTime;
 	};
 	try {
+		// (a root that lost its name: the result files to continue are no longer at their names)
+		m_rootLock.checkStillNamed();
 		readComponents(block);
 		checkStateTime(model.integratorInterface()->t());
 		// rows changed or replaced since the state was taken are refused before any file is touched

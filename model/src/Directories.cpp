@@ -110,9 +110,9 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 		if (dir.exists())
 			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': a file of this name is in the way.",
 								 "[Directories::create]");
-		ZEK::OutputRootLock::checkPlace(dir.str());
+		// (below the root held in the directory locked, never by the root's name alone)
 		std::error_code ec;
-		fs::create_directories(fs::path(dir.str()), ec);
+		ZEK::OutputRootLock::makeDirectories(dir.str(), ec);
 		// a directory the user may not write into keeps the usual hint; any other failure (a full
 		// disk, a read error) names the system's reason
 		const bool privileges = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted

@@ -585,7 +585,7 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			// an empty file in its place until the first check point, as a fresh root holds: a
 			// continuation is told that the run stopped before it
 			if (earlier.setAside(restartFile)) {
-				const int fd = ::open(restartFile.str().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+				const int fd = ZEK::OutputRootLock::openFile(restartFile.str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 				if (fd >= 0) {
 					::close(fd);
 					earlier.taken();

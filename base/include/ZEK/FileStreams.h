@@ -15,8 +15,10 @@ class Path;
 bool openInputFileStream(std::ifstream & in, const Path & path, std::ios_base::openmode mode = std::ios_base::in);
 
 /*! Opens an output file stream on a path; the mode is combined with "out".
-	The stream writes numbers in the classic locale. Throws (ZEK::Exception) for a path in an
-	output root this process holds that has lost its name (OutputRootLock::checkPlace()).
+	The stream writes numbers in the classic locale. Below an output root this process holds the
+	file is opened in the directory held with the lock (OutputRootLock::Place); throws
+	(ZEK::Exception) for a path in such a root that has lost its name, also when it lost it while
+	the file was opened (a file made then is removed again).
 	\return True when the stream is good afterwards.
 */
 bool openOutputFileStream(std::ofstream & out, const Path & path, std::ios_base::openmode mode = std::ios_base::out);

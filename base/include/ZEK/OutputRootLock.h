@@ -11,10 +11,16 @@ namespace ZEK {
 	solver, editor session or terminal) writes into or clears the files of a running one.
 
 	The lock is a POSIX record lock on the file FILE_NAME in the output root; the file holds the
-	process id and the start time (clock ticks since boot) of its holder. The system releases the
-	lock when its holder ends, however it ends: the file of a dead holder is taken over. Other
-	processes ask holder() without taking the lock themselves. Within one process a second lock
-	of the same directory is refused as well.
+	process id and the start time (clock ticks since boot) of its holder. The holder also keeps
+	the root directory open with an flock() on it, so that a second process is refused while the
+	holder lives even when the lock file was removed by hand. The system releases both when the
+	holder ends, however it ends: the file of a dead holder is taken over. Other processes ask
+	holder() without taking the lock themselves. Within one process a second lock of the same
+	directory is refused as well.
+
+	Entries below a held root are made, opened, renamed and removed through the directory held
+	with the lock (see Place), never by its name alone: what has the name once the root lost it is
+	not this holder's.
 */
 class OutputRootLock {
 public:
@@ -36,8 +42,9 @@ public:
 	void release();
 	/*! True while this object holds a lock. */
 	bool isHeld() const { return m_fd >= 0; }
-	/*! True while a lock is held and its file still has its name: false once the root or the
-		file was removed or renamed meanwhile (what has the name then is not this holder's). */
+	/*! True while a lock is held, its file still has its name and the root's name still names
+		the directory locked: false once the root or the file was removed or renamed meanwhile
+		(what has the name then is not this holder's). */
 	bool isStillNamed() const;
 	/*! Throws when the path lies in an output root a lock of this process holds whose lock file
 		no longer has its name (the root renamed or removed, or the lock file removed or replaced,
@@ -67,8 +74,75 @@ public:
 	static bool renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept;
 	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
 		locks of this process on one name (the first lost it, the second took the root made anew
-		under it) checkPlace() lets the second write there: its holder asks this of its own. */
+		under it) checkPlace() lets the second write there unless the first is active (see
+		Activation): its holder asks this of its own. */
 	void checkStillNamed() const;
+
+	/*! An entry below an output root a lock of this process holds, reached through the directory
+		held with the lock: path() is "/proc/self/fd/<fd>/<the rest>", which names the entry in
+		that directory whatever has the root's name meanwhile. Elsewhere (and for a root itself,
+		whose entry lies in its parent) path() is the path given. */
+	class Place {
+	public:
+		/*! Throws as checkPlace() for a path in a root that lost its name. */
+		explicit Place(const std::string & path);
+		~Place();
+		Place(const Place &) = delete;
+		Place & operator=(const Place &) = delete;
+
+		/*! The path to make, open, rename or remove the entry by. */
+		const std::string & path() const { return m_path; }
+		/*! True when the path lies below a held root. */
+		bool isHeld() const { return m_dirFd >= 0; }
+		/*! True when an entry was at the place when it was resolved. */
+		bool wasThere() const { return m_wasThere; }
+		/*! True unless the root lost its name since the place was resolved (see isStillNamed()). */
+		bool rootStillNamed() const;
+		/*! After an entry was made at path(): when the root lost its name meanwhile, the entry made
+			(not one that was there before) is removed through the held directory, and this throws
+			as checkPlace(). */
+		void confirmMade() const;
+
+	private:
+		/*! A copy of the held directory's descriptor; -1 outside a held root. */
+		int				m_dirFd = -1;
+		/*! The place relative to the held directory. */
+		std::string		m_relative;
+		std::string		m_path;
+		/*! The root's name and its lock file, with the identity of the lock file held. */
+		std::string		m_root;
+		std::string		m_lockPath;
+		unsigned long long	m_lockDevice = 0;
+		unsigned long long	m_lockInode = 0;
+		bool			m_wasThere = false;
+	};
+
+	/*! Makes the directory (and missing parents) as std::filesystem::create_directories() does,
+		through the held root (see Place): true when the directory was made; a directory made in a
+		root that lost its name meanwhile is removed again, and this throws as checkPlace(). */
+	static bool makeDirectories(const std::string & path, std::error_code & ec);
+	/*! Opens the file as ::open() does (a descriptor, or -1 with errno), through the held root
+		(see Place); a file made in a root that lost its name meanwhile is removed again and this
+		throws as checkPlace(). */
+	static int openFile(const std::string & path, int flags, unsigned int mode);
+
+	/*! While an object lives, the lock given alone decides on the paths below its root's name
+		(for the program that runs several holders in one process, as an FMU host does, and makes
+		each the active one in turn): once that lock lost its name, nothing is written there by
+		name, whatever other lock of this process holds a root made anew under it. */
+	class Activation {
+	public:
+		explicit Activation(const OutputRootLock & lock);
+		~Activation();
+		Activation(const Activation &) = delete;
+		Activation & operator=(const Activation &) = delete;
+	private:
+		const OutputRootLock *	m_previous;
+	};
+
+	/*! Called, when set, once a place below a held root was resolved and before it is used (a test
+		takes the root's name away in that moment). */
+	static void (*afterPlaceResolved)(const std::string & path);
 
 	/*! The lock file held; empty without a lock. */
 	const std::string & path() const { return m_path; }
@@ -82,7 +156,10 @@ public:
 	static long holder(const std::string & directory);
 
 private:
+	/*! The locked file. */
 	int			m_fd = -1;
+	/*! The locked directory, held open with an flock() on it. */
+	int			m_dirFd = -1;
 	std::string	m_path;
 	/*! Device and inode of the locked directory. */
 	std::pair<unsigned long long, unsigned long long>	m_key;

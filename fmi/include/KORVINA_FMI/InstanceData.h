@@ -52,6 +52,9 @@ public:
 		the instance's run). False when a cut file was named by this call. */
 	bool checkLogFiles(bool nameAll);
 
+	/*! The lock of the output root this instance writes to (held from the initialisation on). */
+	const ZEK::OutputRootLock & rootLock() const { return m_rootLock; }
+
 	KORVINA_MODEL::KorvinaModelFMU	m_fmuModel;
 	/*! Start time of fmi2SetupExperiment (absolute time of model time 0). */
 	double							m_startTime = 0;

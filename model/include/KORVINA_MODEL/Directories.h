@@ -25,7 +25,9 @@ public:
 		directories are made: another run or FMU instance finding the root meanwhile is refused
 		by the lock, never takes it for its own. Throws naming the holder when it cannot be taken.
 		With makingOnly, the lock is taken only when one of the three directories must be made (a
-		reading of a root whose directories are all there takes none).
+		reading of a root whose directories are all there takes none). Below a root this process
+		holds, the directories are made in the directory held with the lock, never by the root's
+		name alone (ZEK::OutputRootLock::makeDirectories()).
 	*/
 	void create(const ZEK::Path & projectDir, const ZEK::Path & outputRoot, ZEK::OutputRootLock * rootLock = nullptr,
 				bool makingOnly = false);
