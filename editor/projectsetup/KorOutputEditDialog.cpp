@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCompleter>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -98,12 +99,23 @@ KorOutputEditDialog::KorOutputEditDialog(QWidget * parent) :
 {
 	m_ui->setupUi(this);
 	m_placeholderText = tr("<select or create new...>");
+	// grid names differ by case: leaving the field must not turn "hourly" into the grid "Hourly"
+	// (the box takes the item its completer matches as the current one)
+	if (m_ui->comboBoxGrid->completer() != nullptr)
+		m_ui->comboBoxGrid->completer()->setCaseSensitivity(Qt::CaseSensitive);
 	// a unit the user picks is the user's: switching a type away and back brings it back with its
-	// units; picking the unit the output showed (or only looking at the box) is no pick
+	// units; picking the unit the edited output showed, which comes back anyway, or clicking the
+	// unit shown (only looking at the box) is no pick and leaves an earlier pick as it was
+	connect(m_ui->comboBoxUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) {
+		m_unitIndexChanged = true;
+	});
 	connect(m_ui->comboBoxUnit, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+		if (!m_unitIndexChanged)
+			return;
+		m_unitIndexChanged = false;
 		const int data = m_ui->comboBoxUnit->itemData(index).toInt();
-		m_chosenUnitId = data == UNFIT_UNIT || data <= 0 || static_cast<unsigned int>(data) == m_storedUnitId
-			? 0u : static_cast<unsigned int>(data);
+		const bool storedComesBack = m_index >= 0 && static_cast<unsigned int>(data) == m_storedUnitId;
+		m_chosenUnitId = data == UNFIT_UNIT || data <= 0 || storedComesBack ? 0u : static_cast<unsigned int>(data);
 	});
 	updateOutputsHelp(m_ui->buttonBox->button(QDialogButtonBox::Help));
 }
@@ -118,6 +130,7 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	m_output = &output;
 	m_storedUnitId = 0;
 	m_chosenUnitId = 0;
+	m_unitIndexChanged = false;
 	m_shownSpaceType = m_shownTimeType = -1;
 	m_filledForQuantity.clear();
 	m_index = index;
@@ -128,6 +141,10 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	m_storedQuantity = newOutput ? QString() : QString::fromStdString(output.m_quantity).trimmed();
 	m_ui->lineEditFilename->setText(QString::fromStdString(output.m_name));
 	updateGridComboBox(QString::fromStdString(output.m_gridName));
+	// a stored grid name that names no grid is shown as stored (OK refuses it by its name), not
+	// replaced by the placeholder
+	if (m_ui->comboBoxGrid->currentIndex() == 0 && !output.m_gridName.empty())
+		m_ui->comboBoxGrid->setEditText(QString::fromStdString(output.m_gridName));
 	{
 		const QSignalBlocker block(m_ui->lineEditQuantity);
 		m_ui->lineEditQuantity->setText(newOutput ? QString("Temperature") : QString::fromStdString(output.m_quantity));
@@ -312,20 +329,19 @@ void KorOutputEditDialog::on_comboBoxTimeType_currentIndexChanged(int) {
 		Panelo::populateUnitComboBox(unitBox, unit);
 		unitBox->setCurrentIndex(0);
 		m_rememberedUnit = unit;
+		m_unitIndexChanged = false;
 		// back at the units of the output being edited: the unit it showed first (a new output and
 		// a copy start from the first unit of a box filled anew)
 		if (m_output != nullptr && m_index >= 0 && m_storedUnitId != 0 && !atStoredTypes()
 			&& ZEK::Unit(m_storedUnitId).baseId() == unit.baseId())
 			selectItemByData(unitBox, static_cast<int>(m_storedUnitId));
 	}
-	if (m_index < 0 || m_storedUnitId == 0)
-		return;
-	// the unit the user picked, where its units are offered again; else, back at the quantity and
-	// types of the output being edited (by whichever box came back last), the unit it showed,
-	// fitting or not
+	// the unit the user picked, where its units are offered again (also on a new output, a copy, or
+	// an output whose stored quantity or unit is unknown); else, back at the quantity and types of
+	// the output being edited (by whichever box came back last), the unit it showed, fitting or not
 	if (m_chosenUnitId != 0 && unitBox->findData(static_cast<int>(m_chosenUnitId)) != -1)
 		selectItemByData(unitBox, static_cast<int>(m_chosenUnitId));
-	else if (atStoredTypes())
+	else if (m_index >= 0 && m_storedUnitId != 0 && atStoredTypes())
 		showStoredUnit();
 }
 
@@ -430,7 +446,12 @@ void KorOutputEditDialog::on_buttonBox_helpRequested() {
 
 
 void KorOutputEditDialog::accept() {
+	// a name left as stored is written back as stored, blanks around it included, and is told apart
+	// from the others as it is (the project reader and the solver do so); a typed one is trimmed
+	const bool nameAsStored = m_output != nullptr
+		&& m_ui->lineEditFilename->text() == QString::fromStdString(m_output->m_name);
 	const QString name = KorIDName::fromTyped(m_ui->lineEditFilename->text());
+	const QString keptName = nameAsStored ? m_ui->lineEditFilename->text() : name;
 	// the name becomes the result file's name: it must be usable as one
 	std::string reason;
 	if (name.isEmpty()) {
@@ -442,8 +463,15 @@ void KorOutputEditDialog::accept() {
 			"Please select a different ID name!").arg(name, QString::fromStdString(reason)));
 		return;
 	}
-	const auto taken = [this](const QString & trimmed) {
-		return KorIDName::isTaken(trimmed, project().m_outputs.m_outputFiles, m_index);
+	const auto taken = [this, nameAsStored, &keptName](const QString & trimmed) {
+		const std::vector<KORVINA::OutputFile> & outputs = project().m_outputs.m_outputFiles;
+		if (!nameAsStored)
+			return KorIDName::isTaken(trimmed, outputs, m_index);
+		const std::string stored = keptName.toStdString();
+		for (std::size_t i = 0; i < outputs.size(); ++i)
+			if (static_cast<int>(i) != m_index && outputs[i].m_name == stored)
+				return true;
+		return false;
 	};
 	if (!KorIDName::accept(this, m_ui->lineEditFilename, taken))
 		return;
@@ -454,7 +482,7 @@ void KorOutputEditDialog::accept() {
 		for (std::size_t i = 0; i < outputs.m_outputFiles.size(); ++i)
 			if (static_cast<int>(i) != m_index)
 				names.push_back(outputs.m_outputFiles[i].m_name);
-		names.push_back(name.toStdString());
+		names.push_back(keptName.toStdString());
 		const std::string clash = KORVINA::resultFileClash(names,
 			!outputs.m_binaryFormat.name.empty() && outputs.m_binaryFormat.state);
 		if (!clash.empty()) {
@@ -462,8 +490,10 @@ void KorOutputEditDialog::accept() {
 			return;
 		}
 	}
+	// the grid is the text in the field: a typed or stored name is checked as it stands, whichever
+	// item was current before
 	const QString gridText = m_ui->comboBoxGrid->currentText().trimmed();
-	if (m_ui->comboBoxGrid->currentIndex() == 0 || gridText == m_placeholderText) {
+	if (gridText.isEmpty() || gridText == m_placeholderText) {
 		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));
 		m_ui->comboBoxGrid->setFocus();
 		return;

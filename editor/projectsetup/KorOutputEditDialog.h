@@ -99,6 +99,9 @@ private:
 	unsigned int							m_storedUnitId = 0;
 	/*! The unit the user picked in the unit box while edit() runs; 0 for none (or the one shown first). */
 	unsigned int							m_chosenUnitId = 0;
+	/*! Set when the unit box's current item changes, cleared when an activation is taken: an
+		activation without a change is a click on the unit shown. */
+	bool									m_unitIndexChanged = false;
 	/*! The quantity of the output being edited, trimmed; null for a new output, which has none. */
 	QString									m_storedQuantity;
 	/*! The data of the space and time items shown when the dialog opened; -1 while it opens. */

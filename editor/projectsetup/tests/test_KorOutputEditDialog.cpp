@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <ZEK/QuantityManager.h>
 #include <ZEK/UnitList.h>
@@ -79,6 +80,26 @@ protected:
 	/*! Selects the type item of that keyword index (through the signals, as a user would). */
 	static void chooseType(QComboBox * box, int index) {
 		box->setCurrentIndex(box->findData(index));
+	}
+	/*! Picks the unit item as a user does with the box's list: a click on the unit shown changes
+		nothing but is an activation too. */
+	static void pickUnit(QComboBox * box, int index) {
+		box->setCurrentIndex(index);
+		emit box->activated(index);
+	}
+	/*! Shows the dialog as the active window, so that the focus moves as for a user. */
+	void showActive() {
+		m_dlg.show();
+		QApplication::setActiveWindow(&m_dlg);
+		QApplication::processEvents();
+	}
+	/*! Types the text into the grid box's field over what it shows, with key strokes. */
+	static void typeGrid(Ui::KorOutputEditDialog & ui, const QString & text) {
+		QLineEdit * edit = ui.comboBoxGrid->lineEdit();
+		edit->setFocus();
+		edit->selectAll();
+		QTest::keyClicks(edit, text);
+		QApplication::processEvents();
 	}
 
 	KorOutputEditDialog								m_dlg { nullptr };
@@ -820,5 +841,220 @@ TEST_F(KorOutputEditDialogTest, StoredNameIsKeptAsStored) {
 				ui.lineEditFilename->setText(c.typed);
 		}));
 		EXPECT_EQ(of.m_name, c.kept);
+	}
+}
+
+
+TEST_F(KorOutputEditDialogTest, TypedGridNameIsTakenInItsCase) {
+	// real key strokes in the grid box, then OK clicked, Enter pressed or the grid button clicked:
+	// leaving the field must not turn the name into a grid whose name differs only in case
+	project().m_outputs.m_grids.push_back(grid("daily", 2));
+	enum Leave { ClickOk, PressEnter, ClickGridButton };
+	const QString noHourly = "Input error: The output grid 'hourly' does not exist. "
+		"Please select an output grid or create it with 'Create new...'!";
+	struct Case {
+		const char *	label;
+		std::string		stored;		// grid the output is on
+		const char *	typed;
+		Leave			leave;
+		QString			box;		// expected message, empty when accepted
+		std::string		saved;		// grid name after acceptance
+		const char *	offered;	// name the grid editor gets from the grid button
+	};
+	const Case cases[] = {
+		{ "grid of the other case, OK", "Hourly", "daily", ClickOk, QString(), "daily", nullptr },
+		{ "grid of the other case, Enter", "Hourly", "daily", PressEnter, QString(), "daily", nullptr },
+		{ "the other one back, OK", "Hourly", "Daily", ClickOk, QString(), "Daily", nullptr },
+		{ "no grid of this case, OK", "Daily", "hourly", ClickOk, noHourly, "", nullptr },
+		{ "no grid of this case, Enter", "Daily", "hourly", PressEnter, noHourly, "", nullptr },
+		{ "no grid of this case, grid button", "Daily", "hourly", ClickGridButton, QString(), "", "hourly" },
+		{ "grid of the other case, grid button", "Hourly", "daily", ClickGridButton, QString(), "", "daily" },
+		{ "typed over the placeholder", "", "Hourly", ClickOk, QString(), "Hourly", nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		QString offered;
+		m_onNested = [&](QDialog & d) {
+			KorScheduleEditDialog * editor = qobject_cast<KorScheduleEditDialog *>(&d);
+			EXPECT_NE(editor, nullptr);
+			if (editor != nullptr)
+				offered = editor->findChild<QLineEdit *>("lineEditName")->text();
+			return int(QDialog::Rejected);
+		};
+		m_boxes.clear();
+		OutputFile of = output("Temps", "Temperature", c.stored, OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C");
+		const bool accepted = run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+			showActive();
+			typeGrid(ui, c.typed);
+			switch (c.leave) {
+				case ClickOk			: QTest::mouseClick(ui.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton); break;
+				case PressEnter			: QTest::keyClick(ui.comboBoxGrid->lineEdit(), Qt::Key_Return); break;
+				case ClickGridButton	:
+					QTest::mouseClick(ui.pushButtonCreateGrid, Qt::LeftButton);
+					EXPECT_EQ(ui.comboBoxGrid->currentText(), QString(c.typed));
+					break;
+			}
+			m_dlg.hide();
+		}, false);
+		EXPECT_EQ(m_boxes, c.box.isEmpty() ? QStringList() : QStringList(c.box));
+		EXPECT_EQ(offered, c.offered == nullptr ? QString() : QString(c.offered));
+		if (c.leave != ClickGridButton) {
+			EXPECT_EQ(accepted, c.box.isEmpty());
+			EXPECT_EQ(of.m_gridName, accepted ? c.saved : c.stored);
+		}
+	}
+}
+
+
+TEST_F(KorOutputEditDialogTest, StoredGridThatNamesNoGridIsShownAndRefusedByItsName) {
+	// a grid the project does not have (or has only in another case) is shown as stored, and OK
+	// names it; the grid button makes a grid of that name, which OK then takes
+	for (const char * stored : { "Weekly", "HOURLY", " Daily2" }) {
+		SCOPED_TRACE(stored);
+		const QString name = QString(stored).trimmed();
+		m_boxes.clear();
+		OutputFile of = output("Temps", "Temperature", stored, OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C");
+		QString shown;
+		QString button;
+		EXPECT_FALSE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+			shown = ui.comboBoxGrid->currentText();
+			button = ui.pushButtonCreateGrid->text();
+		}));
+		EXPECT_EQ(shown, QString(stored));
+		EXPECT_EQ(button, QString("Edit..."));
+		EXPECT_EQ(m_boxes, QStringList("Input error: The output grid '" + name + "' does not exist. "
+			"Please select an output grid or create it with 'Create new...'!"));
+		EXPECT_EQ(of.m_gridName, stored);
+
+		m_onNested = [](QDialog & d) {
+			d.setResult(QDialog::Rejected);
+			static_cast<KorScheduleEditDialog &>(d).accept();
+			return d.result();
+		};
+		m_boxes.clear();
+		EXPECT_TRUE(run(of, 0, [](Ui::KorOutputEditDialog & ui) { ui.pushButtonCreateGrid->click(); }));
+		EXPECT_EQ(m_boxes, QStringList());
+		EXPECT_EQ(of.m_gridName, name.toStdString());
+		EXPECT_EQ(gridNames().last(), name);
+		m_onNested = nullptr;
+	}
+}
+
+
+TEST_F(KorOutputEditDialogTest, AUnitPickedComesBackOnEveryRoad) {
+	// every quantity, opened in each way the dialog is used; a unit is picked (neither the one shown
+	// nor the first of its box), then each box switched to each other type and back, in turn with a
+	// click on the unit shown while away: the pick is shown after every switch back, and saved
+	struct Road {
+		const char *	label;
+		int				index;
+		OutputFile		stored;		// the quantity empty: "the quantity under test"
+		bool			typeQuantity;
+	};
+	OutputFile fresh;
+	fresh.m_name = "New output";
+	fresh.m_gridName = "Hourly";
+	const Road roads[] = {
+		{ "edit", 0, output("Temps", "", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "*"), false },
+		{ "edit, no unit stored", 0, output("Temps", "", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE), false },
+		{ "edit, a unit of no name", 0, output("Temps", "", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "parsec"), false },
+		{ "edit, an unknown quantity", 0, output("Temps", "NoSuchQuantity", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE), true },
+		{ "edit, no quantity", 0, output("Temps", "", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "W/m2"), true },
+		{ "copy", -1, output("Copy", "", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "*"), false },
+		{ "copy, no unit stored", -1, output("Copy", "", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE), false },
+		{ "new", -1, fresh, true },
+	};
+	int checked = 0;
+	for (const std::string & quantity : quantityNames()) {
+		QList<int> spaceTypes;
+		QList<int> timeTypes;
+		offeredTypes(quantity, spaceTypes, timeTypes);
+		for (const Road & road : roads) {
+			SCOPED_TRACE(quantity + ", " + road.label);
+			OutputFile of = road.stored;
+			if (!road.typeQuantity && of.m_quantity.empty())
+				of.m_quantity = quantity;
+			if (of.m_unit == "*")
+				of.m_unit = KorOutputEditDialog::findQuantity(quantity)->m_defaultUnit.name();
+			QString picked;
+			QStringList afterSwitches;
+			const bool accepted = run(of, road.index, [&](Ui::KorOutputEditDialog & ui) {
+				if (road.typeQuantity)
+					typeQuantity(ui, quantity);
+				QComboBox * unitBox = ui.comboBoxUnit;
+				int index = unitBox->count() - 1;
+				if (index == unitBox->currentIndex())
+					--index;
+				if (index <= 0)
+					return;		// (no unit to pick besides the shown and the first one)
+				pickUnit(unitBox, index);
+				picked = unitBox->currentText();
+				bool clickShown = false;
+				for (QComboBox * box : { ui.comboBoxSpaceType, ui.comboBoxTimeType }) {
+					const int own = box->currentIndex();
+					for (int other = 0; other < box->count(); ++other) {
+						if (other == own)
+							continue;
+						box->setCurrentIndex(other);
+						clickShown = !clickShown;
+						if (clickShown && unitBox->currentIndex() != -1)
+							pickUnit(unitBox, unitBox->currentIndex());
+						box->setCurrentIndex(own);
+						afterSwitches << unitBox->currentText();
+					}
+				}
+			});
+			if (picked.isEmpty())
+				continue;
+			for (const QString & shown : afterSwitches)
+				EXPECT_EQ(shown, picked);
+			EXPECT_TRUE(accepted);
+			EXPECT_EQ(of.m_unit, picked.toStdString());
+			++checked;
+		}
+	}
+	EXPECT_GT(checked, 200);
+}
+
+
+TEST_F(KorOutputEditDialogTest, StoredNameIsToldApartAsStoredATypedOneTrimmed) {
+	// names that differ only by blanks before them are two outputs to the reader and the solver:
+	// one left as stored is kept when only its unit changes; a typed one is trimmed and refused
+	// beside an output of that name
+	project().m_outputs.m_outputFiles[1].m_name = " Temps";
+	project().m_outputs.m_outputFiles[2].m_name = "  Temps";
+	const QString taken = "Input error: The ID name 'Temps' exists already. Please select a different ID name!";
+	struct Case {
+		const char *	label;
+		int				index;
+		const char *	stored;
+		const char *	typed;		// nullptr: left as stored
+		QString			box;
+		const char *	saved;
+	};
+	const Case cases[] = {
+		{ "left as stored, blank before", 1, " Temps", nullptr, QString(), " Temps" },
+		{ "left as stored, two blanks before", 2, "  Temps", nullptr, QString(), "  Temps" },
+		{ "left as stored, plain", 0, "Temps", nullptr, QString(), "Temps" },
+		{ "a copy left as named", -1, "   Temps", nullptr, QString(), "   Temps" },
+		{ "a copy named exactly as another", -1, " Temps", nullptr, taken, nullptr },
+		{ "typed with a blank before", 3, "Bogus", " Temps", taken, nullptr },
+		{ "typed plain", 3, "Bogus", "Temps", taken, nullptr },
+		{ "typed over a stored name with blanks", 1, " Temps", "Temps ", taken, nullptr },
+		{ "typed anew", 1, " Temps", " Rain2 ", QString(), "Rain2" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_boxes.clear();
+		OutputFile of = output(c.stored, "FluxHeatConduction", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "W/m2");
+		const bool accepted = run(of, c.index, [&](Ui::KorOutputEditDialog & ui) {
+			if (c.typed != nullptr)
+				ui.lineEditFilename->setText(c.typed);
+			pickUnit(ui.comboBoxUnit, ui.comboBoxUnit->findText("kW/m2"));
+		});
+		EXPECT_EQ(m_boxes, c.box.isEmpty() ? QStringList() : QStringList(c.box));
+		EXPECT_EQ(accepted, c.box.isEmpty());
+		EXPECT_EQ(of.m_name, accepted ? c.saved : c.stored);
+		EXPECT_EQ(of.m_unit, accepted ? "kW/m2" : "W/m2");
 	}
 }
