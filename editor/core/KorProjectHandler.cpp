@@ -36,6 +36,7 @@
 #include "KorFileCopy.h"
 #include "KorGuiUtils.h"
 #include "KorLogFileDialog.h"
+#include "KorOverlayUpperLayer.h"
 #include "KorReasonDialog.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
@@ -318,7 +319,7 @@ bool KorProjectHandler::read(const QString & fileName) {
 	try {
 		m_project->readXML(ZEK::Path(fileName.toStdString()));
 		m_projectFileName = fileName;
-		rememberProjectFile(fileName);
+		rememberProjectFile(fileName, false);
 		m_lastReadTime = QFileInfo(fileName).lastModified();
 	}
 	catch (ZEK::Exception & ex) {
@@ -820,7 +821,7 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 		return false;
 	}
 	m_projectFileName = fileName;
-	rememberProjectFile(fileName);
+	rememberProjectFile(fileName, true);
 	m_lastReadTime = QFileInfo(fileName).lastModified();
 	return true;
 }
@@ -833,9 +834,20 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 	{
 		return QString();
 	}
+	const QString now = chosen.canonicalFilePath();
+	// the very same file reached by another way (its folder moved and a link left at the old name, a
+	// folder link replaced by the folder it named): it is the project's file, at its new place
+	if (!now.isEmpty() && now != m_projectFileRead) {
+		const FileIdentity identity = FileIdentity::of(fileName);
+		if (m_projectFileIdentity.m_known && identity.sameFileAs(m_projectFileIdentity)) {
+			settleCopyUp(m_projectFileIdentity, identity);
+			m_projectFileRead = now;
+			rememberProjectFolder(now, false);
+			return QString();
+		}
+	}
 	const QString read = QDir::toNativeSeparators(m_projectFileRead);
 	const QString name = QDir::toNativeSeparators(fileName);
-	const QString now = chosen.canonicalFilePath();
 	if (chosen.isSymLink()) {
 		if (now == m_projectFileRead) {
 			if (!m_projectFileIdentity.m_known)
@@ -865,9 +877,10 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 				// unless another folder has taken the place of the one it was read from (the folder
 				// moved away and a new one made, a mount removed from over its mount point)
 				const FileIdentity folderNow = FileIdentity::ofFolder(chosen.absolutePath());
-				if (!m_projectFolderIdentity.m_known || !folderNow.m_known
-					|| folderNow.sameFileAs(m_projectFolderIdentity))
-				{
+				if (!m_projectFolderIdentity.m_known || !folderNow.m_known)
+					return QString();
+				if (folderNow.sameFileAs(m_projectFolderIdentity)) {
+					settleCopyUp(m_projectFolderIdentity, folderNow);
 					return QString();
 				}
 				return tr("The project was read from '%1', but its folder '%2' is another folder now, without the "
@@ -885,18 +898,43 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 	}
 	// the same path: the same file only where it is one (what is no file is refused by the writer)
 	const FileIdentity identity = FileIdentity::of(fileName);
-	if (!m_projectFileIdentity.m_known || !identity.m_known || identity.sameFileAs(m_projectFileIdentity))
+	if (!m_projectFileIdentity.m_known || !identity.m_known)
 		return QString();
+	if (identity.sameFileAs(m_projectFileIdentity)) {
+		settleCopyUp(m_projectFileIdentity, identity);
+		return QString();
+	}
 	return tr("The project was read from '%1', but another file has been put in its place since. The project is "
 		"not saved over it; use Save As to choose the file to save it in.").arg(read);
 }
 
 
-void KorProjectHandler::rememberProjectFile(const QString & fileName) {
+void KorProjectHandler::rememberProjectFile(const QString & fileName, bool written) {
 	m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
 	m_projectFileIdentity = FileIdentity::of(fileName);
-	m_projectFolderIdentity = FileIdentity::ofFolder(QFileInfo(m_projectFileRead.isEmpty() ? fileName
-		: m_projectFileRead).absolutePath());
+	// a save renames a new file into place: on an overlay it is in the upper layer, as is one found
+	// there, and neither is copied up again
+	m_projectFileIdentity.m_bornSettled = m_projectFileIdentity.m_bornChangesInPlace
+		&& (written || KorOverlayUpperLayer::holds(m_projectFileRead));
+	rememberProjectFolder(m_projectFileRead.isEmpty() ? fileName : m_projectFileRead, written);
+}
+
+
+void KorProjectHandler::rememberProjectFolder(const QString & fileName, bool written) const {
+	const QString folder = QFileInfo(fileName).absolutePath();
+	m_projectFolderIdentity = FileIdentity::ofFolder(folder);
+	// a folder a file was written into is in the upper layer of an overlay as well
+	m_projectFolderIdentity.m_bornSettled = m_projectFolderIdentity.m_bornChangesInPlace
+		&& (written || KorOverlayUpperLayer::holds(QFileInfo(folder).canonicalFilePath()));
+}
+
+
+void KorProjectHandler::settleCopyUp(FileIdentity & remembered, const FileIdentity & now) {
+	// seen copied up once, it is in the upper layer: a new birth time from now on is another file
+	if (!now.copiedUpFrom(remembered))
+		return;
+	remembered = now;
+	remembered.m_bornSettled = true;
 }
 
 
@@ -951,11 +989,19 @@ bool KorProjectHandler::FileIdentity::sameFileAs(const FileIdentity & other) con
 	const bool sameBirth = m_bornKnown && other.m_bornKnown
 		&& m_bornSeconds == other.m_bornSeconds && m_bornNanoseconds == other.m_bornNanoseconds;
 	// a file made after the one seen may have got its inode number; but an overlay file system
-	// copies a file changed in place up to a new birth time under the same device and inode
+	// copies a file changed in place up to a new birth time under the same device and inode (only
+	// one that is not in its upper layer yet)
 	if (m_device == other.m_device)
-		return sameBirth || !m_bornKnown || !other.m_bornKnown || m_bornChangesInPlace || other.m_bornChangesInPlace;
+		return sameBirth || !m_bornKnown || !other.m_bornKnown
+			|| ((m_bornChangesInPlace || other.m_bornChangesInPlace) && !m_bornSettled && !other.m_bornSettled);
 	// mounted again under another device number: the same only where the birth time tells so
 	return sameBirth;
+}
+
+
+bool KorProjectHandler::FileIdentity::copiedUpFrom(const FileIdentity & other) const {
+	return m_bornKnown && other.m_bornKnown && sameFileAs(other)
+		&& (m_bornSeconds != other.m_bornSeconds || m_bornNanoseconds != other.m_bornNanoseconds);
 }
 
 
@@ -1092,7 +1138,7 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		// the writer replaces the file only once the new content is complete
 		m_project->writeXML(fileName.toStdString(), complete);
 		m_projectFileName = fileName;
-		rememberProjectFile(fileName);
+		rememberProjectFile(fileName, true);
 		m_lastReadTime = QFileInfo(fileName).lastModified();
 		if (backupMade)
 			QFile::remove(backupName);

@@ -109,7 +109,8 @@ public:
 	/*! Why a save under the name the project was opened by (or last saved as) is refused: the name
 		now names another file than the one the project was read from or last written to (a link or a
 		folder link repointed, another file put in its place, the file a link names gone). Empty when
-		it still names that file, or names none where that file was (a save makes it anew). */
+		it still names that file, also by another way (its folder moved and a link left at the old
+		name: the new way is remembered), or names none where that file was (a save makes it anew). */
 	QString fileChangedRefusal() const { return fileChangedRefusal(m_projectFileName); }
 
 	/*! Which file (or folder) a name leads to: another one put at the name since (a copy, another
@@ -124,8 +125,13 @@ public:
 		unsigned int		m_bornNanoseconds = 0;
 		bool				m_bornKnown = false;
 		/*! True on a file system that gives a file changed in place a new birth time (an overlay
-			copying it up from a lower layer): there the birth time tells nothing. */
+			copying it up from a lower layer): there the birth time tells nothing, unless it is settled. */
 		bool				m_bornChangesInPlace = false;
+		/*! True where a file on such a file system is known to be copied up no more (it is in the
+			upper layer: written there by the editor, seen copied up once, or found there): a new birth
+			time under the same device and inode is another file then. Set only on an identity
+			remembered, never by of() or ofFolder(). */
+		bool				m_bornSettled = false;
 		/*! False where no regular file (for ofFolder() no folder) was seen at the name. */
 		bool				m_known = false;
 
@@ -134,11 +140,14 @@ public:
 		/*! The identity of the folder the name leads to (unknown for anything else). */
 		static FileIdentity ofFolder(const QString & folderName);
 		/*! True for the same file: the same inode on the same device with the same birth time
-			(where it is known, and not on a file system that changes it in place), or the same inode
-			with the same birth time on another device (the file system mounted again). False for
-			another one (also one that got the inode number of a removed one), for the same inode on
-			another device where the birth time is unknown, and when either is unknown. */
+			(where it is known, and not on a file system that changes it in place unless either
+			identity is settled), or the same inode with the same birth time on another device (the
+			file system mounted again). False for another one (also one that got the inode number of
+			a removed one), for the same inode on another device where the birth time is unknown, and
+			when either is unknown. */
 		bool sameFileAs(const FileIdentity & other) const;
+		/*! True for the same file with another birth time: a copy-up (see sameFileAs()). */
+		bool copiedUpFrom(const FileIdentity & other) const;
 	};
 
 	/*! Marks the project modified and emits modified(). */
@@ -185,8 +194,14 @@ private:
 	int saveProjectTo(QWidget * parent, const QString & fileName, bool addToRecentList, bool chosenByUser);
 	/*! For the project's own name: see fileChangedRefusal(). Empty for any other name. */
 	QString fileChangedRefusal(const QString & fileName) const;
-	/*! Remembers the file at the name as the project's: where the name leads and which file it is. */
-	void rememberProjectFile(const QString & fileName);
+	/*! Remembers the file at the name as the project's: where the name leads and which file it is;
+		written: the editor has just written it (so it is in the upper layer of an overlay). */
+	void rememberProjectFile(const QString & fileName, bool written);
+	/*! Remembers the folder of the file at the name (the project's) as the project's folder. */
+	void rememberProjectFolder(const QString & fileName, bool written) const;
+	/*! Takes the identity seen now for the remembered one when it shows a copy-up (the same file
+		with a new birth time), settled: it is copied up no more. */
+	static void settleCopyUp(FileIdentity & remembered, const FileIdentity & now);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be
 		created beside it. Nothing is changed. Otherwise the reason (the system's where it gives one)
 		in reason. */
@@ -230,12 +245,14 @@ private:
 	bool								m_modified = false;
 	QString								m_projectFileName;
 	/*! The file the project was read from or last written to, as the system names it (links
-		followed): a save under m_projectFileName writes only this file. */
-	QString								m_projectFileRead;
-	/*! Which file that is (see FileIdentity). */
-	FileIdentity						m_projectFileIdentity;
+		followed): a save under m_projectFileName writes only this file. Moved on by
+		fileChangedRefusal() when the name leads to the very same file by another way (its folder
+		moved and a link left at the old name). */
+	mutable QString						m_projectFileRead;
+	/*! Which file that is (see FileIdentity); settled by fileChangedRefusal() once seen copied up. */
+	mutable FileIdentity				m_projectFileIdentity;
 	/*! Which folder that file is in: a save under a name that names nothing writes only into it. */
-	FileIdentity						m_projectFolderIdentity;
+	mutable FileIdentity				m_projectFolderIdentity;
 	/*! The report sketch settings file of the project that could not be read (empty: none), and
 		why; the project uses the default sketch settings. */
 	QString								m_damagedSketchFile;

@@ -714,8 +714,10 @@ bool KorMainWindow::ensureProjectSaved() {
 	else
 		m_projectHandler.saveProjectAs(this);
 	currentThumbnail();
+	// (a save refused by the writer leaves an unchanged project without its file: nothing, a FIFO or
+	// a folder at its name is handed on)
 	return !m_projectHandler.isModified() && !m_projectHandler.projectFile().isEmpty()
-		&& m_projectHandler.fileChangedRefusal().isEmpty();
+		&& m_projectHandler.fileChangedRefusal().isEmpty() && QFileInfo(m_projectHandler.projectFile()).isFile();
 }
 
 

@@ -746,6 +746,13 @@ void KorSimulationStartWidget::startSolver(int mode) {
 	const QString projectFile = handler->projectFile();
 	if (projectFile.isEmpty() || refuseFileChanged(this, *handler))
 		return;
+	// an unchanged project is not saved again: the solver would be handed whatever is at its name
+	// now (nothing, a FIFO, a folder, nothing in a folder renamed away)
+	if (!QFileInfo(projectFile).isFile()) {
+		Panelo::Dialogs::critical(this, tr("Solver error"),
+			tr("File '%1' does not exist or permissions are missing for accessing the file.").arg(projectFile));
+		return;
+	}
 	// the save may have given the project another file (Save As onto the file of a running project)
 	if (refuseWhileRunning(projectFile))
 		return;

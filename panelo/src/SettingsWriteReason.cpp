@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -159,17 +160,46 @@ QString ownFileRefusal(const QString & fileName) {
 	for something else than a regular file of its own: the lock would wait for ever on a FIFO or a
 	folder, and on a link of any kind (one to nothing as well: it is never taken for a stale lock),
 	which the name itself is judged by, not the file it names. A lock file found there may be
-	taken for stale and removed under a lock of its name + ".rmlock", which is judged alike. */
+	taken for stale and removed under a lock of its name + ".rmlock", which may be taken for stale
+	in turn under a lock of its own name + ".rmlock", and so on: every level there is judged alike,
+	up to the first name that is free. */
 QString lockRefusal(const QString & fileName) {
-	const QFileInfo lock(fileName + ".lock");
-	if (lock.isSymLink() || (lock.exists() && !lock.isFile()))
-		return tr("its lock file '%1' is no file").arg(QDir::toNativeSeparators(lock.absoluteFilePath()));
-	if (lock.exists()) {
-		const QFileInfo removal(lock.absoluteFilePath() + ".rmlock");
-		if (removal.isSymLink() || (removal.exists() && !removal.isFile()))
-			return tr("its lock file '%1' is no file").arg(QDir::toNativeSeparators(removal.absoluteFilePath()));
+	QFileInfo level(fileName + ".lock");
+	// the names grow by one suffix a level: the folder takes names of limited length
+	for (int depth = 0; depth < 64 && (level.exists() || level.isSymLink()); ++depth) {
+		if (level.isSymLink() || !level.isFile())
+			return tr("its lock file '%1' is no file").arg(QDir::toNativeSeparators(level.absoluteFilePath()));
+		level.setFile(level.absoluteFilePath() + ".rmlock");
 	}
 	return QString();
+}
+
+/*! How long a write waits for the lock of the settings file, in ms: another process holds it only
+	while it writes its settings; one left by a process that is gone is removed at once. */
+const int LOCK_WAIT_MS = 3000;
+
+/*! The refusal of a lock of the settings file that cannot be taken in time: held by another
+	process all the while, or left by one that is gone and not removable (a folder nobody may
+	change, a lock marked immutable). QSettings itself would wait for it for ever. Empty when it was
+	taken (and given back: QSettings takes it itself), or when it cannot be made at all (a folder
+	that is not there yet, missing rights): the write then gives its own reason. */
+QString lockWaitRefusal(const QString & fileName) {
+	const QString name = fileName + ".lock";
+	QLockFile lock(name);
+	if (lock.tryLock(LOCK_WAIT_MS)) {
+		lock.unlock();
+		return QString();
+	}
+	if (lock.error() != QLockFile::LockFailedError)
+		return QString();
+	qint64 pid = 0;
+	QString host;
+	QString application;
+	if (lock.getLockInfo(&pid, &host, &application))
+		return tr("its lock file '%1' of process %2 could not be taken within %3 s")
+			.arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath())).arg(pid).arg(LOCK_WAIT_MS / 1000);
+	return tr("its lock file '%1' could not be taken within %2 s")
+		.arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath())).arg(LOCK_WAIT_MS / 1000);
 }
 
 } // namespace
@@ -255,7 +285,11 @@ QString SettingsWriteReason::writeRefusal(const QString & fileName) {
 	if (!refusal.isEmpty())
 		return refusal;
 	const QFileInfo info(fileName);
-	return info.isFile() && isWriteProtected(info) ? tr("the file is write-protected") : QString();
+	if (info.isFile() && isWriteProtected(info))
+		return tr("the file is write-protected");
+	// QSettings waits for its lock without end, also when it is asked to write what it was given
+	// before (its destructor does): what it would wait for is named before anything is set
+	return lockWaitRefusal(fileName);
 }
 
 

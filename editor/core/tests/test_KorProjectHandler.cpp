@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1872,10 +1873,12 @@ TEST_F(KorProjectHandlerTest, APlainSaveThroughALinkWritesOnlyTheFileItWasReadFr
 	has come to name another file since (through a repointed folder link, a copy or another name of
 	another project put in its place, or a link whose file is gone), the save is refused naming
 	both, and nothing is written, no backup and no sketch settings either. A Save As onto that
-	name is the user's choice: it is saved there, and a link there is replaced, not written through. */
+	name is the user's choice: it is saved there, and a link there is replaced, not written through.
+	Where the name leads to the very same file by another way (its folder moved and a link left at
+	the old name, a folder link replaced by the folder it named), it is saved there. */
 TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom) {
 	enum Change { Unchanged, FolderLinkRepointed, LinkRepointed, CopyOfAnotherProject, OtherNameOfAnotherProject,
-		FileGone, FileRemoved, FolderReplaced, FolderLinkReplacedByTheFolder };
+		FileGone, FileRemoved, FolderReplaced, FolderLinkReplacedByTheFolder, FolderMovedLinkLeft };
 	const struct {
 		const char *	name;
 		Change			change;
@@ -1891,7 +1894,9 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 		{ "the file removed", FileRemoved, false },
 		// the folder moved away and a new one made at its name (or a mount taken from over it)
 		{ "the folder replaced by an empty one", FolderReplaced, false },
+		// the very same file at the name, reached by another way
 		{ "the folder link replaced by the folder it named", FolderLinkReplacedByTheFolder, false },
+		{ "the folder moved and a link left at its old name", FolderMovedLinkLeft, false },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1949,6 +1954,10 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 				fs::rename(folder / "p", folder / "desk" / "cur");
 				fs::create_directories(folder / "p");
 				break;
+			case FolderMovedLinkLeft :
+				fs::rename(folder / "p", folder / "p.moved");
+				fs::create_directory_symlink("p.moved", folder / "p");
+				break;
 		}
 		const std::vector<std::string> rBefore = entriesOf(r.string());
 		const std::vector<std::string> pBefore = entriesOf((folder / "p").string());
@@ -1975,11 +1984,6 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 				reason = QString("The project was read from '%1', but another file has been put in its place since. "
 					"The project is not saved over it; use Save As to choose the file to save it in.").arg(q(read));
 				break;
-			case FolderLinkReplacedByTheFolder :
-				reason = QString("The project was read from '%1', but '%2' no longer leads there: no link on its way "
-					"leads elsewhere now. The project is not saved there; use Save As to choose the file to save it in.")
-					.arg(q(read), q(name.string()));
-				break;
 			case FolderReplaced :
 				reason = QString("The project was read from '%1', but its folder '%2' is another folder now, without "
 					"the file. The project is not saved there; use Save As to choose the file to save it in.")
@@ -1995,8 +1999,17 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 		if (reason.isEmpty()) {
 			EXPECT_EQ(0, result);
 			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
-			EXPECT_NE(std::string::npos, fileContents(source).find("saved again"));
+			// the file read, at its new place
+			const std::string written = c.change == FolderLinkReplacedByTheFolder ? name.string()
+				: c.change == FolderMovedLinkLeft ? (folder / "p.moved" / "Wall1D.k6p").string() : source;
+			EXPECT_NE(std::string::npos, fileContents(written).find("saved again"));
 			EXPECT_FALSE(handler().isModified());
+			EXPECT_EQ(q(name.string()), handler().projectFile());
+			EXPECT_EQ(QString(), handler().fileChangedRefusal());
+			EXPECT_EQ(otherText, fileContents((r / "Wall1D.k6p").string()));
+			if (c.change == FolderLinkReplacedByTheFolder) {
+				EXPECT_TRUE(entriesOf((folder / "p").string()).empty()) << "the new folder at the old place is written into";
+			}
 		}
 		else {
 			EXPECT_EQ(1, result);
@@ -2014,8 +2027,7 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 			}
 			else {
 				const std::string readNow = c.change == FileGone ? moved.string()
-					: c.change == FolderReplaced ? (folder / "p.moved" / "Wall1D.k6p").string()
-					: c.change == FolderLinkReplacedByTheFolder ? name.string() : source;
+					: c.change == FolderReplaced ? (folder / "p.moved" / "Wall1D.k6p").string() : source;
 				EXPECT_TRUE(before == fileContents(readNow)) << "the file read was changed";
 			}
 			EXPECT_TRUE(handler().isModified());
@@ -2045,6 +2057,165 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 }
 
 
+/*! An overlay over an ext4 file system of its own (in a loop image), mounted for one test: only the
+	super-user mounts it, elsewhere the test is skipped. */
+class ScratchOverlay {
+public:
+	/*! prepareLower fills the lower folder before the overlay is mounted over it. */
+	explicit ScratchOverlay(const std::string & base,
+		const std::function<void(const std::string &)> & prepareLower = std::function<void(const std::string &)>())
+		: m_base(base)
+	{
+		if (::geteuid() != 0)
+			return;
+		fs::create_directories(base + "/e4");
+		fs::create_directories(base + "/ov");
+		if (!run("truncate -s 32M " + base + "/e4.img && mkfs.ext4 -q -F " + base + "/e4.img"))
+			return;
+		if (!run("mount -o loop " + base + "/e4.img " + base + "/e4"))
+			return;
+		m_mounts.push_back(base + "/e4");
+		fs::create_directories(base + "/e4/lo");
+		fs::create_directories(base + "/e4/up");
+		fs::create_directories(base + "/e4/wk");
+		if (prepareLower)
+			prepareLower(base + "/e4/lo");
+		if (!run("mount -t overlay overlay -o lowerdir=" + base + "/e4/lo,upperdir=" + base + "/e4/up,workdir="
+			+ base + "/e4/wk " + base + "/ov"))
+		{
+			return;
+		}
+		m_mounts.push_back(base + "/ov");
+	}
+	~ScratchOverlay() {
+		for (auto it = m_mounts.rbegin(); it != m_mounts.rend(); ++it)
+			run("umount -l " + *it);
+	}
+	bool mounted() const { return m_mounts.size() == 2; }
+	/*! The overlay's folder. */
+	std::string path(const std::string & name) const { return m_base + "/ov/" + name; }
+
+	/*! Removes the file and puts new bytes at its name in a file that has its inode number (the
+		free numbers below it taken by other files first); false when the number went elsewhere. */
+	bool replaceKeepingInodeNumber(const std::string & file, const std::string & bytes) const {
+		struct stat own;
+		if (::stat(file.c_str(), &own) != 0)
+			return false;
+		for (int i = 0; i < 500; ++i) {
+			const std::string filler = path("filler" + std::to_string(i));
+			std::ofstream(filler) << "x";
+			struct stat st;
+			if (::stat(filler.c_str(), &st) == 0 && st.st_ino > own.st_ino)
+				break;
+		}
+		fs::remove(file);
+		std::ofstream(file, std::ios::binary) << bytes;
+		struct stat now;
+		return ::stat(file.c_str(), &now) == 0 && now.st_ino == own.st_ino;
+	}
+
+private:
+	static bool run(const std::string & command) {
+		return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+	}
+
+	std::string					m_base;
+	std::vector<std::string>	m_mounts;
+};
+
+
+/*! On an overlay a file in the upper layer (made through the overlay, or saved there by the editor)
+	is copied up no more: another project copied in after it was removed, with its inode number, is
+	another file, and so is a new folder made at the name of its folder with the folder's inode
+	number. A plain save is refused and writes nothing there. */
+TEST_F(KorProjectHandlerTest, OnAnOverlayAFileOrFolderWithTheInodeNumberOfTheProjectsIsAnother) {
+	ScratchOverlay overlay(m_dir.path("overlay"));
+	if (!overlay.mounted())
+		GTEST_SKIP() << "no overlay can be mounted here";
+	const std::string otherText = "another project, copied in by another program";
+	enum Change { FileReplacedAfterOwnSave, FileReplaced, FolderMadeAnew };
+	const struct {
+		const char *	name;
+		Change			change;
+	} cases[] = {
+		{ "saved by the editor, then another project at its inode number", FileReplacedAfterOwnSave },
+		{ "made through the overlay, then another project at its inode number", FileReplaced },
+		{ "its folder moved away and a new one made with its inode number", FolderMadeAnew },
+	};
+	int shown = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string dir = overlay.path("p" + std::to_string(static_cast<int>(c.change)));
+		fs::create_directories(dir);
+		const std::string file = dir + "/Wall1D.k6p";
+		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", file);
+		handler().loadProject(nullptr, q(file), false);
+		ASSERT_TRUE(handler().isValid());
+		if (c.change == FileReplacedAfterOwnSave) {
+			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			ASSERT_EQ(0, handler().saveProject(nullptr, q(file), true));
+		}
+		bool reused = false;
+		if (c.change == FolderMadeAnew) {
+			struct stat own;
+			ASSERT_EQ(0, ::stat(dir.c_str(), &own));
+			// moved to another disk: copied and removed
+			fs::copy(dir, m_dir.path("away"), fs::copy_options::recursive);
+			fs::remove_all(dir);
+			fs::create_directory(dir);
+			struct stat now;
+			ASSERT_EQ(0, ::stat(dir.c_str(), &now));
+			reused = now.st_ino == own.st_ino;
+		}
+		else {
+			reused = overlay.replaceKeepingInodeNumber(file, otherText);
+		}
+		if (!reused)
+			continue;
+		++shown;
+		EXPECT_FALSE(handler().fileChangedRefusal().isEmpty());
+		handler().project().m_projectName = "saved again";
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		m_boxes = Boxes();
+		EXPECT_EQ(1, handler().saveProject(nullptr, q(file), true));
+		ASSERT_EQ(1, m_boxes.critical.size());
+		if (c.change == FolderMadeAnew) {
+			EXPECT_TRUE(entriesOf(dir).empty()) << "the new folder is written into";
+		}
+		else {
+			EXPECT_EQ(otherText, fileContents(file));
+			EXPECT_FALSE(fs::exists(file + ".bak"));
+		}
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+	if (shown == 0)
+		GTEST_SKIP() << "no inode number was given again";
+}
+
+
+/*! On an overlay a file of the lower layer changed in place by another program is copied up to a
+	new birth time under the same inode: it is the same file, saved as such. */
+TEST_F(KorProjectHandlerTest, OnAnOverlayALowerFileCopiedUpIsTheSameFile) {
+	ScratchOverlay overlay(m_dir.path("overlay"), [](const std::string & lower) {
+		fs::create_directories(lower + "/p");
+		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", lower + "/p/Wall1D.k6p");
+	});
+	if (!overlay.mounted())
+		GTEST_SKIP() << "no overlay can be mounted here";
+	const std::string file = overlay.path("p/Wall1D.k6p");
+	handler().loadProject(nullptr, q(file), false);
+	ASSERT_TRUE(handler().isValid());
+	std::ofstream(file, std::ios::binary | std::ios::app) << "\n<!-- edited in place -->\n";
+	EXPECT_EQ(QString(), handler().fileChangedRefusal());
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+	m_boxes = Boxes();
+	EXPECT_EQ(0, handler().saveProject(nullptr, q(file), true));
+	EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+}
+
+
 /*! Which file the project's name leads to, judged by device, inode and birth time: a file edited in
 	place by another program stays the same file (an overlay file system copies it up to a new birth
 	time under the same device and inode), also on its file system mounted again under another
@@ -2052,10 +2223,11 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 TEST(KorProjectHandlerFileIdentity, TheSameFileChangedInPlaceOrMountedAgainIsTheSameFile) {
 	using Identity = KorProjectHandler::FileIdentity;
 	const auto identity = [](unsigned long long device, unsigned long long inode, bool bornKnown,
-		long long bornSeconds, unsigned int bornNanoseconds, bool overlay = false)
+		long long bornSeconds, unsigned int bornNanoseconds, bool overlay = false, bool settled = false)
 	{
 		Identity id;
 		id.m_bornChangesInPlace = overlay;
+		id.m_bornSettled = settled;
 		id.m_device = device;
 		id.m_inode = inode;
 		id.m_bornKnown = bornKnown;
@@ -2077,6 +2249,13 @@ TEST(KorProjectHandlerFileIdentity, TheSameFileChangedInPlaceOrMountedAgainIsThe
 		{ "copied up on an overlay: a new birth time", identity(2049, 1234, true, 1766000000, 123456789, true),
 			identity(2049, 1234, true, 1766000500, 7, true), true },
 		{ "a lower file copied up on an overlay", read, identity(2049, 1234, true, 1766000500, 7, true), true },
+		// a file in the upper layer (written there, or seen copied up) is copied up no more
+		{ "on an overlay, the inode number of a file of the upper layer taken by a new file",
+			identity(2049, 1234, true, 1766000000, 123456789, true, true), identity(2049, 1234, true, 1766000500, 7, true), false },
+		{ "on an overlay, a file of the upper layer unchanged",
+			identity(2049, 1234, true, 1766000000, 123456789, true, true), identity(2049, 1234, true, 1766000000, 123456789, true), true },
+		{ "on an overlay, a file of the upper layer without birth time",
+			identity(2049, 1234, false, 0, 0, true, true), identity(2049, 1234, false, 0, 0, true), true },
 		// elsewhere a new birth time is a new file that got the inode number of the removed one
 		{ "the inode number taken by a new file", read, identity(2049, 1234, true, 1766000500, 7), false },
 		{ "the birth time known only before", read, readWithoutBirth, true },
@@ -2097,6 +2276,10 @@ TEST(KorProjectHandlerFileIdentity, TheSameFileChangedInPlaceOrMountedAgainIsThe
 		SCOPED_TRACE(c.name);
 		EXPECT_EQ(c.same, c.now.sameFileAs(c.before));
 		EXPECT_EQ(c.same, c.before.sameFileAs(c.now));
+		// a copy-up: the same file with another birth time
+		const bool newBirth = c.before.m_bornKnown && c.now.m_bornKnown
+			&& (c.before.m_bornSeconds != c.now.m_bornSeconds || c.before.m_bornNanoseconds != c.now.m_bornNanoseconds);
+		EXPECT_EQ(c.same && newBirth, c.now.copiedUpFrom(c.before));
 	}
 
 	// a real file edited in place keeps its identity; a copy put at its name does not

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QUrl>
 
@@ -519,8 +520,9 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 	const QString lock = file + ".lock";
 	// a stale lock is removed under a second lock of the name + ".rmlock", which is judged alike
 	const QString rmlock = lock + ".rmlock";
+	const QString rmrmlock = rmlock + ".rmlock";
 	enum Kind { Fifo, Folder, LinkToFifo, DanglingLink, LinkToDanglingLink, LinkIntoMissingFolder, LinkToFile,
-		StaleWithRemovalFolder, StaleWithRemovalFifo };
+		StaleWithRemovalFolder, StaleWithRemovalFifo, StaleChainWithFolder, StaleChainWithFifo };
 	const struct {
 		const char *	name;
 		Kind			kind;
@@ -530,6 +532,9 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 		{ "a link into a missing folder", LinkIntoMissingFolder }, { "a link to a user's file", LinkToFile },
 		{ "a stale lock and a folder at its removal lock", StaleWithRemovalFolder },
 		{ "a stale lock and a FIFO at its removal lock", StaleWithRemovalFifo },
+		// the removal lock found stale is removed under a lock of its own name + ".rmlock", and so on
+		{ "stale locks and a folder at the removal lock of the removal lock", StaleChainWithFolder },
+		{ "stale locks and a FIFO at the removal lock of the removal lock", StaleChainWithFifo },
 	};
 	const QByteArray usersBytes = "Dear diary,\nthe wall is wet.\n";
 	const QByteArray own = "[General]\nFontPointSize=9\nVisibleDockWidgets=Materials,Log\nBasicLengthUnit=mm\n";
@@ -563,20 +568,27 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 				ASSERT_TRUE(QFile::link("diary.txt", lock));
 			} break;
 			case StaleWithRemovalFolder :
-			case StaleWithRemovalFifo : {
-				QFile stale(lock);
-				ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-				stale.write("999999999\nnobody\nnowhere\n");
-				stale.close();
-				const struct timeval anHourAgo[2] = { { ::time(nullptr) - 3600, 0 }, { ::time(nullptr) - 3600, 0 } };
-				ASSERT_EQ(0, ::utimes(QFile::encodeName(lock).constData(), anHourAgo));
-				if (c.kind == StaleWithRemovalFolder)
-					ASSERT_TRUE(QDir().mkpath(rmlock));
+			case StaleWithRemovalFifo :
+			case StaleChainWithFolder :
+			case StaleChainWithFifo : {
+				const bool chain = c.kind == StaleChainWithFolder || c.kind == StaleChainWithFifo;
+				for (const QString & name : chain ? QStringList{ lock, rmlock } : QStringList{ lock }) {
+					QFile stale(name);
+					ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+					stale.write("999999999\nnobody\nnowhere\n");
+					stale.close();
+					const struct timeval anHourAgo[2] = { { ::time(nullptr) - 3600, 0 }, { ::time(nullptr) - 3600, 0 } };
+					ASSERT_EQ(0, ::utimes(QFile::encodeName(name).constData(), anHourAgo));
+				}
+				const QString blocked = chain ? rmrmlock : rmlock;
+				if (c.kind == StaleWithRemovalFolder || c.kind == StaleChainWithFolder)
+					ASSERT_TRUE(QDir().mkpath(blocked));
 				else
-					ASSERT_EQ(0, ::mkfifo(QFile::encodeName(rmlock).constData(), 0644));
+					ASSERT_EQ(0, ::mkfifo(QFile::encodeName(blocked).constData(), 0644));
 			} break;
 		}
 		const bool removalLock = c.kind == StaleWithRemovalFolder || c.kind == StaleWithRemovalFifo;
+		const bool chain = c.kind == StaleChainWithFolder || c.kind == StaleChainWithFifo;
 		const auto session = [&]() {
 			settings().read();
 			Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests", "KorvinaEditorCoreTests");
@@ -591,18 +603,62 @@ TEST_F(KorSettingsTest, ALockNameThatIsNoFileIsNamedNotWaitedOn) {
 
 		KorvinaTest::MessageRecorder recorder;
 		session();
-		const QString reason = "its lock file '" + (removalLock ? rmlock : lock) + "' is no file";
+		const QString reason = "its lock file '" + (chain ? rmrmlock : removalLock ? rmlock : lock) + "' is no file";
 		EXPECT_EQ("The settings could not be saved in '" + file + "': " + reason + ". The changes of this session "
 			"are lost.", settings().writeProblem());
 		EXPECT_EQ("The language choice 'de' could not be saved in '" + file + "': " + reason + ". The program "
 			"starts in its former language next time.", Panelo::LanguageHandler::instance().writeProblem());
 		EXPECT_EQ(own, bytesOf(file));
-		EXPECT_TRUE(QFileInfo(lock).isSymLink() || c.kind == Fifo || c.kind == Folder || removalLock);
+		EXPECT_TRUE(QFileInfo(lock).isSymLink() || c.kind == Fifo || c.kind == Folder || removalLock || chain);
 		if (c.kind == LinkToFile) {
 			EXPECT_EQ(usersBytes, bytesOf(folder + "/diary.txt"));
 		}
 		EXPECT_FALSE(QFileInfo::exists(folder + "/nothing.lock"));
 	}
+	ASSERT_TRUE(QDir(folder).removeRecursively());
+}
+
+
+/*! A lock of the settings file that another process holds all the while (or a stale one that cannot
+	be removed) is waited for a few seconds, not for ever: every writer names it and the settings file
+	keeps its bytes; once it is given back the settings are written. */
+TEST_F(KorSettingsTest, ALockHeldAllTheWhileIsNamedNotWaitedOn) {
+	const QString file = store().fileName();
+	const QString folder = QFileInfo(file).absolutePath();
+	ASSERT_TRUE(QDir(folder).removeRecursively());
+	ASSERT_TRUE(QDir().mkpath(folder));
+	const QByteArray own = "[General]\nFontPointSize=9\nVisibleDockWidgets=Materials,Log\nBasicLengthUnit=mm\n";
+	{
+		QFile out(file);
+		ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+		out.write(own);
+	}
+	settings().read();
+	Panelo::LanguageHandler::setup("KorvinaTest", "EditorCoreTests", "KorvinaEditorCoreTests");
+	const auto session = [&]() {
+		Panelo::LanguageHandler::instance().storeLanguage("de");
+		settings().m_fontPointSize = 14;
+		settings().write(QByteArray(), QByteArray());
+	};
+	{
+		// the lock of a running process, taken the way QSettings takes it
+		QLockFile held(file + ".lock");
+		ASSERT_TRUE(held.tryLock(0));
+		ASSERT_TRUE(KorvinaTest::endsInTime(session)) << "a writer waits for ever on the lock";
+		session();
+		const QString reason = QString("its lock file '%1.lock' of process %2 could not be taken within 3 s")
+			.arg(file).arg(QCoreApplication::applicationPid());
+		EXPECT_EQ("The settings could not be saved in '" + file + "': " + reason + ". The changes of this session "
+			"are lost.", settings().writeProblem());
+		EXPECT_EQ("The language choice 'de' could not be saved in '" + file + "': " + reason + ". The program "
+			"starts in its former language next time.", Panelo::LanguageHandler::instance().writeProblem());
+		EXPECT_EQ(own, bytesOf(file));
+	}
+	session();
+	EXPECT_TRUE(settings().writeProblem().isEmpty()) << settings().writeProblem().toStdString();
+	EXPECT_TRUE(Panelo::LanguageHandler::instance().writeProblem().isEmpty());
+	EXPECT_EQ(14, store().value("FontPointSize").toInt());
+	EXPECT_EQ(QString("de"), store().value("LangID").toString());
 	ASSERT_TRUE(QDir(folder).removeRecursively());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <filesystem>
 #include <functional>
@@ -379,6 +380,84 @@ TEST_F(StartWidgetTest, UnsavedProjectIsSavedFirstAndCancellingStartsNothing) {
 	w.on_pushButtonStart_clicked();
 	EXPECT_EQ(m_app.m_saveRequests, 2);
 	EXPECT_EQ(m_starts.size(), 1u);
+}
+
+
+/*! The project's file gone from its name while the project is unchanged (removed, a FIFO or a
+	folder put there, its folder renamed): neither a run nor the test of the set-up is handed the
+	name; each says that the file is not there. */
+TEST_F(StartWidgetTest, NoRunStartsWithoutTheProjectFile) {
+	enum Gone { Removed, Fifo, Folder, FolderRenamed };
+	const struct {
+		const char *	name;
+		Gone			gone;
+	} cases[] = {
+		{ "the file removed", Removed }, { "a FIFO at its name", Fifo }, { "a folder at its name", Folder },
+		{ "its folder renamed", FolderRenamed },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string folder = "gone" + std::to_string(static_cast<int>(c.gone));
+		const std::string dir = m_dir.path(folder);
+		const QString file = open(folder);
+		ASSERT_TRUE(m_objects.m_handler->isValid());
+		ASSERT_FALSE(m_objects.m_handler->isModified());
+		const std::string name = file.toStdString();
+		switch (c.gone) {
+			case Removed : fs::remove(name); break;
+			case Fifo : fs::remove(name); ASSERT_EQ(0, ::mkfifo(name.c_str(), 0644)); break;
+			case Folder : fs::remove(name); fs::create_directory(name); break;
+			case FolderRenamed : fs::rename(dir, dir + ".moved"); break;
+		}
+		KorSimulationStartWidget w(nullptr);
+		m_boxes.clear();
+		w.on_pushButtonStart_clicked();
+		w.on_toolButtonTestInit_clicked();
+		EXPECT_TRUE(m_starts.empty());
+		m_starts.clear();
+		const QString box = "Solver error|File '" + file
+			+ "' does not exist or permissions are missing for accessing the file.";
+		EXPECT_EQ(m_boxes, QStringList({ box, box }));
+		EXPECT_FALSE(fs::exists(fs::path(name).replace_extension())) << "no output root is made for it";
+	}
+}
+
+
+/*! The project's folder moved and a link left at its old name, or a folder link replaced by the
+	folder it named: the name still leads to the very file the project was read from, so a run and
+	the test of the set-up start on it. */
+TEST_F(StartWidgetTest, RunsStartOnTheVeryFileReachedByAnotherWay) {
+	for (bool linkLeft : { true, false }) {
+		SCOPED_TRACE(linkLeft ? "the folder moved, a link left" : "the folder link replaced by its folder");
+		const std::string folder = linkLeft ? "moved" : "linked";
+		const std::string base = m_dir.path(folder);
+		fs::create_directories(base);
+		QString name;
+		if (linkLeft) {
+			name = open(folder + "/a");
+			fs::rename(base + "/a", base + "/b");
+			fs::create_directory_symlink("b", base + "/a");
+		}
+		else {
+			open(folder + "/real");
+			fs::create_directory_symlink("real", base + "/cur");
+			name = QString::fromStdString(base + "/cur/Wall1D.k6p");
+			m_objects.m_handler->loadProject(nullptr, name, true);
+			fs::remove(base + "/cur");
+			fs::rename(base + "/real", base + "/cur");
+		}
+		ASSERT_TRUE(m_objects.m_handler->isValid());
+		EXPECT_EQ(QString(), m_objects.m_handler->fileChangedRefusal());
+		KorSimulationStartWidget w(nullptr);
+		m_boxes.clear();
+		m_starts.clear();
+		w.on_pushButtonStart_clicked();
+		w.on_toolButtonTestInit_clicked();
+		EXPECT_EQ(m_boxes, QStringList());
+		ASSERT_EQ(m_starts.size(), 2u);
+		EXPECT_EQ(m_starts[0].arguments.last(), name);
+		EXPECT_EQ(m_starts[1].arguments.last(), name);
+	}
 }
 
 

@@ -19,7 +19,8 @@ public:
 	static QString of(const QString & fileName);
 	/*! Writes what was set in settings; the reason (see of()) when the write failed, empty when it
 		went through. A format error is one of reading and no failure here: only a failed write loses
-		what was set. */
+		what was set. The store's lock is judged before by writeRefusal() (storeRefusal()), asked
+		before anything is set: the write itself waits for that lock as long as it takes. */
 	static QString syncFailure(QSettings & settings);
 
 	/*! The user's files QSettings(organization, application) reads and writes: the program's file
@@ -49,9 +50,12 @@ public:
 	/*! Why the settings are not to be written at fileName, empty when they may be: its open
 		refusal, "its lock file '<fileName>.lock' is no file" when the lock QSettings takes while it
 		writes could never be taken (a FIFO, a folder; also at '<fileName>.lock.rmlock', taken to
-		remove a stale lock), or "the file is write-protected" for a file
-		(or the end of a link) that nobody may write, which the super-user would otherwise write over
-		unasked. */
+		remove a stale lock, at the '.rmlock' of that one, and so on), "the file is write-protected"
+		for a file (or the end of a link) that nobody may write, which the super-user would otherwise
+		write over unasked, or "its lock file '<fileName>.lock' ... could not be taken within 3 s" when
+		the lock is held all the while or a stale one cannot be removed (QSettings would wait for it
+		for ever). Asked before anything is set: a QSettings with unwritten values writes them when
+		it is destroyed. */
 	static QString writeRefusal(const QString & fileName);
 	/*! Why the user's store of QSettings(organization, application) is not to be written now, empty
 		when it may be: its openRefusal(), else the writeRefusal() of the program's file. The refused
