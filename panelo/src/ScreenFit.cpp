@@ -130,9 +130,22 @@ const char * const CHECK_SHOWN_PROPERTY = "Panelo_screenFitCheckBoxShown";
 const char * const CHECK_LAYOUT_PROPERTY = "Panelo_screenFitCheckBoxLayout";
 const char * const CHECK_BESIDE_PROPERTY = "Panelo_screenFitCheckBoxBeside";
 const char * const CHECK_TIP_PROPERTY = "Panelo_screenFitCheckBoxToolTip";
+const char * const FITTED_FRAME_PROPERTY = "Panelo_screenFitFrame";
 
 /*! The zero-width space, a break opportunity that shows nothing. */
 const QChar BREAK_HERE(0x200B);
+
+/*! True for a no-break space (U+00A0, U+2007 figure space, U+202F narrow no-break space): white space that
+	joins the words beside it, a line never breaks there. */
+bool isNoBreakSpace(QChar c) {
+	return c == QChar(0x00A0) || c == QChar(0x2007) || c == QChar(0x202F);
+}
+
+/*! True for a blank a line may break at (a space, a tab, a line break, a thin space and the like), not
+	a no-break space. */
+bool isBreakableBlank(QChar c) {
+	return c.isSpace() && !isNoBreakSpace(c);
+}
 
 /*! The index of the ">" that ends the tag of a rich text that starts at start (its "<"): a ">" in
 	a quoted attribute value (title="a>b") or in a comment ends none. The text's last index when the
@@ -160,10 +173,12 @@ int tagEnd(const QString & text, int start) {
 	return text.size() - 1;
 }
 
-/*! The text with a break opportunity after each "/", "\", "_", "-" and "." (and at the latest every
-	20 characters, and before a character that would make the piece since the last one wider than
-	width) of each word wider than width in the metrics' font, such as a path or a folder name
-	without blanks, so that it wraps inside the label instead of running past its edge. A rich text
+/*! The text with a break opportunity after each "/", "\", "_", "-", "." and no-break space (and at the
+	latest every 20 characters, and before a character that would make the piece since the last one wider
+	than width) of each word wider than width in the metrics' font, such as a path or a folder name
+	without blanks, so that it wraps inside the label instead of running past its edge. A word ends at a
+	blank a line may break at only: words joined by no-break spaces (a file name copied from a document
+	title) are one word, kept whole where the line has room for them. A rich text
 	keeps its tags (also those with a ">" in an attribute) and entities whole; a character of more than
 	one code unit or code point (an emoji, a letter with combining accents) stays whole too. */
 QString breakableWords(const QString & text, const QFontMetrics & metrics, int width, bool rich) {
@@ -179,17 +194,18 @@ QString breakableWords(const QString & text, const QFontMetrics & metrics, int w
 			int since = 0;
 			QString line;	// what shows since the last break
 			for (int p = 0; p < pieces.size(); ++p) {
-				// (wide characters, such as emoji sequences a font draws one by one, break before 20)
-				if (!line.isEmpty() && metrics.horizontalAdvance(line + shownPieces[p]) > width) {
+				const QString & piece = pieces[p];
+				const QChar c = piece.size() == 1 ? piece[0] : QChar();
+				// (wide characters, such as emoji sequences a font draws one by one, break before 20; a no-break
+				// space at the end of a line shows nothing, the break follows it)
+				if (!line.isEmpty() && !isNoBreakSpace(c) && metrics.horizontalAdvance(line + shownPieces[p]) > width) {
 					out += BREAK_HERE;
 					since = 0;
 					line.clear();
 				}
-				const QString & piece = pieces[p];
 				out += piece;
 				line += shownPieces[p];
-				const QChar c = piece.size() == 1 ? piece[0] : QChar();
-				if (++since >= 20 || c == '/' || c == '\\' || c == '_' || c == '-' || c == '.') {
+				if (++since >= 20 || c == '/' || c == '\\' || c == '_' || c == '-' || c == '.' || isNoBreakSpace(c)) {
 					out += BREAK_HERE;
 					since = 0;
 					line.clear();
@@ -215,7 +231,7 @@ QString breakableWords(const QString & text, const QFontMetrics & metrics, int w
 			shown += 'M';
 			i = close;
 		}
-		else if (c.isSpace() || c == BREAK_HERE) {
+		else if (isBreakableBlank(c) || c == BREAK_HERE) {
 			endWord();
 			out += c;
 		}
@@ -226,7 +242,7 @@ QString breakableWords(const QString & text, const QFontMetrics & metrics, int w
 			if (end < 0)
 				end = text.size();
 			int last = i + 1;
-			while (last < end && !text[last].isSpace() && text[last] != BREAK_HERE && !(rich && (text[last] == '<' || text[last] == '&')))
+			while (last < end && !isBreakableBlank(text[last]) && text[last] != BREAK_HERE && !(rich && (text[last] == '<' || text[last] == '&')))
 				++last;
 			const QString character = text.mid(i, last - i);
 			pieces << character;
@@ -637,6 +653,7 @@ void fitMessageBox(QMessageBox * box) {
 	const bool newText = fittedText.isValid() && fittedText.toString() != texts;
 	box->setProperty(SOURCE_TEXT_PROPERTY, texts);
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
+	box->setProperty(FITTED_FRAME_PROPERTY, frame);
 	const QSize room = available.size() - frame;
 	const QSize before = box->size();
 	// the fit's label of a text the box dropped goes with it
@@ -811,6 +828,16 @@ void refitLater(QMessageBox * box) {
 }
 
 
+/*! Fits the box again once the events under way are done when the frame the window manager gives it is
+	not the one it was fitted with (a window manager tells of the frame after the box is shown, late on a busy
+	machine): the box and its frame then fit the screen together. */
+void refitForNewFrame(QMessageBox * box) {
+	const QVariant fitted = box->property(FITTED_FRAME_PROPERTY);
+	if (fitted.isValid() && fitted.toSize() != box->frameGeometry().size() - box->geometry().size())
+		refitLater(box);
+}
+
+
 /*! Fits each window as it is shown. */
 class ScreenFitFilter : public QObject {
 public:
@@ -853,6 +880,7 @@ public:
 			}
 			if (box->size() != fitted)
 				refitLater(box);
+			refitForNewFrame(box);
 			return false;
 		}
 		if (event->type() == QEvent::ParentChange) {
@@ -865,13 +893,23 @@ public:
 		}
 		if (event->type() == QEvent::Move) {
 			// the window system may place a box beyond the screen (an answer to a place asked for before the box
-			// was fitted, late on a busy machine): it is moved back onto the screen
+			// was fitted, late on a busy machine): it is moved back onto the screen; a frame told of since the
+			// fit is fitted to
 			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
 			if (box != nullptr && box->isVisible()) {
 				const QRect available = availableArea(box);
 				if (!available.isEmpty() && !available.contains(box->frameGeometry()))
 					fitToScreen(box);
+				refitForNewFrame(box);
 			}
+			return false;
+		}
+		if (event->type() == QEvent::WindowActivate) {
+			// a window manager activates a box once it has framed it (a frame it tells of after the box's
+			// show, which need move no window)
+			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
+			if (box != nullptr && box->isVisible())
+				refitForNewFrame(box);
 			return false;
 		}
 		if (event->type() == QEvent::ChildAdded) {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 #include <functional>
@@ -55,9 +56,33 @@ QString brokenCharacter(const QString & shown) {
 	return QString();
 }
 
+/*! The blanks a line may break at (no no-break space: U+00A0, U+2007 and U+202F join the words beside
+	them), and the zero-width space. */
+const QRegularExpression BREAKABLE_BLANKS("[\\t\\n\\v\\f\\r \\x{1680}\\x{2000}-\\x{2006}\\x{2008}-\\x{200B}"
+	"\\x{2028}\\x{2029}\\x{205F}\\x{3000}]+");
+
+/*! The width of the widest line of the label's text laid out as the label lays it out at its width. */
+int widestLine(const QLabel & label) {
+	QTextDocument doc;
+	doc.setDefaultFont(label.font());
+	doc.setDocumentMargin(0);
+	QTextOption option = doc.defaultTextOption();
+	option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+	doc.setDefaultTextOption(option);
+	const bool rich = label.textFormat() == Qt::RichText
+		|| (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+	if (rich)
+		doc.setHtml(label.text());
+	else
+		doc.setPlainText(label.text());
+	doc.setTextWidth(label.contentsRect().width());
+	return static_cast<int>(doc.idealWidth() + 0.5);
+}
+
 /*! What is wrong with the shown box: beyond the screen, a button not wholly inside it, a text
 	label or scroll area over the buttons, a text cut at the right edge or at the bottom of its
-	label, a word of one of its texts wider than that text's label, a text (property "shownText",
+	label, a word of one of its texts (up to a blank a line may break at) or a line of it as the label lays it
+	out wider than that text's label, a text (property "shownText",
 	and "shownInformative" for the informative text) not shown as the program gave it or not kept by
 	the box, a text shown that the box no longer holds, a text cut at the bottom of its scroll area or
 	a scroll area only a few lines high, a check box cut or off the box or not showing the program's
@@ -95,10 +120,14 @@ QStringList faults(QMessageBox & box) {
 		shown << QString(label->text()).remove(QChar(0x200B));
 		// (the words of a rich text without its tags)
 		const QString words = QString(label->text()).remove(TAG).replace('/', "/ ");
-		for (const QString & word : words.split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts)) {
+		for (const QString & word : words.split(BREAKABLE_BLANKS, Qt::SkipEmptyParts)) {
 			if (label->fontMetrics().horizontalAdvance(word) > label->contentsRect().width())
 				found << "word cut: " + word.left(40);
 		}
+		const int widest = widestLine(*label);
+		if (widest > label->contentsRect().width() + 1)
+			found << QString("a line of %1 pixels in a label of %2: ").arg(widest).arg(label->contentsRect().width())
+				+ QString(label->text()).remove(QChar(0x200B)).left(40);
 		QRegularExpressionMatchIterator tags = TAG.globalMatch(label->text());
 		while (tags.hasNext()) {
 			const QString tag = tags.next().captured();
@@ -760,4 +789,74 @@ TEST(ScreenFitMessageBox, FirstSizeBackWhenTheTextsThatScrollGo) {
 		found << faults(box);
 	});
 	EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+}
+
+
+// Texts whose words are joined by blanks of every kind (a file name copied from a document title holds
+// no-break spaces, a number figure spaces), short words and long ones, in the text or the informative text,
+// at the font sizes of a small screen at a large scale: no line runs past its label's edge and no label is
+// cut at its bottom (a text taller than the screen scrolls).
+TEST(ScreenFitMessageBox, NoLineCutWhateverBlanksJoinItsWords) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const struct Blank {
+		const char *	name;
+		QChar			blank;
+	} blanks[] = {
+		{ "space", QChar(' ') }, { "no-break space", QChar(0x00A0) }, { "figure space", QChar(0x2007) },
+		{ "narrow no-break space", QChar(0x202F) }, { "thin space", QChar(0x2009) }, { "tab", QChar('\t') },
+	};
+	const struct Words {
+		const char *	name;
+		QStringList		words;
+		int				repeats;
+	} wordSets[] = {
+		{ "document title", QString::fromUtf8("Sanierung Altbau Nordfassade Variante 2 mit Innend\u00E4mmung und neuen "
+			"Fenstern im Erdgeschoss").split(' '), 1 },
+		{ "long words", QStringList{ "Waermebrueckenberechnung", "Feuchteschutznachweisverfahren", "Tauwasserbilanz" }, 3 },
+		{ "forty phrases", QString::fromUtf8("Temperatur an der Innenoberfl\u00E4che").split(' '), 40 },
+	};
+	const struct Place {
+		const char *	name;
+		bool			informative;
+		QString			before;
+		QString			after;
+	} places[] = {
+		{ "file name", false, "The file '/home/anna/Projekte/", ".k6p' exists already. Replace it?" },
+		{ "Windows folder", true, "It will be written to 'C:\\Users\\Anna\\Documents\\", "\\Wall.k6p'." },
+	};
+	for (const double scale : { 1.0, 1.5, 2.0 }) {
+		for (const Blank & blank : blanks) {
+			for (const Words & words : wordSets) {
+				for (const Place & place : places) {
+					const QString name = QString("%1, %2 joined by %3, font x%4").arg(place.name, words.name, blank.name).arg(scale);
+					SCOPED_TRACE(name.toStdString());
+					QStringList repeated;
+					for (int i = 0; i < words.repeats; ++i)
+						repeated << words.words;
+					const QString text = place.before + repeated.join(blank.blank) + place.after;
+					QWidget window;
+					window.resize(600, 400);
+					window.show();
+					QMessageBox box(QMessageBox::Question, "Save project", place.informative ? "Save the project?" : text,
+						QMessageBox::Yes | QMessageBox::No, &window);
+					QFont font = box.font();
+					font.setPixelSize(static_cast<int>(std::max(font.pixelSize(), QFontInfo(font).pixelSize()) * scale + 0.5));
+					box.setFont(font);
+					box.setProperty("shownText", box.text());
+					if (place.informative) {
+						box.setInformativeText(text);
+						box.setProperty("shownInformative", text);
+					}
+					QStringList found;
+					whileShown(box, [&]() {
+						found = faults(box);
+						QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+						box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_blanks_"
+							+ QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
+					});
+					EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+				}
+			}
+		}
+	}
 }

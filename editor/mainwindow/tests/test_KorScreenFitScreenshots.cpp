@@ -619,6 +619,10 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			packageQuestion += "'" + packageNames.back().left(28) + QString::fromUtf8("\u2026") + packageNames.back().right(28) + "'\n";
 		}
 		packageQuestion += "(names shortened, see the details for every name whole)\nReplace them?";
+		// a file name whose words are joined by no-break spaces (a document title copied into it)
+		const QString joinedName = QString("The file '%1' exists already. Replace it?").arg("/home/anna/Projekte/"
+			+ QString::fromUtf8("Sanierung Altbau Nordfassade Variante 2 mit Innend\u00E4mmung und neuen Fenstern im "
+			"Erdgeschoss.k6p").replace(' ', QChar(0x00A0)));
 		// shows the box's details (and checks it), then hides them again
 		const auto toggleDetails = [](QMessageBox & box) {
 			for (QAbstractButton * b : box.buttons())
@@ -676,6 +680,9 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			{ "question_outputs", outputs, true, [&]() { Dialogs::question(parent, "Grid changed", outputs); } },
 			{ "question_wideLines", wideLines, true, [&]() { Dialogs::question(parent, "Material check", wideLines); } },
 			{ "question_folder", replacing, false, [&]() { Dialogs::question(parent, "Save project", replacing); } },
+			{ "questionWithButtons_noBreakSpaces", joinedName, false, [&]() {
+				Dialogs::questionWithButtons(parent, "Save project", joinedName, QMessageBox::Yes | QMessageBox::No,
+					QMessageBox::No); } },
 			{ "questionWithButtons_outputs", outputs, true, [&]() {
 				Dialogs::questionWithButtons(parent, "Grid changed", outputs,
 					QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save); } },

@@ -30,8 +30,10 @@ bool scrollContentToFit(QWidget * window);
 
 /*! Applies scrollContentToFit() and fitToScreen() to every window and dialog of the application
 	as it is shown (not to menus, tool tips and other pop-ups). A message box is measured once it
-	has wrapped its text and taken its place, and again after each of its relayouts: a word wider than
-	its text's room (a long path) gets break opportunities, a box wider than the screen is narrowed, a
+	has wrapped its text and taken its place, and again after each of its relayouts and once the window manager
+	tells of a frame other than the one it was fitted with (the box and its frame fit the screen together): a
+	word wider than its text's room (a long path; words joined by no-break spaces count as one, which breaks
+	after its no-break spaces first) gets break opportunities, a box wider than the screen is narrowed, a
 	taller one widened (its text wraps anew; one taller than three quarters of the screen as far as its
 	lines need on a screen with room for them), texts taller than the screen even then scroll together (the
 	text and the informative text, wrapped to the scroll area's width) above the check box and the buttons, a
