@@ -74,6 +74,18 @@ bool parseParameter(const QString & text, const std::string & name, ZEK::Paramet
 }
 
 
+QString trimmedAsRead(const QString & text) {
+	const auto blank = [](QChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+	int first = 0;
+	int last = text.size();
+	while (first < last && blank(text[first]))
+		++first;
+	while (last > first && blank(text[last - 1]))
+		--last;
+	return text.mid(first, last - first);
+}
+
+
 QString toVariableName(const QString & text, bool cleanUp) {
 	QString name = text;
 	name.replace(" ", "_");

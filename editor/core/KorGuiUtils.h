@@ -35,6 +35,9 @@ double toDouble(const QString & text, bool * ok = nullptr);
 /*! Sets the parameter from "value unit" (one blank or tab between); false (target unchanged)
 	when the text is no such pair. */
 bool parseParameter(const QString & text, const std::string & name, ZEK::Parameter & target);
+/*! The text without the blanks, tabs and line ends around it: a name as the project's reader
+	keeps it (Unicode spaces, a no-break space say, belong to the name, unlike QString::trimmed()). */
+QString trimmedAsRead(const QString & text);
 /*! The text with blanks replaced by "_"; with cleanUp runs of "_" and "_" around "-" are condensed. */
 QString toVariableName(const QString & text, bool cleanUp);
 /*! A date written as dd.MM.yyyy or dd.MM.yy (00..68 meaning 2000..2068, 69..99 1969..1999);

@@ -20,6 +20,7 @@
 #include <ZEK/UnitList.h>
 
 #include "KeywordListQt.h"
+#include "KorGuiUtils.h"
 #include "KorIDName.h"
 #include "KorOutputQuantitySelectionDialog.h"
 #include "KorProjectHandler.h"
@@ -192,7 +193,7 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 	output.m_spaceType = static_cast<KORVINA::OutputFile::space_type_t>(currentData(m_ui->comboBoxSpaceType));
 	output.m_timeType = static_cast<KORVINA::OutputFile::time_type_t>(currentData(m_ui->comboBoxTimeType));
 	// the name of the grid that accept() found (the project reader reads grid names trimmed)
-	output.m_gridName = m_ui->comboBoxGrid->currentText().trimmed().toStdString();
+	output.m_gridName = KorGuiUtils::trimmedAsRead(m_ui->comboBoxGrid->currentText()).toStdString();
 	if (!unitUntouched)
 		output.m_unit = m_ui->comboBoxUnit->currentText().toStdString();
 	return true;
@@ -260,7 +261,7 @@ void KorOutputEditDialog::updateGridComboBox(const QString & gridName) {
 
 
 void KorOutputEditDialog::updateGridButtonText(const QString & gridText) {
-	m_ui->pushButtonCreateGrid->setText(gridText.trimmed() == m_placeholderText ? tr("Create new...") : tr("Edit..."));
+	m_ui->pushButtonCreateGrid->setText(KorGuiUtils::trimmedAsRead(gridText) == m_placeholderText ? tr("Create new...") : tr("Edit..."));
 }
 
 
@@ -349,7 +350,7 @@ void KorOutputEditDialog::on_comboBoxTimeType_currentIndexChanged(int) {
 void KorOutputEditDialog::on_pushButtonCreateGrid_clicked() {
 	if (m_scheduleEditDialog == nullptr)
 		m_scheduleEditDialog = new KorScheduleEditDialog(this);
-	const QString text = m_ui->comboBoxGrid->currentText().trimmed();
+	const QString text = KorGuiUtils::trimmedAsRead(m_ui->comboBoxGrid->currentText());
 	const std::vector<KORVINA::OutputGrid> & grids = project().m_outputs.m_grids;
 	const bool placeholder = text == m_placeholderText;
 	int index = -1;
@@ -492,7 +493,7 @@ void KorOutputEditDialog::accept() {
 	}
 	// the grid is the text in the field: a typed or stored name is checked as it stands, whichever
 	// item was current before
-	const QString gridText = m_ui->comboBoxGrid->currentText().trimmed();
+	const QString gridText = KorGuiUtils::trimmedAsRead(m_ui->comboBoxGrid->currentText());
 	if (gridText.isEmpty() || gridText == m_placeholderText) {
 		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));
 		m_ui->comboBoxGrid->setFocus();

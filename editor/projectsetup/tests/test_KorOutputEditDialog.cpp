@@ -941,6 +941,48 @@ TEST_F(KorOutputEditDialogTest, StoredGridThatNamesNoGridIsShownAndRefusedByItsN
 }
 
 
+TEST_F(KorOutputEditDialogTest, AGridNamedWithUnicodeSpacesIsKeptByItsWholeName) {
+	// the reader keeps no-break and other Unicode spaces around a grid's name: the dialog checks,
+	// saves and edits the grid chosen by its whole name, never the grid without those spaces
+	const std::string nbsp = "\u00a0";
+	const std::string ideographic = "\u3000";
+	struct Case {
+		const char *	label;
+		std::string		stored;		// grid the output is on, a grid of the project
+		bool			plainToo;	// the project has the grid of the name without the spaces too
+	};
+	const Case cases[] = {
+		{ "no-break space after, beside the plain name", "Hourly" + nbsp, true },
+		{ "no-break space before, alone", nbsp + "Daily", false },
+		{ "ideographic space after, alone", "Week" + ideographic, false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		project().m_outputs.m_grids.clear();
+		if (c.plainToo)
+			project().m_outputs.m_grids.push_back(grid("Hourly", 1));
+		project().m_outputs.m_grids.push_back(grid(c.stored, 24));
+		m_boxes.clear();
+		OutputFile of = output("Temps", "Temperature", c.stored, OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C");
+		QString offered;
+		m_onNested = [&](QDialog & d) {
+			KorScheduleEditDialog * editor = qobject_cast<KorScheduleEditDialog *>(&d);
+			if (editor != nullptr)
+				offered = editor->findChild<QLineEdit *>("lineEditName")->text();
+			return int(QDialog::Rejected);
+		};
+		EXPECT_TRUE(run(of, 0, [](Ui::KorOutputEditDialog & ui) {
+			EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Edit..."));
+			ui.pushButtonCreateGrid->click();
+		}));
+		m_onNested = nullptr;
+		EXPECT_EQ(m_boxes, QStringList());
+		EXPECT_EQ(of.m_gridName, c.stored);
+		EXPECT_EQ(offered, QString::fromStdString(c.stored));
+	}
+}
+
+
 TEST_F(KorOutputEditDialogTest, AUnitPickedComesBackOnEveryRoad) {
 	// every quantity, opened in each way the dialog is used; a unit is picked (neither the one shown
 	// nor the first of its box), then each box switched to each other type and back, in turn with a
