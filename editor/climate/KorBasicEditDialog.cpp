@@ -4,11 +4,25 @@
 #include <ZEK/UnitList.h>
 
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 
 KorBasicEditDialog::KorBasicEditDialog(QWidget * parent) :
 	QDialog(parent)
 {
+}
+
+
+void KorBasicEditDialog::showExactly(Panelo::ValidatingLineEdit * edit, double value) {
+	const QLocale locale = Panelo::numberLocale();
+	QString text;
+	for (int digits = 15; digits <= 17; ++digits) {
+		text = locale.toString(value, 'g', digits);
+		bool ok = false;
+		if (locale.toDouble(text, &ok) == value && ok)
+			break;
+	}
+	edit->setText(text);
 }
 
 

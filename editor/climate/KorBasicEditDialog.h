@@ -40,6 +40,11 @@ public:
 	static QString rangeProblem(const QString & what, double value, const ZEK::Unit & unit,
 		KORVINA::PhysicalRange::Quantity q);
 
+	/*! Shows the number in the fewest digits (15 to 17) that read back as exactly this number, so
+		that a stored value one step past a limit does not show as the limit and the largest
+		number does not show as one above it. */
+	static void showExactly(Panelo::ValidatingLineEdit * edit, double value);
+
 private:
 	/*! The common part of both checks. */
 	bool checkEdit(Panelo::ValidatingLineEdit * edit, const QString & message);

@@ -23,8 +23,9 @@ KorBoundaryConditionWidgetHeatCond::KorBoundaryConditionWidgetHeatCond(QWidget *
 	addClimateConditionRow(m_ui->widgetCCSelect, KORVINA::ClimateCond::CT_WindVelocity);
 
 	const double maxVal = std::numeric_limits<double>::max();
-	// above 0 and no upper limit: the solver takes the large coefficients of a nearly ideal contact
-	m_ui->lineEditExchange->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
+	// 0 (an adiabatic surface) and no upper limit, as the solver: it takes the large coefficients
+	// of a nearly ideal contact
+	m_ui->lineEditExchange->setup(0, maxVal, tr("A numeric value of 0 or more is required."), true, true);
 	// the solver takes a slope of 0 (no wind dependence)
 	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A numeric value of 0 or more is required."), true, false);
 	m_ui->lineEditExchangeExp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);

@@ -22,14 +22,16 @@ void limits(KORVINA::PhysicalRange::Quantity q, const QString & unit, double & l
 }
 
 
-QString text(KORVINA::PhysicalRange::Quantity q, const QString & unit) {
+QString text(KORVINA::PhysicalRange::Quantity q, const QString & unit, bool lowIncluded) {
 	double low = 0;
 	double high = 0;
 	limits(q, unit, low, high);
 	const QString shownUnit = unit.isEmpty() ? QString::fromLatin1(KORVINA::PhysicalRange::baseUnit(q)) : unit;
 	// the limits in the number format the field takes typed numbers in
 	const QLocale locale = Panelo::numberLocale();
-	return QCoreApplication::translate("KorRangeRule", "A value from %1 to %2 %3 is required.")
+	const char * const rule = lowIncluded ? "A value from %1 to %2 %3 is required."
+		: "A value above %1 and up to %2 %3 is required.";
+	return QCoreApplication::translate("KorRangeRule", rule)
 		.arg(locale.toString(low, 'g', 10), locale.toString(high, 'g', 10), shownUnit);
 }
 
@@ -40,7 +42,7 @@ void setup(Panelo::ValidatingInputBase & input, KORVINA::PhysicalRange::Quantity
 	double low = 0;
 	double high = 0;
 	limits(q, unit, low, high);
-	input.setup(low, high, text(q, unit), lowIncluded, true);
+	input.setup(low, high, text(q, unit, lowIncluded), lowIncluded, true);
 }
 
 

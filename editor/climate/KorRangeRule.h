@@ -17,8 +17,9 @@ namespace KorRangeRule {
 /*! Lowest and highest value of the quantity in unit (the base unit when unit is empty). */
 void limits(KORVINA::PhysicalRange::Quantity q, const QString & unit, double & low, double & high);
 
-/*! "A value from 0 to 10000 W/m2K is required.", in unit (the base unit when unit is empty). */
-QString text(KORVINA::PhysicalRange::Quantity q, const QString & unit = QString());
+/*! "A value from 0 to 10000 W/m2K is required.", in unit (the base unit when unit is empty);
+	with lowIncluded false "A value above 0 and up to 473.15 K is required.". */
+QString text(KORVINA::PhysicalRange::Quantity q, const QString & unit = QString(), bool lowIncluded = true);
 
 /*! Sets the input's range and tool tip to the quantity's range in unit; zeroIncluded false keeps
 	the lowest value out (a coefficient that must stay above 0). */

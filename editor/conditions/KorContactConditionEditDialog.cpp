@@ -2,6 +2,7 @@
 #include "ui_KorContactConditionEditDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <QLayout>
@@ -19,8 +20,10 @@
 #include <GRAFO/LineSeriesContentModel.h>
 
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
 
 #include "KeywordListQt.h"
+#include "KorBasicEditDialog.h"
 #include "KorIDName.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
@@ -113,18 +116,21 @@ KorContactConditionEditDialog::KorContactConditionEditDialog(QWidget * parent) :
 	m_ui->stackedWidget->setContentsMargins(0, 0, 0, 0);
 
 	const double maxValue = std::numeric_limits<double>::max();
+	// as the solver's check: the exchange coefficients, their slopes and the sd-values may be 0
+	// (no exchange, no resistance), the resistances must lie above 0; none has an upper limit,
+	// the solver takes nearly ideal contacts
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeff_boundHeat,
 		 m_ui->lineEditExchangeCoeffSlope_boundHeat, m_ui->lineEditExchangeCoeff_boundVapor,
-		 m_ui->lineEditExchangeCoeffSlope_boundVapor, m_ui->lineEditHeatFlowResistance,
-		 m_ui->lineEditAirFlowResistance, m_ui->lineEditLiquidWaterResistance,
-		 m_ui->lineEditVaporDiffusionSDValue })
+		 m_ui->lineEditExchangeCoeffSlope_boundVapor, m_ui->lineEditVaporDiffusionSDValue,
+		 m_ui->lineEditFoilSDValue, m_ui->lineEditExchangeCoeff_VOCdiffusion })
 	{
-		edit->setup(0, maxValue, tr("A positive numeric value is required."), false, false);
+		edit->setup(0, maxValue, tr("A numeric value of 0 or more is required."), true, true);
 	}
-	// the foil's sd-value and the VOC coefficient may be 0, never below (the solver refuses that);
-	// none of the coefficients has an upper limit, the solver takes nearly ideal contacts
-	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditFoilSDValue, m_ui->lineEditExchangeCoeff_VOCdiffusion })
-		edit->setup(0, maxValue, tr("A numeric value of 0 or more is required."), true, false);
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditHeatFlowResistance, m_ui->lineEditAirFlowResistance,
+		 m_ui->lineEditLiquidWaterResistance })
+	{
+		edit->setup(0, maxValue, tr("A positive numeric value is required."), false, true);
+	}
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeffExponent_boundHeat,
 		 m_ui->lineEditExchangeCoeffExponent_boundVapor })
 	{
@@ -762,7 +768,12 @@ void KorContactConditionEditDialog::showStoredValue(Panelo::ValidatingLineEdit *
 
 void KorContactConditionEditDialog::showParameter(Panelo::ValidatingLineEdit * edit, ContactCond::para_t para) {
 	if (m_contactCond != nullptr && m_contactCond->paraSet(para)) {
-		edit->setValue(m_contactCond->m_para[para].value);
+		const double value = m_contactCond->m_para[para].value;
+		edit->setValue(value);
+		// the largest numbers in 15 digits read as one above the largest: they get all their digits
+		bool ok = false;
+		if (!std::isfinite(Panelo::numberLocale().toDouble(edit->text(), &ok)) || !ok)
+			KorBasicEditDialog::showExactly(edit, value);
 		m_storedTexts.insert(edit, edit->text());
 		return;
 	}

@@ -248,10 +248,10 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	fillFlowDirections(m_ui->comboBoxVolumeAbsorptionFlowDirections);
 	m_ui->radioButton_RainSourceXDirection->setChecked(true);
 
-	// limits, messages and initial values of the value edits
+	// limits and rules of the value edits: the solver's own bounds, in the unit each shows
 	const double maxDouble = std::numeric_limits<double>::max();
 	const QString between01 = tr("Value must be between 0 and 1.");
-	const QString positive = tr("A positive numeric value is required.");
+	const QString notNegative = tr("A numeric value of 0 or more is required.");
 	// the thermostat's limit is a temperature as any other (in C, as shown)
 	KorRangeRule::setup(*m_ui->lineEditEnergySourceLimitT, KORVINA::PhysicalRange::Temperature, "C");
 	// the switching span lies above 0 K and within the span of the temperature range
@@ -265,23 +265,66 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	KorRangeRule::setup(*m_ui->lineEdit_WTAConvectionBuildingHeight, KORVINA::PhysicalRange::BuildingHeight, "m");
 	KorRangeRule::setup(*m_ui->lineEdit_WTAConvectionMechPressure, KORVINA::PhysicalRange::MechanicalPressure, "Pa");
 	m_ui->lineEditRainSourceFraction->setup(0, 1, between01, true, true);
-	m_ui->lineEditRainSourceFraction->setValue(0.01);
-	// a larger exchanger makes the run too stiff to solve
-	KorRangeRule::setup(*m_ui->lineEditHeatExchangerTransferCoefficient, KORVINA::PhysicalRange::HeatExchangerCoefficient,
-		QString(), false);
-	m_ui->lineEditHeatExchangerTransferCoefficient->setValue(200);
+	// a larger exchanger makes the run too stiff to solve; 0 W/K switches it off
+	KorRangeRule::setup(*m_ui->lineEditHeatExchangerTransferCoefficient, KORVINA::PhysicalRange::HeatExchangerCoefficient);
 	m_ui->lineEditWaterConvectionDampingFactor->setup(0, 1, between01, true, true);
-	m_ui->lineEditWaterConvectionDampingFactor->setValue(0.02);
-	m_ui->lineEditWaterConvectionPhysicalHeight->setup(0, maxDouble, positive, true, false);
-	m_ui->lineEditWaterConvectionPhysicalHeight->setValue(0.05);
+	m_ui->lineEditWaterConvectionPhysicalHeight->setup(0, maxDouble, notNegative, true, true);
 	m_ui->lineEditVolumeAbsorptionSurfaceReflection->setup(0, 1, between01, true, true);
-	m_ui->lineEditVolumeAbsorptionSurfaceReflection->setValue(0.06);
-	m_ui->lineEditVolumeAbsorptionExtinction->setup(0, maxDouble, positive, true, false);
-	m_ui->lineEditVolumeAbsorptionExtinction->setValue(1);
-	m_ui->lineEditVolumeAbsorptionExtinction2->setup(0, maxDouble, positive, true, false);
-	m_ui->lineEditVolumeAbsorptionExtinction2->setValue(1);
+	m_ui->lineEditVolumeAbsorptionExtinction->setup(0, maxDouble, notNegative, true, true);
+	m_ui->lineEditVolumeAbsorptionExtinction2->setup(0, maxDouble, notNegative, true, true);
 	m_ui->lineEditVolumeAbsorptionExtinction2Weight->setup(0, 1, between01, true, true);
-	m_ui->lineEditVolumeAbsorptionExtinction2Weight->setValue(0);
+
+	// the parameter fields of the pages: what each shows, how a new record starts and the text
+	// that names it when OK refuses it
+	const double none = std::numeric_limits<double>::quiet_NaN();
+	const std::array<FieldCond::para_t, 6> sides = { FieldCond::FP_LeftEmissionCoefficient,
+		FieldCond::FP_RightEmissionCoefficient, FieldCond::FP_BottomEmissionCoefficient, FieldCond::FP_TopEmissionCoefficient,
+		FieldCond::FP_BackEmissionCoefficient, FieldCond::FP_FrontEmissionCoefficient };
+	const QString sideMessages[6] = { tr("Invalid emission coefficient left."), tr("Invalid emission coefficient right."),
+		tr("Invalid emission coefficient bottom."), tr("Invalid emission coefficient top."),
+		tr("Invalid emission coefficient back."), tr("Invalid emission coefficient front.") };
+	m_fields = {
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, m_ui->lineEditEnergySourceLimitT, "C",
+		  tr("Temperature limit value is invalid."), none, false },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitDeltaT, m_ui->lineEditEnergySourceLimitDeltaT, "K",
+		  tr("Delta T is invalid."), none, false },
+		{ FieldCond::FT_WaterSource, FieldCond::FP_MinWaterContent, m_ui->lineEditMoistureSourceDefaultMinimum, "m3/m3",
+		  tr("Invalid minimum moisture content."), none, false },
+		{ FieldCond::FT_WaterSource, FieldCond::FP_MaxWaterContent, m_ui->lineEditMoistureSourceDefaultMaximum, "m3/m3",
+		  tr("Invalid maximum moisture content."), none, false }
+	};
+	for (int side = 0; side < 6; ++side)
+		m_fields.push_back({ FieldCond::FT_LongWaveRadiation, sides[side], emissionEdits(m_ui)[side], "-",
+							 sideMessages[side], none, false });
+	const std::vector<ParameterField> more = {
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourceHeight, m_ui->lineEdit_WTAConvectionBuildingHeight,
+		  "m", tr("Invalid value for building height."), 3, false },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcePressure, m_ui->lineEdit_WTAConvectionMechPressure,
+		  "Pa", tr("Invalid value for additional pressure."), 0, false },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, m_ui->lineEdit_WTAConvectionKCL,
+		  "m3/m2hPa", tr("Invalid value for permeability."), 0.007, false },
+		{ FieldCond::FT_RainSource, FieldCond::FP_RainFraction, m_ui->lineEditRainSourceFraction,
+		  "---", tr("Invalid value for fraction."), 0.01, false },
+		{ FieldCond::FT_HeatExchanger, FieldCond::FP_HeatTransferCoefficient, m_ui->lineEditHeatExchangerTransferCoefficient,
+		  "W/K", tr("Invalid value for transfer coefficient."), 200, false },
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_Damping, m_ui->lineEditWaterConvectionDampingFactor,
+		  "---", tr("Invalid value for damping factor."), 0.02, false },
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_PhysicalHeight, m_ui->lineEditWaterConvectionPhysicalHeight,
+		  "m", tr("Invalid value for physical height."), 0.05, false },
+		{ FieldCond::FT_VolumeAbsorption, FieldCond::FP_Reflection, m_ui->lineEditVolumeAbsorptionSurfaceReflection,
+		  "---", tr("Invalid value for reflection coefficient."), 0.06, false },
+		{ FieldCond::FT_VolumeAbsorption, FieldCond::FP_Extinction, m_ui->lineEditVolumeAbsorptionExtinction,
+		  "1/m", tr("Invalid value for extinction."), 1, false },
+		{ FieldCond::FT_VolumeAbsorption, FieldCond::FP_Extinction2, m_ui->lineEditVolumeAbsorptionExtinction2,
+		  "1/m", tr("Invalid value for second extinction."), 1, true },
+		{ FieldCond::FT_VolumeAbsorption, FieldCond::FP_Extinction2Weight, m_ui->lineEditVolumeAbsorptionExtinction2Weight,
+		  "---", tr("Invalid value for second band weight."), 0, true }
+	};
+	m_fields.insert(m_fields.end(), more.begin(), more.end());
+	m_shownTexts.resize(m_fields.size());
+	for (std::size_t row = 0; row < m_fields.size(); ++row)
+		if (!std::isnan(m_fields[row].newValue))
+			showExactly(m_fields[row].edit, m_fields[row].newValue);
 
 	for (KorCCSelectorWidget * selector : selectors())
 		connect(selector, &KorCCSelectorWidget::climateConditionEdited,
@@ -353,63 +396,57 @@ bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
 
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
 	if (accepted) {
-		// what no page shows is kept from the edited record
-		const FieldCond::para_t keptParas[] = { FieldCond::FP_AirPressure, FieldCond::FP_GasConvectionGastype,
-			FieldCond::FP_GasConvectionProportion, FieldCond::FP_GasConvectionInclination };
-		std::vector<ZEK::Parameter> kept;
-		for (FieldCond::para_t p : keptParas)
-			kept.push_back(fc.m_para[p]);
-		const ZEK::IntParameter heatingCooling = fc.m_intPara[FieldCond::FI_HeatingCooling];
-		const FieldCond original = fc;
-		const FieldCond::condition_t editedType = static_cast<FieldCond::condition_t>(m_ui->comboBoxType->currentIndex());
-
-		// a stored record of the type it was stored with starts from the record as stored: the
-		// page changes only what it shows; a new record or one of another type starts from nothing
-		if (index < 0 || editedType != original.m_type) {
-			fc = FieldCond();
-			for (size_t i = 0; i < kept.size(); ++i)
-				fc.m_para[keptParas[i]] = kept[i];
-			fc.m_intPara[FieldCond::FI_HeatingCooling] = heatingCooling;
-		}
-
-		fc.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
-		fc.m_type = editedType;
-		const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
-		if (schedule != noScheduleText())
-			fc.m_scheduleName = schedule.toStdString();
-		else
-			fc.m_scheduleName.clear();
-		storePage(m_ui->comboBoxType->currentIndex());
-
-		// a stored record keeps what the user left as it was in the form it was read in:
-		// parameters their unit spelling, flags that were not set stay unset while off, and the
-		// axis pages keep the direction along the axis they show
-		if (index >= 0 && fc.m_type == original.m_type) {
-			for (int i = 0; i < FieldCond::NUM_FP; ++i) {
-				const ZEK::Parameter & before = original.m_para[i];
-				ZEK::Parameter & after = fc.m_para[i];
-				if (!before.name.empty() && after.name == before.name
-					&& std::fabs(after.value - before.value) <= 1e-12 * std::fabs(before.value))
-				{
-					after = before;
-				}
-			}
-			for (int i = 0; i < FieldCond::NUM_FF; ++i) {
-				if (original.m_flag[i].name.empty() && !fc.m_flag[i].name.empty() && !fc.m_flag[i].state)
-					fc.m_flag[i] = ZEK::Flag();
-			}
-			const ZEK::IntParameter & direction = original.m_intPara[FieldCond::FI_FlowDirection];
-			// (a direction the record lacks shows as the x axis, the solver's default; left so, it stays unset)
-			if ((fc.m_type == FieldCond::FT_ConvectiveSource || fc.m_type == FieldCond::FT_RainSource)
-				&& (direction.name.empty() || (direction.value >= 0 && direction.value <= 5))
-				&& axisOfFlowDirection(direction) == axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection]))
-			{
-				fc.m_intPara[FieldCond::FI_FlowDirection] = direction;
-			}
-		}
+		const FieldCond result = resultRecord();
+		fc = result;
 	}
 	m_fc = nullptr;
 	return accepted;
+}
+
+
+FieldCond KorFieldConditionEditDialog::resultRecord() const {
+	const FieldCond & original = *m_fc;
+	FieldCond fc = original;
+	const FieldCond::condition_t editedType = static_cast<FieldCond::condition_t>(m_ui->comboBoxType->currentIndex());
+
+	// a stored record of the type it was stored with starts from the record as stored: the
+	// page changes only what it shows; a new record or one of another type starts from nothing
+	// but what no page shows
+	if (m_index < 0 || editedType != original.m_type) {
+		fc = FieldCond();
+		for (FieldCond::para_t p : { FieldCond::FP_AirPressure, FieldCond::FP_GasConvectionGastype,
+									 FieldCond::FP_GasConvectionProportion, FieldCond::FP_GasConvectionInclination })
+			fc.m_para[p] = original.m_para[p];
+		fc.m_intPara[FieldCond::FI_HeatingCooling] = original.m_intPara[FieldCond::FI_HeatingCooling];
+	}
+
+	fc.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
+	fc.m_type = editedType;
+	const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
+	if (schedule != noScheduleText())
+		fc.m_scheduleName = schedule.toStdString();
+	else
+		fc.m_scheduleName.clear();
+	storePage(editedType, fc);
+
+	// a stored record keeps what the user left as it was in the form it was read in: flags
+	// that were not set stay unset while off, and the axis pages keep the direction along the
+	// axis they show (the parameter fields keep theirs in storePage())
+	if (m_index >= 0 && fc.m_type == original.m_type) {
+		for (int i = 0; i < FieldCond::NUM_FF; ++i) {
+			if (original.m_flag[i].name.empty() && !fc.m_flag[i].name.empty() && !fc.m_flag[i].state)
+				fc.m_flag[i] = ZEK::Flag();
+		}
+		const ZEK::IntParameter & direction = original.m_intPara[FieldCond::FI_FlowDirection];
+		// (a direction the record lacks shows as the x axis, the solver's default; left so, it stays unset)
+		if ((fc.m_type == FieldCond::FT_ConvectiveSource || fc.m_type == FieldCond::FT_RainSource)
+			&& (direction.name.empty() || (direction.value >= 0 && direction.value <= 5))
+			&& axisOfFlowDirection(direction) == axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection]))
+		{
+			fc.m_intPara[FieldCond::FI_FlowDirection] = direction;
+		}
+	}
+	return fc;
 }
 
 
@@ -428,7 +465,7 @@ void KorFieldConditionEditDialog::accept() {
 		return;
 	}
 
-	if (!checkPage(m_ui->comboBoxType->currentIndex()))
+	if (!checkPage(m_ui->comboBoxType->currentIndex()) || !checkParameterFields(m_ui->comboBoxType->currentIndex()))
 		return;
 	QDialog::accept();
 }
@@ -655,9 +692,8 @@ void KorFieldConditionEditDialog::fillMoisturePage() {
 		l.check->setChecked(!set);
 		l.edit->setEnabled(set);
 		l.label->setEnabled(set);
-		if (set)
-			l.edit->setValue(valueOrDefault(fc.m_para[l.para], "m3/m3", 0));
 	}
+	fillParameterFields(FieldCond::FT_WaterSource);
 }
 
 
@@ -675,29 +711,19 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 		case FieldCond::FT_LongWaveRadiation: {
 			const FieldCond::flag_t flags[3] = { FieldCond::FF_LongWaveRadiationX, FieldCond::FF_LongWaveRadiationY,
 				FieldCond::FF_LongWaveRadiationZ };
-			const FieldCond::para_t sides[6] = { FieldCond::FP_LeftEmissionCoefficient, FieldCond::FP_RightEmissionCoefficient,
-				FieldCond::FP_BottomEmissionCoefficient, FieldCond::FP_TopEmissionCoefficient,
-				FieldCond::FP_BackEmissionCoefficient, FieldCond::FP_FrontEmissionCoefficient };
 			for (int axis = 0; axis < 3; ++axis) {
 				const bool on = fc.flagOn(flags[axis]);
 				axisChecks(m_ui)[axis]->setChecked(on);
 				setAxisEnabled(axis, on);
-				if (on)
-					for (int side = 2 * axis; side < 2 * axis + 2; ++side)
-						emissionEdits(m_ui)[side]->setValue(valueOrDefault(fc.m_para[sides[side]], "-", 0));
 			}
+			fillParameterFields(FieldCond::FT_LongWaveRadiation);
 		} break;
 		case FieldCond::FT_AirChange:
 			setAirChangePair(fc.flagOn(FieldCond::FF_UseFlowRate));
 			break;
 		case FieldCond::FT_ConvectiveSource:
 			m_ui->buttonBox->button(QDialogButtonBox::Help)->setEnabled(true);
-			m_ui->lineEdit_WTAConvectionBuildingHeight->setValue(
-				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourceHeight], "m", 3));
-			m_ui->lineEdit_WTAConvectionMechPressure->setValue(
-				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourcePressure], "Pa", 0));
-			m_ui->lineEdit_WTAConvectionKCL->setValue(
-				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourcekCL], "m3/m2hPa", 0.007));
+			fillParameterFields(FieldCond::FT_ConvectiveSource);
 			selectAxis(convectionAxes(m_ui), fc.m_intPara[FieldCond::FI_FlowDirection]);
 			break;
 		case FieldCond::FT_GroundWaterFlow:
@@ -709,20 +735,19 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 			break;
 		case FieldCond::FT_RainSource:
 			selectAxis(rainAxes(m_ui), fc.m_intPara[FieldCond::FI_FlowDirection]);
-			m_ui->lineEditRainSourceFraction->setValue(valueOrDefault(fc.m_para[FieldCond::FP_RainFraction], "---", 0.01));
+			fillParameterFields(FieldCond::FT_RainSource);
 			break;
 		case FieldCond::FT_HeatExchanger:
-			m_ui->lineEditHeatExchangerTransferCoefficient->setValue(
-				valueOrDefault(fc.m_para[FieldCond::FP_HeatTransferCoefficient], "W/K", 200));
+			fillParameterFields(FieldCond::FT_HeatExchanger);
 			break;
 		case FieldCond::FT_WaterConvection:
-			fillWaterConvectionPage();
+			fillParameterFields(FieldCond::FT_WaterConvection);
 			break;
 		case FieldCond::FT_VolumeAbsorption:
 			// a stored record of this type that lacks the direction shows none: the solver needs one
 			selectFlowDirection(m_ui->comboBoxVolumeAbsorptionFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection],
 				m_index < 0 || fc.m_type != FieldCond::FT_VolumeAbsorption);
-			fillVolumeAbsorptionEdits();
+			fillParameterFields(FieldCond::FT_VolumeAbsorption);
 			break;
 		default:
 			break;
@@ -730,20 +755,23 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 }
 
 
-void KorFieldConditionEditDialog::fillWaterConvectionPage() {
-	const FieldCond & fc = *m_fc;
-	m_ui->lineEditWaterConvectionDampingFactor->setValue(valueOrDefault(fc.m_para[FieldCond::FP_Damping], "---", 0.02));
-	m_ui->lineEditWaterConvectionPhysicalHeight->setValue(valueOrDefault(fc.m_para[FieldCond::FP_PhysicalHeight], "m", 0.05));
-}
-
-
-void KorFieldConditionEditDialog::fillVolumeAbsorptionEdits() {
-	const FieldCond & fc = *m_fc;
-	m_ui->lineEditVolumeAbsorptionSurfaceReflection->setValue(valueOrDefault(fc.m_para[FieldCond::FP_Reflection], "---", 0.06));
-	m_ui->lineEditVolumeAbsorptionExtinction->setValue(valueOrDefault(fc.m_para[FieldCond::FP_Extinction], "1/m", 1));
-	m_ui->lineEditVolumeAbsorptionExtinction2->setValue(valueOrDefault(fc.m_para[FieldCond::FP_Extinction2], "1/m", 1));
-	m_ui->lineEditVolumeAbsorptionExtinction2Weight->setValue(
-		valueOrDefault(fc.m_para[FieldCond::FP_Extinction2Weight], "---", 0));
+void KorFieldConditionEditDialog::fillParameterFields(int type) {
+	for (std::size_t row = 0; row < m_fields.size(); ++row) {
+		if (m_fields[row].type != type)
+			continue;
+		const ParameterField & f = m_fields[row];
+		const ZEK::Parameter & p = m_fc->m_para[f.para];
+		const double value = valueOrDefault(p, f.unit, std::numeric_limits<double>::quiet_NaN());
+		// a stored value in a unit the field cannot show, and a value a stored record of this
+		// type lacks, show as an empty field: left so, the record keeps them as they are
+		if (!std::isnan(value))
+			showExactly(f.edit, value);
+		else if (!p.name.empty() || (m_index >= 0 && m_fc->m_type == f.type) || std::isnan(f.newValue))
+			f.edit->setText(QString());
+		else
+			showExactly(f.edit, f.newValue);
+		m_shownTexts[row] = f.edit->text();
+	}
 }
 
 
@@ -763,13 +791,18 @@ void KorFieldConditionEditDialog::fillPagesOnOpening() {
 		for (const KORVINA::OutputFile & of : project().m_outputs.m_outputFiles)
 			if (of.m_quantity == "Temperature")
 				sensor->addItem(QString::fromStdString(of.m_name));
-		const int item = sensor->findText(QString::fromStdString(fc.m_sensorOutputReference),
-			Qt::MatchExactly | Qt::MatchCaseSensitive);
+		const QString stored = QString::fromStdString(fc.m_sensorOutputReference);
+		int item = sensor->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
+		// a stored output the project does not list (or that holds no temperatures) is shown as
+		// it is, so that OK names it instead of dropping the limit unseen
+		if (item <= 0 && !stored.isEmpty()) {
+			sensor->addItem(stored);
+			item = sensor->count() - 1;
+		}
 		sensor->setCurrentIndex(item > 0 ? item : 0);
 		on_comboBoxEneSourceSensorTemperature_currentIndexChanged(sensor->currentIndex());
 	}
-	m_ui->lineEditEnergySourceLimitT->setFromParameterOrClear(fc.m_para[FieldCond::FP_LimitT], ZEK::Unit("C"));
-	m_ui->lineEditEnergySourceLimitDeltaT->setFromParameterOrClear(fc.m_para[FieldCond::FP_LimitDeltaT], ZEK::Unit("K"));
+	fillParameterFields(FieldCond::FT_EnergySource);
 
 	// moisture source
 	fillMoisturePage();
@@ -793,7 +826,7 @@ void KorFieldConditionEditDialog::fillPagesOnOpening() {
 	m_ui->widgetCCSelectVOCSource->setClimateCondition(ClimateCond::CT_VOCSource, refs[ClimateCond::CT_VOCSource]);
 
 	// rain source
-	m_ui->lineEditRainSourceFraction->setValue(valueOrDefault(fc.m_para[FieldCond::FP_RainFraction], "---", 0.01));
+	fillParameterFields(FieldCond::FT_RainSource);
 	{
 		QComboBox * interfaces = m_ui->comboBoxRainSourceInterface;
 		const QSignalBlocker block(interfaces);
@@ -814,12 +847,12 @@ void KorFieldConditionEditDialog::fillPagesOnOpening() {
 
 	// heat exchanger, water convection, volume absorption
 	m_ui->widgetCCSelectHeatExchangerTemperature->setClimateCondition(ClimateCond::CT_Temperature, refs[ClimateCond::CT_Temperature]);
-	m_ui->lineEditHeatExchangerTransferCoefficient->setValue(
-		valueOrDefault(fc.m_para[FieldCond::FP_HeatTransferCoefficient], "W/K", 200));
-	fillWaterConvectionPage();
+	for (int type : { FieldCond::FT_LongWaveRadiation, FieldCond::FT_ConvectiveSource, FieldCond::FT_HeatExchanger,
+					  FieldCond::FT_WaterConvection })
+		fillParameterFields(type);
 	m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation->setClimateCondition(ClimateCond::CT_SWRadiationImposed,
 		refs[ClimateCond::CT_SWRadiationImposed]);
-	fillVolumeAbsorptionEdits();
+	fillParameterFields(FieldCond::FT_VolumeAbsorption);
 }
 
 
@@ -851,26 +884,70 @@ bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, 
 }
 
 
-bool KorFieldConditionEditDialog::checkStoredValue(Panelo::ValidatingLineEdit * edit, int p,
-	const char * unit, KORVINA::PhysicalRange::Quantity q, const QString & message)
-{
-	if (m_fc == nullptr || m_index < 0 || m_fc->m_type != m_ui->comboBoxType->currentIndex() || m_fc->m_para[p].name.empty())
-		return true;
-	// a value the user changed was judged as shown; one left as it was is judged as stored,
-	// exactly as the solver judges it
-	const ZEK::Parameter & stored = m_fc->m_para[p];
-	const double shown = valueOrDefault(stored, unit, std::numeric_limits<double>::quiet_NaN());
-	if (!(std::fabs(edit->m_lastValidValue - shown) <= 1e-12 * std::fabs(shown)))
-		return true;
-	const std::string problem = KORVINA::PhysicalRange::problem(q, stored.value);
-	if (problem.empty())
-		return true;
-	Panelo::Dialogs::critical(this, tr("Input error"), message + "\n" + tr("'%1 %2' as stored: %3")
-		.arg(QString::number(stored.get_value(stored.IO_unit), 'g', 17), QString::fromStdString(stored.IO_unit.name()),
-			 QString::fromStdString(problem)));
-	edit->selectAll();
-	edit->setFocus();
+bool KorFieldConditionEditDialog::typedInto(std::size_t row) const {
+	return m_fields[row].edit->text() != m_shownTexts[row];
+}
+
+
+bool KorFieldConditionEditDialog::keptAsStored(std::size_t row) const {
+	const FieldCond::condition_t type = m_fields[row].type;
+	return m_fc != nullptr && m_index >= 0 && m_fc->m_type == type && m_ui->comboBoxType->currentIndex() == type
+		&& !typedInto(row);
+}
+
+
+bool KorFieldConditionEditDialog::sensorListed() const {
+	const std::string name = m_ui->comboBoxEneSourceSensorTemperature->currentText().toStdString();
+	for (const KORVINA::OutputFile & of : project().m_outputs.m_outputFiles)
+		if (of.m_name == name)
+			return of.m_quantity == "Temperature"; // the first output of that name counts
 	return false;
+}
+
+
+bool KorFieldConditionEditDialog::checkParameterFields(int index) {
+	// a field typed into is judged as typed by its rule; one left as it was must hold a value
+	// unless it may stay empty (what it holds is judged below, as stored)
+	for (std::size_t row = 0; row < m_fields.size(); ++row) {
+		const ParameterField & f = m_fields[row];
+		if (f.type != index || !f.edit->isEnabled())
+			continue;
+		if (keptAsStored(row)) {
+			if (!m_fc->m_para[f.para].name.empty() || f.optional)
+				continue;
+			Panelo::Dialogs::critical(this, tr("Input error"), f.message + "\n" + tr("A value is required."));
+			f.edit->setFocus();
+			return false;
+		}
+		if (f.optional && f.edit->text().trimmed().isEmpty())
+			continue;
+		if (!checkValue(f.edit, f.message))
+			return false;
+	}
+
+	// the record as OK would store it must pass the solver's check of its parameters
+	try {
+		resultRecord().checkParameters();
+	}
+	catch (ZEK::Exception & ex) {
+		// the innermost entry says why; the field of the parameter it names gets the cursor
+		const QString cause = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+			: ex.messageStack().front().m_message);
+		for (const ParameterField & f : m_fields) {
+			if (f.type != index)
+				continue;
+			const QString name = QString::fromStdString(paraKeyword(f.para));
+			if (!cause.contains("'" + name + "'") && !cause.startsWith(name + " "))
+				continue;
+			Panelo::Dialogs::critical(this, tr("Input error"), f.message + "\n" + cause);
+			f.edit->selectAll();
+			f.edit->setFocus();
+			return false;
+		}
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Invalid parameter of the field condition.") + "\n" + cause);
+		return false;
+	}
+	return true;
 }
 
 
@@ -893,14 +970,11 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 			}
 			else if (!checkRow(s, ClimateCond::CT_EnergySource, tr("energy source density")))
 				return false;
-			if (m_ui->comboBoxEneSourceSensorTemperature->currentIndex() != 0) {
-				if (!checkValue(m_ui->lineEditEnergySourceLimitT, tr("Temperature limit value is invalid."))
-					|| !checkStoredValue(m_ui->lineEditEnergySourceLimitT, FieldCond::FP_LimitT, "C",
-						KORVINA::PhysicalRange::Temperature, tr("Temperature limit value is invalid."))
-					|| !checkValue(m_ui->lineEditEnergySourceLimitDeltaT, tr("Delta T is invalid."))
-					|| !checkStoredValue(m_ui->lineEditEnergySourceLimitDeltaT, FieldCond::FP_LimitDeltaT, "K",
-						KORVINA::PhysicalRange::TemperatureDifference, tr("Delta T is invalid.")))
-					return false;
+			// a stored output the project does not list as holding temperatures is shown, but not taken
+			if (m_ui->comboBoxEneSourceSensorTemperature->currentIndex() != 0 && !sensorListed()) {
+				Panelo::Dialogs::critical(this, tr("Input error"), tr("Temperature sensor output is missing or invalid."));
+				m_ui->comboBoxEneSourceSensorTemperature->setFocus();
+				return false;
 			}
 			return true;
 		}
@@ -912,22 +986,6 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 			}
 			else if (!checkRow(s, ClimateCond::CT_WaterSource, tr("moisture source")))
 				return false;
-			if (!m_ui->checkBoxMoistureSourceDefaultMinimum->isChecked()
-				&& !checkValue(m_ui->lineEditMoistureSourceDefaultMinimum, tr("Invalid minimum moisture content.")))
-				return false;
-			if (!m_ui->checkBoxMoistureSourceDefaultMaximum->isChecked()
-				&& !checkValue(m_ui->lineEditMoistureSourceDefaultMaximum, tr("Invalid maximum moisture content.")))
-				return false;
-			return true;
-		}
-		case FieldCond::FT_LongWaveRadiation: {
-			const QString messages[6] = { tr("Invalid emission coefficient left."), tr("Invalid emission coefficient right."),
-				tr("Invalid emission coefficient bottom."), tr("Invalid emission coefficient top."),
-				tr("Invalid emission coefficient back."), tr("Invalid emission coefficient front.") };
-			for (int side = 0; side < 6; ++side)
-				if (axisChecks(m_ui)[side / 2]->isChecked()
-					&& !checkValue(emissionEdits(m_ui)[side], messages[side]))
-					return false;
 			return true;
 		}
 		case FieldCond::FT_AirChange: {
@@ -946,15 +1004,6 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 			return checkRow(s, ClimateCond::CT_Temperature, tr("inside temperature"))
 				&& checkRow(s, ClimateCond::CT_RelativeHumidity, tr("inside relative humidity"))
 				&& checkRow(s, FieldCond::AC_AmbientTemperature, tr("ambient temperature"), AdditionalRow)
-				&& checkValue(m_ui->lineEdit_WTAConvectionBuildingHeight, tr("Invalid value for building height."))
-				&& checkStoredValue(m_ui->lineEdit_WTAConvectionBuildingHeight, FieldCond::FP_ConvectiveSourceHeight, "m",
-					KORVINA::PhysicalRange::BuildingHeight, tr("Invalid value for building height."))
-				&& checkValue(m_ui->lineEdit_WTAConvectionMechPressure, tr("Invalid value for additional pressure."))
-				&& checkStoredValue(m_ui->lineEdit_WTAConvectionMechPressure, FieldCond::FP_ConvectiveSourcePressure, "Pa",
-					KORVINA::PhysicalRange::MechanicalPressure, tr("Invalid value for additional pressure."))
-				&& checkValue(m_ui->lineEdit_WTAConvectionKCL, tr("Invalid value for permeability."))
-				&& checkStoredValue(m_ui->lineEdit_WTAConvectionKCL, FieldCond::FP_ConvectiveSourcekCL, "m3/m2hPa",
-					KORVINA::PhysicalRange::AirPermeance, tr("Invalid value for permeability."))
 				&& checkFlowDirection(axisChecked(convectionAxes(m_ui)), m_ui->radioButton_WTAConvXDirection);
 		}
 		case FieldCond::FT_GroundWaterFlow: {
@@ -973,23 +1022,12 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				m_ui->comboBoxRainSourceInterface->setFocus();
 				return false;
 			}
-			return checkValue(m_ui->lineEditRainSourceFraction, tr("Invalid value for fraction."))
-				&& checkFlowDirection(axisChecked(rainAxes(m_ui)), m_ui->radioButton_RainSourceXDirection);
+			return checkFlowDirection(axisChecked(rainAxes(m_ui)), m_ui->radioButton_RainSourceXDirection);
 		case FieldCond::FT_HeatExchanger:
-			return checkRow(m_ui->widgetCCSelectHeatExchangerTemperature, ClimateCond::CT_Temperature, tr("temperature"))
-				&& checkValue(m_ui->lineEditHeatExchangerTransferCoefficient, tr("Invalid value for transfer coefficient."))
-				&& checkStoredValue(m_ui->lineEditHeatExchangerTransferCoefficient, FieldCond::FP_HeatTransferCoefficient,
-					"W/K", KORVINA::PhysicalRange::HeatExchangerCoefficient, tr("Invalid value for transfer coefficient."));
-		case FieldCond::FT_WaterConvection:
-			return checkValue(m_ui->lineEditWaterConvectionDampingFactor, tr("Invalid value for damping factor."))
-				&& checkValue(m_ui->lineEditWaterConvectionPhysicalHeight, tr("Invalid value for physical height."));
+			return checkRow(m_ui->widgetCCSelectHeatExchangerTemperature, ClimateCond::CT_Temperature, tr("temperature"));
 		case FieldCond::FT_VolumeAbsorption:
 			return checkRow(m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation, ClimateCond::CT_SWRadiationImposed,
 							tr("shortwave radiation"))
-				&& checkValue(m_ui->lineEditVolumeAbsorptionSurfaceReflection, tr("Invalid value for reflection coefficient."))
-				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction, tr("Invalid value for extinction."))
-				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction2, tr("Invalid value for second extinction."))
-				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction2Weight, tr("Invalid value for second band weight."))
 				&& checkFlowDirection(m_ui->comboBoxVolumeAbsorptionFlowDirections->currentIndex() >= 0,
 									  m_ui->comboBoxVolumeAbsorptionFlowDirections);
 		default:
@@ -1000,9 +1038,21 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 
 // ---- storing ----
 
-void KorFieldConditionEditDialog::storePage(int index) {
-	FieldCond & fc = *m_fc;
+void KorFieldConditionEditDialog::storePage(int index, FieldCond & fc) const {
 	std::string * refs = fc.m_ccReferences;
+	// the parameter fields in use: one left as it was keeps the parameter exactly as stored (an
+	// unset one stays unset), one typed into is stored as typed
+	for (std::size_t row = 0; row < m_fields.size(); ++row) {
+		const ParameterField & f = m_fields[row];
+		if (f.type != index || !f.edit->isEnabled())
+			continue;
+		if (keptAsStored(row))
+			fc.m_para[f.para] = m_fc->m_para[f.para];
+		else if (f.optional && f.edit->text().trimmed().isEmpty())
+			fc.m_para[f.para] = ZEK::Parameter();
+		else
+			storeParameter(fc, f.para, f.edit, f.unit);
+	}
 	const std::string flowDirection = keyword("FieldCond::intpara_t", FieldCond::FI_FlowDirection);
 	auto setFlag = [&fc](FieldCond::flag_t f, bool on) {
 		fc.m_flag[f].set(keyword("FieldCond::flag_t", f), on);
@@ -1016,12 +1066,9 @@ void KorFieldConditionEditDialog::storePage(int index) {
 			QComboBox * sensor = m_ui->comboBoxEneSourceSensorTemperature;
 			if (sensor->currentIndex() != 0) {
 				fc.m_sensorOutputReference = sensor->currentText().toStdString();
-				storeParameter(fc, FieldCond::FP_LimitT, m_ui->lineEditEnergySourceLimitT, "C");
-				storeParameter(fc, FieldCond::FP_LimitDeltaT, m_ui->lineEditEnergySourceLimitDeltaT, "K");
 			}
-			else if (sensor->findText(QString::fromStdString(fc.m_sensorOutputReference), Qt::MatchExactly | Qt::MatchCaseSensitive) > 0) {
-				// "no limit" chosen instead of a listed output: the limits go with it; a reference
-				// to an output the project does not list stays as read
+			else if (!fc.m_sensorOutputReference.empty()) {
+				// "no limit" chosen instead of an output: the limits go with it
 				fc.m_sensorOutputReference.clear();
 				fc.m_para[FieldCond::FP_LimitT] = ZEK::Parameter();
 				fc.m_para[FieldCond::FP_LimitDeltaT] = ZEK::Parameter();
@@ -1033,28 +1080,16 @@ void KorFieldConditionEditDialog::storePage(int index) {
 			const int row = massFlow ? ClimateCond::CT_MassFlowRate : ClimateCond::CT_WaterSource;
 			m_ui->widgetCCSelectMoistureSource->climateCondition(row, refs[row]);
 			// a limit set to its default is left out
-			if (!m_ui->checkBoxMoistureSourceDefaultMinimum->isChecked())
-				storeParameter(fc, FieldCond::FP_MinWaterContent, m_ui->lineEditMoistureSourceDefaultMinimum, "m3/m3");
-			else
+			if (m_ui->checkBoxMoistureSourceDefaultMinimum->isChecked())
 				fc.m_para[FieldCond::FP_MinWaterContent] = ZEK::Parameter();
-			if (!m_ui->checkBoxMoistureSourceDefaultMaximum->isChecked())
-				storeParameter(fc, FieldCond::FP_MaxWaterContent, m_ui->lineEditMoistureSourceDefaultMaximum, "m3/m3");
-			else
+			if (m_ui->checkBoxMoistureSourceDefaultMaximum->isChecked())
 				fc.m_para[FieldCond::FP_MaxWaterContent] = ZEK::Parameter();
 		} break;
 		case FieldCond::FT_LongWaveRadiation: {
 			const FieldCond::flag_t flags[3] = { FieldCond::FF_LongWaveRadiationX, FieldCond::FF_LongWaveRadiationY,
 				FieldCond::FF_LongWaveRadiationZ };
-			const FieldCond::para_t sides[6] = { FieldCond::FP_LeftEmissionCoefficient, FieldCond::FP_RightEmissionCoefficient,
-				FieldCond::FP_BottomEmissionCoefficient, FieldCond::FP_TopEmissionCoefficient,
-				FieldCond::FP_BackEmissionCoefficient, FieldCond::FP_FrontEmissionCoefficient };
-			for (int axis = 0; axis < 3; ++axis) {
-				const bool on = axisChecks(m_ui)[axis]->isChecked();
-				setFlag(flags[axis], on);
-				if (on)
-					for (int side = 2 * axis; side < 2 * axis + 2; ++side)
-						storeParameter(fc, sides[side], emissionEdits(m_ui)[side], "-");
-			}
+			for (int axis = 0; axis < 3; ++axis)
+				setFlag(flags[axis], axisChecks(m_ui)[axis]->isChecked());
 		} break;
 		case FieldCond::FT_AirChange: {
 			KorCCSelectorWidget * s = m_ui->widgetCCSelectAirChange;
@@ -1071,9 +1106,6 @@ void KorFieldConditionEditDialog::storePage(int index) {
 			s->climateCondition(ClimateCond::CT_RelativeHumidity, refs[ClimateCond::CT_RelativeHumidity]);
 			s->additionalClimateCondition(FieldCond::AC_AmbientTemperature,
 				fc.m_additionalCCReferences[FieldCond::AC_AmbientTemperature]);
-			storeParameter(fc, FieldCond::FP_ConvectiveSourceHeight, m_ui->lineEdit_WTAConvectionBuildingHeight, "m");
-			storeParameter(fc, FieldCond::FP_ConvectiveSourcePressure, m_ui->lineEdit_WTAConvectionMechPressure, "Pa");
-			storeParameter(fc, FieldCond::FP_ConvectiveSourcekCL, m_ui->lineEdit_WTAConvectionKCL, "m3/m2hPa");
 			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection, flowDirectionOfAxis(convectionAxes(m_ui)));
 		} break;
 		case FieldCond::FT_GroundWaterFlow: {
@@ -1088,25 +1120,17 @@ void KorFieldConditionEditDialog::storePage(int index) {
 			break;
 		case FieldCond::FT_RainSource:
 			fc.m_otherInterfaceReference = m_ui->comboBoxRainSourceInterface->currentText().toStdString();
-			storeParameter(fc, FieldCond::FP_RainFraction, m_ui->lineEditRainSourceFraction, "---");
 			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection, flowDirectionOfAxis(rainAxes(m_ui)));
 			break;
 		case FieldCond::FT_HeatExchanger:
 			m_ui->widgetCCSelectHeatExchangerTemperature->climateCondition(ClimateCond::CT_Temperature,
 				refs[ClimateCond::CT_Temperature]);
-			storeParameter(fc, FieldCond::FP_HeatTransferCoefficient, m_ui->lineEditHeatExchangerTransferCoefficient, "W/K");
 			break;
 		case FieldCond::FT_WaterConvection:
-			storeParameter(fc, FieldCond::FP_Damping, m_ui->lineEditWaterConvectionDampingFactor, "---");
-			storeParameter(fc, FieldCond::FP_PhysicalHeight, m_ui->lineEditWaterConvectionPhysicalHeight, "m");
 			break;
 		case FieldCond::FT_VolumeAbsorption:
 			m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation->climateCondition(ClimateCond::CT_SWRadiationImposed,
 				refs[ClimateCond::CT_SWRadiationImposed]);
-			storeParameter(fc, FieldCond::FP_Reflection, m_ui->lineEditVolumeAbsorptionSurfaceReflection, "---");
-			storeParameter(fc, FieldCond::FP_Extinction, m_ui->lineEditVolumeAbsorptionExtinction, "1/m");
-			storeParameter(fc, FieldCond::FP_Extinction2, m_ui->lineEditVolumeAbsorptionExtinction2, "1/m");
-			storeParameter(fc, FieldCond::FP_Extinction2Weight, m_ui->lineEditVolumeAbsorptionExtinction2Weight, "---");
 			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection,
 				m_ui->comboBoxVolumeAbsorptionFlowDirections->currentData().toInt());
 			break;

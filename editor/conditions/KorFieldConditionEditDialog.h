@@ -5,15 +5,13 @@
 
 #include <QString>
 
+#include <KORVINA/FieldCond.h>
+
 #include "KorBasicEditDialog.h"
 
 class QAbstractButton;
 class KorCCSelectorWidget;
 class KorScheduleEditDialog;
-
-namespace KORVINA {
-	class FieldCond;
-}
 
 namespace Panelo {
 	class ValidatingLineEdit;
@@ -83,8 +81,9 @@ private:
 	void fillPagesOnOpening();
 	/*! Radio pair and limits of the moisture page (on opening and on selection alike). */
 	void fillMoisturePage();
-	void fillWaterConvectionPage();
-	void fillVolumeAbsorptionEdits();
+	/*! Fills the parameter fields of the page type from the record (an empty field for a value a
+		stored record of that type lacks, else the value a new record starts with). */
+	void fillParameterFields(int type);
 	/*! Checks one of the buttons of a radio pair and shows the matching row. */
 	void setEnergyPair(bool power);
 	void setMoisturePair(bool massFlow);
@@ -105,17 +104,41 @@ private:
 				  RowKind kind = NeededRow);
 	/*! True when the edit is valid; otherwise shows the message, selects the text and focuses it. */
 	bool checkValue(Panelo::ValidatingLineEdit * edit, const QString & message);
-	/*! True unless the stored parameter, left as it was in the edit, lies outside the range of
-		the quantity (p a FieldCond::para_t); then shows the message, selects the text and focuses it. */
-	bool checkStoredValue(Panelo::ValidatingLineEdit * edit, int p, const char * unit,
-						  KORVINA::PhysicalRange::Quantity q, const QString & message);
+	/*! The checks every parameter field of the page index shares: a field typed into holds a
+		value its rule takes, a field left as it was holds a needed value, and the record OK
+		would store passes the solver's own check of its parameters. */
+	bool checkParameterFields(int index);
+	/*! The record OK stores: the stored record (or a new one) with what the form shows. */
+	KORVINA::FieldCond resultRecord() const;
+	/*! True when the field of row was typed into since it was filled. */
+	bool typedInto(std::size_t row) const;
+	/*! True when the parameter of row is kept as stored: a stored record of the row's type whose
+		field was not typed into. */
+	bool keptAsStored(std::size_t row) const;
+	/*! True when the temperature sensor combo names an output of the project that holds temperatures. */
+	bool sensorListed() const;
 	/*! False, after a message box that names the flow direction and focus on the field, unless a
 		direction is chosen. */
 	bool checkFlowDirection(bool chosen, QWidget * field);
-	/*! Stores the fields of the page of the current type into the record. */
-	void storePage(int index);
+	/*! Stores the fields of the page index into fc. */
+	void storePage(int index, KORVINA::FieldCond & fc) const;
 	/*! Refills the schedule combo box and selects the given name (else the first entry). */
 	void refillSchedules(const QString & selectName);
+
+	/*! One number field of a page and the parameter it shows. */
+	struct ParameterField {
+		KORVINA::FieldCond::condition_t	type;		///< page
+		KORVINA::FieldCond::para_t		para;
+		Panelo::ValidatingLineEdit *	edit;
+		const char *					unit;		///< unit the field shows
+		QString							message;	///< first line of the box naming the field
+		double							newValue;	///< shown for a new record; NaN: empty
+		bool							optional;	///< may stay empty (then stays unset)
+	};
+	/*! The parameter fields of every page, in the order of their checks. */
+	std::vector<ParameterField>	m_fields;
+	/*! The text each field of m_fields showed when it was filled. */
+	std::vector<QString>		m_shownTexts;
 
 	/*! The form with every page; owned. */
 	Ui::KorFieldConditionEditDialog *	m_ui;

@@ -5,6 +5,7 @@
 #include <ZEK/MessageFormatter.h>
 
 #include <KORVINA/FieldCond.h>
+#include <KORVINA/KeywordList.h>
 
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
@@ -29,7 +30,17 @@ void ModuleSourceEnergy::prepareCalculations(unsigned int element) {
 		if (fc->m_climateConds[required] == nullptr)
 			raiseMissingClimateReference(FUNC_ID, required, *fc);
 
-		if (fc->m_sensorOutputReference.empty() || fc->m_sensorOutputIndex != -1)
+		if (fc->m_sensorOutputReference.empty())
+			continue;
+		// the sensor limits the source between LimitT and LimitT -/+ LimitDeltaT: without either
+		// the source would follow a limit of 0 K
+		for (KORVINA::FieldCond::para_t p : { KORVINA::FieldCond::FP_LimitT, KORVINA::FieldCond::FP_LimitDeltaT })
+			if (!fc->paraSet(p))
+				throw ZEK::Exception(ZEK::MessageFormatter("Missing parameter '%1' in energy source '%2' that is "
+														   "limited by the sensor output '%3'.")
+									 .arg(KORVINA::KeywordList::Keyword("FieldCond::para_t", p)).arg(fc->m_name)
+									 .arg(fc->m_sensorOutputReference), FUNC_ID);
+		if (fc->m_sensorOutputIndex != -1)
 			continue;
 		// the sensor is the output definition with exactly the referenced name
 		const std::vector<KORVINA::OutputFile> & outputs = model->m_project.m_outputs.m_outputFiles;

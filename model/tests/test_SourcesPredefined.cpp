@@ -123,6 +123,8 @@ TEST(SourcesPredefined, EnergySensorMatchesOutputNameExactly) {
 	t.addOutput("RH", "RelativeHumidity");
 	FC & fc = t.addFieldCond(FC::FT_EnergySource, "E", { 0 });
 	t.addClimate(fc, CC::CT_EnergySource, 1);
+	fc.m_para[FC::FP_LimitT].set("LimitT", 293.15);
+	fc.m_para[FC::FP_LimitDeltaT].set("LimitDeltaT", 1.0);
 	fc.m_sensorOutputReference = "T1";
 	m.prepareCalculations(0);
 	EXPECT_EQ(fc.m_sensorOutputIndex, 1);
@@ -133,6 +135,38 @@ TEST(SourcesPredefined, EnergySensorMatchesOutputNameExactly) {
 	fc.m_sensorOutputReference = "RH";
 	EXPECT_EQ(thrownText([&] { m.prepareCalculations(0); }),
 			  "Output file definition with name 'RH' (reference from energy source) must be a 'Temperature'.");
+}
+
+
+TEST(SourcesPredefined, EnergySensorNeedsBothLimits) {
+	// without a limit the source followed a limit of 0 K: a heating never switched on
+	const struct { bool limitT, deltaT; const char * thrown; } cases[] = {
+		{ false, true, "Missing parameter 'LimitT' in energy source 'E' that is limited by the sensor output 'S'." },
+		{ true, false, "Missing parameter 'LimitDeltaT' in energy source 'E' that is limited by the sensor output 'S'." },
+		{ false, false, "Missing parameter 'LimitT' in energy source 'E' that is limited by the sensor output 'S'." },
+		{ true, true, "<no exception>" },
+	};
+	for (const auto & c : cases) {
+		SourceTestModel t(1, { "Temperature" });
+		ModuleSourceEnergy m;
+		t.attach(m);
+		t.addOutput("S", "Temperature");
+		FC & fc = t.addFieldCond(FC::FT_EnergySource, "E", { 0 });
+		t.addClimate(fc, CC::CT_EnergySource, 1);
+		fc.m_sensorOutputReference = "S";
+		if (c.limitT)
+			fc.m_para[FC::FP_LimitT].set("LimitT", 293.15);
+		if (c.deltaT)
+			fc.m_para[FC::FP_LimitDeltaT].set("LimitDeltaT", 1.0);
+		EXPECT_EQ(thrownText([&] { m.prepareCalculations(0); }), c.thrown) << c.limitT << c.deltaT;
+	}
+	// without a sensor the limits are not used
+	SourceTestModel t(1, { "Temperature" });
+	ModuleSourceEnergy m;
+	t.attach(m);
+	FC & fc = t.addFieldCond(FC::FT_EnergySource, "E", { 0 });
+	t.addClimate(fc, CC::CT_EnergySource, 1);
+	EXPECT_EQ(thrownText([&] { m.prepareCalculations(0); }), "<no exception>");
 }
 
 

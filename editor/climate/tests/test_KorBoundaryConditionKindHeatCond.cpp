@@ -139,7 +139,11 @@ TEST_F(KorBCKindHeatCond, ExchangeFieldsRefuseWhatTheirRangeExcludes) {
 		const char *	text;
 		bool			passes;
 	} cases[] = {
-		{ "lineEditExchange", "0", false },
+		// the solver takes 0 (adiabatic) and any finite coefficient above
+		{ "lineEditExchange", "0", true },
+		{ "lineEditExchange", "-0", true },
+		{ "lineEditExchange", "1.7976931348623157e308", true },
+		{ "lineEditExchange", "-1e-300", false },
 		{ "lineEditExchange", "", false },
 		{ "lineEditExchange", "25", true },
 		// the solver takes a slope of 0: no wind dependence

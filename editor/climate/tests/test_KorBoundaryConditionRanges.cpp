@@ -43,13 +43,13 @@ class BCRangeTest : public BCKindTest::Fixture {};
 
 
 TEST_F(BCRangeTest, EveryRangedFieldTakesTheRangeOfItsPage) {
-	// the boundary pages keep their own ranges: exchange coefficients above 0 without an upper
-	// limit, sd-values from 0 and any finite minimum rain temperature (the solver takes all of them)
+	// the boundary pages keep their own ranges: exchange coefficients above 0 (heat: from 0, an
+	// adiabatic surface) without an upper limit, sd-values from 0 and any finite minimum rain temperature (the solver takes all of them)
 	loadEmptyProject();
 	const double maxVal = std::numeric_limits<double>::max();
 	const Field fields[] = {
 		{ "HeatCond", [] { return new KorBoundaryConditionWidgetHeatCond; }, BoundaryCond::BK_Exchange,
-		  "lineEditExchange", 0, false, "A positive numeric value is required." },
+		  "lineEditExchange", 0, true, "A numeric value of 0 or more is required." },
 		{ "VapDiff", [] { return new KorBoundaryConditionWidgetVapDiff; }, BoundaryCond::BK_Exchange,
 		  "lineEditExchange", 0, false, "A positive numeric value is required." },
 		{ "VapDiff", [] { return new KorBoundaryConditionWidgetVapDiff; }, BoundaryCond::BK_Exchange,

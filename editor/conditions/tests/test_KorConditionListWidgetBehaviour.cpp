@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
 
@@ -219,11 +220,16 @@ TEST_F(KorConditionListWidgetTest, AddAndDuplicateNameUniquely) {
 	// the copy keeps the type of its original
 	EXPECT_EQ(project().m_conditions.m_fieldConditions.back().m_type, FieldCond::FT_EnergySource);
 
-	// edit with the row as index
+	// edit with the row as index (the rain fraction the record lacks typed in: a change to push)
+	m_onEdit = [](QDialog & d) {
+		d.findChild<QLineEdit *>("lineEditRainSourceFraction")->setText("0.02");
+		return static_cast<int>(QDialog::Accepted);
+	};
 	table(w)->setCurrentCell(1, 1);
 	emit table(w)->cellDoubleClicked(1, 1);
 	EXPECT_EQ(undoTexts().last(), QString("Modify field condition"));
 	EXPECT_EQ(m_edits, 5);
+	EXPECT_EQ(project().m_conditions.m_fieldConditions[1].m_para[FieldCond::FP_RainFraction].value, 0.02);
 }
 
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -570,7 +571,7 @@ TEST_F(KorContactConditionEditDialogTest, InvalidNumbersInEnabledFieldsKeepTheDi
 		}, "lineEditLiquidWaterResistance", "Input error: A positive numeric value is required." },
 		{ "negative heat exchange", ContactCond::CT_AirMaterialBoundary, [this]() {
 			type("lineEditExchangeCoeff_boundVapor", "-1");
-		}, "lineEditExchangeCoeff_boundVapor", "Input error: A positive numeric value is required." },
+		}, "lineEditExchangeCoeff_boundVapor", "Input error: A numeric value of 0 or more is required." },
 		{ "text as sd-value", ContactCond::CT_Foil, [this]() {
 			type("lineEditFoilSDValue", "x");
 		}, "lineEditFoilSDValue", "Input error: A numeric value of 0 or more is required." },
@@ -641,6 +642,17 @@ TEST_F(KorContactConditionEditDialogTest, LargeValuesTheSolverTakesPassPlainOk) 
 		  { { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 2e5, "m" } }) },
 		{ "VOC", stored(C::CT_VOCMassTransfer, C::CK_Exchange,
 		  { { C::CP_VOCMassTransferCoefficient, "VOCMassTransferCoefficient", 5000, "m2/s" } }) },
+		// 0 is no exchange or no resistance, and the largest number is still finite: the solver
+		// takes both
+		{ "air contact without heat exchange", stored(C::CT_AirMaterialBoundary, C::CK_Exchange,
+		  { { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 0, "W/m2K" },
+		    { C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 0, "s/m" } }) },
+		{ "resistance of sd 0", stored(C::CT_AdditionalResistance, C::NUM_CK,
+		  { { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 0, "m" } }) },
+		{ "largest resistance", stored(C::CT_AdditionalResistance, C::NUM_CK,
+		  { { C::CP_HeatConductionResistance, "HeatConductionResistance", std::numeric_limits<double>::max(), "m2K/W" } }) },
+		{ "largest VOC coefficient", stored(C::CT_VOCMassTransfer, C::CK_Exchange,
+		  { { C::CP_VOCMassTransferCoefficient, "VOCMassTransferCoefficient", std::numeric_limits<double>::max(), "m2/s" } }) },
 	};
 	for (const auto & record : records) {
 		SCOPED_TRACE(record.first);
@@ -745,17 +757,17 @@ TEST_F(KorContactConditionEditDialogTest, ParameterTheStoredRecordLacksIsNeverSt
 		// the solver refuses an air-material boundary without its coefficients: no preset stands in
 		{ "still air without the vapour coefficient", stored(C::CT_AirMaterialBoundary, C::CK_Exchange,
 		  { { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 8, "W/m2K" } }),
-		  "lineEditExchangeCoeff_boundVapor", "", false, "Input error: A positive numeric value is required.", 0 },
+		  "lineEditExchangeCoeff_boundVapor", "", false, "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "still air without the heat coefficient", stored(C::CT_AirMaterialBoundary, C::CK_Exchange,
 		  { { C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 2e-8, "s/m" } }),
-		  "lineEditExchangeCoeff_boundHeat", "", false, "Input error: A positive numeric value is required.", 0 },
+		  "lineEditExchangeCoeff_boundHeat", "", false, "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "moving air without the vapour slope", stored(C::CT_AirMaterialBoundary, C::CK_ExchangeVelocityDependent, {
 		  { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 8, "W/m2K" },
 		  { C::CP_HeatExchangeSlope, "HeatExchangeSlope", 4, "J/m3K" },
 		  { C::CP_HeatExchangeExponent, "HeatExchangeExponent", 1, "---" },
 		  { C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 2e-8, "s/m" },
 		  { C::CP_VaporExchangeExponent, "VaporExchangeExponent", 1, "---" } }),
-		  "lineEditExchangeCoeffSlope_boundVapor", "", false, "Input error: A positive numeric value is required.", 0 },
+		  "lineEditExchangeCoeffSlope_boundVapor", "", false, "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "moving air without the heat exponent", stored(C::CT_AirMaterialBoundary, C::CK_ExchangeVelocityDependent, {
 		  { C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 8, "W/m2K" },
 		  { C::CP_HeatExchangeSlope, "HeatExchangeSlope", 4, "J/m3K" },
@@ -815,7 +827,9 @@ TEST_F(KorContactConditionEditDialogTest, ReusedDialogShowsNothingOfTheRecordBef
 			m_dlg.accept();
 			EXPECT_TRUE(m_dlg.isVisible());
 		}, false));
-		EXPECT_EQ(m_boxes, QStringList("Input error: A positive numeric value is required."));
+		// an sd-value of 0 is no resistance, which the solver takes; the resistances lie above 0
+		EXPECT_EQ(m_boxes, QStringList(std::string(row.m_field) == "lineEditVaporDiffusionSDValue"
+			? "Input error: A numeric value of 0 or more is required." : "Input error: A positive numeric value is required."));
 		EXPECT_EQ(xmlText(c), xmlText(second));
 	}
 }

@@ -92,7 +92,7 @@ TEST_F(KorFieldConditionTest, EnergySourceSensorAndLimits) {
 			type("lineEditEnergySourceLimitDeltaT", refused);
 			EXPECT_FALSE(pressOk());
 			EXPECT_EQ(m_boxes, QStringList(QString("Input error: Delta T is invalid.\n'%1': "
-				"A value from 0 to 473.15 K is required.").arg(refused)));
+				"A value above 0 and up to 473.15 K is required.").arg(refused)));
 		}
 		type("lineEditEnergySourceLimitDeltaT", "473.15");
 		EXPECT_TRUE(pressOk()) << m_boxes.join('|').toStdString();
@@ -116,15 +116,23 @@ TEST_F(KorFieldConditionTest, EnergySourceSensorAndLimits) {
 	EXPECT_FALSE(fc.paraSet(FieldCond::FP_LimitT));
 	EXPECT_FALSE(fc.paraSet(FieldCond::FP_LimitDeltaT));
 
-	// a sensor that names no Temperature output opens on "No limit"; left so, it stays as read
+	// a sensor that names no Temperature output is shown as stored and refused (the solver
+	// refuses it); "No limit" chosen then drops it
 	for (const char * stale : { "HeatFluxOutside", "LowerCase", "Gone" }) {
 		fc.m_sensorOutputReference = stale;
-		ASSERT_TRUE(run(fc, 0, [&] {
-			EXPECT_EQ(combo("comboBoxEneSourceSensorTemperature")->currentIndex(), 0) << stale;
-			EXPECT_FALSE(edit("lineEditEnergySourceLimitT")->isEnabled());
-			pressOk();
+		const FieldCond stored = fc;
+		EXPECT_FALSE(run(fc, 0, [&] {
+			EXPECT_EQ(combo("comboBoxEneSourceSensorTemperature")->currentText(), QString(stale));
+			EXPECT_TRUE(edit("lineEditEnergySourceLimitT")->isEnabled());
+			EXPECT_FALSE(pressOk());
+			EXPECT_EQ(m_boxes, QStringList("Input error: Temperature sensor output is missing or invalid."));
 		}));
 		EXPECT_EQ(fc.m_sensorOutputReference, stale);
+		EXPECT_TRUE(run(fc, 0, [&] {
+			combo("comboBoxEneSourceSensorTemperature")->setCurrentIndex(0);
+			EXPECT_TRUE(pressOk()) << m_boxes.join('|').toStdString();
+		}));
+		EXPECT_TRUE(fc.m_sensorOutputReference.empty());
 	}
 }
 
@@ -492,7 +500,8 @@ TEST_F(KorFieldConditionTest, PollutantSourceStoresItsRowOnly) {
 TEST_F(KorFieldConditionTest, HeatExchangerCoefficient) {
 	// up to the solver's bound: 1e25 W/K passed the old limit of 1e30 and aborted every run
 	struct Case { const char * typed; bool ok; };
-	const Case cases[] = { { nullptr, true }, { "0", false }, { "1e6", true }, { "1000001", false }, { "1e25", false },
+	// 0 W/K switches the exchanger off, which the solver takes
+	const Case cases[] = { { nullptr, true }, { "0", true }, { "1e6", true }, { "1000001", false }, { "1e25", false },
 						   { "1e30", false }, { "-1", false } };
 	for (const Case & c : cases) {
 		FieldCond fc = record(FieldCond::FT_HeatExchanger, "HX", { { ClimateCond::CT_Temperature, "40 C" } });

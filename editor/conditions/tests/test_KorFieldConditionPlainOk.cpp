@@ -6,7 +6,16 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include <cmath>
+#include <limits>
+#include <set>
+
 #include <tinyxml.h>
+
+#include <KORVINA/PhysicalRange.h>
+#include <ZEK/Exception.h>
+#include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
 
 #include <KORVINA/ClimateCond.h>
 #include <KorvinaTest/ClimateConditionsOfEveryType.h>
@@ -24,6 +33,67 @@ std::string xmlOf(const FieldCond & fc) {
 
 std::string ccName(int ccType) {
 	return KorvinaTest::climateConditionName(ccType);
+}
+
+/*! Empty when the solver takes the record, else its reason: the check of the record's
+	parameters, and the set-up rules of the source modules (a sensor of an energy source needs
+	both limits, ground-water flow and volume absorption need a flow direction). */
+std::string solverProblem(const FieldCond & fc) {
+	try {
+		fc.checkParameters();
+	}
+	catch (ZEK::Exception & ex) {
+		return ex.messageStack().front().m_message;
+	}
+	if (fc.m_type == FieldCond::FT_EnergySource && !fc.m_sensorOutputReference.empty()
+		&& (!fc.paraSet(FieldCond::FP_LimitT) || !fc.paraSet(FieldCond::FP_LimitDeltaT)))
+		return "a limit of the sensor is missing";
+	if ((fc.m_type == FieldCond::FT_GroundWaterFlow || fc.m_type == FieldCond::FT_VolumeAbsorption)
+		&& fc.m_intPara[FieldCond::FI_FlowDirection].name.empty())
+		return "the flow direction is missing";
+	return std::string();
+}
+
+/*! One stored form of a parameter to try: unset (unit null) or a value in a unit. */
+struct Probe {
+	double			value;
+	std::string		unit;
+	bool			unset;
+	bool operator<(const Probe & o) const {
+		if (unset != o.unset)
+			return unset;
+		if (unit != o.unit)
+			return unit < o.unit;
+		return std::signbit(value) != std::signbit(o.value) ? std::signbit(value) : value < o.value;
+	}
+};
+
+/*! The stored forms of a parameter in unit the sweep tries: unset; every limit of the range
+	rules of its kind of unit, exactly and one step past, in the base unit and in unit; -0, -1
+	and the largest number; a dimensionless one in each of its spellings. */
+std::set<Probe> probesFor(const std::string & unit) {
+	const ZEK::Unit u(unit);
+	std::set<Probe> probes = { { 0, std::string(), true }, { -0.0, unit, false }, { -1, unit, false },
+							   { std::numeric_limits<double>::max(), unit, false } };
+	const double inf = std::numeric_limits<double>::infinity();
+	for (int q = 0; q < KORVINA::PhysicalRange::NUM_Quantity; ++q) {
+		const auto quantity = static_cast<KORVINA::PhysicalRange::Quantity>(q);
+		const ZEK::Unit base(KORVINA::PhysicalRange::baseUnit(quantity));
+		if (base.baseId() != u.baseId())
+			continue;
+		for (double limit : { KORVINA::PhysicalRange::minimum(quantity), KORVINA::PhysicalRange::maximum(quantity) }) {
+			double shown = limit;
+			ZEK::UnitList::instance().convert(base.id(), u.id(), shown);
+			for (double v : { limit, std::nextafter(limit, -inf), std::nextafter(limit, inf) })
+				probes.insert({ v, base.name(), false });
+			for (double v : { shown, std::nextafter(shown, -inf), std::nextafter(shown, inf) })
+				probes.insert({ v, unit, false });
+		}
+	}
+	if (u.baseId() == ZEK::Unit("---").baseId() || u.baseId() == ZEK::Unit("-").baseId())
+		for (const char * spelling : { "-", "---", "%" })
+			probes.insert({ 0.5, spelling, false });
+	return probes;
 }
 
 class KorFieldConditionPlainOkTest : public KorFieldConditionTest {
@@ -91,14 +161,18 @@ TEST_F(KorFieldConditionPlainOkTest, EveryTypeIsWrittenBackAsStored) {
 			SCOPED_TRACE(std::string(keyword("FieldCond::condition_t", type)) + (gone ? " gone" : ""));
 			const FieldCond stored = fullRecord(static_cast<FieldCond::condition_t>(type), gone);
 			FieldCond result;
-			if (gone && type == FieldCond::FT_RainSource) {
-				// an interface the project does not list is shown as it is, and OK says so
+			if (gone && (type == FieldCond::FT_RainSource || type == FieldCond::FT_EnergySource)) {
+				// an interface or a sensor output the project does not list is shown as it is, and
+				// OK says so (the solver refuses either)
+				const bool rain = type == FieldCond::FT_RainSource;
 				project().m_conditions.m_fieldConditions[1] = stored;
 				result = stored;
 				EXPECT_FALSE(run(result, 1, [&] {
-					EXPECT_EQ(combo("comboBoxRainSourceInterface")->currentText(), QString("GoneInterface"));
+					EXPECT_EQ(combo(rain ? "comboBoxRainSourceInterface" : "comboBoxEneSourceSensorTemperature")->currentText(),
+							  QString(rain ? "GoneInterface" : "GoneOutput"));
 					EXPECT_FALSE(pressOk());
-					EXPECT_EQ(m_boxes, QStringList({ "Input error: Interface for rain is missing or invalid." }));
+					EXPECT_EQ(m_boxes, QStringList({ rain ? "Input error: Interface for rain is missing or invalid."
+						: "Input error: Temperature sensor output is missing or invalid." }));
 				}));
 			}
 			else {
@@ -257,5 +331,148 @@ TEST_F(KorFieldConditionPlainOkTest, StoredValueJustPastALimitIsRefusedAsStored)
 		});
 		EXPECT_EQ(accepted, c.box == nullptr);
 		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+	}
+}
+
+
+TEST_F(KorFieldConditionPlainOkTest, PlainOkJudgesEveryStoredParameterAsTheSolverDoes) {
+	// every kind and every parameter, stored at and one step past each limit, unset, in other
+	// units: plain OK takes exactly what the solver takes and then writes the record back as it
+	// was; what it refuses it names in one box and leaves the record as stored
+	const std::string intKeywords[FieldCond::NUM_FI] = { keyword("FieldCond::intpara_t", FieldCond::FI_FlowDirection),
+		keyword("FieldCond::intpara_t", FieldCond::FI_HeatingCooling) };
+	for (int type = 0; type < FieldCond::NUM_FT; ++type) {
+		const FieldCond valid = fullRecord(static_cast<FieldCond::condition_t>(type), false);
+		ASSERT_EQ(solverProblem(valid), "") << type;
+		std::vector<std::pair<std::string, FieldCond>> records;
+		for (int p = 0; p < FieldCond::NUM_FP; ++p) {
+			const std::string name = keyword("FieldCond::para_t", p);
+			std::vector<std::pair<std::string, FieldCond>> ofPara;
+			bool solverCares = false;
+			for (const Probe & probe : probesFor(KORVINA::KeywordList::Unit("FieldCond::para_t", p))) {
+				FieldCond stored = valid;
+				stored.m_para[p] = probe.unset ? ZEK::Parameter()
+					: ZEK::Parameter(name, probe.value, ZEK::Unit(probe.unit));
+				solverCares = solverCares || !solverProblem(stored).empty();
+				ofPara.push_back({ name + " " + (probe.unset ? std::string("unset")
+					: ZEK::roundTripText(probe.value) + " " + probe.unit), stored });
+			}
+			// a parameter the solver ignores for this kind: its unset and negative form suffice
+			if (!solverCares)
+				ofPara.resize(3);
+			records.insert(records.end(), ofPara.begin(), ofPara.end());
+		}
+		for (int i = 0; i < FieldCond::NUM_FI; ++i) {
+			for (int value : { -1, 0, 2, 5, 6, 7, 100 }) {
+				FieldCond stored = valid;
+				if (value == 100)
+					stored.m_intPara[i] = ZEK::IntParameter();
+				else
+					stored.m_intPara[i].set(intKeywords[i], value);
+				records.push_back({ intKeywords[i] + " " + std::to_string(value), stored });
+			}
+		}
+		for (const auto & r : records) {
+			const FieldCond & stored = r.second;
+			const std::string problem = solverProblem(stored);
+			SCOPED_TRACE(keyword("FieldCond::condition_t", type) + ": " + r.first + " (solver: "
+						 + (problem.empty() ? std::string("takes it") : problem) + ")");
+			project().m_conditions.m_fieldConditions[1] = stored;
+			FieldCond result = stored;
+			const bool accepted = run(result, 1, [&] { pressOk(); });
+			EXPECT_EQ(accepted, problem.empty()) << m_boxes.join('|').toStdString();
+			if (!accepted) {
+				EXPECT_EQ(m_boxes.size(), 1) << m_boxes.join('|').toStdString();
+			}
+			EXPECT_EQ(xmlOf(result), xmlOf(stored));
+		}
+	}
+}
+
+
+TEST_F(KorFieldConditionPlainOkTest, MissingNeededValueShowsEmptyAndIsRefusedByName) {
+	// a made-up value written in place of a missing one hid the fault the solver reports
+	const struct {
+		FieldCond::condition_t type; FieldCond::para_t para; const char * edit; const char * head;
+	} cases[] = {
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, "lineEdit_WTAConvectionKCL",
+		  "Invalid value for permeability." },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourceHeight, "lineEdit_WTAConvectionBuildingHeight",
+		  "Invalid value for building height." },
+		{ FieldCond::FT_RainSource, FieldCond::FP_RainFraction, "lineEditRainSourceFraction", "Invalid value for fraction." },
+		{ FieldCond::FT_HeatExchanger, FieldCond::FP_HeatTransferCoefficient, "lineEditHeatExchangerTransferCoefficient",
+		  "Invalid value for transfer coefficient." },
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_Damping, "lineEditWaterConvectionDampingFactor",
+		  "Invalid value for damping factor." },
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_PhysicalHeight, "lineEditWaterConvectionPhysicalHeight",
+		  "Invalid value for physical height." },
+		{ FieldCond::FT_VolumeAbsorption, FieldCond::FP_Reflection, "lineEditVolumeAbsorptionSurfaceReflection",
+		  "Invalid value for reflection coefficient." },
+		{ FieldCond::FT_VolumeAbsorption, FieldCond::FP_Extinction, "lineEditVolumeAbsorptionExtinction",
+		  "Invalid value for extinction." },
+		{ FieldCond::FT_LongWaveRadiation, FieldCond::FP_TopEmissionCoefficient, "lineEdit_TopEmissionCoefficient",
+		  "Invalid emission coefficient top." },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, "lineEditEnergySourceLimitT", "Temperature limit value is invalid." },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitDeltaT, "lineEditEnergySourceLimitDeltaT", "Delta T is invalid." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.edit);
+		FieldCond stored = fullRecord(c.type, false);
+		stored.m_para[c.para] = ZEK::Parameter();
+		project().m_conditions.m_fieldConditions[1] = stored;
+		FieldCond result = stored;
+		EXPECT_FALSE(run(result, 1, [&] {
+			EXPECT_EQ(edit(c.edit)->text(), QString());
+			EXPECT_FALSE(pressOk());
+			EXPECT_EQ(m_boxes, QStringList(QString("Input error: %1\nA value is required.").arg(c.head)));
+		}));
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+		// a value typed in is stored
+		EXPECT_TRUE(editStored(stored, result, [&] { type(c.edit, "0.5"); }));
+		EXPECT_EQ(result.m_para[c.para].name, keyword("FieldCond::para_t", c.para));
+		EXPECT_EQ(result.m_para[c.para].get_value(result.m_para[c.para].IO_unit), 0.5);
+	}
+}
+
+
+TEST_F(KorFieldConditionPlainOkTest, TypedValueIsJudgedAndStoredAsTyped) {
+	// a value typed over a stored one that showed alike was judged, or dropped, as the stored one
+	const struct {
+		FieldCond::condition_t type; FieldCond::para_t para; double stored; const char * unit;
+		const char * edit; const char * typed; const char * box;
+	} cases[] = {
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourcekCL, 100.00000000000001, "m3/m2hPa",
+		  "lineEdit_WTAConvectionKCL", "100", nullptr },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, -273.15000000000003, "C",
+		  "lineEditEnergySourceLimitT", "-273.15", nullptr },
+		{ FieldCond::FT_ConvectiveSource, FieldCond::FP_ConvectiveSourceHeight, 10, "m",
+		  "lineEdit_WTAConvectionBuildingHeight", "10.000000000001", nullptr },
+		{ FieldCond::FT_HeatExchanger, FieldCond::FP_HeatTransferCoefficient, 150, "W/K",
+		  "lineEditHeatExchangerTransferCoefficient", "0", nullptr },
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_PhysicalHeight, 1, "m",
+		  "lineEditWaterConvectionPhysicalHeight", "1.7976931348623157e308", nullptr },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitDeltaT, 2, "K", "lineEditEnergySourceLimitDeltaT", "0",
+		  "Input error: Delta T is invalid.\n'0': A value above 0 and up to 473.15 K is required." },
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_PhysicalHeight, 1, "m", "lineEditWaterConvectionPhysicalHeight",
+		  "-1", "Input error: Invalid value for physical height.\n'-1': A numeric value of 0 or more is required." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+		FieldCond stored = fullRecord(c.type, false);
+		setPara(stored, c.para, c.stored, c.unit);
+		project().m_conditions.m_fieldConditions[1] = stored;
+		FieldCond result = stored;
+		const bool accepted = run(result, 1, [&] {
+			type(c.edit, c.typed);
+			pressOk();
+		});
+		EXPECT_EQ(accepted, c.box == nullptr);
+		if (c.box != nullptr) {
+			EXPECT_EQ(m_boxes, QStringList(c.box));
+			continue;
+		}
+		FieldCond expected = stored;
+		setPara(expected, c.para, QString(c.typed).toDouble(), c.unit);
+		EXPECT_EQ(xmlOf(result), xmlOf(expected));
 	}
 }

@@ -284,11 +284,11 @@ TEST(KorNumberInputsRefused, InitialContactAndExchangeValuesKeepToThePhysicalRan
 		{ &contact, "lineEditExchangeCoeff_VOCdiffusion", "-1", false },
 		{ &contact, "lineEditExchangeCoeff_VOCdiffusion", "1000", true },
 		{ &contact, "lineEditExchangeCoeff_boundHeat", "1e308", true },
-		{ &contact, "lineEditExchangeCoeff_boundHeat", "0", false },
+		{ &contact, "lineEditExchangeCoeff_boundHeat", "0", true },	// no exchange, as the solver takes it
 		{ &contact, "lineEditExchangeCoeff_boundHeat", "10000", true },
 		{ &heat, "lineEditExchange", "1e308", true }, { &heat, "lineEditExchange", "10000", true },
 		{ &heat, "lineEditExchange", "10000.5", true }, { &heat, "lineEditExchange", "8", true },
-		{ &heat, "lineEditExchange", "0", false }, { &heat, "lineEditExchange", "-1", false },
+		{ &heat, "lineEditExchange", "0", true }, { &heat, "lineEditExchange", "-1", false },	// 0: adiabatic
 		{ &voc, "lineEditExchange", "1e308", true }, { &voc, "lineEditExchange", "1000", true },
 		{ &voc, "lineEditExchange", "0", false },
 	};
