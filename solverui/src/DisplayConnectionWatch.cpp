@@ -2,21 +2,11 @@
 
 #include <poll.h>
 
-#include <QByteArray>
-#include <QGuiApplication>
-#include <QObject>
-
 #ifdef KORVINA_HAVE_XCB
+#include <QX11Info>
+
 #include <xcb/xcb.h>
 #endif
-
-/*! The platform's interface to its native resources, as far as it is used here: the header that
-	declares it is not among Qt's installed ones. Its first own virtual function gives the
-	platform's resources by name (the X11 platform's "connection": its xcb connection). */
-class QPlatformNativeInterface : public QObject {
-public:
-	virtual void * nativeResourceForIntegration(const QByteArray & resource);
-};
 
 
 DisplayConnectionWatch::DisplayConnectionWatch(void * xcbConnection) {
@@ -33,9 +23,11 @@ DisplayConnectionWatch::DisplayConnectionWatch(void * xcbConnection) {
 
 std::unique_ptr<DisplayConnectionWatch> DisplayConnectionWatch::ofApplication() {
 	void * connection = nullptr;
-	QPlatformNativeInterface * native = QGuiApplication::platformNativeInterface();
-	if (QGuiApplication::platformName() == QLatin1String("xcb") && native != nullptr)
-		connection = native->nativeResourceForIntegration("connection");
+#ifdef KORVINA_HAVE_XCB
+	// the application's own connection to the display its windows are on
+	if (QX11Info::isPlatformX11())
+		connection = QX11Info::connection();
+#endif
 	return std::unique_ptr<DisplayConnectionWatch>(new DisplayConnectionWatch(connection));
 }
 
