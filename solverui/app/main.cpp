@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "SolverUI/PlatformStartGuard.h"
 #include "SolverUI/SolverUIProgram.h"
 
 int main(int argc, char * argv[]) {
@@ -16,7 +17,10 @@ int main(int argc, char * argv[]) {
 	// stopped with its files), instead of a crash inside the GL library
 	if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
 		qputenv("QT_XCB_GL_INTEGRATION", "none");
+	// no display to show the window on ends the program with a message that names it
+	PlatformStartGuard startGuard(argc, argv);
 	QApplication app(argc, argv);
+	startGuard.release();
 	// the application object takes the C library's locale from the desktop: project files are read
 	// and numbers written with a decimal point whatever the language
 	std::setlocale(LC_NUMERIC, "C");

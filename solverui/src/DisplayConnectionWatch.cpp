@@ -2,55 +2,57 @@
 
 #include <poll.h>
 
-#include <QGuiApplication>
-
 #ifdef KORVINA_HAVE_XCB
+#include <QX11Info>
+
 #include <xcb/xcb.h>
 #endif
 
-DisplayConnectionWatch::DisplayConnectionWatch(const std::string & displayName) {
+
+DisplayConnectionWatch::DisplayConnectionWatch(void * xcbConnection) {
 #ifdef KORVINA_HAVE_XCB
-	xcb_connection_t * connection = xcb_connect(displayName.empty() ? nullptr : displayName.c_str(), nullptr);
-	// (a connection that failed is still an object, to be given back)
-	if (xcb_connection_has_error(connection) != 0) {
-		xcb_disconnect(connection);
+	if (xcbConnection == nullptr)
 		return;
-	}
-	m_connection = connection;
-	m_fd = xcb_get_file_descriptor(connection);
+	m_connection = xcbConnection;
+	m_fd = xcb_get_file_descriptor(static_cast<xcb_connection_t *>(xcbConnection));
 #else
-	(void)displayName;
-#endif
-}
-
-
-DisplayConnectionWatch::~DisplayConnectionWatch() {
-#ifdef KORVINA_HAVE_XCB
-	if (m_connection != nullptr)
-		xcb_disconnect(static_cast<xcb_connection_t *>(m_connection));
+	(void)xcbConnection;
 #endif
 }
 
 
 std::unique_ptr<DisplayConnectionWatch> DisplayConnectionWatch::ofApplication() {
-	// (Qt's X11 platform connects to the display DISPLAY names)
-	if (QGuiApplication::platformName() != QLatin1String("xcb"))
-		return std::unique_ptr<DisplayConnectionWatch>(new DisplayConnectionWatch);
-	return std::unique_ptr<DisplayConnectionWatch>(new DisplayConnectionWatch(std::string()));
+	void * connection = nullptr;
+#ifdef KORVINA_HAVE_XCB
+	// the application's own connection to the display its windows are on
+	if (QX11Info::isPlatformX11())
+		connection = QX11Info::connection();
+#endif
+	return std::unique_ptr<DisplayConnectionWatch>(new DisplayConnectionWatch(connection));
 }
 
 
 bool DisplayConnectionWatch::lost() const {
 	if (m_lost.load())
 		return true;
-	if (m_fd < 0)
+#ifdef KORVINA_HAVE_XCB
+	if (m_connection == nullptr)
 		return false;
-	// nothing is ever sent on the connection, so nothing arrives on it but the server's hang-up
-	pollfd p = {};
-	p.fd = m_fd;
-	p.events = POLLIN | POLLRDHUP;
-	const bool hungUp = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
-	if (hungUp)
+	// (xcb's error flag is set under its own lock by the thread that read the hang-up; it is only
+	// read here)
+	bool broken = xcb_connection_has_error(static_cast<xcb_connection_t *>(m_connection)) != 0;
+	if (!broken && m_fd >= 0) {
+		// asks for no data: only the hang-up and errors are reported, and nothing is read, so the
+		// events Qt reads on the socket stay its own
+		pollfd p = {};
+		p.fd = m_fd;
+		p.events = POLLRDHUP;
+		broken = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
+	}
+	if (broken)
 		m_lost.store(true);
-	return hungUp;
+	return broken;
+#else
+	return false;
+#endif
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <thread>
 #include <filesystem>
 #include <utility>
@@ -28,6 +29,10 @@
 #include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
+
+#ifdef KORVINA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include "OwnXServer.h"
 #include "SolverRunSupport.h"
@@ -616,6 +621,39 @@ bool processIsStopped(qint64 pid) {
 	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
 }
 
+/*! How the display of the run is lost. */
+enum class DisplayLoss {
+	ServerEnds,			// its X server ends (the desktop or remote session closes)
+	ClientKilled,		// its window's client is killed on the server (xkill), which stays
+	OtherServerEnds		// another server ends, the one DISPLAY names while the window is on its -display
+};
+
+/*! Kills the clients of every top-level window on the display, as xkill does; false when there was none. */
+bool killWindowClients(const QString & display) {
+#ifdef KORVINA_HAVE_XCB
+	xcb_connection_t * c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+	bool killed = false;
+	if (xcb_connection_has_error(c) == 0) {
+		const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+		if (xcb_query_tree_reply_t * tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+			const xcb_window_t * children = xcb_query_tree_children(tree);
+			for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+				xcb_kill_client(c, children[i]);
+				killed = true;
+			}
+			free(tree);
+		}
+		// (a round trip: the server has done the kills)
+		free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+	}
+	xcb_disconnect(c);
+	return killed;
+#else
+	(void)display;
+	return false;
+#endif
+}
+
 /*! What a run whose display is lost leaves. */
 enum class DisplayLossEnd {
 	EarlierRunKept,		// stopped before its first row: every file of the earlier run byte for byte
@@ -632,7 +670,10 @@ enum class DisplayLossEnd {
 	also when the display goes just before the start row (the process held there while the server
 	ends); one with rows stops with its own check point and summary; a run that had reached its end
 	(the display going during its end's writes, or while its window waits for Close) ends with 0 as
-	the console solver does; -r of the project continues to its end. */
+	the console solver does; -r of the project continues to its end. A stopped run says its display
+	was lost. The same for a window on the display given by -display (DISPLAY not set) and for its
+	window's client killed on the server; a display that is not the window's (the one DISPLAY names
+	beside -display) ending leaves the run to its end. */
 TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -646,6 +687,8 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 		const char * logHolds;		// the moment: the screen log holds this (empty: anything)
 		std::size_t hourlyRows;		// or the hourly result file this many rows (0: no matter)
 		DisplayLossEnd end;
+		DisplayLoss loss = DisplayLoss::ServerEnds;
+		bool displayOption = false;	// the window's display given by -display, DISPLAY not set
 	} moments[] = {
 		{ "early set-up", "60", false, true, true, "", 0, DisplayLossEnd::EarlierRunKept },
 		{ "late set-up", "60", false, true, true, "Model initialization complete.", 0, DisplayLossEnd::EarlierRunKept },
@@ -654,6 +697,14 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 		// (the run's last row: one more than the earlier run has)
 		{ "end writes", "3", false, true, true, "", 3*24 + 1, DisplayLossEnd::Complete },
 		{ "window waiting for Close", "3", false, false, false, "Solver thread has finished.", 0, DisplayLossEnd::Complete },
+		{ "late set-up, -display", "60", false, true, true, "Model initialization complete.", 0,
+		  DisplayLossEnd::EarlierRunKept, DisplayLoss::ServerEnds, true },
+		{ "rows, -display", "60", false, true, false, "", 101, DisplayLossEnd::OwnRows, DisplayLoss::ServerEnds, true },
+		{ "late set-up, client killed", "60", false, true, true, "Model initialization complete.", 0,
+		  DisplayLossEnd::EarlierRunKept, DisplayLoss::ClientKilled },
+		{ "rows, client killed", "60", false, true, false, "", 101, DisplayLossEnd::OwnRows, DisplayLoss::ClientKilled },
+		{ "steps, the server DISPLAY names", "365", false, true, false, "Running solver from time", 0, DisplayLossEnd::Complete,
+		  DisplayLoss::OtherServerEnds, true },
 	};
 	for (const Moment & m : moments) {
 		// the late set-up is short: it is tried again when the hold came after the run's start
@@ -685,6 +736,15 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 			QProcessEnvironment env = programEnvironment(dir);
 			env.remove("QT_QPA_PLATFORM");
 			env.insert("DISPLAY", server.display());
+			std::unique_ptr<OwnXServer> otherServer;
+			if (m.loss == DisplayLoss::OtherServerEnds) {
+				otherServer.reset(new OwnXServer);
+				ASSERT_FALSE(otherServer->display().isEmpty()) << "Xvfb did not start";
+				env.insert("DISPLAY", otherServer->display());
+			}
+			else if (m.displayOption) {
+				env.remove("DISPLAY");
+			}
 			// (what the display's libraries hold when Qt ends the process on a broken connection is
 			// theirs; memory errors of the program's own are still reported)
 			env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + (env.value("ASAN_OPTIONS").isEmpty() ? "" : ":")
@@ -692,6 +752,8 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 			process.setProcessEnvironment(env);
 			process.setProcessChannelMode(QProcess::MergedChannels);
 			QStringList arguments;
+			if (m.displayOption)
+				arguments << "-display" << server.display();
 			if (m.closeOnExit)
 				arguments << "-x";
 			arguments << QString::fromStdString(project);
@@ -719,7 +781,11 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 			else {
 				ASSERT_EQ(process.state(), QProcess::Running) << "the run ended before its display";
 			}
-			server.end();
+			switch (m.loss) {
+				case DisplayLoss::ServerEnds: server.end(); break;
+				case DisplayLoss::ClientKilled: EXPECT_TRUE(killWindowClients(server.display())) << "no window"; break;
+				case DisplayLoss::OtherServerEnds: otherServer->end(); break;
+			}
 			if (m.held)
 				::kill(static_cast<pid_t>(pid), SIGCONT);
 			ASSERT_TRUE(process.waitForFinished(120000)) << "the program ends with its display";
@@ -741,7 +807,7 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 			if (end == DisplayLossEnd::Complete) {
 				EXPECT_EQ(process.exitCode(), 0) << "a complete run is a success: " << output << log;
 				EXPECT_EQ(log.find("Simulation aborted"), std::string::npos) << log;
-				EXPECT_EQ(resultRowCount(hourly), 3u*24 + 1);
+				EXPECT_EQ(resultRowCount(hourly), std::stoul(m.days)*24 + 1);
 				for (const char * own : { "log/summary.txt", "var/restart.bin" })
 					EXPECT_EQ(after.count(own), 1u) << own;
 				EXPECT_NE(after["log/summary.txt"].find("WallClockTime="), std::string::npos);
@@ -749,7 +815,7 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 				continue;
 			}
 			EXPECT_NE(process.exitCode(), 0) << "the run did not end: " << output;
-			EXPECT_NE(log.find("Simulation aborted"), std::string::npos) << output << log;
+			EXPECT_NE(log.find("Simulation aborted: the display of its window was lost."), std::string::npos) << output << log;
 			if (end == DisplayLossEnd::OwnRows) {
 				for (const char * own : { "log/summary.txt", "var/restart.bin", "var/inputs.txt" }) {
 					EXPECT_EQ(after.count(own), 1u) << own;
@@ -771,5 +837,62 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 		if (beforeStartRow) {
 			EXPECT_TRUE(heldBeforeStartRow) << m.name << ": the process was never held before its start row";
 		}
+	}
+}
+
+
+/*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
+	-display, has no server): the program says it cannot reach the display, names it, and ends with
+	1, for help too; it does not abort, and no run starts. */
+TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	// (a display whose server has ended: nothing answers there)
+	QString gone;
+	{
+		OwnXServer server;
+		ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+		gone = server.display();
+	}
+	const std::string named = "KorvinaSolverUI cannot be started: the display '" + gone.toStdString() + "' cannot be reached.";
+	const std::string none = "KorvinaSolverUI cannot be started: no display is named (DISPLAY is not set).";
+	const struct {
+		const char * name;
+		const char * display;		// DISPLAY (null: not set; "gone": the display without server)
+		bool displayOption;			// -display of the display without server
+		bool help;
+		const std::string & said;
+	} cases[] = {
+		{ "DISPLAY not set", nullptr, false, false, none },
+		{ "DISPLAY not set, help", nullptr, false, true, none },
+		{ "DISPLAY without server", "gone", false, false, named },
+		{ "-display without server", nullptr, true, false, named },
+		{ "-display without server, help", nullptr, true, true, named },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		const std::string project = SolverRun::copyWallExample(dir, "n", "2");
+		QProcessEnvironment env = programEnvironment(dir);
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("DISPLAY");
+		env.remove("WAYLAND_DISPLAY");
+		if (c.display != nullptr)
+			env.insert("DISPLAY", gone);
+		QStringList arguments;
+		if (c.displayOption)
+			arguments << "-display" << gone;
+		arguments << (c.help ? QString("--help") : QString::fromStdString(project));
+		QProcess process;
+		process.setProcessEnvironment(env);
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, arguments);
+		ASSERT_TRUE(process.waitForFinished(60000)) << "the program waits";
+		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_EQ(process.exitCode(), 1) << output;
+		EXPECT_NE(output.find(c.said), std::string::npos) << output;
+		EXPECT_EQ(output.find("Reinstalling"), std::string::npos) << output;
+		EXPECT_FALSE(std::filesystem::exists(dir.path("n/Wall1D/log"))) << "a run started";
 	}
 }

@@ -1,0 +1,35 @@
+#ifndef SolverUI_PlatformStartGuardH
+#define SolverUI_PlatformStartGuardH
+
+#include <string>
+
+#include <QtGlobal>
+
+/*! Made before the application object: while it guards, a window system that cannot be started
+	(no X display to reach, no display named, a platform that fails) ends the program with 1 and a
+	message on standard error that names the cause, instead of Qt's abort. Other Qt messages go to
+	the handler that was installed before.
+*/
+class PlatformStartGuard {
+public:
+	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform"). */
+	PlatformStartGuard(int argc, char * argv[]);
+	/*! Gives the messages back to the earlier handler. */
+	~PlatformStartGuard() { release(); }
+	PlatformStartGuard(const PlatformStartGuard &) = delete;
+	PlatformStartGuard & operator=(const PlatformStartGuard &) = delete;
+
+	/*! Ends the guard (once the application object is made). */
+	void release();
+
+	/*! The message for a window system that failed to start: Qt's own text (used for a platform
+		other than X11), the X11 platform and the display it was to connect to (empty: none named). */
+	static std::string failureMessage(const std::string & qtText, bool x11, const std::string & displayName);
+
+private:
+	static void handle(QtMsgType type, const QMessageLogContext & context, const QString & text);
+
+	bool	m_guarding = false;
+};
+
+#endif // SolverUI_PlatformStartGuardH
