@@ -12,6 +12,7 @@
 #include <Panelo/AutoUpdater.h>
 #include <Panelo/Directories.h>
 #include <Panelo/LanguageHandler.h>
+#include <Panelo/PlatformStartGuard.h>
 #include <Panelo/ScreenFit.h>
 #include <WTXGUI/ClimateGuiSettings.h>
 #include <ZEK/ArgParser.h>
@@ -51,7 +52,10 @@ int main(int argc, char * argv[]) {
 
 	QCoreApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
 	QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+	// no display to show the window on ends the program with a message that names it
+	Panelo::PlatformStartGuard startGuard(argc, argv);
 	KorDebugApplication app(argc, argv);
+	startGuard.release();
 	qInstallMessageHandler(qtMessageHandler);
 	app.setWindowIcon(QIcon(":/gfx/korvina_icon_black_48x48.png"));
 	app.setApplicationName("Korvina 6.1");

@@ -7,7 +7,8 @@
 
 #include <tinyxml.h>
 
-#include "SolverUI/PlatformStartGuard.h"
+#include <Panelo/PlatformStartGuard.h>
+
 #include "SolverUI/SolverUIProgram.h"
 
 int main(int argc, char * argv[]) {
@@ -18,7 +19,7 @@ int main(int argc, char * argv[]) {
 	if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
 		qputenv("QT_XCB_GL_INTEGRATION", "none");
 	// no display to show the window on ends the program with a message that names it
-	PlatformStartGuard startGuard(argc, argv);
+	Panelo::PlatformStartGuard startGuard(argc, argv);
 	QApplication app(argc, argv);
 	startGuard.release();
 	// the application object takes the C library's locale from the desktop: project files are read

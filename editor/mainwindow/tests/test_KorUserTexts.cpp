@@ -352,6 +352,37 @@ TEST(KorUserTexts, TheTableFindsEachMisspellingAndPassesKeywords) {
 }
 
 
+TEST(KorUserTexts, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
+	// the editor started where no display can be reached says so and ends with 1, instead of Qt's
+	// abort advising to reinstall
+	const struct {
+		const char *	display;	// null: DISPLAY not set
+		QString			told;
+	} rows[] = {
+		{ nullptr, "Korvina6 cannot be started: no display is named (DISPLAY is not set)." },
+		{ ":1999", "Korvina6 cannot be started: the display ':1999' cannot be reached." },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.display != nullptr ? row.display : "unset");
+		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("DISPLAY");
+		if (row.display != nullptr)
+			env.insert("DISPLAY", row.display);
+		QProcess editor;
+		editor.setProcessEnvironment(env);
+		editor.setProcessChannelMode(QProcess::MergedChannels);
+		editor.start(KORVINA_EDITOR_PROGRAM, QStringList());
+		ASSERT_TRUE(editor.waitForFinished(60000));
+		const QString output = QString::fromLocal8Bit(editor.readAll());
+		EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << output.toStdString();
+		EXPECT_EQ(editor.exitCode(), 1) << output.toStdString();
+		EXPECT_TRUE(output.contains(row.told)) << output.toStdString();
+		EXPECT_FALSE(output.contains("Reinstalling")) << output.toStdString();
+	}
+}
+
+
 TEST(KorUserTexts, HelpPagesNameTheProgramAndItsOptions) {
 	const QString solver = QString(KORVINA_SOLVER_APP);
 	const QString binRoot = QFileInfo(solver).absoluteDir().absoluteFilePath("..");

@@ -1,13 +1,15 @@
-#ifndef SolverUI_PlatformStartGuardH
-#define SolverUI_PlatformStartGuardH
+#ifndef Panelo_PlatformStartGuardH
+#define Panelo_PlatformStartGuardH
 
 #include <string>
 
 #include <QtGlobal>
 
-/*! Made before the application object: while it guards, a window system that cannot be started
+namespace Panelo {
+
+/*! Made before the application object of a program with windows: while it guards, a window system that cannot be started
 	(no X display to reach, no display named, a platform that fails) ends the program with 1 and a
-	message on standard error that names the cause, instead of Qt's abort. Other Qt messages go to
+	message on standard error that names the program and the cause, instead of Qt's abort. Other Qt messages go to
 	the handler that was installed before.
 */
 class PlatformStartGuard {
@@ -22,9 +24,11 @@ public:
 	/*! Ends the guard (once the application object is made). */
 	void release();
 
-	/*! The message for a window system that failed to start: Qt's own text (used for a platform
-		other than X11), the X11 platform and the display it was to connect to (empty: none named). */
-	static std::string failureMessage(const std::string & qtText, bool x11, const std::string & displayName);
+	/*! The message of the program for a window system that failed to start: Qt's own text (used
+		for a platform other than X11), the X11 platform and the display it was to connect to (empty:
+		none named). */
+	static std::string failureMessage(const std::string & program, const std::string & qtText, bool x11,
+									  const std::string & displayName);
 
 private:
 	static void handle(QtMsgType type, const QMessageLogContext & context, const QString & text);
@@ -32,4 +36,6 @@ private:
 	bool	m_guarding = false;
 };
 
-#endif // SolverUI_PlatformStartGuardH
+} // namespace Panelo
+
+#endif // Panelo_PlatformStartGuardH

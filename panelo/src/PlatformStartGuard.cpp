@@ -1,4 +1,4 @@
-#include "SolverUI/PlatformStartGuard.h"
+#include "Panelo/PlatformStartGuard.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,8 @@ QtMessageHandler previousHandler = nullptr;
 /*! The platform Qt starts and the display it connects to, as the arguments and the environment name them. */
 bool platformIsX11 = true;
 std::string displayName;
+/*! The program's name, as its first argument gives it. */
+std::string programName;
 
 /*! The value after the option ("-name" or "--name"), or null. */
 const char * optionValue(int argc, char * argv[], const char * name) {
@@ -27,8 +29,11 @@ const char * optionValue(int argc, char * argv[], const char * name) {
 
 } // namespace
 
+namespace Panelo {
 
 PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
+	const char * program = argc > 0 && argv[0] != nullptr ? std::strrchr(argv[0], '/') : nullptr;
+	programName = program != nullptr ? program + 1 : (argc > 0 && argv[0] != nullptr ? argv[0] : "The program");
 	const char * platform = optionValue(argc, argv, "platform");
 	if (platform == nullptr)
 		platform = std::getenv("QT_QPA_PLATFORM");
@@ -52,12 +57,13 @@ void PlatformStartGuard::release() {
 }
 
 
-std::string PlatformStartGuard::failureMessage(const std::string & qtText, bool x11, const std::string & display) {
+std::string PlatformStartGuard::failureMessage(const std::string & program, const std::string & qtText, bool x11,
+											   const std::string & display) {
 	if (!x11)
-		return "KorvinaSolverUI cannot be started: " + qtText;
+		return program + " cannot be started: " + qtText;
 	if (display.empty())
-		return "KorvinaSolverUI cannot be started: no display is named (DISPLAY is not set).";
-	return "KorvinaSolverUI cannot be started: the display '" + display + "' cannot be reached.";
+		return program + " cannot be started: no display is named (DISPLAY is not set).";
+	return program + " cannot be started: the display '" + display + "' cannot be reached.";
 }
 
 
@@ -70,8 +76,10 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & conte
 		return;
 	}
 	// the only fatal message while the application object is made: no platform could be started
-	const std::string message = failureMessage(text.toStdString(), platformIsX11, displayName);
+	const std::string message = failureMessage(programName, text.toStdString(), platformIsX11, displayName);
 	std::fprintf(stderr, "%s\n", message.c_str());
 	std::fflush(nullptr);
 	std::_Exit(1);
 }
+
+} // namespace Panelo
