@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <Panelo/PlatformStartGuard.h>
+#include <Panelo/ScreenFit.h>
 
 #include "SolverUI/SolverUIProgram.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char * argv[]) {
 	Panelo::PlatformStartGuard startGuard(argc, argv);
 	QApplication app(argc, argv);
 	startGuard.release();
+	// every window and message box within the screen it is shown on, its buttons in view
+	Panelo::installScreenFit(&app);
 	// the application object takes the C library's locale from the desktop: project files are read
 	// and numbers written with a decimal point whatever the language
 	std::setlocale(LC_NUMERIC, "C");

@@ -13,7 +13,8 @@
 	names other numbers); ended by end() or with the object. */
 class OwnXServer {
 public:
-	OwnXServer() {
+	/*! screen: the size and depth of its screen ("1366x768x24"). */
+	explicit OwnXServer(const QString & screen = "1366x768x24") {
 		int first = 150;
 		int last = 249;
 		const QStringList range = qEnvironmentVariable("KORVINA_TEST_X_DISPLAYS").split('-');
@@ -27,7 +28,7 @@ public:
 				continue;
 			m_server.setProcessChannelMode(QProcess::MergedChannels);
 			m_server.setStandardOutputFile(QProcess::nullDevice());
-			m_server.start("Xvfb", { ":" + QString::number(n), "-screen", "0", "1366x768x24", "-nolisten", "tcp" });
+			m_server.start("Xvfb", { ":" + QString::number(n), "-screen", "0", screen, "-nolisten", "tcp" });
 			if (!m_server.waitForStarted(10000))
 				return;
 			for (int i = 0; i < 1000 && !std::filesystem::exists(socket) && m_server.state() == QProcess::Running; ++i)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -21,6 +22,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QPoint>
+#include <QSize>
 #include <QThread>
 
 #include <ZEK/OutputRootLock.h>
@@ -844,6 +847,69 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 /*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
 	-display, has no server): the program says it cannot reach the display, names it, and ends with
 	1, for help too; it does not abort, and no run starts. */
+#ifdef KORVINA_HAVE_XCB
+/*! The geometries of the mapped windows directly below the root window of the display. */
+std::vector<std::pair<QPoint, QSize>> topLevelWindows(const QString & display) {
+	std::vector<std::pair<QPoint, QSize>> windows;
+	xcb_connection_t * c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+	if (xcb_connection_has_error(c) == 0) {
+		const xcb_screen_t * screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+		xcb_query_tree_reply_t * tree = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
+		if (tree != nullptr) {
+			const xcb_window_t * children = xcb_query_tree_children(tree);
+			for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+				xcb_get_window_attributes_reply_t * attributes
+					= xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+				xcb_get_geometry_reply_t * g = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
+				if (attributes != nullptr && g != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+					windows.emplace_back(QPoint(g->x, g->y), QSize(g->width, g->height));
+				std::free(attributes);
+				std::free(g);
+			}
+			std::free(tree);
+		}
+	}
+	xcb_disconnect(c);
+	return windows;
+}
+
+
+TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
+	// the help and the refusal of an unknown option show in a window of their own: on a screen
+	// smaller than its preferred size it takes the screen, its OK in view
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "Xvfb is not installed";
+	OwnXServer server("800x600x24");
+	ASSERT_FALSE(server.display().isEmpty());
+	for (const char * argument : { "--help", "--no-such-option" }) {
+		SCOPED_TRACE(argument);
+		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+		env.insert("DISPLAY", server.display());
+		env.remove("QT_QPA_PLATFORM");
+		QProcess ui;
+		ui.setProcessEnvironment(env);
+		ui.setProcessChannelMode(QProcess::MergedChannels);
+		ui.start(KORVINA_SOLVERUI_EXE, { argument });
+		ASSERT_TRUE(ui.waitForStarted(10000));
+		std::vector<std::pair<QPoint, QSize>> windows;
+		for (int i = 0; i < 300 && windows.empty(); ++i) {
+			QThread::msleep(50);
+			windows = topLevelWindows(server.display());
+		}
+		ui.terminate();
+		ui.waitForFinished(10000);
+		ASSERT_FALSE(windows.empty());
+		for (const auto & w : windows) {
+			EXPECT_GE(w.first.x(), 0);
+			EXPECT_GE(w.first.y(), 0);
+			EXPECT_LE(w.first.x() + w.second.width(), 800) << w.second.width();
+			EXPECT_LE(w.first.y() + w.second.height(), 600) << w.second.height();
+		}
+	}
+}
+#endif
+
+
 TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
