@@ -125,18 +125,50 @@ void refuseWriteProtected(const ZEK::Path & file) {
 						 "[ModelImpl::init]");
 }
 
-/*! The result files the earlier run's record (recordFile) names in resultsDir that a fresh run,
-	writing the files named own, does not write: the run's first row removes them with the earlier
-	record (a file or link of the folder no record names is a user's and stays). */
-std::vector<ZEK::Path> earlierResultsNotWritten(const ZEK::Path & recordFile, const ZEK::Path & resultsDir,
-												const std::vector<std::string> & own)
+/*! Why a record of the inputs that is there was not read, as a clause of a message. */
+std::string recordFaultText(const KORVINA::InputRecord::ReadFault & fault) {
+	if (fault.m_kind == KORVINA::InputRecord::ReadFault::UnknownLine)
+		return ZEK::MessageFormatter("its line %1 \"%2\" is none a record of this version holds").arg(fault.m_line)
+			.arg(fault.m_text).str();
+	return fault.m_kind == KORVINA::InputRecord::ReadFault::NoSections ? "it names no part of the project"
+																	   : "it cannot be opened";
+}
+
+/*! The record of the earlier run below the output root as a fresh run's set-up reads it, once:
+	what the run's first row removes with it is decided from this reading. */
+struct EarlierRecord {
+	/*! A record of this version was read. */
+	bool						m_read = false;
+	/*! Why a record that is there could not be read; empty when read or when none is there. */
+	std::string					m_unreadable;
+	/*! The names of the result files the record names. */
+	std::vector<std::string>	m_resultNames;
+};
+
+EarlierRecord readEarlierRecord(const ZEK::Path & recordFile) {
+	EarlierRecord earlier;
+	KORVINA::InputRecord record;
+	KORVINA::InputRecord::ReadFault fault;
+	if (record.read(recordFile, &fault)) {
+		earlier.m_read = true;
+		for (const std::pair<std::string, std::string> & file : record.m_resultFiles)
+			earlier.m_resultNames.push_back(file.first);
+	}
+	else if (fault.m_kind != KORVINA::InputRecord::ReadFault::Missing)
+		earlier.m_unreadable = recordFaultText(fault);
+	return earlier;
+}
+
+/*! The result files of the names the earlier run's record names (earlierNames) in resultsDir that
+	a fresh run, writing the files named own, does not write: the run's first row removes them with
+	the earlier record (a file or link of the folder no record names is a user's and stays). */
+std::vector<ZEK::Path> earlierResultsNotWritten(const std::vector<std::string> & earlierNames,
+												const ZEK::Path & resultsDir, const std::vector<std::string> & own)
 {
 	std::vector<ZEK::Path> files;
-	KORVINA::InputRecord earlierRecord;
-	if (!resultsDir.isValid() || !earlierRecord.read(recordFile, nullptr))
+	if (!resultsDir.isValid())
 		return files;
-	for (const std::pair<std::string, std::string> & file : earlierRecord.m_resultFiles) {
-		const std::string & name = file.first;
+	for (const std::string & name : earlierNames) {
 		// (a name with a folder in it is none the record's writer made)
 		if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".."
 			|| std::find(own.begin(), own.end(), name) != own.end())
@@ -162,12 +194,11 @@ std::vector<std::string> outputDefinitionFileNames(const KORVINA::Project & proj
 
 /*! Throws, naming the first one, when a file the run writes anew is write-protected, before the
 	run changes any file: the logs it starts again (progress, summary, solver statistics), the
-	geometry report and, for a fresh run, its result and geometry files (a continued run checks
-	those with their rows). */
+	geometry report and, for a fresh run, its result files (a continued run checks those with their
+	rows; the geometry files a fresh run writes or removes are known once it is set up). */
 void refuseWriteProtectedOwnFiles(const KORVINA::Project & project, const ZEK::Path & logDir,
-								  const ZEK::Path & resultsDir, const std::string & projectFileName, bool restart)
+								  const ZEK::Path & resultsDir, bool restart)
 {
-	namespace fs = std::filesystem;
 	std::vector<ZEK::Path> files;
 	if (logDir.isValid()) {
 		files.emplace_back(logDir.str() + "/progress.tsv");
@@ -185,23 +216,98 @@ void refuseWriteProtectedOwnFiles(const KORVINA::Project & project, const ZEK::P
 					continue;	// refused by name when the files are set up
 				files.emplace_back(resultsDir.str() + "/" + KORVINA::resultFileName(of.m_name, binary));
 			}
-			// the geometry file: the project's name and a number that stands for its geometry
-			const std::string prefix = ZEK::Path(projectFileName).withoutExtension().filename().str() + "_";
-			const std::string extension = binary ? ".g6b" : ".g6a";
-			std::error_code ec;
-			for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
-				const std::string name = it->path().filename().u8string();
-				if (name.size() <= prefix.size() + extension.size() || name.compare(0, prefix.size(), prefix) != 0
-					|| name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
-					continue;
-				const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
-				if (number.find_first_not_of("0123456789") == std::string::npos)
-					files.emplace_back(it->path().u8string());
-			}
 		}
 	}
 	for (const ZEK::Path & file : files)
 		refuseWriteProtected(file);
+}
+
+/*! The project's geometry files in resultsDir other than the one of the name own: files and links
+	"<project>_<number>.g6a" or ".g6b", the name of the project file without its extension and a
+	number that stands for a geometry, of either form (a run on another grid or in the other form
+	wrote them). */
+std::vector<ZEK::Path> otherGeometryFiles(const ZEK::Path & resultsDir, const std::string & projectFileName,
+										  const ZEK::Path & own)
+{
+	namespace fs = std::filesystem;
+	std::vector<ZEK::Path> files;
+	if (!resultsDir.isValid())
+		return files;
+	const std::string prefix = ZEK::Path(projectFileName).withoutExtension().filename().str() + "_";
+	const std::string ownName = own.isValid() ? own.filename().str() : std::string();
+	std::error_code ec;
+	for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string name = it->path().filename().u8string();
+		if (name == ownName || name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0)
+			continue;
+		const std::string extension = name.substr(name.size() - 4);
+		const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+		if ((extension != ".g6a" && extension != ".g6b") || number.find_first_not_of("0123456789") != std::string::npos)
+			continue;
+		struct stat st;
+		if (::lstat(it->path().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+			files.emplace_back(it->path().u8string());
+	}
+	std::sort(files.begin(), files.end(), [](const ZEK::Path & a, const ZEK::Path & b) { return a.str() < b.str(); });
+	return files;
+}
+
+/*! The name "<name>" of an entry "<name>.tmp<pid>.tmp<pid>" (one pid twice), under which a fresh
+	run's first row sets an earlier file aside until its own files are in place; empty for another
+	name. */
+std::string nameSetAside(const std::string & entry) {
+	const std::size_t second = entry.rfind(".tmp");
+	if (second == std::string::npos || second == 0 || second + 4 == entry.size()
+		|| entry.find_first_not_of("0123456789", second + 4) != std::string::npos)
+		return std::string();
+	const std::string mark = entry.substr(second);
+	if (second < mark.size() || entry.compare(second - mark.size(), mark.size(), mark) != 0)
+		return std::string();
+	return entry.substr(0, second - mark.size());
+}
+
+/*! Removes what fresh runs killed in their first row (or unable to remove it) left of the earlier
+	result files they set aside, also of names this run does not write: the temporary files of
+	processes no longer running for every result file name ("*.k6o", "*.k6b") of which such a
+	set-aside file is there. */
+void removeStaleSetAsideResults(const ZEK::Path & resultsDir) {
+	namespace fs = std::filesystem;
+	if (!resultsDir.isValid())
+		return;
+	std::set<std::string> names;
+	std::error_code ec;
+	for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string name = nameSetAside(it->path().filename().u8string());
+		if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".k6o") == 0 || name.compare(name.size() - 4, 4, ".k6b") == 0))
+			names.insert(name);
+	}
+	for (const std::string & name : names)
+		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
+}
+
+/*! The result files ("*.k6o", "*.k6b") and the project's geometry files in resultsDir that are
+	none of this run's (own, ownGeometry): what an earlier run whose record could not be read may
+	have left beside this run's results. */
+std::vector<std::string> filesBesideOwn(const ZEK::Path & resultsDir, const std::vector<std::string> & own,
+										const std::string & projectFileName, const ZEK::Path & ownGeometry)
+{
+	namespace fs = std::filesystem;
+	std::vector<std::string> names;
+	if (!resultsDir.isValid())
+		return names;
+	std::error_code ec;
+	for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string name = it->path().filename().u8string();
+		struct stat st;
+		if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".k6o") == 0 || name.compare(name.size() - 4, 4, ".k6b") == 0)
+			&& std::find(own.begin(), own.end(), name) == own.end()
+			&& ::lstat(it->path().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+			names.push_back(name);
+	}
+	for (const ZEK::Path & geo : otherGeometryFiles(resultsDir, projectFileName, ownGeometry))
+		names.push_back(geo.filename().str());
+	std::sort(names.begin(), names.end());
+	return names;
 }
 
 /*! The refusal of a fresh run over a record of an earlier run that cannot be removed. */
@@ -407,11 +513,7 @@ void checkContinuation(const KORVINA::InputRecord & present, const ZEK::Path & r
 			throw ZEK::Exception(ZEK::MessageFormatter("The run holds no record of the inputs it was started with ('%1' "
 				"is missing): whether the project was changed since cannot be checked, so the run is not "
 				"continued; the result files are left as they are.").arg(recordFile).str() + advice, FUNC_ID);
-		const std::string why = fault.m_kind == KORVINA::InputRecord::ReadFault::UnknownLine
-			? ZEK::MessageFormatter("its line %1 \"%2\" is none a record of this version holds").arg(fault.m_line)
-				  .arg(fault.m_text).str()
-			: fault.m_kind == KORVINA::InputRecord::ReadFault::NoSections ? "it names no part of the project"
-																			 : "it cannot be opened";
+		const std::string why = recordFaultText(fault);
 		throw ZEK::Exception(ZEK::MessageFormatter("The record of the inputs the run was started with ('%1') cannot "
 			"be read: %2. Whether the project was changed since cannot be checked, so the run is not continued; "
 			"the result files are left as they are.").arg(recordFile).arg(why).str() + advice, FUNC_ID);
@@ -486,18 +588,26 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	// the record and the restart data are replaced by every run, fresh or continued
 	refuseWriteProtected(recordFile);
 	refuseWriteProtected(ZEK::Path(m_dirs.varDir.str() + "/restart.bin"));
-	refuseWriteProtectedOwnFiles(m_project, m_dirs.logDir, m_dirs.resultsDir, m_projectFileName, args.m_restartRequested);
-	// a fresh run removes the earlier results it does not write: one the user protected refuses it
-	if (!args.m_restartRequested)
-		for (const ZEK::Path & path : earlierResultsNotWritten(recordFile, m_dirs.resultsDir, outputDefinitionFileNames(m_project)))
+	refuseWriteProtectedOwnFiles(m_project, m_dirs.logDir, m_dirs.resultsDir, args.m_restartRequested);
+	// a fresh run removes the earlier results it does not write, as the earlier record read now
+	// names them: one the user protected refuses it
+	m_earlierRun = EarlierRunFiles();
+	EarlierRecord earlierRecord;
+	if (!args.m_restartRequested) {
+		earlierRecord = readEarlierRecord(recordFile);
+		for (const ZEK::Path & path : earlierResultsNotWritten(earlierRecord.m_resultNames, m_dirs.resultsDir,
+															   outputDefinitionFileNames(m_project)))
 			refuseWriteProtected(path);
+	}
 	// what a run killed before it put its record in place left beside it
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(recordFile);
 	// (a fresh run replaces the earlier record with its first row)
 	if (args.m_restartRequested)
 		checkContinuation(inputRecord, recordFile);
-	else
+	else {
 		refuseUnremovableEarlierRecord(recordFile);
+		removeStaleSetAsideResults(m_dirs.resultsDir);
+	}
 
 	progress("Path Placeholders\n", FUNC_ID, 2);
 	{
@@ -536,10 +646,25 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 		inputRecord.m_spanStart = intervalStart();
 		inputRecord.m_spanEnd = intervalStart() + tEnd();
 	}
-	if (args.m_restartRequested)
+	if (args.m_restartRequested) {
 		m_pendingInputRecord = std::make_shared<const KORVINA::InputRecord>(inputRecord);
-	else
-		setFreshRunFilesAside(*this, inputRecord, recordFile);
+		return;
+	}
+	// the earlier files the first row removes: the results the earlier record names that this run
+	// does not write and, where that record was read, the project's geometry files of other grids
+	// or the other form; protected ones refuse the run, as a protected geometry file of its own does
+	const ZEK::Path ownGeometry = m_pendingGeoFile != nullptr ? m_pendingGeoFile->m_filename : ZEK::Path();
+	m_earlierRun.m_recordUnreadable = earlierRecord.m_unreadable;
+	m_earlierRun.m_results = earlierResultsNotWritten(earlierRecord.m_resultNames, m_dirs.resultsDir, ownResultFileNames());
+	if (earlierRecord.m_read)
+		m_earlierRun.m_geometryFiles = otherGeometryFiles(m_dirs.resultsDir, m_projectFileName, ownGeometry);
+	if (ownGeometry.isValid())
+		refuseWriteProtected(ownGeometry);
+	for (const ZEK::Path & path : m_earlierRun.m_results)
+		refuseWriteProtected(path);
+	for (const ZEK::Path & path : m_earlierRun.m_geometryFiles)
+		refuseWriteProtected(path);
+	setFreshRunFilesAside(*this, inputRecord, recordFile);
 }
 
 
@@ -570,15 +695,18 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	// the earlier record goes first, so that no record vouches for a mix of both runs' files, and
 	// the earlier check point with it: a continuation is offered what this run can continue only;
 	// then every file with its first rows takes its place (each written and checked aside before)
-	// the earlier run's result files its record names that this run does not write go with it
-	const std::vector<ZEK::Path> earlierResults = earlierResultsNotWritten(recordFile, m_dirs.resultsDir,
-																			ownResultFileNames());
+	// the earlier run's result files its record names that this run does not write go with it,
+	// and the project's geometry files of another grid or form (as the set-up found them)
+	const EarlierRunFiles earlierRun = std::move(m_earlierRun);
+	m_earlierRun = EarlierRunFiles();
 	EarlierFilesAside earlier;
 	try {
 		earlier.setAside(recordFile);
 		// (an empty folder at its name stands in the new record's way)
 		removeEarlierInputRecord(recordFile);
-		for (const ZEK::Path & path : earlierResults)
+		for (const ZEK::Path & path : earlierRun.m_results)
+			earlier.setAside(path);
+		for (const ZEK::Path & path : earlierRun.m_geometryFiles)
 			earlier.setAside(path);
 		if (m_dirs.varDir.isValid()) {
 			const ZEK::Path restartFile(m_dirs.varDir.str() + "/restart.bin");
@@ -647,10 +775,27 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			EarlierFilesAside::warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the earlier run's log file, kept "
 				"as '%1' while this run's file took its place.").arg(kept.first).str(),
 				std::error_code(kept.second, std::generic_category()));
-	for (const ZEK::Path & path : earlierResults)
+	for (const ZEK::Path & path : earlierRun.m_results)
 		if (std::find(notRemoved.begin(), notRemoved.end(), path.str()) == notRemoved.end())
 			ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier run's result file '%1': this run does not "
 				"write it.\n").arg(path).str(), ZEK::MessageType::Progress, FUNC_ID, 1);
+	for (const ZEK::Path & path : earlierRun.m_geometryFiles)
+		if (std::find(notRemoved.begin(), notRemoved.end(), path.str()) == notRemoved.end())
+			ZEK::postMessage(ZEK::MessageFormatter("Removed the earlier geometry file '%1': this run does not "
+				"write it.\n").arg(path).str(), ZEK::MessageType::Progress, FUNC_ID, 1);
+	// an earlier record that could not be read names no file: what that run wrote beside this
+	// run's files stays, and the user is told which they may be
+	if (!earlierRun.m_recordUnreadable.empty()) {
+		std::string names;
+		for (const std::string & name : filesBesideOwn(m_dirs.resultsDir, ownResultFileNames(), m_projectFileName,
+													   m_pendingGeoFileName))
+			names += (names.empty() ? "'" : ", '") + name + "'";
+		ZEK::postMessage(ZEK::MessageFormatter("The record of the earlier run's inputs '%1' could not be read (%2), so "
+			"the files of that run that this run does not write are not known and stay beside its results%3")
+			.arg(recordFile).arg(earlierRun.m_recordUnreadable)
+			.arg(names.empty() ? std::string(".") : ": " + names + ". Remove those that are the earlier run's.").str(),
+			ZEK::MessageType::Warning, FUNC_ID, 1);
+	}
 	if (record == nullptr)
 		return;	// (the set-up told why it could not be written)
 	try {

@@ -2,6 +2,7 @@
 // write the same rows as an uninterrupted run, whether the first run ended mid-interval or was
 // killed; the data round-trip exactly and foreign data are refused.
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -1013,6 +1014,202 @@ TEST(OutputRestart, AFreshRunRemovesTheEarlierResultFilesItDoesNotWrite) {
 			EXPECT_EQ(readFile(copy), earlierMin);
 		}
 	}
+}
+
+
+namespace {
+
+/*! The project without the output HeatFluxDailyMin (its definition and its assignment). */
+std::string withoutHeatFluxDailyMin(const std::string & project) {
+	std::string text = project;
+	for (const auto & block : { std::make_pair(std::string("<OutputFile name=\"HeatFluxDailyMin\">"), std::string("</OutputFile>")),
+								std::make_pair(std::string("<Assignment type=\"Output\" location=\"Left\">\n\t\t\t<Reference>HeatFluxDailyMin<"),
+											   std::string("</Assignment>")) }) {
+		const std::size_t start = text.find(block.first);
+		EXPECT_NE(start, std::string::npos) << block.first;
+		if (start == std::string::npos)
+			continue;
+		const std::size_t end = text.find(block.second, start) + block.second.size();
+		text.erase(start, end - start);
+	}
+	return text;
+}
+
+/*! The names of the project's geometry files in the results folder, sorted. */
+std::vector<std::string> geometryFiles(const std::string & results) {
+	std::vector<std::string> names;
+	for (const auto & entry : std::filesystem::directory_iterator(results)) {
+		const std::string name = entry.path().filename().string();
+		if (name.compare(0, 5, "wall_") == 0 && (endsWith(name.c_str(), ".g6a") || endsWith(name.c_str(), ".g6b")))
+			names.push_back(name);
+	}
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+/*! A process id that no process has (a child that has ended). */
+pid_t endedProcess() {
+	const pid_t child = ::fork();
+	if (child == 0)
+		::_exit(0);
+	int status = 0;
+	::waitpid(child, &status, 0);
+	return child;
+}
+
+} // namespace
+
+
+/*! A fresh run over an earlier run whose record of its inputs cannot be read (of another version)
+	goes on, and a warning names the record and the earlier result file it leaves beside the new
+	ones; a record that was read at the set-up and is garbled before the first row is decided from
+	that reading: the earlier result file the run does not write goes, with no such warning. */
+TEST(OutputRestart, AnEarlierRecordThatCannotBeReadIsNamedWithTheFilesItLeaves) {
+	namespace fs = std::filesystem;
+	const std::string earlierProject = withDuration(fixture("output_restart/wall.k6p"), 36);
+	const std::string freshProject = withOtherOutsideExchange(withoutHeatFluxDailyMin(earlierProject));
+	enum When { AtTheSetUp, AfterTheSetUp };
+	const struct { const char * m_name; When m_when; } cases[] = {
+		{ "a record of another version", AtTheSetUp },
+		{ "a record garbled once the set-up read it", AfterTheSetUp },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun run(dir, "o", earlierProject);
+		run.run();
+		const std::string recordFile = dir.path("o/wall/var/inputs.txt");
+		const std::string minFile = dir.path("o/wall/results/HeatFluxDailyMin.k6o");
+		ASSERT_TRUE(fs::exists(minFile));
+		std::string garbled = readFile(recordFile);
+		ASSERT_EQ(garbled.compare(0, 22, "KORVINA INPUT RECORD 1"), 0);
+		garbled[21] = '9';
+		if (c.m_when == AtTheSetUp)
+			dir.write("o/wall/var/inputs.txt", garbled);
+		run.rewrite(freshProject);
+		KORVINA::ArgParser args;
+		std::vector<const char *> argv = { "KorvinaSolver", run.m_projectFile.c_str() };
+		args.parse(static_cast<int>(argv.size()), argv.data());
+		Model model;
+		model.setupDirectories(args, args.m_projectFile);
+		model.init(args);
+		if (c.m_when == AfterTheSetUp)
+			dir.write("o/wall/var/inputs.txt", garbled);
+		ODEKIT::SolverControlFramework framework(model.modelInterface());
+		framework.m_logDir = model.dirs().logDir;
+		framework.m_restartFilename = run.restartFile();
+		framework.restart(0);
+		const std::string record = readFile(recordFile);
+		EXPECT_EQ(record.compare(0, 22, "KORVINA INPUT RECORD 1"), 0) << "the new run's record";
+		const KorvinaTest::MessageRecorder::Entry * warning = run.m_messages.find(ZEK::MessageType::Warning,
+																				  "'" + recordFile + "'");
+		if (c.m_when == AtTheSetUp) {
+			EXPECT_TRUE(fs::exists(minFile));
+			ASSERT_NE(warning, nullptr) << "the record that could not be read is not named";
+			EXPECT_NE(warning->msg.find("'HeatFluxDailyMin.k6o'"), std::string::npos) << warning->msg;
+			EXPECT_NE(warning->msg.find("KORVINA INPUT RECORD 9"), std::string::npos) << warning->msg;
+			EXPECT_EQ(warning->msg.find("HeatFluxDailyMax"), std::string::npos) << "a file of the run's own: " << warning->msg;
+		}
+		else {
+			EXPECT_FALSE(fs::exists(minFile));
+			EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "HeatFluxDailyMin.k6o': this run does not write it"), 1);
+			EXPECT_EQ(warning, nullptr) << warning->msg;
+		}
+	}
+}
+
+
+/*! A fresh run on another grid or in the other form than the earlier run takes the earlier
+	geometry file with the rest: only its own is left, said in its messages; a write-protected
+	earlier one refuses the run before it changes anything. Without a record of an earlier run
+	the file is none the run knows of: it stays, write-protected or not, and the run goes on. */
+TEST(OutputRestart, AFreshRunTakesTheEarlierGeometryFilesOfOtherGridsAndForms) {
+	namespace fs = std::filesystem;
+	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
+	const std::string otherGrid = withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<",
+											   "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<");
+	enum Earlier { Plain, WriteProtected, WithoutRecord, WriteProtectedWithoutRecord };
+	const struct { const char * m_name; std::string m_earlier; std::string m_fresh; Earlier m_kind; } cases[] = {
+		{ "another grid", base, otherGrid, Plain },
+		{ "text form, then binary", base, withBinaryResults(base), Plain },
+		{ "binary form, then text", withBinaryResults(base), base, Plain },
+		{ "a write-protected file of another grid", base, otherGrid, WriteProtected },
+		{ "another grid, no earlier record", base, otherGrid, WithoutRecord },
+		{ "a write-protected file of another grid, no earlier record", base, otherGrid, WriteProtectedWithoutRecord },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun run(dir, "o", c.m_earlier);
+		run.run();
+		const std::string results = dir.path("o/wall/results");
+		const std::vector<std::string> earlier = geometryFiles(results);
+		ASSERT_EQ(earlier.size(), 1u);
+		const std::string earlierFile = results + "/" + earlier.front();
+		const std::string earlierBytes = readFile(earlierFile);
+		const bool withoutRecord = c.m_kind == WithoutRecord || c.m_kind == WriteProtectedWithoutRecord;
+		if (withoutRecord)
+			fs::remove(dir.path("o/wall/var/inputs.txt"));
+		if (c.m_kind == WriteProtected || c.m_kind == WriteProtectedWithoutRecord)
+			fs::permissions(earlierFile, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+							fs::perm_options::remove);
+		run.rewrite(c.m_fresh);
+		const std::map<std::string, std::string> before = resultsAndVar(dir.path("o/wall"));
+		if (c.m_kind == WriteProtected) {
+			bool refusedNamingIt = false;
+			try {
+				run.run();
+				ADD_FAILURE() << "not refused";
+			}
+			catch (const ZEK::Exception & ex) {
+				for (const std::string & m : KorvinaTest::messages(ex))
+					refusedNamingIt = refusedNamingIt || m.find("'" + earlierFile + "'") != std::string::npos;
+			}
+			EXPECT_TRUE(refusedNamingIt);
+			EXPECT_EQ(resultsAndVar(dir.path("o/wall")), before) << "nothing changed";
+			continue;
+		}
+		run.run();
+		const std::vector<std::string> after = geometryFiles(results);
+		if (withoutRecord) {
+			ASSERT_EQ(after.size(), 2u);
+			EXPECT_EQ(readFile(earlierFile), earlierBytes);
+			continue;
+		}
+		ASSERT_EQ(after.size(), 1u) << "the earlier geometry file is left";
+		EXPECT_NE(after.front(), earlier.front());
+		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "'" + earlierFile + "': this run does not write it"), 1);
+		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Warning), 0);
+	}
+}
+
+
+/*! A fresh run removes what runs killed in their first row left of the earlier result files they
+	had set aside ("<name>.tmp<pid>.tmp<pid>"), also at names it does not write; one of a running
+	process stays, and so do a user's files whose names merely end like a temporary file's. */
+TEST(OutputRestart, AFreshRunRemovesEarlierResultFilesAKilledRunSetAside) {
+	namespace fs = std::filesystem;
+	const std::string ended = ".tmp" + std::to_string(static_cast<long long>(endedProcess()));
+	const std::string running = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+	const struct { std::string m_name; bool m_removed; } entries[] = {
+		{ "Gone.k6o" + ended + ended, true },
+		{ "Gone.k6b" + ended + ended, true },
+		{ "Gone.k6o" + ended, true },
+		{ "HeatFluxDailyMax.k6o" + ended + ended, true },
+		{ "Busy.k6o" + running + running, false },
+		{ "notes.k6o" + ended, false },
+		{ "notes.txt" + ended + ended, false },
+		{ "Odd.k6o" + ended + running, false },
+	};
+	KorvinaTest::ScratchDir dir;
+	SineWallRun run(dir, "o", withDuration(fixture("output_restart/wall.k6p"), 36));
+	run.run();
+	for (const auto & e : entries)
+		dir.write("o/wall/results/" + e.m_name, "earlier rows\n");
+	run.rewrite(withOtherOutsideExchange(withDuration(fixture("output_restart/wall.k6p"), 36)));
+	run.run();
+	for (const auto & e : entries)
+		EXPECT_EQ(!fs::exists(dir.path("o/wall/results/" + e.m_name)), e.m_removed) << e.m_name;
 }
 
 

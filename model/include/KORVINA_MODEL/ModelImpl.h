@@ -691,6 +691,18 @@ public:
 	std::shared_ptr<ZEK::SafeFileReplacement>	m_pendingGeoFileReplacement;
 	/*! The name m_pendingGeoFileReplacement takes. */
 	ZEK::Path									m_pendingGeoFileName;
+	/*! What a fresh run's set-up found of the earlier run below the output root, from its record
+		read once there: the files of that run the first row removes with the record. */
+	struct EarlierRunFiles {
+		/*! The result files the record names that this run does not write. */
+		std::vector<ZEK::Path>	m_results;
+		/*! The project's geometry files ("<project>_<number>.g6a", ".g6b") other than this run's,
+			when a record was read: written by that run or one before it on another grid or form. */
+		std::vector<ZEK::Path>	m_geometryFiles;
+		/*! Why a record that is there could not be read; empty when it was read or none is there. */
+		std::string				m_recordUnreadable;
+	};
+	EarlierRunFiles								m_earlierRun;
 	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a
 		restart block, an FMU state); empty when the inputs could not be recorded. */
 	std::string							m_continuationHash;
