@@ -21,6 +21,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/UnitList.h>
 
@@ -531,8 +532,9 @@ void ModelImpl::continueResultFiles() {
 		const ZEK::Path path = file.m_filename;
 		try {
 			if (continued.m_emptied) {
+				// (by the held root: what has the name of a root that lost it is not this run's)
 				std::error_code ec;
-				std::filesystem::remove(std::filesystem::u8path(path.str()), ec);
+				ZEK::OutputRootLock::removeByName(path.str(), ec);
 			}
 			if (!continued.m_reopened) {
 				file.writeHeader();
