@@ -322,9 +322,13 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	};
 	m_fields.insert(m_fields.end(), more.begin(), more.end());
 	m_shownTexts.resize(m_fields.size());
-	for (std::size_t row = 0; row < m_fields.size(); ++row)
+	m_edited.assign(m_fields.size(), false);
+	for (std::size_t row = 0; row < m_fields.size(); ++row) {
 		if (!std::isnan(m_fields[row].newValue))
 			showExactly(m_fields[row].edit, m_fields[row].newValue);
+		// (only the user's typing, not a text the dialog sets)
+		connect(m_fields[row].edit, &QLineEdit::textEdited, this, [this, row]() { m_edited[row] = true; });
+	}
 
 	for (KorCCSelectorWidget * selector : selectors())
 		connect(selector, &KorCCSelectorWidget::climateConditionEdited,
@@ -771,6 +775,7 @@ void KorFieldConditionEditDialog::fillParameterFields(int type) {
 		else
 			showExactly(f.edit, f.newValue);
 		m_shownTexts[row] = f.edit->text();
+		m_edited[row] = false;
 	}
 }
 
@@ -885,7 +890,7 @@ bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, 
 
 
 bool KorFieldConditionEditDialog::typedInto(std::size_t row) const {
-	return m_fields[row].edit->text() != m_shownTexts[row];
+	return m_edited[row] || m_fields[row].edit->text() != m_shownTexts[row];
 }
 
 

@@ -139,6 +139,9 @@ private:
 	std::vector<ParameterField>	m_fields;
 	/*! The text each field of m_fields showed when it was filled. */
 	std::vector<QString>		m_shownTexts;
+	/*! True for a field of m_fields the user typed into since it was filled (also when the text is
+		the shown one again: a value typed anew is taken as typed). */
+	std::vector<bool>			m_edited;
 
 	/*! The form with every page; owned. */
 	Ui::KorFieldConditionEditDialog *	m_ui;

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cmath>
 #include <limits>
@@ -473,6 +474,39 @@ TEST_F(KorFieldConditionPlainOkTest, TypedValueIsJudgedAndStoredAsTyped) {
 		}
 		FieldCond expected = stored;
 		setPara(expected, c.para, QString(c.typed).toDouble(), c.unit);
+		EXPECT_EQ(xmlOf(result), xmlOf(expected));
+	}
+}
+
+
+TEST_F(KorFieldConditionPlainOkTest, AValueTypedAgainAsShownIsTakenAsTyped) {
+	// a stored value the solver refuses for its unit (the other spelling of "---") shows as its
+	// number; the user who types that number again gets it stored as typed, in the field's unit,
+	// not the stored parameter again
+	const struct { FieldCond::condition_t type; FieldCond::para_t para; double value; const char * edit; } cases[] = {
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_Damping, 0.5, "lineEditWaterConvectionDampingFactor" },
+		{ FieldCond::FT_VolumeAbsorption, FieldCond::FP_Reflection, 0.1, "lineEditVolumeAbsorptionSurfaceReflection" },
+		{ FieldCond::FT_RainSource, FieldCond::FP_RainFraction, 0.02, "lineEditRainSourceFraction" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.edit);
+		FieldCond stored = fullRecord(c.type, false);
+		setPara(stored, c.para, c.value, "-");
+		project().m_conditions.m_fieldConditions[1] = stored;
+		FieldCond result = stored;
+		bool firstOk = true;
+		const bool accepted = run(result, 1, [&] {
+			firstOk = pressOk();
+			QLineEdit * e = child<QLineEdit>(c.edit);
+			const QString shown = e->text();
+			e->selectAll();
+			QTest::keyClicks(e, shown);
+			pressOk();
+		});
+		EXPECT_FALSE(firstOk);
+		ASSERT_TRUE(accepted) << m_boxes.join("\n").toStdString();
+		FieldCond expected = stored;
+		setPara(expected, c.para, c.value, "---");
 		EXPECT_EQ(xmlOf(result), xmlOf(expected));
 	}
 }
