@@ -126,9 +126,9 @@ struct flock wholeFile(short type) {
 
 /*! What the entry at the path is when it is no regular file (a lock file is one); empty for a
 	regular file or no entry. */
-std::string otherKind(const std::string & path) {
+std::string otherKind(int dirFd, const char * name) {
 	struct stat st;
-	if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+	if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode))
 		return std::string();
 	if (S_ISLNK(st.st_mode))
 		return "a symbolic link";
@@ -268,12 +268,16 @@ bool descriptorPathsWork() {
 	return works;
 }
 
-/*! Removes the file at path when the name still names the open file fd (called while fd holds
-	its lock): a file that lost the name meanwhile (its directory removed or renamed, the file
-	renamed) leaves alone what has the name now, another run's lock file or the user's. */
-void unlinkIfStillNamed(int fd, const std::string & path) {
-	if (namesOpenFile(fd, path))
-		::unlink(path.c_str());
+/*! Removes the lock file from the directory held open as dirFd when the entry there is still the
+	open file fd (called while fd holds its lock): reached through the directory held, never by the
+	root's name, so that what has the name once the root lost it (another run's lock file or the
+	user's) stays; a lock file replaced in the directory held stays too. */
+void unlinkIfStillThere(int dirFd, int fd) {
+	struct stat opened, entry;
+	if (dirFd >= 0 && ::fstat(fd, &opened) == 0
+		&& ::fstatat(dirFd, OutputRootLock::FILE_NAME, &entry, AT_SYMLINK_NOFOLLOW) == 0
+		&& opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino)
+		::unlinkat(dirFd, OutputRootLock::FILE_NAME, 0);
 }
 
 /*! An open directory, closed on leaving unless taken. */
@@ -353,7 +357,8 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 	const std::string path = directory + "/" + FILE_NAME;
 	// the directory is held open: the lock is of this directory, whatever its name is later
 	OpenDirectory dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-	// (a directory this user may not list is held by its place only, and locked by the file)
+	// (a directory this user may not list is held by its place only (O_PATH): it takes no flock(),
+	// so only its lock file keeps others out; a lock file removed by hand lets a second run in)
 	if (dir.m_fd < 0 && errno == EACCES)
 		dir.m_fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 	struct stat dirStat;
@@ -378,8 +383,9 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			break;
 		}
 		const int error = errno;
-		// a file system that locks no directories (a network one) leaves the lock file alone to
-		// keep others out
+		// a file system that locks no directories (a network one), and a directory held by its
+		// place only (EBADF), leave the lock file alone to keep others out: removed by hand, it
+		// lets a second run in
 		if (error != EWOULDBLOCK && error != EINTR) {
 			directoryLocked = true;
 			break;
@@ -398,11 +404,12 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 	}
 	// the file of a holder that has just released its lock may go away under us: then again
 	for (int attempt = 0; attempt < 10; ++attempt) {
-		// never blocking: a FIFO in its place would keep the open waiting for a writer for good
-		int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+		// never blocking: a FIFO in its place would keep the open waiting for a writer for good; made
+		// in the directory held, never by its name: one put under the name meanwhile gets no lock file
+		int fd = ::openat(dir.m_fd, FILE_NAME, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
 		if (fd < 0) {
 			const int error = errno;
-			const std::string kind = otherKind(path);
+			const std::string kind = otherKind(dir.m_fd, FILE_NAME);
 			if (!kind.empty()) {
 				errmsg = otherKindRefusal(path, kind);
 				return false;
@@ -410,13 +417,13 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			// a file another user's run left: held by a live run, or taken over when the
 			// directory lets us remove it, else named with its owner
 			struct stat named;
-			if ((error != EACCES && error != EPERM) || ::lstat(path.c_str(), &named) != 0) {
+			if ((error != EACCES && error != EPERM) || ::fstatat(dir.m_fd, FILE_NAME, &named, AT_SYMLINK_NOFOLLOW) != 0) {
 				errmsg = "Cannot create the lock file '" + path + "': " + std::strerror(error);
 				return false;
 			}
 			long pid = 0;
 			std::string content;
-			const int readFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+			const int readFd = ::openat(dir.m_fd, FILE_NAME, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 			if (readFd >= 0) {
 				if (!isRegularFile(readFd)) {
 					::close(readFd);
@@ -441,7 +448,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 					+ std::to_string(holderPid) + "): a second run would write into its files.";
 				return false;
 			}
-			if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+			if (::unlinkat(dir.m_fd, FILE_NAME, 0) == 0 || errno == ENOENT)
 				continue;
 			std::istringstream fields(content);
 			long leftBy = 0;
@@ -454,7 +461,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		}
 		if (!isRegularFile(fd)) {
 			::close(fd);
-			const std::string kind = otherKind(path);
+			const std::string kind = otherKind(dir.m_fd, FILE_NAME);
 			errmsg = otherKindRefusal(path, kind.empty() ? std::string("no regular file") : kind);
 			return false;
 		}
@@ -476,7 +483,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			return false;
 		}
 		struct stat opened, named;
-		if (::fstat(fd, &opened) != 0 || ::stat(path.c_str(), &named) != 0
+		if (::fstat(fd, &opened) != 0 || ::fstatat(dir.m_fd, FILE_NAME, &named, AT_SYMLINK_NOFOLLOW) != 0
 			|| opened.st_ino != named.st_ino || opened.st_dev != named.st_dev)
 		{
 			::close(fd);
@@ -494,20 +501,18 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			// the file has another name (a backup made with hard links): this holder's content
 			// goes into a new file, locked before it takes the name, and the other name keeps the
 			// old bytes; a process that locked the old file meanwhile finds it renamed and tries again
-			const std::string fresh = path + ".tmp" + std::to_string(static_cast<long long>(::getpid()));
-			::unlink(fresh.c_str());
-			const int freshFd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+			const std::string fresh = std::string(FILE_NAME) + ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+			::unlinkat(dir.m_fd, fresh.c_str(), 0);
+			const int freshFd = ::openat(dir.m_fd, fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
 			struct flock freshLock = wholeFile(F_WRLCK);
-			std::error_code renameError;
-			if (freshFd >= 0 && ::fcntl(freshFd, F_SETLK, &freshLock) == 0)
-				std::filesystem::rename(fresh, path, renameError);
-			else
-				renameError = std::error_code(errno, std::generic_category());
-			if (renameError) {
-				const int error = renameError.value();
-				errmsg = "Cannot create the lock file '" + path + "': " + std::strerror(error);
+			int renameError = 0;
+			if (freshFd < 0 || ::fcntl(freshFd, F_SETLK, &freshLock) != 0
+				|| ::renameat(dir.m_fd, fresh.c_str(), dir.m_fd, FILE_NAME) != 0)
+				renameError = errno;
+			if (renameError != 0) {
+				errmsg = "Cannot create the lock file '" + path + "': " + std::strerror(renameError);
 				if (freshFd >= 0) {
-					::unlink(fresh.c_str());
+					::unlinkat(dir.m_fd, fresh.c_str(), 0);
 					::close(freshFd);
 				}
 				::close(fd);
@@ -530,18 +535,19 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			const int error = errno != 0 ? errno : ENOSPC;
 			errmsg = "Cannot write the lock file '" + path + "': " + std::strerror(error);
 			// a refused run leaves no lock file (removed while still locked, as on release())
-			unlinkIfStillNamed(fd, path);
+			unlinkIfStillThere(dir.m_fd, fd);
 			::close(fd);
 			return false;
 		}
 		// (the name still names the directory locked: one put in its place meanwhile is not it)
 		if (!namesOpenDirectory(dir.m_fd, directory)) {
-			unlinkIfStillNamed(fd, path);
+			unlinkIfStillThere(dir.m_fd, fd);
 			::close(fd);
 			errmsg = "Cannot lock the output directory '" + directory + "': it was renamed or replaced meanwhile.";
 			return false;
 		}
 		m_fd = fd;
+		m_pid = static_cast<long>(::getpid());
 		m_dirFd = dir.take();
 		m_path = path;
 		m_key = key;
@@ -562,16 +568,30 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 void OutputRootLock::release() {
 	if (m_fd < 0)
 		return;
-	{
-		std::lock_guard<std::mutex> guard(registryMutex());
-		registry().erase(m_key);
+	// (a child made by fork() has copies of the descriptors, not the lock: it closes its copies
+	// and leaves the lock file and the directory's lock to the process that took them)
+	const bool taker = m_pid == static_cast<long>(::getpid());
+	if (taker) {
+		{
+			std::lock_guard<std::mutex> guard(registryMutex());
+			registry().erase(m_key);
+		}
+		// removed while still locked, from the directory held: a process waiting for it finds the
+		// file gone and makes a new one
+		unlinkIfStillThere(m_dirFd, m_fd);
+		struct flock unlock = wholeFile(F_UNLCK);
+		::fcntl(m_fd, F_SETLK, &unlock);
 	}
-	// removed while still locked: a process waiting for it finds the file gone and makes a new one
-	unlinkIfStillNamed(m_fd, m_path);
 	::close(m_fd);
-	// (the directory's lock goes last: the lock file is gone by then)
-	if (m_dirFd >= 0)
+	// (the directory's lock goes last: the lock file is gone by then). An flock() belongs to the
+	// open directory, which a child made by fork() without exec shares: closing this copy alone
+	// would leave the root locked while that child lives
+	if (m_dirFd >= 0) {
+		if (taker)
+			::flock(m_dirFd, LOCK_UN);
 		::close(m_dirFd);
+	}
+	m_pid = 0;
 	m_fd = -1;
 	m_dirFd = -1;
 	m_path.clear();
@@ -710,6 +730,66 @@ int OutputRootLock::linkByName(const std::string & from, const std::string & to)
 		target.confirmMade();
 	}
 	return result;
+}
+
+
+bool OutputRootLock::copyByName(const std::string & from, const std::string & to, std::error_code & ec) {
+	ec.clear();
+	const Place source(from);
+	const Place target(to);
+	const int in = ::open(source.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	if (in < 0) {
+		ec = std::error_code(errno, std::generic_category());
+		return false;
+	}
+	struct stat st;
+	const bool statted = ::fstat(in, &st) == 0;
+	if (!statted || !S_ISREG(st.st_mode)) {
+		ec = std::error_code(statted ? EINVAL : errno, std::generic_category());
+		::close(in);
+		return false;
+	}
+	const int out = ::open(target.path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+		static_cast<mode_t>(st.st_mode & 0777));
+	if (out < 0) {
+		ec = std::error_code(errno, std::generic_category());
+		::close(in);
+		return false;
+	}
+	// (the copy goes again, through the directory held, when any of it fails)
+	int error = 0;
+	std::vector<char> buffer(65536);
+	for (;;) {
+		const ssize_t n = ::read(in, buffer.data(), buffer.size());
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0) {
+			error = n < 0 ? errno : 0;
+			break;
+		}
+		for (ssize_t done = 0; done < n && error == 0; ) {
+			const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+			if (w < 0 && errno == EINTR)
+				continue;
+			if (w <= 0)
+				error = w < 0 ? errno : ENOSPC;
+			else
+				done += w;
+		}
+		if (error != 0)
+			break;
+	}
+	::close(in);
+	if (::close(out) != 0 && error == 0)
+		error = errno;
+	if (error != 0) {
+		::unlink(target.path().c_str());
+		ec = std::error_code(error, std::generic_category());
+		return false;
+	}
+	if (!target.rootStillNamed())
+		target.confirmMade();
+	return true;
 }
 
 

@@ -434,6 +434,10 @@ TEST(OutputRootLock, ReleaseRemovesOnlyTheFileItLocked) {
 		if (!kept)
 			continue;
 		EXPECT_EQ(after.st_ino, before.st_ino);
+		if (c.m_change == RootRenamed) {
+			EXPECT_FALSE(fs::exists(dir.path(std::string("moved/") + ZEK::OutputRootLock::FILE_NAME)))
+				<< "its own lock file stays in the root it held";
+		}
 		if (!otherRun)
 			EXPECT_EQ(fs::file_size(dir.path(lockName)), 9u);
 		else {
@@ -553,6 +557,10 @@ TEST(OutputRootLock, NothingIsRemovedOrRenamedInARootThatLostItsName) {
 		{ "hard link", [](const std::string & var) {
 			ZEK::OutputRootLock::linkByName(var + "/inputs.txt", var + "/.inputs.txt.kept1-0");
 		}, true },
+		{ "copy", [](const std::string & var) {
+			std::error_code ec;
+			ZEK::OutputRootLock::copyByName(var + "/inputs.txt", var + "/.inputs.txt.kept1-0", ec);
+		}, true },
 		{ "remove in a clean-up", [](const std::string & var) {
 			EXPECT_FALSE(ZEK::OutputRootLock::removeIfHeld(var + "/inputs.txt"));
 		}, false },
@@ -623,7 +631,11 @@ TEST(OutputRootLock, NothingIsRemovedOrRenamedInARootThatLostItsName) {
 			EXPECT_NO_THROW(road.m_road(dir.path("O/var")));
 		const bool stale = std::string(road.m_name).find("stale") == 0;
 		EXPECT_EQ(fs::exists(dir.path("O/var/" + staleName)), !stale);
-		const bool changesRecord = !stale && std::string(road.m_name) != "hard link";
+		const bool keeps = std::string(road.m_name) == "hard link" || std::string(road.m_name) == "copy";
+		const bool changesRecord = !stale && !keeps;
+		if (keeps) {
+			EXPECT_EQ(contentOf(dir.path("O/var/.inputs.txt.kept1-0")), "this run's earlier record\n");
+		}
 		EXPECT_EQ(fs::exists(dir.path("O/var/inputs.txt")), !changesRecord || road.m_name == std::string("rename over"));
 	}
 }
@@ -693,6 +705,13 @@ TEST(OutputRootLock, AnEntryMadeAsTheRootLosesItsNameNeverLandsInTheNewRoot) {
 		{ "a directory made", "results", [](const std::string & path) {
 			std::error_code ec;
 			return ZEK::OutputRootLock::makeDirectories(path, ec);
+		} },
+		{ "a file copied", "log/.progress.tsv.kept1-0", [](const std::string & path) {
+			// (the source is written by its name: only the copy's place waits for the loss)
+			const std::string source = path.substr(0, path.rfind('/')) + "/progress.tsv";
+			std::ofstream(source) << "rows\n";
+			std::error_code ec;
+			return ZEK::OutputRootLock::copyByName(source, path, ec);
 		} },
 	};
 	for (const bool removed : { false, true }) {
@@ -839,4 +858,66 @@ TEST(OutputRootLock, TheActiveLockDecidesAloneBelowItsRootsName) {
 		EXPECT_TRUE(ZEK::openOutputFileStream(out, file));
 	}
 	EXPECT_TRUE(fs::exists(dir.path("O/log/screenlog.txt")));
+}
+
+
+/*! A host that forks without exec (a worker process) hands the copies of the held descriptors to
+	the child: once the holder lets go, every process may take the root while the child lives; and
+	a child that lets go of its copy leaves the holder's lock and lock file as they are. */
+TEST(OutputRootLock, AChildMadeByForkNeitherKeepsNorFreesTheLock) {
+	namespace fs = std::filesystem;
+	/*! True when a new process takes the lock of the directory (and lets it go). */
+	const auto anotherProcessTakes = [](const std::string & root) {
+		const pid_t child = ::fork();
+		if (child == 0) {
+			ZEK::OutputRootLock other;
+			long holder = 0;
+			std::string errmsg;
+			::_exit(other.acquire(root, holder, errmsg) ? 0 : 1);
+		}
+		int status = 0;
+		return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+	};
+	for (const bool childLetsGo : { false, true }) {
+		SCOPED_TRACE(childLetsGo ? "the child lets go of its copy" : "the holder lets go while the child lives");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O"));
+		const std::string lockFile = dir.path(std::string("O/") + ZEK::OutputRootLock::FILE_NAME);
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		int done[2];
+		int stop[2];
+		ASSERT_EQ(::pipe(done), 0);
+		ASSERT_EQ(::pipe(stop), 0);
+		const pid_t worker = ::fork();
+		ASSERT_GE(worker, 0);
+		if (worker == 0) {
+			if (childLetsGo)
+				lock.release();
+			(void)!::write(done[1], "x", 1);
+			char c;
+			(void)!::read(stop[0], &c, 1);
+			::_exit(0);
+		}
+		char c;
+		ASSERT_EQ(::read(done[0], &c, 1), 1);
+		if (childLetsGo) {
+			EXPECT_TRUE(lock.isStillNamed()) << "the child removed the holder's lock file";
+			EXPECT_TRUE(fs::exists(lockFile));
+			EXPECT_FALSE(anotherProcessTakes(dir.path("O"))) << "the child freed the holder's lock";
+			lock.release();
+		}
+		else {
+			lock.release();
+			EXPECT_FALSE(fs::exists(lockFile));
+		}
+		EXPECT_EQ(ZEK::OutputRootLock::holder(dir.path("O")), 0);
+		EXPECT_TRUE(anotherProcessTakes(dir.path("O"))) << "a freed lock stays held by the child";
+		(void)!::write(stop[1], "x", 1);
+		ASSERT_EQ(::waitpid(worker, nullptr, 0), worker);
+		for (int fd : { done[0], done[1], stop[0], stop[1] })
+			::close(fd);
+	}
 }

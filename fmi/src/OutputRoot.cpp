@@ -195,6 +195,18 @@ void markAsOwn(const ZEK::Path & root) {
 			.arg(std::to_string(pid)), FUNC_ID);
 }
 
+/*! True when the lock is that of root. */
+bool holdsRoot(const ZEK::OutputRootLock & lock, const ZEK::Path & root) {
+	return lock.isHeld() && lock.path() == (root / ZEK::OutputRootLock::FILE_NAME).str();
+}
+
+/*! Lets go of a lock of root that lost its name before a set-up begins (an earlier set-up of the
+	instance that failed left it): what has the name now is judged as by any new set-up. */
+void letGoOfLostRoot(ZEK::OutputRootLock & lock, const ZEK::Path & root) {
+	if (holdsRoot(lock, root) && !lock.isStillNamed())
+		lock.release();
+}
+
 /*! Lets go of the lock on leaving unless it was held before or the set-up keeps it. */
 class LockTakenHere {
 public:
@@ -368,8 +380,14 @@ void OutputRoot::removeMarkerOnly(const ZEK::Path & dir) {
 
 
 void OutputRoot::lock(ZEK::OutputRootLock & lock, const ZEK::Path & root) {
+	letGoOfLostRoot(lock, root);
+	takeLock(lock, root);
+}
+
+
+void OutputRoot::takeLock(ZEK::OutputRootLock & lock, const ZEK::Path & root) {
 	// one lock for FMU instances and solvers alike: two of them must not write to one output root
-	if (lock.isHeld() && lock.path() == (root / ZEK::OutputRootLock::FILE_NAME).str())
+	if (holdsRoot(lock, root))
 		return;
 	long holder = 0;
 	std::string errmsg;
@@ -414,6 +432,8 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 			std::error_code ec;
 			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(rootEntry / MARKER_FILE).u8string(), ec);
 		}
+		// (what a root that lost its name is refused for is said as that)
+		lock.checkStillNamed();
 		throw;
 	}
 	taken.keep();
@@ -421,6 +441,7 @@ void OutputRoot::prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
 
 
 bool OutputRoot::claim(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
+	letGoOfLostRoot(lock, root);
 	bool takenUp = false;
 	return claim(root, lock, takenUp);
 }
@@ -452,9 +473,32 @@ bool OutputRoot::claimOnce(const ZEK::Path & root, ZEK::OutputRootLock & lock, b
 	if (!parent.exists())
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid results parent directory '%1'.").arg(parent), FUNC_ID);
 
+	// a root this set-up locked before (see prepare()) that lost its name meanwhile is neither
+	// made again nor judged by what has the name now: that is not this set-up's, and the set-up
+	// fails saying so
+	const bool held = holdsRoot(lock, root);
+	if (held)
+		lock.checkStillNamed();
+	try {
+		return judge(root, lock, takenUp, held);
+	}
+	catch (ZEK::Exception &) {
+		if (held)
+			lock.checkStillNamed();
+		throw;
+	}
+}
+
+
+bool OutputRoot::judge(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp, bool held) {
 	const fs::path rootEntry(root.str());
 	LockTakenHere taken(lock);
 	if (!entryExists(rootEntry)) {
+		// (gone under a lock held: the name is not this set-up's to make again)
+		if (held) {
+			lock.checkStillNamed();
+			return judge(root, lock, takenUp, held);
+		}
 		if (::mkdir(rootEntry.c_str(), 0777) == 0) {
 			if (afterMakingRoot != nullptr)
 				afterMakingRoot(root);
@@ -483,7 +527,7 @@ bool OutputRoot::claimOnce(const ZEK::Path & root, ZEK::OutputRootLock & lock, b
 			throw refusalOf(rootEntry, true);
 		}
 		// a root another set-up is making is refused by that set-up's lock
-		OutputRoot::lock(lock, root);
+		takeLock(lock, root);
 		// judged again under the lock: what a set-up cut short while it made the root left (its lock
 		// file, the temporaries of its marker), the empty folders a restart listing made, and an
 		// empty root, are this one's to take up: nothing in them can be lost. No other set-up marks it while this one holds the lock.
@@ -510,7 +554,9 @@ bool OutputRoot::claimOnce(const ZEK::Path & root, ZEK::OutputRootLock & lock, b
 			return false;
 		}
 	}
-	OutputRoot::lock(lock, root);
+	takeLock(lock, root);
+	if (held)
+		lock.checkStillNamed();
 	taken.keep();
 	return true;
 }

@@ -714,3 +714,56 @@ TEST(OutputRoot, SetUpWaitsForAHolderOfAMoment) {
 		ASSERT_EQ(holder, ::waitpid(holder, &status, 0));
 	}
 }
+
+
+/*! A root the set-up locked and marked that loses its name before it is prepared (moved away, or
+	a folder of the user's put under the name) is neither made again nor judged by what has the
+	name now: the set-up fails saying the root was lost, the user's folder stays as it is, and a
+	new set-up of the instance then judges the name as any other does. */
+TEST(OutputRoot, RootThatLostItsNameDuringTheSetUpIsNotMadeAgain) {
+	for (const bool usersFolder : { false, true }) {
+		SCOPED_TRACE(usersFolder ? "a folder of the user's under the name" : "nothing under the name");
+		KorvinaTest::ScratchDir dir;
+		const fs::path root = fs::path(dir.str()) / "out";
+		ZEK::OutputRootLock lock;
+		bool earlier = true;
+		ASSERT_EQ(claimMessage(root, lock, earlier), "");
+		EXPECT_FALSE(earlier);
+		ASSERT_TRUE(lock.isHeld());
+		fs::rename(root, fs::path(dir.str()) / "out.moved");
+		if (usersFolder) {
+			fs::create_directories(root / "log");
+			std::ofstream(root / "log" / "notes.txt") << "mine\n";
+		}
+		std::string message;
+		try {
+			KORVINA_FMI::OutputRoot::prepare(ZEK::Path(root.string()), lock);
+		}
+		catch (ZEK::Exception & ex) {
+			message = ex.what();
+		}
+		EXPECT_NE(message.find("'" + root.string() + "' was renamed or removed while this run held it"), std::string::npos)
+			<< message;
+		if (usersFolder) {
+			EXPECT_EQ(entriesOf(root), std::vector<std::string>{ "log" });
+			EXPECT_EQ(entriesOf(root / "log"), std::vector<std::string>{ "notes.txt" });
+		}
+		else {
+			EXPECT_FALSE(fs::exists(fs::symlink_status(root))) << "the name was made again";
+		}
+		// the lost root keeps its marker, and its lock file while it is held
+		EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(dir.str() + "/out.moved")));
+		EXPECT_TRUE(fs::exists(fs::path(dir.str()) / "out.moved" / ZEK::OutputRootLock::FILE_NAME));
+
+		// a new set-up judges the name afresh
+		const std::string again = claimMessage(root, lock, earlier);
+		if (usersFolder) {
+			EXPECT_NE(again.find("which the FMU did not write"), std::string::npos) << again;
+		}
+		else {
+			EXPECT_EQ(again, "");
+			EXPECT_TRUE(KORVINA_FMI::OutputRoot::isMarked(ZEK::Path(root.string())));
+		}
+		lock.release();
+	}
+}

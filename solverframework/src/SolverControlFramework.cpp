@@ -46,12 +46,17 @@ namespace ODEKIT {
 
 namespace {
 
-/*! Removes a file when it exists; a failure is not an error (the file is only a leftover). */
-void removeFile(const ZEK::Path & path) {
+/*! Removes a file when it exists; a failure is not an error (the file is only a leftover). In an
+	output root that lost its name nothing is removed: with thenCheck this throws then, else (the
+	clean-up of a failure) it leaves the file. */
+void removeFile(const ZEK::Path & path, bool thenCheck) {
 	if (!path.isValid())
 		return;
 	std::error_code ec;
-	std::filesystem::remove(std::filesystem::path(path.str()), ec);
+	if (thenCheck)
+		ZEK::OutputRootLock::removeByName(path.str(), ec);
+	else
+		ZEK::OutputRootLock::removeIfHeld(path.str(), ec);
 }
 
 /*! Removes the temporary copies that runs killed while writing a check point left beside the
@@ -118,8 +123,9 @@ void removeEarlierSummary(const ZEK::Path & logDir) {
 	if (!logDir.isValid())
 		return;
 	const std::string path = logDir.str() + "/summary.txt";
+	// (in a root that lost its name nothing is removed, and the run fails saying so)
 	std::error_code ec;
-	if (!ZEK::OutputRootLock::removeIfHeld(path, ec) && ec)
+	if (!ZEK::OutputRootLock::removeByName(path, ec) && ec)
 		ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't remove the earlier "
 			"run's summary '%1': it does not belong to the results of this run.").arg(path).str(), ec.value()),
 			ZEK::MessageType::Warning, "[SolverControlFramework::run]", -1);
@@ -322,7 +328,7 @@ void SolverControlFramework::restart(int mode) {
 				ZEK::MessageFormatter("Couldn't create file '%1'.").arg(tmpPath).str(), errno);
 		if (!readRestartInfo(-1, 0, t, buffer.data(), &tmp)) {
 			tmp.close();
-			removeFile(tmpPath);
+			removeFile(tmpPath, false);
 			throw ZEK::Exception("Error reading restart data.", FUNC_ID);
 		}
 		errno = 0;
@@ -335,7 +341,7 @@ void SolverControlFramework::restart(int mode) {
 	// only a complete copy may replace the restart file
 	std::string reason = copyFailure;
 	const bool replaced = copied && copyFile(tmpPath, m_restartFilename, reason);
-	removeFile(tmpPath);
+	removeFile(tmpPath, true);
 	if (!replaced)
 		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID), ZEK::MessageFormatter("Couldn't copy temporary file "
 							 "'%1' to '%2'.").arg(tmpPath).arg(m_restartFilename), FUNC_ID);

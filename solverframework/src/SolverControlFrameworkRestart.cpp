@@ -231,7 +231,11 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			// the file is the run's own now: the partly written block is cut off where it is
 			std::string failure = ZEK::SafeFileReplacement::withReason(
 				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_restartFilename).str(), error);
-			std::filesystem::resize_file(std::filesystem::u8path(path), kept, ec);
+			{
+				// (cut in the directory held: what has the name once the root lost it is not this run's)
+				const ZEK::OutputRootLock::Place place(path);
+				std::filesystem::resize_file(std::filesystem::u8path(place.path()), kept, ec);
+			}
 			if (ec)
 				failure += " " + ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't cut "
 					"file '%1' back to its complete blocks.").arg(m_restartFilename).str(), ec.value())
@@ -331,8 +335,10 @@ void SolverControlFramework::noteRestartWritten() {
 	m_restartWriteFailure.clear();
 	if (m_restartFailureNoteGone)
 		return;
+	// (through the output root held: in a root that lost its name nothing is removed, and the run
+	// fails saying so)
 	std::error_code ec;
-	std::filesystem::remove(std::filesystem::u8path(restartFailureNotePath(m_restartFilename).str()), ec);
+	ZEK::OutputRootLock::removeByName(restartFailureNotePath(m_restartFilename).str(), ec);
 	m_restartFailureNoteGone = !ec;
 }
 
@@ -372,7 +378,7 @@ void SolverControlFramework::startRestartFile() {
 	m_restartFailureNoteGone = false;
 	if (!earlier) {
 		std::error_code noteError;
-		std::filesystem::remove(std::filesystem::u8path(restartFailureNotePath(m_restartFilename).str()), noteError);
+		ZEK::OutputRootLock::removeByName(restartFailureNotePath(m_restartFilename).str(), noteError);
 		m_restartFailureNoteGone = !noteError;
 	}
 	std::string failure;
@@ -389,6 +395,8 @@ void SolverControlFramework::startRestartFile() {
 	catch (ZEK::Exception & ex) {
 		failure = ex.what();
 	}
+	// a root that lost its name is no failure to write a check point: the run ends here
+	ZEK::OutputRootLock::checkPlace(m_restartFilename.str());
 	// a file the user marked read-only is never replaced: the run is refused
 	if (isWriteProtectedFile(m_restartFilename))
 		throw ZEK::Exception(failure, FUNC_ID);

@@ -310,16 +310,21 @@ bool keepEarlierFile(const std::string & path, std::string & keptAs, std::string
 			nameTooLong = true;
 			continue;
 		}
-		// no hard links here: a copy of its own
+		// no hard links here: a copy of its own, read and made in the directory held
 		std::error_code ec;
-		if (fs::exists(fs::symlink_status(candidate, ec)))
-			continue;
-		if (fs::copy_file(target, candidate, ec)) {
-			keptAs = candidate.u8string();
-			return true;
+		try {
+			if (ZEK::OutputRootLock::copyByName(path, candidate.u8string(), ec)) {
+				keptAs = candidate.u8string();
+				return true;
+			}
+		}
+		catch (ZEK::Exception & ex) {
+			reason = ex.what();
+			return false;
 		}
 		error = ec.value();
-		ZEK::OutputRootLock::removeIfHeld(candidate.u8string());
+		if (error == EEXIST)
+			continue;
 		if (error == ENAMETOOLONG && !nameTooLong) {
 			nameTooLong = true;
 			continue;

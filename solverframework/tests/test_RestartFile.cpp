@@ -1565,3 +1565,94 @@ TEST(RestartFile, RunWithFailingCheckPointsNamesTheReasonOnItsClosingLines) {
 		EXPECT_TRUE(std::filesystem::is_directory(restartPath));
 	}
 }
+
+
+namespace {
+
+/*! Once, when the place it waits for is resolved: the output root is renamed and a folder of
+	another run's made under its name, holding files at the names the run removes. */
+struct RootTakenAway {
+	static std::string s_target;
+	static std::string s_root;
+	static bool s_done;
+	static void hook(const std::string & path) {
+		if (s_done || path != s_target)
+			return;
+		s_done = true;
+		std::filesystem::rename(s_root, s_root + ".moved");
+		std::filesystem::create_directories(s_root + "/var");
+		std::filesystem::create_directories(s_root + "/log");
+		for (const char * name : { "var/restart.bin", "var/restart.bin.failed", "log/summary.txt" })
+			std::ofstream(s_root + "/" + name) << "the other run's " << name << "\n";
+	}
+};
+std::string RootTakenAway::s_target;
+std::string RootTakenAway::s_root;
+bool RootTakenAway::s_done = false;
+
+} // namespace
+
+
+/*! The files a run removes by name once they are no longer its results' (the note of an earlier
+	failed check point, the earlier run's summary) are removed in the output root it holds: a root
+	that lost its name the moment before leaves what has the name now as it is, and the run fails
+	saying so. */
+TEST(RestartFile, NothingIsRemovedByNameInARootThatLostItsName) {
+	namespace fs = std::filesystem;
+	enum Step { FirstBlockOfAnEarlierFile, FreshStartWithoutFile, FirstRowWithAnEarlierSummary };
+	const struct { const char * m_name; Step m_step; const char * m_target; } cases[] = {
+		{ "note removed at the first block", FirstBlockOfAnEarlierFile, "var/restart.bin.failed" },
+		{ "note beside no file removed at the start", FreshStartWithoutFile, "var/restart.bin.failed" },
+		{ "earlier summary removed at the first row", FirstRowWithAnEarlierSummary, "log/summary.txt" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/var"));
+		fs::create_directories(dir.path("O/log"));
+		const std::string root = dir.path("O");
+		if (c.m_step != FreshStartWithoutFile)
+			writeBlocks(root + "/var/restart.bin", {100, 200}, 3);
+		dir.write("O/var/restart.bin.failed", "Couldn't write file 'restart.bin': No space left.\n");
+		dir.write("O/log/summary.txt", "the earlier run's summary\n");
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(root, holder, errmsg)) << errmsg;
+
+		DecayModel model(3, 3e-5);
+		SolverControlFramework framework(&model);
+		framework.m_restartFilename = ZEK::Path(root + "/var/restart.bin");
+		framework.m_logDir = ZEK::Path(root + "/log");
+		framework.m_restartMode = 1;
+		RootTakenAway::s_target = root + "/" + c.m_target;
+		RootTakenAway::s_root = root;
+		RootTakenAway::s_done = false;
+		ZEK::OutputRootLock::afterPlaceResolved = &RootTakenAway::hook;
+		std::string failure;
+		try {
+			KorvinaTest::MessageRecorder quiet;
+			if (c.m_step == FirstBlockOfAnEarlierFile) {
+				std::vector<double> y = {1, 2, 3};
+				framework.appendRestartInfo(300, y.data());
+				// (the next file the run writes tells it)
+				framework.appendRestartInfo(400, y.data());
+			}
+			else
+				framework.restart(0);
+		}
+		catch (ZEK::Exception & ex) {
+			for (const std::string & message : KorvinaTest::messages(ex))
+				failure += message + "\n";
+		}
+		ZEK::OutputRootLock::afterPlaceResolved = nullptr;
+		EXPECT_TRUE(RootTakenAway::s_done) << "removed without reaching it through the root held";
+		for (const char * name : { "var/restart.bin", "var/restart.bin.failed", "log/summary.txt" })
+			EXPECT_EQ(fileBytes(root + "/" + name), std::string("the other run's ") + name + "\n") << name;
+		EXPECT_EQ(namesIn(root + "/var"), (std::vector<std::string>{ "restart.bin", "restart.bin.failed" }));
+		EXPECT_NE(failure.find("'" + root + "' was renamed or removed while this run held it"), std::string::npos)
+			<< failure;
+		// (in the root held, the file went)
+		EXPECT_FALSE(fs::exists(root + ".moved/" + c.m_target));
+	}
+}

@@ -13,8 +13,12 @@ namespace ZEK {
 	The lock is a POSIX record lock on the file FILE_NAME in the output root; the file holds the
 	process id and the start time (clock ticks since boot) of its holder. The holder also keeps
 	the root directory open with an flock() on it, so that a second process is refused while the
-	holder lives even when the lock file was removed by hand. The system releases both when the
-	holder ends, however it ends: the file of a dead holder is taken over. Other processes ask
+	holder lives even when the lock file was removed by hand (not where the directory takes no
+	flock(): on a file system without it, and for a directory this user may not list, which is
+	held by its place only; there the lock file alone keeps others out). The system releases both
+	when the holder ends, however it ends: the file of a dead holder is taken over. release()
+	unlocks both explicitly, so that a child the holder made by fork() without exec, which shares
+	the open directory, keeps no lock. Other processes ask
 	holder() without taking the lock themselves. Within one process a second lock of the same
 	directory is refused as well.
 
@@ -38,7 +42,9 @@ public:
 		it (holderPid is its process id) or the lock file cannot be made (holderPid is 0); errmsg
 		then says why. */
 	bool acquire(const std::string & directory, long & holderPid, std::string & errmsg);
-	/*! Removes the lock file and releases the lock (nothing without one). */
+	/*! Removes the lock file (from the directory held, when it is still the file locked) and
+		releases the lock (nothing without one). In a child made by fork() it only closes the
+		child's copies of the descriptors. */
 	void release();
 	/*! True while this object holds a lock. */
 	bool isHeld() const { return m_fd >= 0; }
@@ -62,6 +68,11 @@ public:
 	/*! Makes the hard link to at the name from as ::link() does (0, or -1 with errno), once
 		checkPlace() let both. */
 	static int linkByName(const std::string & from, const std::string & to);
+	/*! Copies the regular file from into a new file at the name to (none may be there: EEXIST
+		then) as std::filesystem::copy_file() does, both reached as by Place: true when copied, else
+		ec says why and nothing is left at to. A copy made in a root that lost its name meanwhile
+		is removed again, and this throws as checkPlace(). */
+	static bool copyByName(const std::string & from, const std::string & to, std::error_code & ec);
 	/*! For the clean-up of a failure on the way, which must not throw: removeByName() that removes
 		nothing (false) where checkPlace() would throw. */
 	static bool removeIfHeld(const std::string & path) noexcept;
@@ -158,6 +169,8 @@ public:
 private:
 	/*! The locked file. */
 	int			m_fd = -1;
+	/*! The process that took the lock (a child made by fork() holds copies of the descriptors). */
+	long		m_pid = 0;
 	/*! The locked directory, held open with an flock() on it. */
 	int			m_dirFd = -1;
 	std::string	m_path;

@@ -34,7 +34,9 @@ public:
 		directories (the caller has set those of an earlier instance aside; one the library did not
 		make is refused). A root taken up here is left unmarked again when it is refused. The lock
 		stays held when the root is ready, and is let go again when this call took it and fails.
-		Throws ZEK::Exception. */
+		A root whose lock the caller took (claim(), lock()) that lost its name meanwhile is neither
+		made again nor judged by what has the name now: the lock's lost-root error. Throws
+		ZEK::Exception. */
 	static void prepare(const ZEK::Path & root, ZEK::OutputRootLock & lock);
 
 	/*! Takes the lock of root and, when it is not marked, creates or takes it up: its parent must
@@ -51,14 +53,16 @@ public:
 		the first entry the FMU did not write. Returns true when the root is marked, found so or marked meanwhile by another
 		instance (then nothing is changed: the caller sets aside the directories of the earlier
 		instance there before it prepares the root), false when it was made or taken up here. The
-		lock is held on return, and let go again when this call took it and fails. Throws
+		lock is held on return, and let go again when this call took it and fails (a lock of root
+		held on entry that lost its name, which an earlier set-up left, is let go first). Throws
 		ZEK::Exception (also when another instance marked a root made here meanwhile). */
 	static bool claim(const ZEK::Path & root, ZEK::OutputRootLock & lock);
 
 	/*! As above, with the lock held while the root is prepared only. */
 	static void prepare(const ZEK::Path & root);
 
-	/*! Takes the lock of root (an existing directory) unless lock holds it already; throws
+	/*! Takes the lock of root (an existing directory) unless lock holds it already (one of root
+		that lost its name, which an earlier set-up left, is let go and taken anew); throws
 		ZEK::Exception naming the holder (another instance or solver run) or the reason. */
 	static void lock(ZEK::OutputRootLock & lock, const ZEK::Path & root);
 
@@ -102,8 +106,13 @@ public:
 private:
 	/*! As claim(); takenUp is true when an unmarked root was taken up here. */
 	static bool claim(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp);
-	/*! One judgement of claim(), without waiting for another holder. */
+	/*! One judgement of claim(), without waiting for another holder. A lock of root held on entry
+		(the caller's set-up took it) that lost its name fails it with the lock's lost-root error. */
 	static bool claimOnce(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp);
+	/*! The judgement of claimOnce(); held: the lock of root was held on entry. */
+	static bool judge(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp, bool held);
+	/*! As lock(), keeping a lock of root held that lost its name. */
+	static void takeLock(ZEK::OutputRootLock & lock, const ZEK::Path & root);
 	/*! How often claim() asks again, 20 ms apart, before a root another process holds is refused. */
 	static const int HOLDER_WAITS = 25;
 
