@@ -28,6 +28,22 @@ QByteArray unescaped(const QByteArray & field) {
 	return out;
 }
 
+/*! Undoes the overlay's own escapes of a folder named in its options (after the mount table's):
+	a comma is given as \, a colon as \: and a backslash as \\. */
+QByteArray overlayUnescaped(const QByteArray & name) {
+	QByteArray out;
+	out.reserve(name.size());
+	for (int i = 0; i < name.size(); ++i) {
+		if (name[i] == '\\' && i + 1 < name.size()
+			&& (name[i + 1] == ',' || name[i + 1] == ':' || name[i + 1] == '\\'))
+		{
+			++i;
+		}
+		out.append(name[i]);
+	}
+	return out;
+}
+
 /*! True when path is the mount point or lies below it. */
 bool isBelow(const QByteArray & path, const QByteArray & mountPoint) {
 	if (mountPoint == "/")
@@ -69,8 +85,9 @@ QString KorOverlayUpperLayer::upperPathOf(const QString & canonicalName, const Q
 	QByteArray upper;
 	for (const QByteArray & option : options.split(','))
 		if (option.startsWith("upperdir="))
-			upper = unescaped(option.mid(9));
-	if (upper.isEmpty())
+			upper = overlayUnescaped(unescaped(option.mid(9)));
+	// a folder named relative to the folder the mount was made from cannot be found from here
+	if (!upper.startsWith('/'))
 		return QString();
 	QByteArray below = path.mid(mountPoint == "/" ? 0 : mountPoint.size());
 	if (root != "/")

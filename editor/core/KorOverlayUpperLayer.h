@@ -15,7 +15,8 @@ public:
 		reach, an overlay in user space that names no upper folder). */
 	static bool holds(const QString & canonicalName);
 	/*! The path in the upper folder of the overlay the name is on, after the mount table given (the
-		text of /proc/self/mountinfo); empty where the name is on no overlay with an upper folder. */
+		text of /proc/self/mountinfo); empty where the name is on no overlay with an upper folder, and
+		where that folder was named by a relative path (it cannot be told where it is). */
 	static QString upperPathOf(const QString & canonicalName, const QByteArray & mountInfo);
 };
 

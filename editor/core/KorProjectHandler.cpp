@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -838,8 +839,8 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 	// the very same file reached by another way (its folder moved and a link left at the old name, a
 	// folder link replaced by the folder it named): it is the project's file, at its new place
 	if (!now.isEmpty() && now != m_projectFileRead) {
-		const FileIdentity identity = FileIdentity::of(fileName);
-		if (m_projectFileIdentity.m_known && identity.sameFileAs(m_projectFileIdentity)) {
+		const FileIdentity identity = FileIdentity::of(fileName, m_projectFileIdentity);
+		if (m_projectFileIdentity.m_known && identity.sameBytesFileAs(m_projectFileIdentity)) {
 			settleCopyUp(m_projectFileIdentity, identity);
 			m_projectFileRead = now;
 			rememberProjectFolder(now, false);
@@ -897,13 +898,18 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 			"Save As to choose the file to save it in.").arg(read, name, QDir::toNativeSeparators(place));
 	}
 	// the same path: the same file only where it is one (what is no file is refused by the writer)
-	const FileIdentity identity = FileIdentity::of(fileName);
+	const FileIdentity identity = FileIdentity::of(fileName, m_projectFileIdentity);
 	if (!m_projectFileIdentity.m_known || !identity.m_known)
 		return QString();
-	if (identity.sameFileAs(m_projectFileIdentity)) {
+	if (identity.sameBytesFileAs(m_projectFileIdentity)) {
 		settleCopyUp(m_projectFileIdentity, identity);
 		return QString();
 	}
+	// copied up or another file in its place: its bytes are not those last read or written
+	if (identity.onlyBytesTell(m_projectFileIdentity))
+		return tr("The project was read from '%1', but the file there now holds other bytes than those the project "
+			"was last read or saved with: another file has been put in its place, or another program has changed "
+			"it. The project is not saved over it; use Save As to choose the file to save it in.").arg(read);
 	return tr("The project was read from '%1', but another file has been put in its place since. The project is "
 		"not saved over it; use Save As to choose the file to save it in.").arg(read);
 }
@@ -916,6 +922,9 @@ void KorProjectHandler::rememberProjectFile(const QString & fileName, bool writt
 	// there, and neither is copied up again
 	m_projectFileIdentity.m_bornSettled = m_projectFileIdentity.m_bornChangesInPlace
 		&& (written || KorOverlayUpperLayer::holds(m_projectFileRead));
+	// where the upper layer cannot be found, only the bytes tell a copy-up from another file later
+	if (m_projectFileIdentity.m_bornChangesInPlace)
+		m_projectFileIdentity.m_digest = FileIdentity::digestOf(fileName);
 	rememberProjectFolder(m_projectFileRead.isEmpty() ? fileName : m_projectFileRead, written);
 }
 
@@ -978,6 +987,25 @@ KorProjectHandler::FileIdentity KorProjectHandler::FileIdentity::of(const QStrin
 }
 
 
+KorProjectHandler::FileIdentity KorProjectHandler::FileIdentity::of(const QString & fileName,
+	const FileIdentity & remembered)
+{
+	FileIdentity identity = of(fileName);
+	if (identity.onlyBytesTell(remembered))
+		identity.m_digest = digestOf(fileName);
+	return identity;
+}
+
+
+QByteArray KorProjectHandler::FileIdentity::digestOf(const QString & fileName) {
+	QFile file(fileName);
+	QCryptographicHash hash(QCryptographicHash::Sha256);
+	if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+		return QByteArray();
+	return hash.result();
+}
+
+
 KorProjectHandler::FileIdentity KorProjectHandler::FileIdentity::ofFolder(const QString & folderName) {
 	return identityOf(folderName, S_IFDIR);
 }
@@ -996,6 +1024,21 @@ bool KorProjectHandler::FileIdentity::sameFileAs(const FileIdentity & other) con
 			|| ((m_bornChangesInPlace || other.m_bornChangesInPlace) && !m_bornSettled && !other.m_bornSettled);
 	// mounted again under another device number: the same only where the birth time tells so
 	return sameBirth;
+}
+
+
+bool KorProjectHandler::FileIdentity::onlyBytesTell(const FileIdentity & other) const {
+	return m_known && other.m_known && m_device == other.m_device && m_inode == other.m_inode
+		&& m_bornKnown && other.m_bornKnown
+		&& (m_bornSeconds != other.m_bornSeconds || m_bornNanoseconds != other.m_bornNanoseconds)
+		&& (m_bornChangesInPlace || other.m_bornChangesInPlace) && !m_bornSettled && !other.m_bornSettled;
+}
+
+
+bool KorProjectHandler::FileIdentity::sameBytesFileAs(const FileIdentity & other) const {
+	if (!sameFileAs(other))
+		return false;
+	return !onlyBytesTell(other) || (!m_digest.isEmpty() && m_digest == other.m_digest);
 }
 
 

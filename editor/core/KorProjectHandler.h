@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -110,7 +111,9 @@ public:
 		now names another file than the one the project was read from or last written to (a link or a
 		folder link repointed, another file put in its place, the file a link names gone). Empty when
 		it still names that file, also by another way (its folder moved and a link left at the old
-		name: the new way is remembered), or names none where that file was (a save makes it anew). */
+		name: the new way is remembered), or names none where that file was (a save makes it anew).
+		Where device, inode and birth time cannot tell a copy-up from another file (on an overlay, see
+		FileIdentity::onlyBytesTell()), it is that file only with the bytes last read or written. */
 	QString fileChangedRefusal() const { return fileChangedRefusal(m_projectFileName); }
 
 	/*! Which file (or folder) a name leads to: another one put at the name since (a copy, another
@@ -134,11 +137,19 @@ public:
 		bool				m_bornSettled = false;
 		/*! False where no regular file (for ofFolder() no folder) was seen at the name. */
 		bool				m_known = false;
+		/*! The SHA-256 digest of the file's bytes, where taken (see of() with another identity, and
+			the identity the editor remembers of the file it read or wrote on an overlay): empty otherwise. */
+		QByteArray			m_digest;
 
 		/*! The identity of the regular file the name leads to (unknown for anything else). */
 		static FileIdentity of(const QString & fileName);
+		/*! As of(), with the digest of the file's bytes where only they tell whether it is the file
+			of the identity remembered (see onlyBytesTell()). */
+		static FileIdentity of(const QString & fileName, const FileIdentity & remembered);
 		/*! The identity of the folder the name leads to (unknown for anything else). */
 		static FileIdentity ofFolder(const QString & folderName);
+		/*! The SHA-256 digest of the bytes of the file at the name; empty where it cannot be read. */
+		static QByteArray digestOf(const QString & fileName);
 		/*! True for the same file: the same inode on the same device with the same birth time
 			(where it is known, and not on a file system that changes it in place unless either
 			identity is settled), or the same inode with the same birth time on another device (the
@@ -148,6 +159,14 @@ public:
 		bool sameFileAs(const FileIdentity & other) const;
 		/*! True for the same file with another birth time: a copy-up (see sameFileAs()). */
 		bool copiedUpFrom(const FileIdentity & other) const;
+		/*! True where device, inode and birth time cannot tell whether the other is the same file: the
+			same inode on the same device with another birth time on a file system that changes it in
+			place, neither identity settled (a copy-up, or another file that got the inode number). */
+		bool onlyBytesTell(const FileIdentity & other) const;
+		/*! As sameFileAs(), but where only the bytes tell (see onlyBytesTell()) the same file only with
+			the same digest: a copy-up changes no byte, other bytes are another file or changes made by
+			another program. For files only (a folder has no bytes: see sameFileAs()). */
+		bool sameBytesFileAs(const FileIdentity & other) const;
 	};
 
 	/*! Marks the project modified and emits modified(). */

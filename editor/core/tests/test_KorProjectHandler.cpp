@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -2061,9 +2062,19 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesNoOtherFileThanTheOneItWasReadFrom
 	super-user mounts it, elsewhere the test is skipped. */
 class ScratchOverlay {
 public:
+	/*! How the layers are named at the mount. */
+	enum Layers {
+		AbsoluteLayers,
+		/*! The upper folder's name holds a blank and a comma (escaped for the mount as "\,"). */
+		UpperNameWithComma,
+		/*! The layers named relative to the folder the mount is made from. */
+		RelativeLayers
+	};
+
 	/*! prepareLower fills the lower folder before the overlay is mounted over it. */
 	explicit ScratchOverlay(const std::string & base,
-		const std::function<void(const std::string &)> & prepareLower = std::function<void(const std::string &)>())
+		const std::function<void(const std::string &)> & prepareLower = std::function<void(const std::string &)>(),
+		Layers layers = AbsoluteLayers)
 		: m_base(base)
 	{
 		if (::geteuid() != 0)
@@ -2075,16 +2086,21 @@ public:
 		if (!run("mount -o loop " + base + "/e4.img " + base + "/e4"))
 			return;
 		m_mounts.push_back(base + "/e4");
+		const std::string upper = layers == UpperNameWithComma ? "u p,1" : "up";
 		fs::create_directories(base + "/e4/lo");
-		fs::create_directories(base + "/e4/up");
+		fs::create_directories(base + "/e4/" + upper);
 		fs::create_directories(base + "/e4/wk");
 		if (prepareLower)
 			prepareLower(base + "/e4/lo");
-		if (!run("mount -t overlay overlay -o lowerdir=" + base + "/e4/lo,upperdir=" + base + "/e4/up,workdir="
-			+ base + "/e4/wk " + base + "/ov"))
-		{
+		std::string command;
+		if (layers == RelativeLayers)
+			command = "cd '" + base + "' && mount -t overlay overlay -o lowerdir=e4/lo,upperdir=e4/up,workdir=e4/wk ov";
+		else
+			command = "mount -t overlay overlay -o 'lowerdir=" + base + "/e4/lo,upperdir=" + base + "/e4/"
+				+ (layers == UpperNameWithComma ? std::string("u p\\,1") : upper) + ",workdir=" + base + "/e4/wk' '"
+				+ base + "/ov'";
+		if (!run(command))
 			return;
-		}
 		m_mounts.push_back(base + "/ov");
 	}
 	~ScratchOverlay() {
@@ -2195,24 +2211,95 @@ TEST_F(KorProjectHandlerTest, OnAnOverlayAFileOrFolderWithTheInodeNumberOfThePro
 }
 
 
-/*! On an overlay a file of the lower layer changed in place by another program is copied up to a
-	new birth time under the same inode: it is the same file, saved as such. */
-TEST_F(KorProjectHandlerTest, OnAnOverlayALowerFileCopiedUpIsTheSameFile) {
-	ScratchOverlay overlay(m_dir.path("overlay"), [](const std::string & lower) {
-		fs::create_directories(lower + "/p");
-		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", lower + "/p/Wall1D.k6p");
-	});
-	if (!overlay.mounted())
+/*! On an overlay a file of the lower layer copied up (its mode changed by another program) is the same
+	file, saved as such; one edited in place by another program, and another project put at the inode
+	number of one of the upper layer, hold other bytes than the project was read with: a plain save is
+	refused and writes nothing. So also where the upper folder is not found by the name the mount
+	table gives (named relative to where the mount was made; named with a comma, escaped). */
+TEST_F(KorProjectHandlerTest, OnAnOverlayOnlyTheFileWithTheBytesReadIsSavedOver) {
+	const struct {
+		const char *			name;
+		ScratchOverlay::Layers	layers;
+	} kinds[] = {
+		{ "layers named by absolute paths", ScratchOverlay::AbsoluteLayers },
+		{ "an upper folder named with a comma", ScratchOverlay::UpperNameWithComma },
+		{ "layers named by relative paths", ScratchOverlay::RelativeLayers },
+	};
+	enum Change { ModeChanged, EditedInPlace, ReplacedKeepingInodeNumber };
+	const struct {
+		const char *	name;
+		Change			change;
+		bool			saved;
+	} changes[] = {
+		{ "a lower file copied up by a change of its mode", ModeChanged, true },
+		{ "a lower file edited in place by another program", EditedInPlace, false },
+		{ "a file of the upper layer removed and another project put at its inode number", ReplacedKeepingInodeNumber, false },
+	};
+	const std::string otherText = "another project, copied in by another program";
+	int mounted = 0;
+	for (const auto & kind : kinds) {
+		SCOPED_TRACE(kind.name);
+		ScratchOverlay overlay(m_dir.path("overlay" + std::to_string(static_cast<int>(kind.layers))),
+			[](const std::string & lower) {
+				fs::create_directories(lower + "/p");
+				fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", lower + "/p/Wall1D.k6p");
+				fs::create_directories(lower + "/r");
+				fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", lower + "/r/Wall1D.k6p");
+			}, kind.layers);
+		if (!overlay.mounted())
+			continue;
+		++mounted;
+		for (const auto & c : changes) {
+			SCOPED_TRACE(c.name);
+			std::string file = overlay.path(c.change == ModeChanged ? "p/Wall1D.k6p" : "r/Wall1D.k6p");
+			if (c.change == ReplacedKeepingInodeNumber) {
+				// put there through the overlay before the editor opened it
+				fs::create_directories(overlay.path("q"));
+				file = overlay.path("q/Wall1D.k6p");
+				fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", file);
+			}
+			handler().loadProject(nullptr, q(file), false);
+			ASSERT_TRUE(handler().isValid());
+			std::string expected;
+			if (c.change == ModeChanged) {
+				fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+					fs::perm_options::replace);
+			}
+			else if (c.change == EditedInPlace) {
+				std::ofstream(file, std::ios::binary | std::ios::app) << "\n<!-- edited in place -->\n";
+				expected = fileContents(file);
+			}
+			else {
+				if (!overlay.replaceKeepingInodeNumber(file, otherText)) {
+					EXPECT_TRUE(handler().closeProject(nullptr));
+					continue;
+				}
+				expected = otherText;
+			}
+			EXPECT_EQ(c.saved, handler().fileChangedRefusal().isEmpty()) << handler().fileChangedRefusal().toStdString();
+			handler().project().m_projectName = "saved again";
+			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			m_boxes = Boxes();
+			if (c.saved) {
+				EXPECT_EQ(0, handler().saveProject(nullptr, q(file), true));
+				EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+				EXPECT_NE(std::string::npos, fileContents(file).find("saved again"));
+			}
+			else {
+				EXPECT_EQ(1, handler().saveProject(nullptr, q(file), true));
+				EXPECT_EQ(1, m_boxes.critical.size());
+				EXPECT_TRUE(m_boxes.critical.join("\n").contains(QFileInfo(q(file)).canonicalFilePath()))
+					<< m_boxes.critical.join("\n").toStdString();
+				EXPECT_EQ(expected, fileContents(file));
+				EXPECT_FALSE(fs::exists(file + ".bak"));
+			}
+			Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+				QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+			EXPECT_TRUE(handler().closeProject(nullptr));
+		}
+	}
+	if (mounted == 0)
 		GTEST_SKIP() << "no overlay can be mounted here";
-	const std::string file = overlay.path("p/Wall1D.k6p");
-	handler().loadProject(nullptr, q(file), false);
-	ASSERT_TRUE(handler().isValid());
-	std::ofstream(file, std::ios::binary | std::ios::app) << "\n<!-- edited in place -->\n";
-	EXPECT_EQ(QString(), handler().fileChangedRefusal());
-	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
-	m_boxes = Boxes();
-	EXPECT_EQ(0, handler().saveProject(nullptr, q(file), true));
-	EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
 }
 
 
@@ -2298,6 +2385,78 @@ TEST(KorProjectHandlerFileIdentity, TheSameFileChangedInPlaceOrMountedAgainIsThe
 	EXPECT_FALSE(Identity::of(q(dir.str())).m_known) << "a folder is no file";
 	EXPECT_TRUE(Identity::ofFolder(q(dir.str())).m_known);
 	EXPECT_FALSE(Identity::ofFolder(q(file)).m_known) << "a file is no folder";
+}
+
+
+/*! Where device, inode and birth time cannot tell (an overlay, neither identity settled, the same
+	inode with another birth time: a copy-up or another file at the inode number), the bytes do: the
+	same digest as the editor last read or wrote is the same file, other bytes (or none known) are not.
+	Where the identity tells, the bytes change nothing. */
+TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
+	using Identity = KorProjectHandler::FileIdentity;
+	const QByteArray ours = QCryptographicHash::hash("the project as read", QCryptographicHash::Sha256);
+	const QByteArray theirs = QCryptographicHash::hash("another project", QCryptographicHash::Sha256);
+	const auto identity = [](unsigned long long inode, long long bornSeconds, bool overlay, bool settled,
+		const QByteArray & digest)
+	{
+		Identity id;
+		id.m_device = 2049;
+		id.m_inode = inode;
+		id.m_bornKnown = true;
+		id.m_bornSeconds = bornSeconds;
+		id.m_bornNanoseconds = 5;
+		id.m_bornChangesInPlace = overlay;
+		id.m_bornSettled = settled;
+		id.m_digest = digest;
+		id.m_known = true;
+		return id;
+	};
+	const struct {
+		const char *	name;
+		Identity		before;
+		Identity		now;
+		bool			onlyBytes;
+		bool			same;
+	} cases[] = {
+		{ "copied up on an overlay, the same bytes", identity(7, 100, true, false, ours),
+			identity(7, 200, true, false, ours), true, true },
+		{ "on an overlay, a new birth time with other bytes", identity(7, 100, true, false, ours),
+			identity(7, 200, true, false, theirs), true, false },
+		{ "on an overlay, a new birth time, the bytes not known before", identity(7, 100, true, false, QByteArray()),
+			identity(7, 200, true, false, theirs), true, false },
+		{ "on an overlay, a new birth time, the bytes not readable now", identity(7, 100, true, false, ours),
+			identity(7, 200, true, false, QByteArray()), true, false },
+		{ "on an overlay, settled: a new birth time with the same bytes", identity(7, 100, true, true, ours),
+			identity(7, 200, true, false, ours), false, false },
+		{ "on an overlay, the same birth time with other bytes (edited in place)", identity(7, 100, true, false, ours),
+			identity(7, 100, true, false, theirs), false, true },
+		{ "on an overlay, another inode with the same bytes", identity(7, 100, true, false, ours),
+			identity(8, 100, true, false, ours), false, false },
+		{ "elsewhere a new birth time with the same bytes", identity(7, 100, false, false, ours),
+			identity(7, 200, false, false, ours), false, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(c.onlyBytes, c.now.onlyBytesTell(c.before));
+		EXPECT_EQ(c.onlyBytes, c.before.onlyBytesTell(c.now));
+		EXPECT_EQ(c.same, c.now.sameBytesFileAs(c.before));
+		EXPECT_EQ(c.same, c.before.sameBytesFileAs(c.now));
+	}
+
+	// the digest is taken of the file at the name only where the bytes are needed
+	KorvinaTest::ScratchDir dir;
+	const std::string file = dir.str() + "/Wall1D.k6p";
+	std::ofstream(file, std::ios::binary) << "the project as read";
+	EXPECT_EQ(ours, Identity::digestOf(q(file)));
+	EXPECT_TRUE(Identity::digestOf(q(dir.str() + "/missing.k6p")).isEmpty());
+	Identity remembered = Identity::of(q(file));
+	ASSERT_TRUE(remembered.m_known);
+	EXPECT_TRUE(Identity::of(q(file), remembered).m_digest.isEmpty());
+	remembered.m_bornChangesInPlace = true;
+	remembered.m_bornKnown = true;
+	remembered.m_bornSeconds += 1;
+	const Identity now = Identity::of(q(file), remembered);
+	EXPECT_EQ(now.m_bornKnown ? ours : QByteArray(), now.m_digest);
 }
 
 
