@@ -13,13 +13,16 @@ KorBasicEditDialog::KorBasicEditDialog(QWidget * parent) :
 }
 
 
-void KorBasicEditDialog::showExactly(Panelo::ValidatingLineEdit * edit, double value) {
+void KorBasicEditDialog::showExactly(Panelo::ValidatingLineEdit * edit, double value,
+									 const std::function<bool(double)> & readsAsStored)
+{
 	const QLocale locale = Panelo::numberLocale();
 	QString text;
 	for (int digits = 15; digits <= 17; ++digits) {
 		text = locale.toString(value, 'g', digits);
 		bool ok = false;
-		if (locale.toDouble(text, &ok) == value && ok)
+		const double read = locale.toDouble(text, &ok);
+		if (ok && (read == value || (readsAsStored && readsAsStored(read))))
 			break;
 	}
 	edit->setText(text);

@@ -1,6 +1,8 @@
 #ifndef KorBasicEditDialogH
 #define KorBasicEditDialogH
 
+#include <functional>
+
 #include <QDialog>
 
 #include <KORVINA/PhysicalRange.h>
@@ -42,8 +44,11 @@ public:
 
 	/*! Shows the number in the fewest digits (15 to 17) that read back as exactly this number, so
 		that a stored value one step past a limit does not show as the limit and the largest
-		number does not show as one above it. */
-	static void showExactly(Panelo::ValidatingLineEdit * edit, double value);
+		number does not show as one above it. With readsAsStored, the fewest digits whose number
+		it takes (a stored value converted into the field's unit: 19.7 C stored in K shows as 19.7,
+		not as the 19.69999999999999 the conversion gives, when 19.7 C is the stored value). */
+	static void showExactly(Panelo::ValidatingLineEdit * edit, double value,
+							const std::function<bool(double)> & readsAsStored = nullptr);
 
 private:
 	/*! The common part of both checks. */

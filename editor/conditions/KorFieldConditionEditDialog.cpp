@@ -769,7 +769,15 @@ void KorFieldConditionEditDialog::fillParameterFields(int type) {
 		// a stored value in a unit the field cannot show, and a value a stored record of this
 		// type lacks, show as an empty field: left so, the record keeps them as they are
 		if (!std::isnan(value))
-			showExactly(f.edit, value);
+			showExactly(f.edit, value, [&p, &f](double shown) {
+				// (the shown number taken in the field's unit gives the stored value)
+				try {
+					return ZEK::Parameter(p.name, shown, f.unit).value == p.value;
+				}
+				catch (ZEK::Exception &) {
+					return false;
+				}
+			});
 		else if (!p.name.empty() || (m_index >= 0 && m_fc->m_type == f.type) || std::isnan(f.newValue))
 			f.edit->setText(QString());
 		else

@@ -510,3 +510,37 @@ TEST_F(KorFieldConditionPlainOkTest, AValueTypedAgainAsShownIsTakenAsTyped) {
 		EXPECT_EQ(xmlOf(result), xmlOf(expected));
 	}
 }
+
+
+TEST_F(KorFieldConditionPlainOkTest, AStoredValueShowsWithTheDigitsItWasStoredWith) {
+	// a stored value converted into the field's unit shows as the number that gives it back, not
+	// with the conversion's last digits; one that needs all its digits keeps them
+	const struct {
+		FieldCond::condition_t type; FieldCond::para_t para; double stored; const char * unit;
+		const char * edit; const char * shown;
+	} cases[] = {
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, 19.7, "C", "lineEditEnergySourceLimitT", "19.7" },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, 20.1, "C", "lineEditEnergySourceLimitT", "20.1" },
+		{ FieldCond::FT_EnergySource, FieldCond::FP_LimitT, 293.25, "K", "lineEditEnergySourceLimitT", "20.1" },
+		// (in the field's unit the stored value is 12.345678000000001 m: 12.345678 m would be another)
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_PhysicalHeight, 1234.5678, "cm",
+		  "lineEditWaterConvectionPhysicalHeight", "12.345678000000001" },
+		{ FieldCond::FT_WaterConvection, FieldCond::FP_PhysicalHeight, 0.30000000000000004, "m",
+		  "lineEditWaterConvectionPhysicalHeight", "0.30000000000000004" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(c.edit) + " " + ZEK::roundTripText(c.stored) + " " + c.unit);
+		FieldCond stored = fullRecord(c.type, false);
+		setPara(stored, c.para, c.stored, c.unit);
+		project().m_conditions.m_fieldConditions[1] = stored;
+		FieldCond result = stored;
+		QString shown;
+		const bool accepted = run(result, 1, [&] {
+			shown = edit(c.edit)->text();
+			pressOk();
+		});
+		EXPECT_EQ(shown, QString(c.shown));
+		EXPECT_TRUE(accepted) << m_boxes.join("\n").toStdString();
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+	}
+}
