@@ -28,6 +28,7 @@
 #include "KorBoundaryConditionWidgetWindDrivenRain.h"
 #include "KorBoundaryConditionWidgetWindDrivenRainASHRAE160.h"
 #include "KorIDName.h"
+#include "KorNameCompletion.h"
 #include "KorProjectHandler.h"
 #include "KorScheduleEditDialog.h"
 
@@ -74,6 +75,7 @@ KorBoundaryConditionEditDialog::KorBoundaryConditionEditDialog(QWidget * parent)
 	m_ui(new Ui::KorBoundaryConditionEditDialog)
 {
 	m_ui->setupUi(this);
+	KorNameCompletion::makeCaseSensitive(m_ui->comboBoxSchedule);
 	{
 		const QSignalBlocker block(m_ui->comboBoxType);
 		for (int type = 0; type < BoundaryCond::NUM_BT; ++type)

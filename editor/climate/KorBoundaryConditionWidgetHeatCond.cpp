@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <limits>
 
+#include <QLabel>
+
 #include <ZEK/Unit.h>
 
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/KeywordList.h>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
 
 
 KorBoundaryConditionWidgetHeatCond::KorBoundaryConditionWidgetHeatCond(QWidget * parent) :
@@ -124,9 +129,26 @@ bool KorBoundaryConditionWidgetHeatCond::checkData() {
 		if (!m_ui->widgetCCSelect->checkClimateCondition(t))
 			return false;
 	}
-	return checkLineEdit(m_ui->lineEditExchange)
-		&& checkLineEdit(m_ui->lineEditExchangeSlope)
-		&& checkLineEdit(m_ui->lineEditExchangeExp);
+	return checkField(m_ui->lineEditExchange)
+		&& checkField(m_ui->lineEditExchangeSlope)
+		&& checkField(m_ui->lineEditExchangeExp);
+}
+
+
+bool KorBoundaryConditionWidgetHeatCond::checkField(Panelo::ValidatingLineEdit * edit) {
+	if (!edit->isEnabled() || edit->isValid())
+		return true;
+	const QLabel * label = m_labels.value(edit, nullptr);
+	QString name = label != nullptr ? label->text().trimmed() : QString();
+	if (name.endsWith(':'))
+		name.chop(1);
+	const QString message = name.isEmpty() ? refusalText(edit, edit->text())
+		: edit->text().trimmed().isEmpty() ? tr("A value for '%1' is required.").arg(name)
+		: tr("Invalid value for '%1': %2").arg(name, edit->m_toolTip);
+	Panelo::Dialogs::critical(this, tr("Invalid input"), message);
+	edit->selectAll();
+	edit->setFocus();
+	return false;
 }
 
 

@@ -24,6 +24,9 @@ private slots:
 	void onClimateConditionEdited(int ccType, const QString & newName);
 
 private:
+	/*! As checkLineEdit(); a refused value is named by the label of its field and the field's rule. */
+	bool checkField(Panelo::ValidatingLineEdit * edit);
+
 	Ui::KorBoundaryConditionWidgetHeatCond *	m_ui;
 };
 

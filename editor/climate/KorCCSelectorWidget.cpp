@@ -24,6 +24,7 @@
 #include "KeywordListQt.h"
 #include "KorClimateConditionEditDialog.h"
 #include "KorGuiUtils.h"
+#include "KorNameCompletion.h"
 #include "KorProjectHandler.h"
 #include "KorUndoAddListItem.h"
 #include "KorUndoCommandBase.h"
@@ -166,6 +167,7 @@ int KorCCSelectorWidget::appendRow(const QString & labelText, const QString & to
 	label->setToolTip(toolTip);
 	QComboBox * combo = new QComboBox(this);
 	combo->setEditable(true);
+	KorNameCompletion::makeCaseSensitive(combo);
 	QPushButton * button = new QPushButton(this);
 	m_layout->addWidget(label, row, 0);
 	m_layout->addWidget(combo, row, 1);

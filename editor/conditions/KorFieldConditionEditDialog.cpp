@@ -33,6 +33,7 @@
 #include "KeywordListQt.h"
 #include "KorCCSelectorWidget.h"
 #include "KorIDName.h"
+#include "KorNameCompletion.h"
 #include "KorProjectHandler.h"
 #include "KorRangeRule.h"
 #include "KorScheduleEditDialog.h"
@@ -199,6 +200,7 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	m_ui(new Ui::KorFieldConditionEditDialog)
 {
 	m_ui->setupUi(this);
+	KorNameCompletion::makeCaseSensitive(m_ui->comboBoxSchedule);
 	m_ui->stackedWidget->setContentsMargins(0, 0, 0, 0);
 	m_ui->buttonBox->button(QDialogButtonBox::Help)->setEnabled(false);	// only the leakage page has help
 	{

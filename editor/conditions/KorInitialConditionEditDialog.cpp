@@ -8,6 +8,7 @@
 
 #include <QSignalBlocker>
 
+#include <ZEK/Exception.h>
 #include <ZEK/Unit.h>
 
 #include <KORVINA/InitialCond.h>
@@ -132,8 +133,14 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 		on_comboBoxType_currentIndexChanged(type);
 	}
 
-	// a value stored in a unit that does not fit the type opens as an empty field
-	m_ui->lineEditValue->setFromParameterOrClear(initialCond.m_value, KorGuiUtils::toUnit(m_ui->labelUnit->text()));
+	// a value stored in a unit that does not fit the type opens as an empty field; one that fits
+	// shows in all the digits it needs (a value one step past a limit does not show as the limit)
+	const ZEK::Unit shownUnit = KorGuiUtils::toUnit(m_ui->labelUnit->text());
+	m_ui->lineEditValue->setFromParameterOrClear(initialCond.m_value, shownUnit);
+	if (!initialCond.m_value.name.empty() && initialCond.m_value.IO_unit.baseId() == shownUnit.baseId())
+		showExactly(m_ui->lineEditValue, initialCond.m_value.get_value(shownUnit));
+	m_ui->lineEditValue->isValid();
+	m_shownValue = m_ui->lineEditValue->text();
 
 	// a stored molality shows as the solver reads it; a text it reads as no number shows as it is
 	const QString reference = QString::fromStdString(initialCond.m_reference);
@@ -145,37 +152,40 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 	m_referenceTyped = false;
 
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
+	if (accepted)
+		initialCond = resultRecord();
 	m_initialCond = nullptr;
-	if (!accepted)
-		return false;
+	return accepted;
+}
 
-	// the stored condition is edited: what the user left as it was keeps its value, unit and text
-	const InitialCond stored = initialCond;
-	initialCond.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
-	initialCond.m_type = static_cast<InitialCond::condition_t>(m_ui->comboBoxType->currentIndex());
-	const ZEK::Unit shownUnit = KorGuiUtils::toUnit(m_ui->labelUnit->text());
-	initialCond.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue, shownUnit);
-	const ZEK::Parameter & before = stored.m_value;
-	// compared as shown: near a base value of 0 (0 K for a temperature in C) the shown digits
-	// are all that is left as it was
-	if (initialCond.m_type == stored.m_type && !before.name.empty()
-		&& before.IO_unit.baseId() == shownUnit.baseId()
-		&& std::fabs(m_ui->lineEditValue->m_lastValidValue - before.get_value(shownUnit))
-			<= 1e-12 * std::fabs(before.get_value(shownUnit)))
-	{
-		initialCond.m_value = before;
-	}
+
+bool KorInitialConditionEditDialog::valueKeptAsStored() const {
+	// a value of a unit that does not fit the type showed as an empty field: it is not kept
+	return m_initialCond != nullptr && !m_initialCond->m_value.name.empty()
+		&& m_initialCond->m_type == m_ui->comboBoxType->currentIndex()
+		&& m_initialCond->m_value.IO_unit.baseId() == KorGuiUtils::toUnit(m_ui->labelUnit->text()).baseId()
+		&& m_ui->lineEditValue->text() == m_shownValue;
+}
+
+
+InitialCond KorInitialConditionEditDialog::resultRecord() const {
+	InitialCond result = m_initialCond != nullptr ? *m_initialCond : InitialCond();
+	const InitialCond::condition_t storedType = result.m_type;
+	result.m_name = KorIDName::fromTyped(m_ui->lineEditName->text()).toStdString();
+	result.m_type = static_cast<InitialCond::condition_t>(m_ui->comboBoxType->currentIndex());
+	if (!valueKeptAsStored())
+		result.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue, KorGuiUtils::toUnit(m_ui->labelUnit->text()));
 	if (m_ui->lineEditReference->isEnabled()) {
 		const QString text = m_ui->lineEditReference->text().trimmed();
-		if (m_referenceTyped || text != shownReference.trimmed()) {
+		if (m_referenceTyped || text != m_shownReference.trimmed()) {
 			bool ok = false;
 			const double value = KorGuiUtils::toDouble(text, &ok);
-			initialCond.m_reference = ok ? typedMolalityText(text, value) : text.toStdString();
+			result.m_reference = ok ? typedMolalityText(text, value) : text.toStdString();
 		}
 	}
-	else if (initialCond.m_type != stored.m_type)
-		initialCond.m_reference.clear();
-	return true;
+	else if (result.m_type != storedType)
+		result.m_reference.clear();
+	return result;
 }
 
 
@@ -185,14 +195,26 @@ void KorInitialConditionEditDialog::accept() {
 	};
 	if (!KorIDName::accept(this, m_ui->lineEditName, taken, KorIDName::Highlight::Focus))
 		return;
-	if (!checkInput(m_ui->lineEditValue))
-		return;
-	// the solver's range of the quantity, in the unit shown
-	KORVINA::PhysicalRange::Quantity quantity;
-	if (rangeOf(m_ui->comboBoxType->currentIndex(), quantity)
-		&& (!checkRange(m_ui->lineEditValue, KorGuiUtils::toUnit(m_ui->labelUnit->text()), quantity)
-			|| !checkStoredValue(quantity)))
-	{
+	// a value left as it was is judged as stored; one typed into as typed, in the unit shown,
+	// by the physical range of its quantity first (the box names the typed value and the range)
+	if (!valueKeptAsStored()) {
+		if (!checkInput(m_ui->lineEditValue))
+			return;
+		KORVINA::PhysicalRange::Quantity quantity;
+		if (rangeOf(m_ui->comboBoxType->currentIndex(), quantity)
+			&& !checkRange(m_ui->lineEditValue, KorGuiUtils::toUnit(m_ui->labelUnit->text()), quantity))
+			return;
+	}
+	// the solver's own check of the condition as OK stores it
+	try {
+		resultRecord().checkParameters();
+	}
+	catch (ZEK::Exception & ex) {
+		const QString cause = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+			: ex.messageStack().front().m_message);
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Invalid initial value.") + "\n" + cause);
+		m_ui->lineEditValue->selectAll();
+		m_ui->lineEditValue->setFocus();
 		return;
 	}
 
@@ -232,31 +254,6 @@ void KorInitialConditionEditDialog::accept() {
 		}
 	}
 	QDialog::accept();
-}
-
-
-bool KorInitialConditionEditDialog::checkStoredValue(KORVINA::PhysicalRange::Quantity q) {
-	if (m_initialCond == nullptr || m_initialCond->m_value.name.empty()
-		|| m_initialCond->m_type != m_ui->comboBoxType->currentIndex())
-		return true;
-	// a value the user changed was judged as shown; one left as it was is judged as stored,
-	// exactly as the solver judges it (a stored value one step past a limit may show as the limit)
-	const ZEK::Parameter & stored = m_initialCond->m_value;
-	const ZEK::Unit unit = KorGuiUtils::toUnit(m_ui->labelUnit->text());
-	if (stored.IO_unit.baseId() != unit.baseId())
-		return true;
-	const double shown = stored.get_value(unit);
-	if (!(std::fabs(m_ui->lineEditValue->m_lastValidValue - shown) <= 1e-12 * std::fabs(shown)))
-		return true;
-	const std::string problem = KORVINA::PhysicalRange::problem(q, stored.value);
-	if (problem.empty())
-		return true;
-	Panelo::Dialogs::critical(this, QString(), tr("The value %1 %2 is %3")
-		.arg(QString::number(stored.get_value(stored.IO_unit), 'g', 17), QString::fromStdString(stored.IO_unit.name()),
-			 QString::fromStdString(problem)).trimmed());
-	m_ui->lineEditValue->selectAll();
-	m_ui->lineEditValue->setFocus();
-	return false;
 }
 
 

@@ -35,15 +35,19 @@ private slots:
 	void on_comboBoxType_currentIndexChanged(int index);
 
 private:
-	/*! True unless the stored value, left as it was, lies outside the range of the quantity;
-		then shows why and focuses the value. */
-	bool checkStoredValue(KORVINA::PhysicalRange::Quantity q);
+	/*! The condition as OK stores it: what the user left as it was keeps its value, unit and
+		text, a value or reference typed into is taken as typed. */
+	KORVINA::InitialCond resultRecord() const;
+	/*! True when the value field shows the stored value as edit() filled it in. */
+	bool valueKeptAsStored() const;
 
 	Ui::KorInitialConditionEditDialog *	m_ui;
 	/*! The condition being edited (not owned, valid only during edit()). */
 	KORVINA::InitialCond *				m_initialCond = nullptr;
 	/*! Position of the edited condition in the project list; -1 when it is not in the project. */
 	int									m_index = -1;
+	/*! The value text edit() showed for the stored condition. */
+	QString								m_shownValue;
 	/*! The reference text edit() showed for the stored condition. */
 	QString								m_shownReference;
 	/*! True once the reference was typed into after the dialog filled it. */

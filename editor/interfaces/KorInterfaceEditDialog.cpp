@@ -110,20 +110,52 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index) {
 			edit->isValid();
 	// what the form holds before the user changes anything: a stored interface that the user
 	// left as it was stays as it was read (generated references, the values of a preset)
-	KORVINA::Interface shown = iface;
-	storeInterface(shown);
-	const std::string shownText = xmlText(shown);
+	m_shown.reset(new KORVINA::Interface(iface));
+	storeInterface(*m_shown);
+	m_shownText = xmlText(*m_shown);
 	const int result = Panelo::Dialogs::exec(*this);
-	if (result == QDialog::Accepted) {
-		KORVINA::Interface edited = iface;
-		storeInterface(edited);
-		if (index < 0)
-			iface = edited;
-		else if (xmlText(edited) != shownText)
-			iface = keepingUntouched(iface, shown, edited);
-	}
+	if (result == QDialog::Accepted)
+		iface = resultRecord();
+	m_shown.reset();
 	m_interface = nullptr;
 	return result == QDialog::Accepted;
+}
+
+
+KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
+	KORVINA::Interface edited = m_interface != nullptr ? *m_interface : KORVINA::Interface();
+	storeInterface(edited);
+	if (m_interface == nullptr || m_index < 0 || m_shown == nullptr)
+		return edited;
+	if (xmlText(edited) == m_shownText)
+		return *m_interface;
+	return keepingUntouched(*m_interface, *m_shown, edited);
+}
+
+
+bool KorInterfaceEditDialog::checkResultRecord() {
+	try {
+		resultRecord().checkParameters();
+	}
+	catch (ZEK::Exception & ex) {
+		// the innermost entry says why; an angle it names gets the cursor
+		const QString cause = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+			: ex.messageStack().front().m_message);
+		const struct { const char * name; Panelo::ValueInputComboBox * box; QString message; } angles[] = {
+			{ "Orientation", m_ui->comboBoxOrientation, tr("Orientation angle out of range.") },
+			{ "Inclination", m_ui->comboBoxInclination, tr("Inclination angle out of range.") } };
+		for (const auto & a : angles) {
+			const QString name = QString::fromLatin1(a.name);
+			if (!cause.contains("'" + name + "'") && !cause.startsWith(name + " "))
+				continue;
+			Panelo::Dialogs::critical(this, tr("Input error"), a.message + "\n" + cause);
+			a.box->setFocus();
+			return false;
+		}
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Invalid parameter of the interface.") + "\n" + cause);
+		return false;
+	}
+	return true;
 }
 
 
@@ -306,6 +338,8 @@ bool KorInterfaceEditDialog::checkInput() {
 	const int t = currentType();
 	if ((t == Interface::IT_EngineeringIndoor || t == Interface::IT_EngineeringOutdoor || t == Interface::IT_GroundContact)
 		&& !pageWidget(t)->checkInput())
+		return false;
+	if (!m_ui->groupBoxSurfaceProperties->isHidden() && !checkResultRecord())
 		return false;
 	// two interfaces must not write one generated climate file ("A:B" and "A?B")
 	const KorProjectHandler * handler = KorProjectHandler::instance();

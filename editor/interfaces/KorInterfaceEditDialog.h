@@ -2,6 +2,7 @@
 #define KorInterfaceEditDialogH
 
 #include <map>
+#include <memory>
 
 #include <string>
 
@@ -56,6 +57,12 @@ private:
 		form); a change of type or model gives the form's record. */
 	static KORVINA::Interface keepingUntouched(const KORVINA::Interface & stored, const KORVINA::Interface & shown,
 		const KORVINA::Interface & edited);
+	/*! The interface as OK stores it: a new one as the form holds it; a stored one as it was read
+		when the form holds it as shown, else with what the user changed. */
+	KORVINA::Interface resultRecord();
+	/*! True unless the solver refuses the parameters of the interface OK would store; then names
+		the field (an angle) and the reason. */
+	bool checkResultRecord();
 	/*! The interface type of the current type entry. */
 	int currentType() const;
 	/*! The page widget of the interface type (null for none). */
@@ -68,6 +75,9 @@ private:
 	/*! While edit() runs: the edited interface (not owned) and its project index. */
 	KORVINA::Interface *			m_interface = nullptr;
 	int								m_index = -1;
+	/*! The form's record as edit() filled it in, and its project-file text. */
+	std::unique_ptr<KORVINA::Interface>	m_shown;
+	std::string						m_shownText;
 };
 
 #endif // KorInterfaceEditDialogH

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QUndoStack>
 
 #include <KORVINA/BoundaryCond.h>
@@ -362,4 +363,27 @@ TEST_F(KorBoundaryConditionEditDialogTest, AcceptedRecordKeepsWhatThePageDoesNot
 	EXPECT_TRUE(m_dlg.edit(bc, 0));
 	EXPECT_EQ(bc.m_scheduleName, "");
 	EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+
+TEST_F(KorBoundaryConditionEditDialogTest, TypedScheduleNameKeepsItsCaseOnLeavingTheField) {
+	// a name that differs from a schedule only in case is not taken for that schedule
+	BoundaryCond bc = outsideHeat();
+	QString left;
+	m_onEdit = [&](QDialog & d) {
+		d.show();
+		QApplication::setActiveWindow(&d);
+		QLineEdit * typed = combo("comboBoxSchedule")->lineEdit();
+		typed->setFocus();
+		typed->selectAll();
+		QTest::keyClicks(typed, "heating");
+		QTest::keyClick(typed, Qt::Key_Tab);
+		left = combo("comboBoxSchedule")->currentText();
+		EXPECT_FALSE(pressOk());
+		d.hide();
+	};
+	EXPECT_FALSE(m_dlg.edit(bc, 0));
+	EXPECT_EQ(left, QString("heating"));
+	EXPECT_EQ(m_boxes, QStringList({ "Input error: There is no schedule with the ID name 'heating' defined." }));
+	EXPECT_TRUE(bc.m_scheduleName.empty());
 }

@@ -1,6 +1,7 @@
 #include "test_KorBCKindFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <Panelo/ValidatingLineEdit.h>
 
@@ -168,7 +169,12 @@ TEST_F(KorBCKindHeatCond, ExchangeFieldsRefuseWhatTheirRangeExcludes) {
 			EXPECT_TRUE(m_boxes.empty());
 		}
 		else {
-			EXPECT_EQ(boxTexts(), std::vector<std::string>{ INVALID_INPUT });
+			// the box names the field by its label, and why
+			QString label = m_page.findChild<QLabel *>(QString(c.field).replace("lineEdit", "label"))->text();
+			label.chop(1);
+			const QString why = QString(c.text).isEmpty() ? QString("A value for '%1' is required.").arg(label)
+				: QString("Invalid value for '%1': %2").arg(label, edit(c.field)->m_toolTip);
+			EXPECT_EQ(boxTexts(), std::vector<std::string>{ ("Invalid input / " + why).toStdString() });
 			EXPECT_EQ(QApplication::focusWidget(), edit(c.field));
 		}
 	}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <ZEK/Conversion.h>
 
@@ -149,12 +151,12 @@ TEST_F(KorInitialConditionEditDialogTest, ValueIsStoredInTheUnitShownWithoutConv
 
 	// a type change keeps the typed number and takes the new unit
 	ASSERT_TRUE(run(c, 1, [&]() {
-		typeBox()->setCurrentIndex(InitialCond::IT_CapillaryPressure);
-		EXPECT_EQ(unit(), QString("Pa"));
+		typeBox()->setCurrentIndex(InitialCond::IT_MoistureMass);
+		EXPECT_EQ(unit(), QString("kg/m3"));
 		EXPECT_EQ(value()->text(), QString("80"));
 	}));
-	EXPECT_EQ(c.m_type, InitialCond::IT_CapillaryPressure);
-	EXPECT_EQ(c.m_value.IO_unit.name(), "Pa");
+	EXPECT_EQ(c.m_type, InitialCond::IT_MoistureMass);
+	EXPECT_EQ(c.m_value.IO_unit.name(), "kg/m3");
 	EXPECT_DOUBLE_EQ(c.m_value.value, 80);
 }
 
@@ -363,11 +365,96 @@ TEST_F(KorInitialConditionEditDialogTest, StoredValueJustPastALimitIsRefusedAsSt
 		EXPECT_EQ(c.m_value.IO_unit.name(), stored.m_value.IO_unit.name());
 		if (!cs.accepted) {
 			ASSERT_EQ(m_boxes.size(), 1);
-			EXPECT_TRUE(m_boxes[0].startsWith(": The value ")) << m_boxes[0].toStdString();
+			EXPECT_TRUE(m_boxes[0].startsWith("Input error: Invalid initial value.\n")) << m_boxes[0].toStdString();
 			EXPECT_EQ(m_focus, QStringList("lineEditValue"));
 		}
 		else {
 			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 		}
 	}
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, PlainOkTakesAStoredValueExactlyWhenTheSolverDoes) {
+	// left as it was, the stored record is judged by the solver's own check and kept unchanged
+	const struct { InitialCond::condition_t type; double value; const char * unit; const char * reference;
+		const char * refusal; } cases[] = {
+		{ InitialCond::IT_CapillaryPressure, -1e5, "Pa", "", nullptr },
+		{ InitialCond::IT_CapillaryPressure, 0, "Pa", "", "invalid capillary pressure (>= 0 Pa)" },
+		{ InitialCond::IT_CapillaryPressure, -0.0, "Pa", "", "invalid capillary pressure (>= 0 Pa)" },
+		{ InitialCond::IT_CapillaryPressure, 5, "Pa", "", "invalid capillary pressure (>= 0 Pa)" },
+		{ InitialCond::IT_VOCMass, -1, "mg/m3", "", "invalid mass density (< 0 kg/m3)" },
+		{ InitialCond::IT_MoistureMassByMass, -0.1, "kg/kg", "", "invalid mass content (< 0 kg/kg)" },
+		{ InitialCond::IT_SolutionContent, -0.1, "m3/m3", "1", "invalid volumetric content (< 0 m3/m3)" },
+		{ InitialCond::IT_SolutionMass, -1, "kg/m3", "1", "invalid mass density (< 0 kg/m3)" },
+		{ InitialCond::IT_SaltMass, -1, "kg/m3", "NaCl", "invalid mass density (< 0 kg/m3)" },
+		{ InitialCond::IT_SaltMass, 0, "kg/m3", "NaCl", nullptr },
+		// the solver sets no top limit to these
+		{ InitialCond::IT_MoistureContent, 1.5, "m3/m3", "", nullptr },
+		{ InitialCond::IT_MoistureMass, 1001, "kg/m3", "", nullptr },
+	};
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(std::to_string(cs.type) + " " + ZEK::roundTripText(cs.value) + " " + cs.unit);
+		m_boxes.clear();
+		m_focus.clear();
+		const InitialCond stored = condition("Wet", cs.type, cs.value, cs.unit, cs.reference);
+		m_handler.project().m_conditions.m_initialConditions[1] = stored;
+		InitialCond c = stored;
+		EXPECT_EQ(run(c, 1, nullptr), cs.refusal == nullptr);
+		EXPECT_EQ(ZEK::roundTripText(c.m_value.value), ZEK::roundTripText(stored.m_value.value));
+		EXPECT_EQ(std::signbit(c.m_value.value), std::signbit(stored.m_value.value));
+		EXPECT_EQ(c.m_value.IO_unit.name(), stored.m_value.IO_unit.name());
+		EXPECT_EQ(c.m_reference, stored.m_reference);
+		if (cs.refusal != nullptr) {
+			ASSERT_EQ(m_boxes.size(), 1);
+			EXPECT_TRUE(m_boxes[0].startsWith("Input error: Invalid initial value.\n")) << m_boxes[0].toStdString();
+			EXPECT_TRUE(m_boxes[0].contains(cs.refusal)) << m_boxes[0].toStdString();
+			EXPECT_EQ(m_focus, QStringList("lineEditValue"));
+		}
+		else {
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		}
+	}
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, TypedValueIsJudgedAndStoredAsTyped) {
+	const struct { InitialCond::condition_t type; double stored; const char * unit; const char * typed;
+		bool accepted; double written; } cases[] = {
+		{ InitialCond::IT_CapillaryPressure, -1e5, "Pa", "0", false, -1e5 },
+		{ InitialCond::IT_CapillaryPressure, -1e5, "Pa", "-5", true, -5 },
+		{ InitialCond::IT_RelativeHumidity, 100.00000000000001, "%", "100", true, 100 },
+		{ InitialCond::IT_RelativeHumidity, 80, "%", "100.1", false, 80 },
+		{ InitialCond::IT_Temperature, 20, "C", "20.0000000000001", true, 20.0000000000001 },
+		{ InitialCond::IT_MoistureMass, 10, "kg/m3", "-1", false, 10 },
+	};
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(std::string(cs.typed) + " over " + ZEK::roundTripText(cs.stored) + " " + cs.unit);
+		m_boxes.clear();
+		m_focus.clear();
+		const InitialCond stored = condition("Wet", cs.type, cs.stored, cs.unit);
+		m_handler.project().m_conditions.m_initialConditions[1] = stored;
+		InitialCond c = stored;
+		EXPECT_EQ(run(c, 1, [&] { typeValue(QString::fromLatin1(cs.typed)); }), cs.accepted);
+		EXPECT_EQ(c.m_value.value, ZEK::Parameter("Value", cs.written, cs.unit).value);
+		EXPECT_EQ(c.m_value.IO_unit.name(), cs.unit);
+		EXPECT_EQ(m_boxes.isEmpty(), cs.accepted) << m_boxes.join("\n").toStdString();
+		if (!cs.accepted) {
+			EXPECT_EQ(m_focus, QStringList("lineEditValue"));
+		}
+	}
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, StoredValueShowsInAllItsDigits) {
+	// one step past a limit does not show as the limit, and the refusal quotes the stored number
+	const InitialCond stored = condition("Wet", InitialCond::IT_RelativeHumidity, 100.00000000000001, "%");
+	m_handler.project().m_conditions.m_initialConditions[1] = stored;
+	InitialCond c = stored;
+	QString shown;
+	EXPECT_FALSE(run(c, 1, [&] { shown = value()->text(); }));
+	EXPECT_NE(shown, QString("100"));
+	EXPECT_EQ(Panelo::numberLocale().toDouble(shown), stored.m_value.get_value(ZEK::Unit("%")));
+	ASSERT_EQ(m_boxes.size(), 1);
+	EXPECT_TRUE(m_boxes[0].contains("invalid relative humidity (> 100 %)")) << m_boxes[0].toStdString();
 }

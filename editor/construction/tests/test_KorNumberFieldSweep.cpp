@@ -22,6 +22,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
 
+#include <ZEK/Exception.h>
 #include <ZEK/Unit.h>
 #include <ZEK/UnitList.h>
 
@@ -227,6 +228,19 @@ TEST(KorNumberFieldSweep, InitialConditionValuesFollowTheRanges) {
 				rule = PhysicalRange::problem(range->second, value);
 			else if (isNumber && !std::isfinite(value))
 				rule = "not finite";
+			// what the quantity's range takes must still pass the solver's check of the condition
+			if (isNumber && rule.empty()) {
+				InitialCond probe;
+				probe.m_name = "Probe";
+				probe.m_type = static_cast<InitialCond::condition_t>(type);
+				probe.m_value = ZEK::Parameter("Value", QString::fromStdString(text).toDouble(), unit);
+				try {
+					probe.checkParameters();
+				}
+				catch (ZEK::Exception & ex) {
+					rule = std::string("refused: ") + ex.what();
+				}
+			}
 			if (taken) {
 				++accepted;
 				EXPECT_EQ(rule, "");

@@ -149,3 +149,37 @@ TEST_F(InterfacePlainOkTest, TypeSwitchedAwayAndBackKeepsTheStoredRecord) {
 	}
 	EXPECT_TRUE(m_criticals.empty());
 }
+
+
+TEST_F(InterfacePlainOkTest, StoredAngleIsJudgedAsTheSolverJudgesIt) {
+	// an angle one step past its limit shows as the limit; left as it was it is judged as stored
+	const struct { Interface::para_t para; double value; const char * unit; const char * refusal; } cases[] = {
+		{ Interface::IP_Orientation, 360.00000000000006, "Deg", "Parameter 'Orientation' out of range (must be <= 360 Deg)." },
+		{ Interface::IP_Inclination, 180.00000000000003, "Deg", "Parameter 'Inclination' out of range (must be <= 180 Deg)." },
+		{ Interface::IP_Orientation, 360, "Deg", nullptr },
+		{ Interface::IP_Inclination, 180, "Deg", nullptr },
+		{ Interface::IP_Orientation, 1, "Rad", nullptr },
+	};
+	const Interface outdoor = storedRecord(newInterface(Interface::IT_EngineeringOutdoor));
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("Interface::para_t", cs.para)) + " "
+			+ std::to_string(cs.value) + " " + cs.unit);
+		Interface stored = outdoor;
+		stored.m_para[cs.para].set(KORVINA::KeywordList::Keyword("Interface::para_t", cs.para), cs.value, ZEK::Unit(cs.unit));
+		project().m_conditions.m_interfaces = { stored };
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		Interface result = stored;
+		EXPECT_EQ(run(d, result, 0, nullptr), cs.refusal == nullptr);
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+		if (cs.refusal != nullptr) {
+			ASSERT_EQ(m_criticals.size(), 1u);
+			EXPECT_TRUE(m_criticals[0].second.contains(cs.refusal)) << m_criticals[0].second.toStdString();
+			const QString field = cs.para == Interface::IP_Orientation ? "Orientation" : "Inclination";
+			EXPECT_TRUE(m_criticals[0].second.startsWith(field + " angle out of range.")) << m_criticals[0].second.toStdString();
+		}
+		else {
+			EXPECT_TRUE(m_criticals.empty());
+		}
+	}
+}
