@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <map>
 #include <sstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -225,7 +227,7 @@ void refuseWriteProtectedOwnFiles(const KORVINA::Project & project, const ZEK::P
 /*! The project's geometry files in resultsDir other than the one of the name own: files and links
 	"<project>_<number>.g6a" or ".g6b", the name of the project file without its extension and a
 	number that stands for a geometry, of either form (a run on another grid or in the other form
-	wrote them). */
+	wrote them). Throws, naming the folder and the reason, when the folder cannot be listed. */
 std::vector<ZEK::Path> otherGeometryFiles(const ZEK::Path & resultsDir, const std::string & projectFileName,
 										  const ZEK::Path & own)
 {
@@ -248,6 +250,9 @@ std::vector<ZEK::Path> otherGeometryFiles(const ZEK::Path & resultsDir, const st
 		if (::lstat(it->path().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
 			files.emplace_back(it->path().u8string());
 	}
+	if (ec)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot list the results folder '%1' (%2): the earlier run's "
+			"geometry files in it are not known.").arg(resultsDir).arg(ec.message()), "[ModelImpl::init]");
 	std::sort(files.begin(), files.end(), [](const ZEK::Path & a, const ZEK::Path & b) { return a.str() < b.str(); });
 	return files;
 }
@@ -264,6 +269,39 @@ std::string nameSetAside(const std::string & entry) {
 	if (second < mark.size() || entry.compare(second - mark.size(), mark.size(), mark) != 0)
 		return std::string();
 	return entry.substr(0, second - mark.size());
+}
+
+/*! The record of an earlier run a fresh run killed in its first row set aside next to recordFile
+	("<record>.tmp<pid>.tmp<pid>" of a process no longer running, the newest of them), when none
+	is at its name: that run's record of the files below the root, which the next fresh run takes
+	for the earlier record. Invalid when there is none. */
+ZEK::Path deadRunsSetAsideRecord(const ZEK::Path & recordFile) {
+	namespace fs = std::filesystem;
+	const fs::path path = fs::u8path(recordFile.str());
+	std::error_code ec;
+	if (fs::exists(fs::symlink_status(path, ec)))
+		return ZEK::Path();
+	const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+	const std::string name = path.filename().u8string();
+	fs::path newest;
+	fs::file_time_type newestTime;
+	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string entry = it->path().filename().u8string();
+		if (nameSetAside(entry) != name)
+			continue;
+		const long pid = std::strtol(entry.c_str() + entry.rfind(".tmp") + 4, nullptr, 10);
+		if (pid <= 0 || pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+			continue;
+		std::error_code timeEc;
+		const fs::file_time_type time = fs::last_write_time(it->path(), timeEc);
+		if (!fs::is_regular_file(fs::symlink_status(it->path(), timeEc)))
+			continue;
+		if (newest.empty() || time > newestTime) {
+			newest = it->path();
+			newestTime = time;
+		}
+	}
+	return newest.empty() ? ZEK::Path() : ZEK::Path(newest.u8string());
 }
 
 /*! Removes what fresh runs killed in their first row (or unable to remove it) left of the earlier
@@ -287,7 +325,7 @@ void removeStaleSetAsideResults(const ZEK::Path & resultsDir) {
 
 /*! The result files ("*.k6o", "*.k6b") and the project's geometry files in resultsDir that are
 	none of this run's (own, ownGeometry): what an earlier run whose record could not be read may
-	have left beside this run's results. */
+	have left beside this run's results; a folder that cannot be listed is told among them. */
 std::vector<std::string> filesBesideOwn(const ZEK::Path & resultsDir, const std::vector<std::string> & own,
 										const std::string & projectFileName, const ZEK::Path & ownGeometry)
 {
@@ -304,9 +342,17 @@ std::vector<std::string> filesBesideOwn(const ZEK::Path & resultsDir, const std:
 			&& ::lstat(it->path().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
 			names.push_back(name);
 	}
-	for (const ZEK::Path & geo : otherGeometryFiles(resultsDir, projectFileName, ownGeometry))
-		names.push_back(geo.filename().str());
+	std::string listingFailure = ec ? ec.message() : std::string();
+	try {
+		for (const ZEK::Path & geo : otherGeometryFiles(resultsDir, projectFileName, ownGeometry))
+			names.push_back(geo.filename().str());
+	}
+	catch (ZEK::Exception & ex) {
+		listingFailure = ex.what();
+	}
 	std::sort(names.begin(), names.end());
+	if (!listingFailure.empty())
+		names.push_back(ZEK::MessageFormatter("those of the folder that could not be listed (%1)").arg(listingFailure).str());
 	return names;
 }
 
@@ -595,19 +641,25 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	EarlierRecord earlierRecord;
 	if (!args.m_restartRequested) {
 		earlierRecord = readEarlierRecord(recordFile);
+		// a fresh run killed in its first row after it set the earlier record aside: that record
+		// still tells which files below the root are the earlier run's, and goes with them
+		if (!earlierRecord.m_read && earlierRecord.m_unreadable.empty()) {
+			const ZEK::Path aside = deadRunsSetAsideRecord(recordFile);
+			if (aside.isValid()) {
+				earlierRecord = readEarlierRecord(aside);
+				m_earlierRun.m_setAsideRecord = aside;
+			}
+		}
 		for (const ZEK::Path & path : earlierResultsNotWritten(earlierRecord.m_resultNames, m_dirs.resultsDir,
 															   outputDefinitionFileNames(m_project)))
 			refuseWriteProtected(path);
 	}
-	// what a run killed before it put its record in place left beside it
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(recordFile);
-	// (a fresh run replaces the earlier record with its first row)
+	// (a fresh run replaces the earlier record with its first row; what runs killed before they put
+	// their record in place left beside it goes once the run can no more be refused, with its rows)
 	if (args.m_restartRequested)
 		checkContinuation(inputRecord, recordFile);
-	else {
+	else
 		refuseUnremovableEarlierRecord(recordFile);
-		removeStaleSetAsideResults(m_dirs.resultsDir);
-	}
 
 	progress("Path Placeholders\n", FUNC_ID, 2);
 	{
@@ -704,6 +756,8 @@ void ModelImpl::putFreshRunRecordInPlace() {
 		earlier.setAside(recordFile);
 		// (an empty folder at its name stands in the new record's way)
 		removeEarlierInputRecord(recordFile);
+		if (earlierRun.m_setAsideRecord.isValid())
+			earlier.setAside(earlierRun.m_setAsideRecord);
 		for (const ZEK::Path & path : earlierRun.m_results)
 			earlier.setAside(path);
 		for (const ZEK::Path & path : earlierRun.m_geometryFiles)
@@ -768,6 +822,9 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			"earlier run's inputs was removed, so that it does not vouch for the files left.").arg(names), FUNC_ID);
 	}
 	const std::vector<std::string> notRemoved = earlier.drop();
+	// what fresh runs killed on the way left of the earlier files they set aside and of their records
+	removeStaleSetAsideResults(m_dirs.resultsDir);
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(recordFile);
 	// the log files open since the set-up (the progress file) give the earlier files they kept up
 	if (m_dirs.logDir.isValid())
 		for (const std::pair<std::string, int> & kept
@@ -867,6 +924,8 @@ void ModelImpl::putSetUpFilesInPlace() {
 		report->commit("[ModelImpl::setupDiscretization]");
 	}
 	writePendingInputRecord();
+	// what runs killed before they put their record in place left beside it
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(KORVINA::InputRecord::recordFile(m_dirs.rootDir));
 }
 
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,9 @@ std::string RENAME_REFUSED_FROM;
 /*! When not empty: a removal of a path that holds it fails with EACCES, removing nothing. */
 std::string REMOVAL_REFUSED_OF;
 
+/*! When not empty: a folder whose path ends with it cannot be listed (EIO). */
+std::string LISTING_FAILS_OF;
+
 bool endsWith(const char * text, const char * end) {
 	const std::size_t n = std::strlen(text), m = std::strlen(end);
 	return n >= m && std::strcmp(text + n - m, end) == 0;
@@ -111,6 +115,43 @@ extern "C" int remove(const char * path) {
 		return -1;
 	}
 	return next(path);
+}
+
+namespace {
+
+/*! True when the folder at path is one whose listing fails (see LISTING_FAILS_OF). */
+bool listingFails(std::string folder) {
+	while (folder.size() > 1 && folder.back() == '/')
+		folder.pop_back();
+	return !LISTING_FAILS_OF.empty() && endsWith(folder.c_str(), LISTING_FAILS_OF.c_str());
+}
+
+} // namespace
+
+// Every listing of a folder starts in one of these (std::filesystem::directory_iterator opens
+// the folder by name or by a descriptor).
+extern "C" DIR * opendir(const char * path) {
+	using OpendirFunction = DIR * (*)(const char *);
+	static OpendirFunction next = reinterpret_cast<OpendirFunction>(::dlsym(RTLD_NEXT, "opendir"));
+	if (listingFails(path)) {
+		errno = EIO;
+		return nullptr;
+	}
+	return next(path);
+}
+
+extern "C" DIR * fdopendir(int fd) {
+	using FdopendirFunction = DIR * (*)(int);
+	static FdopendirFunction next = reinterpret_cast<FdopendirFunction>(::dlsym(RTLD_NEXT, "fdopendir"));
+	if (!LISTING_FAILS_OF.empty()) {
+		char path[4096];
+		const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof(path) - 1);
+		if (n > 0 && listingFails(std::string(path, static_cast<std::size_t>(n)))) {
+			errno = EIO;
+			return nullptr;
+		}
+	}
+	return next(fd);
 }
 
 namespace {
@@ -1210,6 +1251,92 @@ TEST(OutputRestart, AFreshRunRemovesEarlierResultFilesAKilledRunSetAside) {
 	run.run();
 	for (const auto & e : entries)
 		EXPECT_EQ(!fs::exists(dir.path("o/wall/results/" + e.m_name)), e.m_removed) << e.m_name;
+}
+
+
+/*! A fresh run killed in its first row after it set the earlier record aside
+	("inputs.txt.tmp<pid>.tmp<pid>", none at its name), and maybe an earlier result file with it:
+	the next fresh run takes that record for the earlier one and removes what it names with the
+	rest (the earlier result files, those set aside, the geometry file of the other grid, the
+	record set aside); a continuation and a fresh run refused in between change nothing. */
+TEST(OutputRestart, AFreshRunTakesTheEarlierFilesOfARunKilledAfterItSetTheRecordAside) {
+	namespace fs = std::filesystem;
+	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
+	const std::string fresh = withoutHeatFluxDailyMin(withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<",
+																   "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<"));
+	const std::string ended = ".tmp" + std::to_string(static_cast<long long>(endedProcess()));
+	const struct { const char * m_name; bool m_resultAsideToo; } cases[] = {
+		{ "the record set aside", false },
+		{ "the record and a result file set aside", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun run(dir, "o", base);
+		run.run();
+		const std::string results = dir.path("o/wall/results");
+		const std::string minFile = results + "/HeatFluxDailyMin.k6o";
+		const std::string recordFile = dir.path("o/wall/var/inputs.txt");
+		const std::vector<std::string> earlierGeometry = geometryFiles(results);
+		ASSERT_EQ(earlierGeometry.size(), 1u);
+		const std::string earlierGeometryFile = results + "/" + earlierGeometry.front();
+		fs::rename(recordFile, recordFile + ended + ended);
+		if (c.m_resultAsideToo)
+			fs::rename(minFile, minFile + ended + ended);
+		run.rewrite(fresh);
+		const std::map<std::string, std::string> before = resultsAndVar(dir.path("o/wall"));
+
+		EXPECT_NE(run.refusedContinuation(), "");
+		EXPECT_EQ(resultsAndVar(dir.path("o/wall")), before) << "a refused continuation changed files";
+		// (refused at the end of its set-up)
+		fs::permissions(earlierGeometryFile, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+						fs::perm_options::remove);
+		EXPECT_THROW(run.run(), ZEK::Exception);
+		EXPECT_EQ(resultsAndVar(dir.path("o/wall")), before) << "a refused fresh run changed files";
+		fs::permissions(earlierGeometryFile, fs::perms::owner_write, fs::perm_options::add);
+
+		run.run();
+		const std::map<std::string, std::string> after = resultsAndVar(dir.path("o/wall"));
+		for (const auto & f : after)
+			EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first << " is left";
+		EXPECT_FALSE(fs::exists(fs::symlink_status(minFile))) << "the earlier result file the run does not write";
+		const std::vector<std::string> geometry = geometryFiles(results);
+		ASSERT_EQ(geometry.size(), 1u) << "the earlier geometry file is left";
+		EXPECT_NE(geometry.front(), earlierGeometry.front());
+		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "'" + earlierGeometryFile + "': this run does not write it"), 1);
+		EXPECT_EQ(readFile(recordFile).compare(0, 22, "KORVINA INPUT RECORD 1"), 0) << "the new run's record";
+		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Warning), 0);
+	}
+}
+
+
+/*! A fresh run whose set-up cannot list the results folder, where it finds the earlier run's
+	geometry files of other grids and forms, is refused naming the folder and the reason, and
+	changes nothing (also nothing a killed run left there). */
+TEST(OutputRestart, AFreshRunThatCannotListTheResultsFolderIsRefusedChangingNothing) {
+	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
+	const std::string ended = ".tmp" + std::to_string(static_cast<long long>(endedProcess()));
+	KorvinaTest::ScratchDir dir;
+	SineWallRun run(dir, "o", base);
+	run.run();
+	dir.write("o/wall/results/Gone.k6o" + ended + ended, "earlier rows\n");
+	run.rewrite(withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<", "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<"));
+	const std::map<std::string, std::string> before = resultsAndVar(dir.path("o/wall"));
+	const std::string results = dir.path("o/wall/results");
+	std::string refusal;
+	LISTING_FAILS_OF = "/wall/results";
+	try {
+		run.run();
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			refusal += m + "\n";
+	}
+	LISTING_FAILS_OF.clear();
+	EXPECT_NE(refusal.find("Cannot list the results folder '"), std::string::npos) << refusal;
+	EXPECT_NE(refusal.find(results), std::string::npos) << refusal;
+	EXPECT_NE(refusal.find(std::error_code(EIO, std::generic_category()).message()), std::string::npos) << refusal;
+	EXPECT_EQ(resultsAndVar(dir.path("o/wall")), before) << "a refused run changed files";
 }
 
 

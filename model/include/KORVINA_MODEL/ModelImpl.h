@@ -701,6 +701,9 @@ public:
 		std::vector<ZEK::Path>	m_geometryFiles;
 		/*! Why a record that is there could not be read; empty when it was read or none is there. */
 		std::string				m_recordUnreadable;
+		/*! The earlier record a fresh run killed in its first row set aside, taken for the
+			earlier record where none is at its name; invalid when there is none. */
+		ZEK::Path				m_setAsideRecord;
 	};
 	EarlierRunFiles								m_earlierRun;
 	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a
