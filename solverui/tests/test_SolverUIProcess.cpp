@@ -418,6 +418,16 @@ std::map<std::string, std::string> filesBelow(const std::string & root) {
 	return all;
 }
 
+/*! Every file of earlier is below the root as it was, and no other is. */
+void expectFilesAsBefore(const std::map<std::string, std::string> & earlier,
+						 const std::map<std::string, std::string> & after)
+{
+	for (const auto & f : earlier)
+		EXPECT_TRUE(after.count(f.first) == 1 && after.at(f.first) == f.second) << f.first << " changed";
+	for (const auto & f : after)
+		EXPECT_EQ(earlier.count(f.first), 1u) << f.first << " is new";
+}
+
 /*! Starts the program, sends the signal once the condition holds and waits for its end; the exit
 	code is -1 when the program died by a signal or did not end in time. */
 template <typename Condition>
@@ -540,11 +550,7 @@ TEST(KorvinaSolverUIProcess, BothSolversStoppedBeforeTheFirstRowKeepTheEarlierRu
 			const std::string log = SolverRun::readFile(screenlog);
 			EXPECT_EQ(stopped.exitCode, 128 + c.signalNumber) << stopped.output.toStdString() << log;
 			EXPECT_NE(log.find("Simulation aborted on user request."), std::string::npos) << log;
-			std::map<std::string, std::string> after = filesBelow(root);
-			for (const auto & f : earlier)
-				EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
-			for (const auto & f : after)
-				EXPECT_EQ(earlier.count(f.first), 1u) << f.first << " is new";
+			expectFilesAsBefore(earlier, filesBelow(root));
 
 			std::ofstream(project, std::ios::binary | std::ios::trunc) << earlierProject;
 			const ProcessResult continued = runProgram(dir, KORVINA_SOLVER_EXE, { "-x", "-r", QString::fromStdString(project) });
@@ -826,10 +832,7 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 				}
 			}
 			else {
-				for (const auto & f : earlier)
-					EXPECT_TRUE(after.count(f.first) == 1 && after[f.first] == f.second) << f.first << " changed";
-				for (const auto & f : after)
-					EXPECT_EQ(earlier.count(f.first), 1u) << f.first << " is new";
+				expectFilesAsBefore(earlier, after);
 				std::ofstream(project, std::ios::binary | std::ios::trunc) << earlierProject;
 			}
 
