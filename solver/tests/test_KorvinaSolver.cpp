@@ -1073,6 +1073,53 @@ TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointKeepsTheEarlierRun) {
 }
 
 
+/*! A run killed in its first row's commit leaves the earlier run's record set aside under a name of
+	its own: a refused continuation and a refused set-up test leave it, and the next fresh run takes it
+	as the earlier run's record, removing with it the earlier result file that record names and this
+	run does not write. */
+TEST(KorvinaSolver, TheRecordAKilledRunSetAsideIsTheEarlierRunsUntilAFreshRunTakesIt) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "e", {});
+	ASSERT_FALSE(project.empty());
+	ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+	const fs::path var = dir.path("e/Wall1D/var");
+	const fs::path results = dir.path("e/Wall1D/results");
+	// the earlier run as a kill in the commit leaves it: its record set aside, its results in place
+	const std::string dead = std::to_string(KorvinaTest::deadProcessId());
+	const fs::path aside = var / ("inputs.txt.tmp" + dead + ".tmp" + dead);
+	fs::rename(var / "inputs.txt", aside);
+	const std::string record = readFile(aside.string());
+	// a result file the earlier record names that the next run does not write
+	std::string edited = readFile(project);
+	const std::size_t at = edited.find("<OutputFile name=\"HeatFluxInside\">");
+	ASSERT_NE(at, std::string::npos);
+	const std::size_t end = edited.find("</OutputFile>", at);
+	ASSERT_NE(end, std::string::npos);
+	edited.erase(at, end + std::strlen("</OutputFile>") - at);
+	const std::size_t use = edited.find("<Reference>HeatFluxInside</Reference>");
+	ASSERT_NE(use, std::string::npos);
+	const std::size_t useStart = edited.rfind("<Assignment", use);
+	const std::size_t useEnd = edited.find("</Assignment>", use);
+	ASSERT_TRUE(useStart != std::string::npos && useEnd != std::string::npos);
+	edited.erase(useStart, useEnd + std::strlen("</Assignment>") - useStart);
+	ASSERT_TRUE(fs::exists(results / "HeatFluxInside.k6o"));
+
+	RunResult res = runSolver(dir, { "--close-on-exit", "-r", project });
+	EXPECT_NE(res.exitCode, 0) << res.out << res.err;
+	EXPECT_EQ(readFile(aside.string()), record) << "a refused continuation keeps the earlier record";
+
+	std::ofstream(project, std::ios::binary | std::ios::trunc) << edited;
+	res = runSolver(dir, { "--close-on-exit", project });
+	ASSERT_EQ(res.exitCode, 0) << res.out << res.err;
+	EXPECT_FALSE(fs::exists(aside));
+	EXPECT_FALSE(fs::exists(results / "HeatFluxInside.k6o")) << "the earlier run's result beside the new ones";
+	for (const fs::path & folder : { var, results })
+		for (const fs::directory_entry & entry : fs::directory_iterator(folder))
+			EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+
 /*! A continuation that is refused (no whole check point) or has nothing left to do (its last
 	check point lies at the end) changes no file of the output root: the progress file, the
 	summary, the statistics and the results stay byte for byte; only the screen log tells of it. */

@@ -46,7 +46,9 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	logFiles.m_names = { "screenlog.txt", "summary.txt", "progress.tsv" };
 	logFiles.m_earlierFilesKept = true;
 	ZEK::SafeFileReplacement::OwnFileNames varFiles;
-	varFiles.m_names = { "restart.bin", "restart.bin.bak", "inputs.txt" };
+	// (the record's temporaries are settled by the model once a run can no longer be refused: a
+	// killed run's record set aside there is the earlier run's record until a fresh run takes it)
+	varFiles.m_names = { "restart.bin", "restart.bin.bak" };
 	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
 	resultFiles.m_names = { "GeometryInfo.txt" };
 	// (the progress file a run killed before its first row began with its header comes back first)
