@@ -2411,6 +2411,12 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 		id.m_known = true;
 		return id;
 	};
+	const auto unborn = [](Identity id) {
+		id.m_bornKnown = false;
+		id.m_bornSeconds = 0;
+		id.m_bornNanoseconds = 0;
+		return id;
+	};
 	const struct {
 		const char *	name;
 		Identity		before;
@@ -2434,6 +2440,13 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 			identity(8, 100, true, false, ours), false, false },
 		{ "elsewhere a new birth time with the same bytes", identity(7, 100, false, false, ours),
 			identity(7, 200, false, false, ours), false, false },
+		// a file system without birth times (FUSE ones give none): device and inode cannot tell
+		{ "no birth time, the same bytes", unborn(identity(7, 0, false, false, ours)),
+			unborn(identity(7, 0, false, false, ours)), true, true },
+		{ "no birth time, other bytes (another project at the inode number)", unborn(identity(7, 0, false, false, ours)),
+			unborn(identity(7, 0, false, false, theirs)), true, false },
+		{ "no birth time, another inode", unborn(identity(7, 0, false, false, ours)),
+			unborn(identity(8, 0, false, false, ours)), false, false },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
