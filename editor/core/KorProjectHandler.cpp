@@ -922,9 +922,9 @@ void KorProjectHandler::rememberProjectFile(const QString & fileName, bool writt
 	// there, and neither is copied up again
 	m_projectFileIdentity.m_bornSettled = m_projectFileIdentity.m_bornChangesInPlace
 		&& (written || KorOverlayUpperLayer::holds(m_projectFileRead));
-	// where the upper layer cannot be found, only the bytes tell a copy-up from another file later,
-	// and without a birth time a file from another that got its inode number
-	if (m_projectFileIdentity.m_bornChangesInPlace || !m_projectFileIdentity.m_bornKnown)
+	// where the upper layer cannot be found, only the bytes tell a copy-up from another file later
+	// (and, without a birth time, a file from another that got its inode number)
+	if (m_projectFileIdentity.m_bornChangesInPlace)
 		m_projectFileIdentity.m_digest = FileIdentity::digestOf(fileName);
 	rememberProjectFolder(m_projectFileRead.isEmpty() ? fileName : m_projectFileRead, written);
 }
@@ -1031,10 +1031,10 @@ bool KorProjectHandler::FileIdentity::sameFileAs(const FileIdentity & other) con
 bool KorProjectHandler::FileIdentity::onlyBytesTell(const FileIdentity & other) const {
 	if (!m_known || !other.m_known || m_device != other.m_device || m_inode != other.m_inode)
 		return false;
-	// without a birth time (a file system that keeps none, FUSE ones among them) device and inode
+	// without a birth time on a file system in user space (FUSE ones give none) device and inode
 	// cannot tell the file from another that got its inode number
 	if (!m_bornKnown || !other.m_bornKnown)
-		return true;
+		return m_bornChangesInPlace || other.m_bornChangesInPlace;
 	return (m_bornSeconds != other.m_bornSeconds || m_bornNanoseconds != other.m_bornNanoseconds)
 		&& (m_bornChangesInPlace || other.m_bornChangesInPlace) && !m_bornSettled && !other.m_bornSettled;
 }

@@ -162,7 +162,7 @@ public:
 		/*! True where device, inode and birth time cannot tell whether the other is the same file: the
 			same inode on the same device with another birth time on a file system that changes it in
 			place, neither identity settled (a copy-up, or another file that got the inode number), or
-			without a birth time on either (a file system that keeps none). */
+			the same inode without a birth time on either on such a file system (FUSE ones keep none). */
 		bool onlyBytesTell(const FileIdentity & other) const;
 		/*! As sameFileAs(), but where only the bytes tell (see onlyBytesTell()) the same file only with
 			the same digest: a copy-up changes no byte, other bytes are another file or changes made by

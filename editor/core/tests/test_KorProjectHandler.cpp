@@ -2440,13 +2440,16 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 			identity(8, 100, true, false, ours), false, false },
 		{ "elsewhere a new birth time with the same bytes", identity(7, 100, false, false, ours),
 			identity(7, 200, false, false, ours), false, false },
-		// a file system without birth times (FUSE ones give none): device and inode cannot tell
-		{ "no birth time, the same bytes", unborn(identity(7, 0, false, false, ours)),
-			unborn(identity(7, 0, false, false, ours)), true, true },
-		{ "no birth time, other bytes (another project at the inode number)", unborn(identity(7, 0, false, false, ours)),
-			unborn(identity(7, 0, false, false, theirs)), true, false },
-		{ "no birth time, another inode", unborn(identity(7, 0, false, false, ours)),
-			unborn(identity(8, 0, false, false, ours)), false, false },
+		// a file system in user space without birth times (FUSE ones give none): device and inode
+		// cannot tell
+		{ "FUSE without birth time, the same bytes", unborn(identity(7, 0, true, false, ours)),
+			unborn(identity(7, 0, true, false, ours)), true, true },
+		{ "FUSE without birth time, other bytes (another project at the inode number)",
+			unborn(identity(7, 0, true, false, ours)), unborn(identity(7, 0, true, false, theirs)), true, false },
+		{ "FUSE without birth time, another inode", unborn(identity(7, 0, true, false, ours)),
+			unborn(identity(8, 0, true, false, ours)), false, false },
+		{ "elsewhere without birth time, other bytes (edited in place)", unborn(identity(7, 0, false, false, ours)),
+			unborn(identity(7, 0, false, false, theirs)), false, true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
