@@ -189,13 +189,13 @@ void removeEmptyOutputDirectories(const fs::path & root) {
 void markAsOwn(const ZEK::Path & root) {
 	OutputRoot::mark(root);
 	const long pid = OutputRoot::readMarker(root).m_pid;
-	// (read by its name: a root that lost it meanwhile is refused as lost, not for another's marker)
-	if (pid != static_cast<long>(::getpid()))
+	if (pid != static_cast<long>(::getpid())) {
+		// (read by its name: a root that lost it meanwhile is refused as lost, not for another's marker)
 		ZEK::OutputRootLock::checkPlace(root.str());
-	if (pid != static_cast<long>(::getpid()))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' was set up by another instance (process %2) "
 			"at the same time; nothing is changed. Choose another output directory.").arg(root)
 			.arg(std::to_string(pid)), FUNC_ID);
+	}
 }
 
 /*! True when the lock is that of root. */
