@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QWizard>
 #include <QScrollBar>
@@ -205,6 +207,25 @@ std::string tallParts(QWidget & window) {
 	return text;
 }
 
+/*! Lets the events under way run until the window stays where it is: the X server answers the
+	program's moves and resizes late on a busy machine, each answer a place the window had asked for
+	before (it is looked at once the last answer is in, for 3 s at most). */
+void waitUntilPlaced(const QWidget & window) {
+	QElapsedTimer total;
+	total.start();
+	QElapsedTimer still;
+	still.start();
+	QRect last = window.frameGeometry();
+	while (still.elapsed() < 200 && total.elapsed() < 3000) {
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+		QThread::msleep(5);
+		if (window.frameGeometry() != last) {
+			last = window.frameGeometry();
+			still.restart();
+		}
+	}
+}
+
 /*! Checks the window as its own road showed it on the screen the platform reports: within the
 	screen's available area, its buttons in view. The window is never resized here. */
 void checkShown(QWidget & window, const QString & name) {
@@ -213,6 +234,7 @@ void checkShown(QWidget & window, const QString & name) {
 	// the dialog's own placement and the screen fit after it
 	for (int i = 0; i < 3; ++i)
 		QCoreApplication::processEvents();
+	waitUntilPlaced(window);
 	const QRect available = availableArea();
 	const QRect frame = window.frameGeometry();
 	EXPECT_TRUE(available.contains(frame)) << "window " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
@@ -765,6 +787,7 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 					for (int i = 0; i < 5; ++i)
 						QCoreApplication::processEvents();
 				}
+				waitUntilPlaced(*box);
 				checkMessageBox(*box, window, road.text, road.scrollingField, "MessageBox_" + road.name);
 				if (QDialog * d = qobject_cast<QDialog *>(box))
 					d->reject();
