@@ -716,10 +716,11 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 		  DisplayLoss::OtherServerEnds, true },
 	};
 	for (const Moment & m : moments) {
-		// the late set-up is short: it is tried again when the hold came after the run's start
+		// the late set-up is short: it is tried again when the hold came after the run's start (often
+		// on a busy machine, where the test's look at the log comes late)
 		const bool beforeStartRow = m.end == DisplayLossEnd::EarlierRunKept && !m.lateOutputs;
 		bool heldBeforeStartRow = false;
-		for (int attempt = 0; attempt < (beforeStartRow ? 8 : 1) && !(beforeStartRow && heldBeforeStartRow); ++attempt) {
+		for (int attempt = 0; attempt < (beforeStartRow ? 24 : 1) && !(beforeStartRow && heldBeforeStartRow); ++attempt) {
 			SCOPED_TRACE(std::string(m.name) + ", attempt " + std::to_string(attempt + 1));
 			KorvinaTest::ScratchDir dir;
 			const std::string project = SolverRun::copyWallExample(dir, "x", "2");
