@@ -15,10 +15,12 @@
 #include <ZEK/MessageHandler.h>
 
 #include <KORVINA_FMI/Fmi2Api.h>
+#include <KORVINA_FMI/HostMessageHandler.h>
 #include <KORVINA_FMI/InstanceData.h>
 
 #include <ODEKIT/NumberText.h>
 
+using KORVINA_FMI::HostMessageHandler;
 using KORVINA_FMI::InstanceData;
 using KORVINA_FMI::InstanceDataCommon;
 using KORVINA_FMI::InstanceState;
@@ -127,7 +129,7 @@ std::string shownValue(double value) {
 template <typename T>
 fmi2Status valueError(const InstanceDataCommon & d, const ZEK::Exception & ex, const char * format,
 					  fmi2ValueReference vr, const T * value) {
-	ex.writeMessageStack();
+	HostMessageHandler::writeMessageStack(ex);
 	ZEK::MessageFormatter msg(format);
 	msg.arg(vr);
 	if (value == nullptr)
@@ -318,9 +320,11 @@ fmi2Status fmi2EnterInitializationMode(fmi2Component c) {
 		return fmi2OK;
 	}
 	catch (ZEK::Exception & ex) {
-		ex.writeMessageStack();
+		HostMessageHandler::writeMessageStack(ex);
 	}
 	catch (std::exception & ex) {
+		// (the initialisation reported it to the host)
+		const HostMessageHandler::LogOnly logOnly(ZEK::MessageRouter::instance().handlerForThisThread());
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, "[fmi2EnterInitializationMode]", 1);
 	}
 	d->m_state = InstanceState::Failed;
@@ -537,7 +541,7 @@ fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate * FMUstate) {
 		d->serializeFMUState(block);
 	}
 	catch (ZEK::Exception & ex) {
-		ex.writeMessageStack();
+		HostMessageHandler::writeMessageStack(ex);
 		if (created && block != nullptr)
 			d->freeStateBlock(block);
 		reportError(*d, ZEK::MessageFormatter("fmi2GetFMUstate: %1").arg(ex.what()).str());
@@ -563,7 +567,7 @@ fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
 		d->deserializeFMUState(static_cast<const char *>(FMUstate));
 	}
 	catch (ZEK::Exception & ex) {
-		ex.writeMessageStack();
+		HostMessageHandler::writeMessageStack(ex);
 		reportError(*d, ZEK::MessageFormatter("fmi2SetFMUstate: %1").arg(ex.what()).str());
 		return fmi2Error;
 	}
@@ -655,7 +659,7 @@ fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const fmi2Byte serializedSta
 		*FMUstate = block;
 	}
 	catch (ZEK::Exception & ex) {
-		ex.writeMessageStack();
+		HostMessageHandler::writeMessageStack(ex);
 		reportError(*d, ZEK::MessageFormatter("fmi2DeSerializeFMUstate: %1").arg(ex.what()).str());
 		return fmi2Error;
 	}
@@ -730,7 +734,7 @@ fmi2Status fmi2CompletedIntegratorStep(fmi2Component c, fmi2Boolean /*noSetFMUSt
 		d->m_fmuModelInterface->completedIntegratorStep(d->m_tInput, d->m_continuousStates.data());
 	}
 	catch (ZEK::Exception & ex) {
-		ex.writeMessageStack();
+		HostMessageHandler::writeMessageStack(ex);
 		reportError(*d, "Error in fmi2CompletedIntegratorStep().");
 		*terminateSimulation = fmi2True;
 		return fmi2Error;
@@ -786,7 +790,7 @@ fmi2Status fmi2GetDerivatives(fmi2Component c, fmi2Real derivatives[], size_t nx
 		d->updateIfModified();
 	}
 	catch (ZEK::Exception & ex) {
-		ex.writeMessageStack();
+		HostMessageHandler::writeMessageStack(ex);
 		reportError(*d, ZEK::MessageFormatter("fmi2GetDerivatives: Exception while updating model: %1")
 					.arg(ex.what()).str());
 		return fmi2Error;
@@ -872,7 +876,7 @@ fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint, fmi2R
 		d->integrateTo(currentCommunicationPoint + communicationStepSize);
 	}
 	catch (ZEK::Exception & ex) {
-		ex.writeMessageStack();
+		HostMessageHandler::writeMessageStack(ex);
 		reportError(*d, ZEK::MessageFormatter("fmi2DoStep: Exception while integrating model: %1").arg(ex.what()).str());
 		// the integrator and the model stay where the failure left them: no further steps
 		d->m_state = InstanceState::Error;

@@ -4538,3 +4538,103 @@ TEST_F(FmuHostTable, RootOfAnEarlierVersionWithItsMarkedFoldersOnlyIsTakenUp) {
 			m_lib.FreeInstance(b);
 	}
 }
+
+
+// The warnings of the run's file handling reach the host's logger in category "warning", once
+// each, as they reach the instance's log file: a record of the inputs that cannot be written, files
+// of the earlier instance that cannot all be removed (the folder they are left in is named; the
+// next instance removes it).
+TEST_F(FmuHostTable, WarningsOfTheRunsFilesReachTheHostAsTheLogFile) {
+	writeProject("1 h");
+	const std::string recordSaid = "Cannot write the record of the run's inputs '<root>/var/inputs.txt'";
+	const std::string leftSaid = "'<root>/.earlier-output.discarded'";
+	const struct {
+		const char *	what;
+		bool			earlier;		// an earlier instance ran in the output root
+		const char *	fullFile;		// the file whose writes fail (empty: none)
+		const char *	failingRemoval;	// the end of the path whose removal fails once (empty: none)
+		std::string		said;			// part of the warning ("<root>" the output root)
+	} cases[] = {
+		{ "record of the inputs not writable", false, "var/inputs.txt*", "", recordSaid },
+		{ "record not writable over the earlier instance's", true, "var/inputs.txt*", "", recordSaid },
+		{ "a log file of the earlier instance not removable", true, "", "/.earlier-output.discarded/log/screenlog.txt",
+		  leftSaid },
+		{ "the emptied log folder of the earlier instance not removable", true, "", "/.earlier-output.discarded/log",
+		  leftSaid },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		const fs::path out = fs::path(m_dir.str()) / ("warned" + std::to_string(n++));
+		if (c.earlier) {
+			ASSERT_NO_FATAL_FAILURE(runEarlierInstance(out));
+		}
+		const std::string said = replaced(c.said, "<root>", out.string());
+
+		LOG.clear();
+		fmi2Component b = instantiate("b");
+		ASSERT_NE(b, nullptr);
+		FULL_FILE_NAME = c.fullFile;
+		FAILING_REMOVAL = c.failingRemoval;
+		EXPECT_EQ(initialize(b, out), fmi2OK) << logText();
+		const bool armed = !FAILING_REMOVAL.empty();
+		FAILING_REMOVAL.clear();
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(b, t, 2*3600, { 3600 }, next, false));
+		FULL_FILE_NAME.clear();
+		EXPECT_EQ(m_lib.Terminate(b), fmi2OK) << logText();
+		m_lib.FreeInstance(b);
+		EXPECT_FALSE(armed) << "the removal failed";
+
+		int warned = 0;
+		for (const LogEntry & e : LOG) {
+			if (e.status == fmi2Warning) {
+				EXPECT_EQ(e.category, "warning") << e.text;
+			}
+			if (e.status == fmi2Error) {
+				EXPECT_EQ(e.category, "error") << e.text;
+			}
+			if (e.text.find(said) != std::string::npos) {
+				++warned;
+				EXPECT_EQ(e.status, fmi2Warning) << e.text;
+			}
+		}
+		EXPECT_EQ(warned, 1) << said << "\n" << logText();
+		EXPECT_NE(readFile(out / "log" / "screenlog.txt").find(said), std::string::npos) << said;
+
+		if (*c.failingRemoval != '\0') {
+			LOG.clear();
+			fmi2Component d = start("d", out);
+			ASSERT_NE(d, nullptr);
+			m_lib.FreeInstance(d);
+			EXPECT_FALSE(fs::exists(out / ".earlier-output.discarded")) << logText();
+			EXPECT_FALSE(logged(said)) << logText();
+		}
+	}
+}
+
+
+// A message of the set-up before the instance has its log file (the working directory that a
+// relative output root stands on is gone) reaches the host too.
+TEST_F(FmuHost, SetUpMessageBeforeTheLogFileReachesTheHost) {
+	const fs::path gone = fs::path(m_dir.str()) / "gone";
+	fs::create_directories(gone);
+	const fs::path before = fs::current_path();
+	ASSERT_EQ(::chdir(gone.c_str()), 0);
+	fs::remove(gone);
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	const fmi2Status status = initialize(c, "out");
+	m_lib.FreeInstance(c);
+	ASSERT_EQ(::chdir(before.c_str()), 0);
+	EXPECT_EQ(status, fmi2Error) << logText();
+	bool said = false;
+	for (const LogEntry & e : LOG)
+		if (e.text == "Couldn't deduce user directory.") {
+			said = true;
+			EXPECT_EQ(e.status, fmi2Error);
+			EXPECT_EQ(e.category, "error");
+		}
+	EXPECT_TRUE(said) << logText();
+}

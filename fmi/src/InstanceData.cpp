@@ -59,6 +59,28 @@ namespace {
 const char * const INIT_ID = "[InstanceData::init]";
 const char * const STEP_ID = "[InstanceData::integrateTo]";
 
+/*! Makes a handler active while it lives; then the one active before, unless another was made
+	active meanwhile. */
+class ActiveUntilReplaced {
+public:
+	explicit ActiveUntilReplaced(ZEK::MessageHandler & handler) :
+		m_handler(handler),
+		m_previous(ZEK::MessageRouter::instance().active())
+	{
+		ZEK::MessageRouter::instance().setActive(&m_handler);
+	}
+	~ActiveUntilReplaced() {
+		if (ZEK::MessageRouter::instance().active() == &m_handler)
+			ZEK::MessageRouter::instance().setActive(m_previous);
+	}
+	ActiveUntilReplaced(const ActiveUntilReplaced &) = delete;
+	ActiveUntilReplaced & operator=(const ActiveUntilReplaced &) = delete;
+
+private:
+	ZEK::MessageHandler &	m_handler;
+	ZEK::MessageHandler *	m_previous;
+};
+
 void logProgress(const std::string & text) {
 	ZEK::postMessage(text, ZEK::MessageType::Progress, INIT_ID, 1);
 }
@@ -454,6 +476,20 @@ public:
 	/*! True when the directories were set aside (and are not back yet). */
 	bool active() const { return m_active; }
 
+	/*! The directories of an earlier instance whose removal left something in them (see discard()
+		and finishInterrupted()): hidden in the root, they would hold their files unseen. */
+	std::vector<ZEK::Path> leftAfterRemoval() const {
+		namespace fs = std::filesystem;
+		std::vector<ZEK::Path> left;
+		std::error_code ec;
+		if (m_active)
+			return left;
+		for (const fs::path & dir : { m_aside, m_discarded })
+			if (fs::exists(fs::symlink_status(dir, ec)))
+				left.emplace_back(dir.u8string());
+		return left;
+	}
+
 	/*! The entries of the directories set aside that are no files of the earlier instance (see
 		OwnOutputFiles; resultNames are the project's), named where they are once put back, and
 		those an earlier removal left. */
@@ -592,6 +628,12 @@ InstanceData::~InstanceData() {
 
 void InstanceData::init() {
 	logger(fmi2OK, "progress", "Starting initialization.");
+	// the warnings and errors of the steps before the instance's own handler exists (it is made
+	// with the log file) reach the host through a handler without a file
+	HostMessageHandler setUpHandler(*this);
+	setUpHandler.setConsoleVerbosityLevel(ZEK::MessageRouter::instance().active()->m_consoleVerbosity);
+	setUpHandler.setLogfileVerbosityLevel(1);
+	const ActiveUntilReplaced setUpActive(setUpHandler);
 	m_cutLogFiles.clear();
 	m_earlierLogFailures = ODEKIT::failedLogFiles();
 	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
@@ -643,9 +685,8 @@ bool InstanceData::checkLogFiles(bool nameAll) {
 		complete = false;
 		const std::string text = handlerCut && i + 1 == cut.size() ? ODEKIT::logFileCutMessage(*m_messageHandler)
 			: ODEKIT::logFileCutMessage(path);
-		logger(fmi2Warning, "warning", text);
-		// straight to the instance's handler: the call may have left another one active
-		m_messageHandler->writeMessage(text, ZEK::MessageType::Warning, "[InstanceData::checkLogFiles]", 1);
+		// (straight to the instance's handler: the call may have left another one active)
+		warn(text, "[InstanceData::checkLogFiles]");
 	}
 	return complete;
 }
@@ -753,19 +794,19 @@ void InstanceData::initSteps() {
 		if (kept.isValid() && m_previousResultsDir.isValid()) {
 			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(fs::u8path(m_previousResultsDir.str())).u8string(), std::filesystem::path(moving).u8string(), ignored);
 			if (ignored)
-				logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot move the result files of the earlier "
+				warn(ZEK::MessageFormatter("Cannot move the result files of the earlier "
 					"instance kept in '%1' back (%2): they are left there, and the directories of the earlier "
 					"instance stay aside in '%3' until the next instance puts them back.").arg(m_previousResultsDir)
-					.arg(ignored.message()).arg((root / ".earlier-output").u8string()).str());
+					.arg(ignored.message()).arg((root / ".earlier-output").u8string()).str(), INIT_ID);
 		}
 		m_previousResultsDir = ZEK::Path();
 		m_previousResultsId = 0;
 		// (the result files the model has named so far)
 		const std::vector<ZEK::Path> left = earlier.restore(resultFileNames(model));
 		if (!left.empty())
-			logger(fmi2Warning, "warning", ZEK::MessageFormatter("The output directory '%1' holds '%2', which this "
+			warn(ZEK::MessageFormatter("The output directory '%1' holds '%2', which this "
 				"set-up did not write (%3 in the directories it made): it is left there.").arg(outputRoot)
-				.arg(left.front()).arg(suchEntries(left.size())).str());
+				.arg(left.front()).arg(suchEntries(left.size())).str(), INIT_ID);
 		if (logsGo) {
 			m_earlierLogFailures = ODEKIT::failedLogFiles();
 			if (m_messageHandler != nullptr && m_messageHandler->logFileWriteFailed())
@@ -936,6 +977,10 @@ void InstanceData::initSteps() {
 		throw;
 	}
 	earlier.discard();
+	if (earlierRoot)
+		for (const ZEK::Path & dir : earlier.leftAfterRemoval())
+			warn(ZEK::MessageFormatter("Cannot remove every file of the earlier instance in '%1': the directory is "
+				"left there with what it still holds.").arg(dir).str(), INIT_ID);
 	layoutMark.keep();
 	// (kept: a journal whose removal failed is over)
 	removeKeepingJournal(root);
@@ -1645,8 +1690,8 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		if (!fs::exists(fs::symlink_status(results, ec)))
 			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(moving).u8string(), std::filesystem::path(results).u8string(), ec);
 		if (fs::exists(fs::symlink_status(moving, ec)))
-			logger(fmi2Warning, "warning", ZEK::MessageFormatter("The result files of an earlier instance in '%1' are "
-				"not kept: their identity is missing. They are left where they are.").arg(moving.u8string()).str());
+			warn(ZEK::MessageFormatter("The result files of an earlier instance in '%1' are "
+				"not kept: their identity is missing. They are left where they are.").arg(moving.u8string()).str(), "[InstanceData::keepPreviousResults]");
 	}
 	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
 	if (!OutputRoot::isMarked(outputRoot))
@@ -1669,8 +1714,8 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	std::string journalReason;
 	if (!writeId(journal, id, journalReason)) {
 		removeKeepingJournal(root);
-		logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
-			"kept.").arg(journalReason).str());
+		warn(ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
+			"kept.").arg(journalReason).str(), "[InstanceData::keepPreviousResults]");
 		return ZEK::Path();
 	}
 	// moved, not copied: the files may be large; (in results/ the identity is a leftover of a
@@ -1679,9 +1724,9 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(source).u8string(), std::filesystem::path(moving).u8string(), ec);
 	if (ec) {
 		removeKeepingJournal(root);
-		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
+		warn(ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
 			"in '%1' (%2): a state of that instance restored here continues files that hold only the rows "
-			"written here.").arg(source.u8string()).arg(ec.message()).str());
+			"written here.").arg(source.u8string()).arg(ec.message()).str(), "[InstanceData::keepPreviousResults]");
 		return ZEK::Path();
 	}
 	// (what earlier writes of the identity left there, cut short or failing to remove their
@@ -1695,8 +1740,8 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		removeIdTemporaries(moving / RESULTS_ID_FILE);
 		ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(moving).u8string(), std::filesystem::path(source).u8string(), ec);
 		removeKeepingJournal(root);
-		logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
-			"kept.").arg(reason).str());
+		warn(ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
+			"kept.").arg(reason).str(), "[InstanceData::keepPreviousResults]");
 		return ZEK::Path();
 	}
 	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
@@ -1726,9 +1771,9 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 			for (const fs::path & file : rest) {
 				ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(file).u8string(), std::filesystem::path(results / file.filename()).u8string(), ec);
 				if (ec) {
-					logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot finish restoring the result file "
+					warn(ZEK::MessageFormatter("Cannot finish restoring the result file "
 						"'%1' of an earlier instance that was cut short (%2): it is left in '%3'.")
-						.arg((results / file.filename()).u8string()).arg(ec.message()).arg(kept.u8string()).str());
+						.arg((results / file.filename()).u8string()).arg(ec.message()).arg(kept.u8string()).str(), "[InstanceData::finishInterruptedRestore]");
 					return;
 				}
 			}
@@ -1739,8 +1784,8 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 		// the files in results/ are those of the restored state now
 		std::string reason;
 		if (!writeId(root / "var" / RESULTS_ID_FILE, id, reason)) {
-			logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of an earlier instance are not "
-				"kept.").arg(reason).str());
+			warn(ZEK::MessageFormatter("%1 The result files of an earlier instance are not "
+				"kept.").arg(reason).str(), "[InstanceData::finishInterruptedRestore]");
 			return;
 		}
 		// (what else is there stays, and stops the set-up that would remove var/)
@@ -1767,9 +1812,9 @@ void InstanceData::warnOfLostRows() {
 		}
 		firstTimes += ZEK::MessageFormatter("\n  '%1': first row at %2").arg(file->m_filename).arg(first).str();
 	}
-	logger(fmi2Warning, "warning", "The restored state belongs to result files of an earlier instance that are not "
+	warn("The restored state belongs to result files of an earlier instance that are not "
 		"kept (any longer, or not complete): their rows before the state are missing from the result files, which "
-		"now begin later:" + firstTimes);
+		"now begin later:" + firstTimes, "[InstanceData::warnOfLostRows]");
 	m_restoreWarned = true;
 }
 
@@ -1818,8 +1863,8 @@ bool InstanceData::restorePreviousResults() {
 	const std::vector<ZEK::Path> foreign = OwnOutputFiles(OwnOutputFiles::Kind::Results, m_previousResultsDir,
 														  resultFileNames(model)).removeOwnFiles();
 	if (!foreign.empty())
-		logger(fmi2Warning, "warning", ZEK::MessageFormatter("The directory '%1' holds '%2', which the FMU did not write "
-			"(%3): it is left there.").arg(m_previousResultsDir).arg(foreign.front()).arg(suchEntries(foreign.size())).str());
+		warn(ZEK::MessageFormatter("The directory '%1' holds '%2', which the FMU did not write "
+			"(%3): it is left there.").arg(m_previousResultsDir).arg(foreign.front()).arg(suchEntries(foreign.size())).str(), "[InstanceData::restorePreviousResults]");
 	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
 	m_previousResultsDir = ZEK::Path();
 	m_previousResultsId = 0;
@@ -1893,14 +1938,14 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 		for (const std::string & problem : problems)
 			list += "\n  " + problem;
 		if (rowsOfAnotherInstance)
-			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before "
+			warn(ZEK::MessageFormatter("Result files of the restored state lack rows before "
 				"the state's time t = %1 s: they hold the rows of another instance than the state's, written after the "
-				"state was taken; they are continued as they are:%2").arg(t + m_startTime).arg(list).str());
+				"state was taken; they are continued as they are:%2").arg(t + m_startTime).arg(list).str(), "[InstanceData::cutRowsAfter]");
 		else
-			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
+			warn(ZEK::MessageFormatter("Result files of the restored state lack rows before the "
 				"state's time t = %1 s, or hold rows twice or off the output times (cut or changed outside the "
 				"simulation); they are continued as they are:%2")
-				.arg(t + m_startTime).arg(list).str());
+				.arg(t + m_startTime).arg(list).str(), "[InstanceData::cutRowsAfter]");
 		m_restoreWarned = true;
 	}
 	// a file edited without rows lost (a row written twice, a line changed) is named too
@@ -1913,9 +1958,9 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 			edited += "\n  '" + name + "'";
 	}
 	if (!edited.empty()) {
-		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files were changed outside the simulation after "
+		warn(ZEK::MessageFormatter("Result files were changed outside the simulation after "
 			"their rows up to the restored state's time t = %1 s were written: they were cut after the rows of that "
-			"time by the rows' times:%2").arg(t + m_startTime).arg(edited).str());
+			"time by the rows' times:%2").arg(t + m_startTime).arg(edited).str(), "[InstanceData::cutRowsAfter]");
 		m_restoreWarned = true;
 	}
 	RowEnds ends{ t, {}, {} };

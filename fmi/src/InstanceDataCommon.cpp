@@ -44,11 +44,20 @@ void InstanceDataCommon::logger(fmi2Status state, const char * category, const s
 }
 
 
+void InstanceDataCommon::warn(const std::string & msg, const char * functionID) const {
+	logger(fmi2Warning, "warning", msg);
+	if (m_messageHandler == nullptr)
+		return;
+	const HostMessageHandler::LogOnly logOnly(m_messageHandler.get());
+	m_messageHandler->writeMessage(msg, ZEK::MessageType::Warning, functionID, 1);
+}
+
+
 void InstanceDataCommon::setupMessageHandler(const ZEK::Path & logfilePath) {
 	const char * const FUNC_ID = "[InstanceDataCommon::setupMessageHandler]";
 	if (m_messageHandler != nullptr)
 		throw ZEK::Exception("Message handler must not be created/initialized twice.", FUNC_ID);
-	m_messageHandler.reset(new ZEK::MessageHandler);
+	m_messageHandler.reset(new HostMessageHandler(*this));
 	m_messageHandler->setConsoleVerbosityLevel(0);
 	m_messageHandler->setLogfileVerbosityLevel(1);
 	m_messageHandler->m_functionIdWidth = 48;

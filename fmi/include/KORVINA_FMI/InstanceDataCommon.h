@@ -11,10 +11,7 @@
 
 #include <KORVINA_FMI/DeclaredVariables.h>
 #include <KORVINA_FMI/Fmi2Api.h>
-
-namespace ZEK {
-	class MessageHandler;
-}
+#include <KORVINA_FMI/HostMessageHandler.h>
 
 namespace ODEKIT {
 	class FMUModelInterface;
@@ -49,9 +46,12 @@ public:
 
 	/*! Passes the text to the host's logger while logging is on ("%s" with the text). */
 	void logger(fmi2Status state, const char * category, const std::string & msg) const;
+	/*! Passes the warning to the host's logger (category "warning") and writes it to the instance's
+		log file, when it has one. */
+	void warn(const std::string & msg, const char * functionID) const;
 
 	/*! Creates the instance's message handler with its log file (written anew) and makes it the
-		active handler. Throws ZEK::Exception. */
+		active handler; its warnings and errors reach the host too. Throws ZEK::Exception. */
 	void setupMessageHandler(const ZEK::Path & logfilePath);
 
 	/*! Called before single gets in model exchange; nothing to do here. */
@@ -93,7 +93,7 @@ public:
 	/*! Model-exchange buffers; never sized by this library. */
 	std::vector<double>				m_continuousStates;
 	std::vector<double>				m_derivatives;
-	std::unique_ptr<ZEK::MessageHandler>	m_messageHandler;
+	std::unique_ptr<HostMessageHandler>	m_messageHandler;
 	/*! Bytes of one FMU-state block; 0 while states are not supported. */
 	std::uint64_t					m_fmuStateSize = 0;
 	/*! The state blocks handed out and not freed. */
