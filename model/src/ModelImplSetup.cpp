@@ -953,8 +953,13 @@ void ModelImpl::putSetUpFilesInPlace() {
 		report->commit("[ModelImpl::setupDiscretization]");
 	}
 	writePendingInputRecord();
-	// what runs killed before they put their record in place left beside it
+	// what runs killed before they put their record in place left beside it, and what runs killed
+	// while writing this run's result files left beside them (of their names only): a continued run
+	// refused once set up (its check point unreadable) leaves them as they are
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	if (m_dirs.resultsDir.isValid())
+		for (const std::string & name : ownResultFileNames())
+			ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(m_dirs.resultsDir.str() + "/" + name));
 }
 
 

@@ -32,6 +32,7 @@
 #include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
@@ -396,6 +397,53 @@ TEST(OutputFiles, ContinuedRunAppends) {
 		for (unsigned int i = 0; i < a->m_timePoints.size() && i < b->m_timePoints.size(); ++i)
 			for (unsigned int col = 0; col < a->m_nValues; ++col)
 				EXPECT_NEAR(b->data(i)[col], a->data(i)[col], c.tolerance * (1 + std::fabs(a->data(i)[col]))) << i;
+	}
+}
+
+
+/*! What a run killed while it wrote result files left of them (their temporary files) goes with a
+	later fresh run or the first row of a later continued run; a continued run refused once it was
+	set up leaves them as they are. A file of such a name of a result no run writes now is none of
+	the run's, and stays. */
+TEST(OutputFiles, AKilledRunsResultTemporariesGoWithARunThatCanNoLongerBeRefused) {
+	namespace fs = std::filesystem;
+	const std::string project = fixture("out_wall.k6p");
+	const std::string half = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+		"<ZEK:Parameter name=\"Duration\" unit=\"h\">3</ZEK:Parameter>");
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	enum Later { RefusedContinuation, Continuation, FreshRun };
+	const struct {
+		const char *	m_name;
+		Later			m_later;
+	} cases[] = {
+		{ "a continued run refused once set up", RefusedContinuation },
+		{ "a continued run", Continuation },
+		{ "a fresh run", FreshRun },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		WallRun w(dir, half);
+		w.run();
+		const std::vector<std::string> left = {
+			w.results("TemperatureProfile.k6o.tmp" + std::to_string(dead)),
+			w.results("HeatFluxInside.k6o.tmp" + std::to_string(dead)),
+		};
+		for (const std::string & path : left)
+			std::ofstream(path) << "a killed run's rows\n";
+		const std::string users = w.results("NoLongerWritten.k6o.tmp" + std::to_string(dead));
+		std::ofstream(users) << "mine\n";
+		w.rewrite(project);
+		if (c.m_later == RefusedContinuation) {
+			std::ofstream(dir.path("a/wall/var/restart.bin"), std::ios_base::trunc);
+			EXPECT_THROW(w.run(true), std::exception);
+		}
+		else
+			w.run(c.m_later == Continuation);
+		for (const std::string & path : left)
+			EXPECT_EQ(fs::exists(path), c.m_later == RefusedContinuation) << path;
+		EXPECT_TRUE(fs::exists(users));
 	}
 }
 
