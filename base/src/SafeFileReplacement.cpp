@@ -390,12 +390,12 @@ void SafeFileReplacement::commit(const char * funcId) {
 	const std::filesystem::path finalPath = std::filesystem::u8path(m_final.str());
 	const std::filesystem::file_status old = m_separateHardLinks ? std::filesystem::symlink_status(finalPath, ec)
 																 : std::filesystem::status(finalPath, ec);
-	if (!ec && std::filesystem::is_regular_file(old))
-		std::filesystem::permissions(std::filesystem::u8path(m_temporary.str()), old.permissions(), ec);
-	ec.clear();
 	// (in the directory held with the root's lock, whatever has the root's name now)
 	const ZEK::OutputRootLock::Place from(m_temporary.str());
 	const ZEK::OutputRootLock::Place to(m_final.str());
+	if (!ec && std::filesystem::is_regular_file(old))
+		::fchmodat(from.directory(), from.name(), static_cast<mode_t>(old.permissions()) & 07777, 0);
+	ec.clear();
 	ZEK::OutputRootLock::Place::rename(from, to, ec);
 	if (ec)
 		throw ZEK::Exception(writeFailure(m_target, ec.value()), funcId);
@@ -484,8 +484,10 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	int error = out.good() ? 0 : errno;
 	if (existed) {
 		const std::filesystem::file_status old = std::filesystem::status(finalPath, ec);
-		if (!ec)
-			std::filesystem::permissions(temporary, old.permissions(), ec);
+		if (!ec) {
+			const ZEK::OutputRootLock::Place place(temporary.u8string());
+			::fchmodat(place.directory(), place.name(), static_cast<mode_t>(old.permissions()) & 07777, 0);
+		}
 		ec.clear();
 	}
 	if (out.good()) {
