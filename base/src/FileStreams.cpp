@@ -28,8 +28,11 @@ bool openOutputFileStream(std::ofstream & out, const Path & path, std::ios_base:
 		// without emptying it, so that a file of the name in a folder that took the root's name
 		// meanwhile is never emptied; the root's name is confirmed below)
 		const bool append = (mode & std::ios_base::app) != 0;
-		const bool empties = (mode & std::ios_base::trunc) != 0 || (!append && (mode & std::ios_base::in) == 0);
-		const int fd = place.open(O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (empties ? O_TRUNC : 0), 0666);
+		const bool reads = (mode & std::ios_base::in) != 0;
+		const bool empties = (mode & std::ios_base::trunc) != 0 || (!append && !reads);
+		// ("in" without "trunc" or "app" opens only a file that is there, as by its name)
+		const bool creates = empties || append || !reads;
+		const int fd = place.open(O_WRONLY | O_CLOEXEC | O_NONBLOCK | (creates ? O_CREAT : 0) | (empties ? O_TRUNC : 0), 0666);
 		if (fd < 0) {
 			out.setstate(std::ios_base::failbit);
 			return false;
