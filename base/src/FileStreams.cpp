@@ -2,6 +2,9 @@
 
 #include <locale>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
@@ -20,7 +23,32 @@ bool openOutputFileStream(std::ofstream & out, const Path & path, std::ios_base:
 	// the output root of another run that took the lost root's name)
 	const OutputRootLock::Place place(path.str());
 	out.imbue(std::locale::classic());
-	out.open(place.path(), mode | std::ios_base::out);
+	if (place.isHeld() && !place.pathReachesHeldDirectory()) {
+		// (no /proc: the file is made or emptied in the directory held, then opened by its name
+		// without emptying it, so that a file of the name in a folder that took the root's name
+		// meanwhile is never emptied; the root's name is confirmed below)
+		const bool append = (mode & std::ios_base::app) != 0;
+		const bool reads = (mode & std::ios_base::in) != 0;
+		const bool empties = (mode & std::ios_base::trunc) != 0 || (!append && !reads);
+		// ("in" without "trunc" or "app" opens only a file that is there, as by its name)
+		const bool creates = empties || append || !reads;
+		const int fd = place.open(O_WRONLY | O_CLOEXEC | O_NONBLOCK | (creates ? O_CREAT : 0) | (empties ? O_TRUNC : 0), 0666);
+		if (fd < 0) {
+			out.setstate(std::ios_base::failbit);
+			return false;
+		}
+		::close(fd);
+		std::ios_base::openmode byName = (mode & ~std::ios_base::trunc & ~std::ios_base::app) | std::ios_base::in;
+		out.open(place.path(), byName | std::ios_base::out);
+		if (append && out.is_open())
+			out.seekp(0, std::ios_base::end);
+		if (!place.rootStillNamed()) {
+			out.close();
+			place.confirmMade();
+		}
+	}
+	else
+		out.open(place.path(), mode | std::ios_base::out);
 	if (out.is_open() && !place.rootStillNamed()) {
 		out.close();
 		place.confirmMade();

@@ -328,6 +328,7 @@ Exception lostRootError(const std::string & root) {
 
 const char * const OutputRootLock::FILE_NAME = "solver.lock";
 void (*OutputRootLock::afterPlaceResolved)(const std::string & path) = nullptr;
+bool OutputRootLock::descriptorPathsOff = false;
 
 
 unsigned long long OutputRootLock::startTicksFromStat(const std::string & stat) {
@@ -618,6 +619,7 @@ void OutputRootLock::checkPlace(const std::string & path) {
 
 
 OutputRootLock::Place::Place(const std::string & path) :
+	m_given(path),
 	m_path(path)
 {
 	std::string lostRoot;
@@ -628,12 +630,14 @@ OutputRootLock::Place::Place(const std::string & path) :
 		const std::string place = absolutePath(path);
 		const HeldLock * held = heldFor(place, lostRoot);
 		// (a root itself lies in its parent: it is renamed or removed by its name)
-		if (held != nullptr && place != held->m_root && descriptorPathsWork()) {
+		// (the *at calls reach the entry through the held directory also where /proc is not mounted)
+		if (held != nullptr && place != held->m_root) {
 			struct stat lockFile;
 			m_dirFd = ::fstat(held->m_fd, &lockFile) == 0 ? ::fcntl(held->m_dirFd, F_DUPFD_CLOEXEC, 0) : -1;
 			if (m_dirFd >= 0) {
 				m_relative = place.substr(held->m_root == "/" ? 1 : held->m_root.size() + 1);
-				m_path = "/proc/self/fd/" + std::to_string(m_dirFd) + "/" + m_relative;
+				if (descriptorPathsWork() && !descriptorPathsOff)
+					m_path = "/proc/self/fd/" + std::to_string(m_dirFd) + "/" + m_relative;
 				m_root = rootOf(*held);
 				m_lockPath = held->m_path;
 				m_lockDevice = static_cast<unsigned long long>(lockFile.st_dev);
@@ -653,6 +657,63 @@ OutputRootLock::Place::Place(const std::string & path) :
 OutputRootLock::Place::~Place() {
 	if (m_dirFd >= 0)
 		::close(m_dirFd);
+}
+
+
+int OutputRootLock::Place::directory() const {
+	return m_dirFd >= 0 ? m_dirFd : AT_FDCWD;
+}
+
+
+bool OutputRootLock::Place::remove(std::error_code & ec) const {
+	ec.clear();
+	if (::unlinkat(directory(), name(), 0) == 0)
+		return true;
+	int error = errno;
+	// (a folder: removed when empty, as std::filesystem::remove() does)
+	if (error == EISDIR || error == EPERM) {
+		struct stat st;
+		if (::fstatat(directory(), name(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+			if (::unlinkat(directory(), name(), AT_REMOVEDIR) == 0)
+				return true;
+			error = errno;
+		}
+	}
+	if (error != ENOENT)
+		ec = std::error_code(error, std::generic_category());
+	return false;
+}
+
+
+void OutputRootLock::Place::rename(const Place & from, const Place & to, std::error_code & ec) {
+	ec.clear();
+	if (::renameat(from.directory(), from.name(), to.directory(), to.name()) != 0)
+		ec = std::error_code(errno, std::generic_category());
+}
+
+
+void OutputRootLock::Place::resize(unsigned long long size, std::error_code & ec) const {
+	ec.clear();
+	const int fd = open(O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0);
+	struct stat st;
+	int error = 0;
+	if (fd < 0)
+		error = errno;
+	else if (::fstat(fd, &st) != 0)
+		error = errno;
+	else if (!S_ISREG(st.st_mode))
+		error = EINVAL;
+	else if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
+		error = errno;
+	if (fd >= 0)
+		::close(fd);
+	if (error != 0)
+		ec = std::error_code(error, std::generic_category());
+}
+
+
+int OutputRootLock::Place::open(int flags, unsigned int mode) const {
+	return ::openat(directory(), name(), flags, static_cast<mode_t>(mode));
 }
 
 
@@ -678,7 +739,31 @@ void OutputRootLock::Place::confirmMade() const {
 
 bool OutputRootLock::makeDirectories(const std::string & path, std::error_code & ec) {
 	const Place place(path);
-	const bool made = std::filesystem::create_directories(std::filesystem::u8path(place.path()), ec);
+	if (!place.isHeld())
+		return std::filesystem::create_directories(std::filesystem::u8path(place.path()), ec);
+	// each missing folder of the rest below the root, made in the directory held
+	ec.clear();
+	const std::string rest = place.name();
+	bool made = false;
+	for (std::size_t end = 0; end != std::string::npos; ) {
+		end = rest.find('/', end + 1);
+		const std::string part = rest.substr(0, end);
+		if (part.empty() || part.back() == '/')
+			continue;
+		if (::mkdirat(place.directory(), part.c_str(), 0777) == 0) {
+			made = true;
+			continue;
+		}
+		const int error = errno;
+		struct stat st;
+		if (error == EEXIST && ::fstatat(place.directory(), part.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+			made = false;
+			continue;
+		}
+		ec = std::error_code(error == EEXIST ? ENOTDIR : error, std::generic_category());
+		made = false;
+		break;
+	}
 	if (made)
 		place.confirmMade();
 	return made;
@@ -687,7 +772,7 @@ bool OutputRootLock::makeDirectories(const std::string & path, std::error_code &
 
 int OutputRootLock::openFile(const std::string & path, int flags, unsigned int mode) {
 	const Place place(path);
-	const int fd = ::open(place.path().c_str(), flags, static_cast<mode_t>(mode));
+	const int fd = place.open(flags, mode);
 	if (fd >= 0 && !place.rootStillNamed()) {
 		::close(fd);
 		place.confirmMade();
@@ -711,21 +796,21 @@ OutputRootLock::Activation::~Activation() {
 
 bool OutputRootLock::removeByName(const std::string & path, std::error_code & ec) {
 	const Place place(path);
-	return std::filesystem::remove(std::filesystem::u8path(place.path()), ec);
+	return place.remove(ec);
 }
 
 
 void OutputRootLock::renameByName(const std::string & from, const std::string & to, std::error_code & ec) {
 	const Place source(from);
 	const Place target(to);
-	std::filesystem::rename(std::filesystem::u8path(source.path()), std::filesystem::u8path(target.path()), ec);
+	Place::rename(source, target, ec);
 }
 
 
 int OutputRootLock::linkByName(const std::string & from, const std::string & to) {
 	const Place source(from);
 	const Place target(to);
-	const int result = ::link(source.path().c_str(), target.path().c_str());
+	const int result = ::linkat(source.directory(), source.name(), target.directory(), target.name(), 0);
 	if (result == 0 && !target.rootStillNamed()) {
 		target.confirmMade();
 	}
@@ -737,7 +822,7 @@ bool OutputRootLock::copyByName(const std::string & from, const std::string & to
 	ec.clear();
 	const Place source(from);
 	const Place target(to);
-	const int in = ::open(source.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	const int in = source.open(O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
 	if (in < 0) {
 		ec = std::error_code(errno, std::generic_category());
 		return false;
@@ -749,8 +834,7 @@ bool OutputRootLock::copyByName(const std::string & from, const std::string & to
 		::close(in);
 		return false;
 	}
-	const int out = ::open(target.path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-		static_cast<mode_t>(st.st_mode & 0777));
+	const int out = target.open(O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777);
 	if (out < 0) {
 		ec = std::error_code(errno, std::generic_category());
 		::close(in);
@@ -783,7 +867,7 @@ bool OutputRootLock::copyByName(const std::string & from, const std::string & to
 	if (::close(out) != 0 && error == 0)
 		error = errno;
 	if (error != 0) {
-		::unlink(target.path().c_str());
+		::unlinkat(target.directory(), target.name(), 0);
 		ec = std::error_code(error, std::generic_category());
 		return false;
 	}

@@ -390,13 +390,13 @@ void SafeFileReplacement::commit(const char * funcId) {
 	const std::filesystem::path finalPath = std::filesystem::u8path(m_final.str());
 	const std::filesystem::file_status old = m_separateHardLinks ? std::filesystem::symlink_status(finalPath, ec)
 																 : std::filesystem::status(finalPath, ec);
-	if (!ec && std::filesystem::is_regular_file(old))
-		std::filesystem::permissions(std::filesystem::u8path(m_temporary.str()), old.permissions(), ec);
-	ec.clear();
 	// (in the directory held with the root's lock, whatever has the root's name now)
 	const ZEK::OutputRootLock::Place from(m_temporary.str());
 	const ZEK::OutputRootLock::Place to(m_final.str());
-	std::filesystem::rename(std::filesystem::u8path(from.path()), std::filesystem::u8path(to.path()), ec);
+	if (!ec && std::filesystem::is_regular_file(old))
+		::fchmodat(from.directory(), from.name(), static_cast<mode_t>(old.permissions()) & 07777, 0);
+	ec.clear();
+	ZEK::OutputRootLock::Place::rename(from, to, ec);
 	if (ec)
 		throw ZEK::Exception(writeFailure(m_target, ec.value()), funcId);
 	m_committed = true;
@@ -451,7 +451,7 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 		errno = 0;
 		if (keptBytes < static_cast<std::uintmax_t>(st.st_size)) {
 			const ZEK::OutputRootLock::Place place(finalPath.u8string());
-			std::filesystem::resize_file(std::filesystem::u8path(place.path()), keptBytes, ec);
+			place.resize(keptBytes, ec);
 		}
 		if (ec || !ZEK::openOutputFileStream(out, replacement.m_final,
 											 std::ios_base::out | std::ios_base::app | std::ios_base::binary)) {
@@ -484,14 +484,16 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	int error = out.good() ? 0 : errno;
 	if (existed) {
 		const std::filesystem::file_status old = std::filesystem::status(finalPath, ec);
-		if (!ec)
-			std::filesystem::permissions(temporary, old.permissions(), ec);
+		if (!ec) {
+			const ZEK::OutputRootLock::Place place(temporary.u8string());
+			::fchmodat(place.directory(), place.name(), static_cast<mode_t>(old.permissions()) & 07777, 0);
+		}
 		ec.clear();
 	}
 	if (out.good()) {
 		const ZEK::OutputRootLock::Place from(temporary.u8string());
 		const ZEK::OutputRootLock::Place to(replacement.m_final.str());
-		std::filesystem::rename(std::filesystem::u8path(from.path()), std::filesystem::u8path(to.path()), ec);
+		ZEK::OutputRootLock::Place::rename(from, to, ec);
 		error = ec.value();
 		if (!ec && !to.rootStillNamed()) {
 			out.close();
@@ -608,7 +610,7 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 	std::error_code ec;
 	try {
 		const ZEK::OutputRootLock::Place place(replacement.m_final.str());
-		fs::resize_file(fs::u8path(place.path()), keptBytes, ec);
+		place.resize(keptBytes, ec);
 	}
 	catch (ZEK::Exception & ex) {
 		reason = ex.what();

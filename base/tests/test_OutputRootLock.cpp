@@ -650,6 +650,8 @@ struct LossAtResolving {
 	static std::string s_root;
 	static bool s_removed;
 	static bool s_done;
+	/*! The entry (relative to the root) at which the other root holds a user's file; none when empty. */
+	static std::string s_usersFile;
 	static void hook(const std::string & path) {
 		namespace fs = std::filesystem;
 		if (s_done || path != s_target)
@@ -662,12 +664,15 @@ struct LossAtResolving {
 		fs::create_directories(s_root + "/log");
 		fs::create_directories(s_root + "/var");
 		std::ofstream(s_root + "/" + ZEK::OutputRootLock::FILE_NAME) << "4711 1234\n";
+		if (!s_usersFile.empty())
+			std::ofstream(s_root + "/" + s_usersFile) << "the user's\n";
 	}
 };
 std::string LossAtResolving::s_target;
 std::string LossAtResolving::s_root;
 bool LossAtResolving::s_removed = false;
 bool LossAtResolving::s_done = false;
+std::string LossAtResolving::s_usersFile;
 
 } // namespace
 
@@ -714,9 +719,16 @@ TEST(OutputRootLock, AnEntryMadeAsTheRootLosesItsNameNeverLandsInTheNewRoot) {
 			return ZEK::OutputRootLock::copyByName(source, path, ec);
 		} },
 	};
+	// (also where /proc is not mounted, and with a user's file at the name in the other root)
+	for (const bool noProc : { false, true })
+	for (const bool usersFile : { false, true })
 	for (const bool removed : { false, true }) {
 		for (const auto & road : roads) {
-			SCOPED_TRACE(std::string(road.m_name) + (removed ? ", root removed" : ", root renamed"));
+			SCOPED_TRACE(std::string(road.m_name) + (removed ? ", root removed" : ", root renamed")
+				+ (noProc ? ", no /proc" : "") + (usersFile ? ", a user's file at the name" : ""));
+			const bool directory = std::string(road.m_entry) == "results";
+			if (usersFile && directory)
+				continue;
 			KorvinaTest::ScratchDir dir;
 			fs::create_directories(dir.path("O/log"));
 			fs::create_directories(dir.path("O/var"));
@@ -729,7 +741,9 @@ TEST(OutputRootLock, AnEntryMadeAsTheRootLosesItsNameNeverLandsInTheNewRoot) {
 			LossAtResolving::s_root = dir.path("O");
 			LossAtResolving::s_removed = removed;
 			LossAtResolving::s_done = false;
+			LossAtResolving::s_usersFile = usersFile ? entry : std::string();
 			ZEK::OutputRootLock::afterPlaceResolved = &LossAtResolving::hook;
+			ZEK::OutputRootLock::descriptorPathsOff = noProc;
 			bool made = false;
 			bool thrown = false;
 			try {
@@ -744,16 +758,90 @@ TEST(OutputRootLock, AnEntryMadeAsTheRootLosesItsNameNeverLandsInTheNewRoot) {
 				}
 			}
 			ZEK::OutputRootLock::afterPlaceResolved = nullptr;
+			ZEK::OutputRootLock::descriptorPathsOff = false;
+			LossAtResolving::s_usersFile.clear();
 			EXPECT_TRUE(LossAtResolving::s_done) << "the place was not resolved";
 			EXPECT_TRUE(thrown || !made) << "made as if the root were still the run's";
 			std::error_code ec;
-			EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path("O/" + entry), ec))) << "it landed in the other run's root";
+			if (usersFile)
+				EXPECT_EQ(contentOf(dir.path("O/" + entry)), "the user's\n") << "the user's file was changed";
+			else
+				EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path("O/" + entry), ec))) << "it landed in the other run's root";
 			if (!removed) {
 				EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path("O.renamed/" + entry), ec)))
 					<< "it stays in the root that lost its name";
 			}
 			EXPECT_EQ(contentOf(dir.path(std::string("O/") + ZEK::OutputRootLock::FILE_NAME)), "4711 1234\n");
 		}
+	}
+}
+
+
+/*! An entry a run removes, renames or links at the moment its root loses its name is changed in
+	the directory it holds, also where /proc is not mounted: the user's file of the name in a folder
+	that took the root's name stays as it is. */
+TEST(OutputRootLock, AUsersFileAtTheNameOfALostRootIsNeitherRemovedNorRenamed) {
+	namespace fs = std::filesystem;
+	const struct {
+		const char *	m_name;
+		/*! The entry whose place is resolved last, relative to the root. */
+		const char *	m_last;
+		std::function<void(const std::string & var)>	m_road;
+	} roads[] = {
+		{ "remove", "var/inputs.txt", [](const std::string & var) {
+			std::error_code ec;
+			ZEK::OutputRootLock::removeByName(var + "/inputs.txt", ec);
+		} },
+		{ "remove in a clean-up", "var/inputs.txt", [](const std::string & var) {
+			ZEK::OutputRootLock::removeIfHeld(var + "/inputs.txt");
+		} },
+		{ "rename away", "var/.inputs.txt.aside", [](const std::string & var) {
+			std::error_code ec;
+			ZEK::OutputRootLock::renameByName(var + "/inputs.txt", var + "/.inputs.txt.aside", ec);
+		} },
+		{ "rename over", "var/inputs.txt", [](const std::string & var) {
+			std::error_code ec;
+			ZEK::OutputRootLock::renameByName(var + "/new.txt", var + "/inputs.txt", ec);
+		} },
+		{ "hard link", "var/.inputs.txt.kept1-0", [](const std::string & var) {
+			ZEK::OutputRootLock::linkByName(var + "/inputs.txt", var + "/.inputs.txt.kept1-0");
+		} },
+		{ "file replaced whole", "var/inputs.txt", [](const std::string & var) {
+			ZEK::SafeFileReplacement::replace(ZEK::Path(var + "/inputs.txt"), "rows\n", "[test]");
+		} },
+	};
+	for (const bool noProc : { false, true })
+	for (const auto & road : roads) {
+		SCOPED_TRACE(std::string(road.m_name) + (noProc ? ", no /proc" : ""));
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/var"));
+		dir.write("O/var/inputs.txt", "this run's\n");
+		dir.write("O/var/new.txt", "this run's new\n");
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		LossAtResolving::s_target = dir.path(std::string("O/") + road.m_last);
+		LossAtResolving::s_root = dir.path("O");
+		LossAtResolving::s_removed = false;
+		LossAtResolving::s_done = false;
+		LossAtResolving::s_usersFile = "var/inputs.txt";
+		ZEK::OutputRootLock::afterPlaceResolved = &LossAtResolving::hook;
+		ZEK::OutputRootLock::descriptorPathsOff = noProc;
+		try {
+			road.m_road(dir.path("O/var"));
+		}
+		catch (ZEK::Exception &) {
+		}
+		ZEK::OutputRootLock::afterPlaceResolved = nullptr;
+		ZEK::OutputRootLock::descriptorPathsOff = false;
+		LossAtResolving::s_usersFile.clear();
+		EXPECT_TRUE(LossAtResolving::s_done) << "the place was not resolved";
+		EXPECT_EQ(contentOf(dir.path("O/var/inputs.txt")), "the user's\n");
+		std::vector<std::string> entries;
+		for (const fs::directory_entry & entry : fs::directory_iterator(dir.path("O/var")))
+			entries.push_back(entry.path().filename().string());
+		EXPECT_EQ(entries, std::vector<std::string>{ "inputs.txt" }) << "an entry was made in the user's folder";
 	}
 }
 

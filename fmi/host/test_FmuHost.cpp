@@ -85,6 +85,30 @@ extern "C" int rename(const char * from, const char * to) {
 	return result;
 }
 
+// (and those that go by the folders' descriptors, below a held output root)
+extern "C" int renameat(int fromFolder, const char * from, int toFolder, const char * to) {
+	using RenameatFunction = int (*)(int, const char *, int, const char *);
+	static RenameatFunction next = reinterpret_cast<RenameatFunction>(::dlsym(RTLD_NEXT, "renameat"));
+	const auto pathAt = [](int folder, const char * name) {
+		if (folder == AT_FDCWD || name[0] == '/')
+			return std::string(name);
+		char link[4096];
+		const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), link, sizeof(link) - 1);
+		return n > 0 ? std::string(link, static_cast<std::size_t>(n)) + "/" + name : std::string(name);
+	};
+	const std::string fromPath = pathAt(fromFolder, from);
+	const std::string toPath = pathAt(toFolder, to);
+	if (failsOnce(FAILING_RENAME_FROM, fromPath.c_str())) {
+		errno = ENOSPC;
+		return -1;
+	}
+	const int result = next(fromFolder, from, toFolder, to);
+	const bool ofResults = fromPath.find("results") != std::string::npos || toPath.find("results") != std::string::npos;
+	if (ofResults && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
+		::_exit(137);
+	return result;
+}
+
 // The removals of the library's files and folders pass here too.
 extern "C" int remove(const char * path) {
 	using RemoveFunction = int (*)(const char *);

@@ -154,7 +154,8 @@ void ModelImpl::setupOutputs(bool restart) {
 				file.m_binary = binary;
 				file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + fileName);
 				file.adjustFileName();
-				ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
+				if (!restart)
+					ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
 				file.m_type = TABLO::Tablo::T_FIELD;
 				file.m_projectFile = m_projectFileName;
 				file.m_geoFile = ZEK::Path(geoFileName);

@@ -211,8 +211,10 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			file.m_binary = binary;
 			file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + KORVINA::resultFileName(of.m_name, binary));
 			file.adjustFileName();
-			// what a run killed while writing this file left beside it (of its name only)
-			ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
+			// what a run killed while writing this file left beside it (of its name only); a continued
+			// run, which its check point may still refuse, removes it with its first row
+			if (!restart)
+				ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
 			file.m_projectFile = m_projectFileName;
 
 			ZEK::Quantity quantity;

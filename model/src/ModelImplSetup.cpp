@@ -145,6 +145,8 @@ struct EarlierRecord {
 	std::string					m_unreadable;
 	/*! The names of the result files the record names. */
 	std::vector<std::string>	m_resultNames;
+	/*! The names of the geometry files the record names (a record of an older version names none). */
+	std::vector<std::string>	m_geometryNames;
 };
 
 EarlierRecord readEarlierRecord(const ZEK::Path & recordFile) {
@@ -155,6 +157,7 @@ EarlierRecord readEarlierRecord(const ZEK::Path & recordFile) {
 		earlier.m_read = true;
 		for (const std::pair<std::string, std::string> & file : record.m_resultFiles)
 			earlier.m_resultNames.push_back(file.first);
+		earlier.m_geometryNames = record.m_geometryFiles;
 	}
 	else if (fault.m_kind != KORVINA::InputRecord::ReadFault::Missing)
 		earlier.m_unreadable = recordFaultText(fault);
@@ -254,6 +257,24 @@ std::vector<ZEK::Path> otherGeometryFiles(const ZEK::Path & resultsDir, const st
 		throw ZEK::Exception(ZEK::MessageFormatter("Cannot list the results folder '%1' (%2): the earlier run's "
 			"geometry files in it are not known.").arg(resultsDir).arg(ec.message()), "[ModelImpl::init]");
 	std::sort(files.begin(), files.end(), [](const ZEK::Path & a, const ZEK::Path & b) { return a.str() < b.str(); });
+	return files;
+}
+
+/*! The geometry files ("*.g6a", "*.g6b") of the names the earlier run's record names (earlierNames)
+	in resultsDir, other than the one of this run (own): the earlier run wrote them, whatever its
+	project was called. */
+std::vector<ZEK::Path> recordedGeometryFiles(const std::vector<std::string> & earlierNames, const ZEK::Path & resultsDir,
+											 const ZEK::Path & own)
+{
+	std::vector<std::string> geometryNames;
+	for (const std::string & name : earlierNames)
+		if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".g6a") == 0 || name.compare(name.size() - 4, 4, ".g6b") == 0))
+			geometryNames.push_back(name);
+	std::vector<ZEK::Path> files = earlierResultsNotWritten(geometryNames, resultsDir,
+		own.isValid() ? std::vector<std::string>{ own.filename().str() } : std::vector<std::string>());
+	std::sort(files.begin(), files.end(), [](const ZEK::Path & a, const ZEK::Path & b) { return a.str() < b.str(); });
+	files.erase(std::unique(files.begin(), files.end(), [](const ZEK::Path & a, const ZEK::Path & b) {
+		return a.str() == b.str(); }), files.end());
 	return files;
 }
 
@@ -695,6 +716,10 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 			if (pipe.m_file != nullptr)
 				inputRecord.m_resultFiles.emplace_back(pipe.m_file->m_filename.filename().str(),
 													   pipe.m_file->m_binary ? "binary" : "text");
+		// (the geometry file by its name: the next fresh run removes it when it writes another,
+		// also when the project was renamed meanwhile)
+		if (m_pendingGeoFile != nullptr)
+			inputRecord.m_geometryFiles.push_back(m_pendingGeoFile->m_filename.filename().str());
 		inputRecord.m_spanStart = intervalStart();
 		inputRecord.m_spanEnd = intervalStart() + tEnd();
 	}
@@ -708,8 +733,12 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	const ZEK::Path ownGeometry = m_pendingGeoFile != nullptr ? m_pendingGeoFile->m_filename : ZEK::Path();
 	m_earlierRun.m_recordUnreadable = earlierRecord.m_unreadable;
 	m_earlierRun.m_results = earlierResultsNotWritten(earlierRecord.m_resultNames, m_dirs.resultsDir, ownResultFileNames());
+	// (the geometry files the record names; a record of an older version names none: then those of
+	// the project's name)
 	if (earlierRecord.m_read)
-		m_earlierRun.m_geometryFiles = otherGeometryFiles(m_dirs.resultsDir, m_projectFileName, ownGeometry);
+		m_earlierRun.m_geometryFiles = !earlierRecord.m_geometryNames.empty()
+			? recordedGeometryFiles(earlierRecord.m_geometryNames, m_dirs.resultsDir, ownGeometry)
+			: otherGeometryFiles(m_dirs.resultsDir, m_projectFileName, ownGeometry);
 	if (ownGeometry.isValid())
 		refuseWriteProtected(ownGeometry);
 	for (const ZEK::Path & path : m_earlierRun.m_results)
@@ -924,8 +953,13 @@ void ModelImpl::putSetUpFilesInPlace() {
 		report->commit("[ModelImpl::setupDiscretization]");
 	}
 	writePendingInputRecord();
-	// what runs killed before they put their record in place left beside it
+	// what runs killed before they put their record in place left beside it, and what runs killed
+	// while writing this run's result files left beside them (of their names only): a continued run
+	// refused once set up (its check point unreadable) leaves them as they are
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	if (m_dirs.resultsDir.isValid())
+		for (const std::string & name : ownResultFileNames())
+			ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(m_dirs.resultsDir.str() + "/" + name));
 }
 
 

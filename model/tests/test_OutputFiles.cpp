@@ -32,6 +32,7 @@
 #include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
@@ -77,6 +78,11 @@ struct WallRun {
 		dir.write(folder + "/wall.k6p", project);
 	}
 
+	/*! Saves the project under another file name, which the next run runs. */
+	void saveAs(const std::string & fileName) {
+		projectFile = dir.write(folder + "/" + fileName, readFile(projectFile));
+	}
+
 	/*! Sets up the model and integrates to the end (continuing from the restart file when asked);
 		restart mode 2 keeps every block in the restart file. */
 	void run(bool restart = false, unsigned int restartMode = 1) {
@@ -84,6 +90,9 @@ struct WallRun {
 		std::vector<const char *> argv = { "KorvinaSolver" };
 		if (restart)
 			argv.push_back("-r");
+		const std::string outputOption = "--output-dir=" + outputRoot;
+		if (!outputRoot.empty())
+			argv.push_back(outputOption.c_str());
 		argv.push_back(projectFile.c_str());
 		args.parse(static_cast<int>(argv.size()), argv.data());
 		Model model;
@@ -119,6 +128,8 @@ struct WallRun {
 	KorvinaTest::MessageRecorder	rec;
 	const KorvinaTest::ScratchDir &	dir;
 	std::string						projectFile;
+	/*! The output root named with -o; empty for the project's own. */
+	std::string						outputRoot;
 };
 
 /*! The text that names the geometry file: lines after "<Materials>" up to "</Discretization>". */
@@ -229,6 +240,43 @@ TEST(OutputFiles, GeometryFileNameFollowsMaterialsAndGrid) {
 	const std::string other = b.read("TemperatureProfile")->m_geoFile.str();
 	EXPECT_NE(other, name);
 	EXPECT_EQ(other, "wall_" + std::to_string(geometryNameHash(wider)) + ".g6a");
+}
+
+
+/*! A project saved under another name and run into the same output root: the geometry file the
+	earlier run wrote goes, as its record names it; geometry files no record names stay (a user's,
+	one of the new name). A record of an older version names no geometry file: the files of the
+	project's present name go then, as before. */
+TEST(OutputFiles, ARenamedProjectRemovesTheGeometryFileTheEarlierRunWrote) {
+	namespace fs = std::filesystem;
+	for (const bool olderRecord : { false, true }) {
+		SCOPED_TRACE(olderRecord ? "a record that names no geometry file" : "a record of this version");
+		KorvinaTest::ScratchDir dir;
+		WallRun w(dir);
+		w.outputRoot = dir.path("a/out");
+		w.run();
+		const std::string hash = std::to_string(geometryNameHash(fixture("out_wall.k6p")));
+		const std::string earlier = dir.path("a/out/results/wall_" + hash + ".g6a");
+		ASSERT_TRUE(fs::exists(earlier));
+		const std::string recordPath = dir.path("a/out/var/inputs.txt");
+		std::string record = readFile(recordPath);
+		const std::string line = "result\tgeometry\twall_" + hash + ".g6a\n";
+		ASSERT_NE(record.find(line), std::string::npos) << record;
+		if (olderRecord)
+			dir.write("a/out/var/inputs.txt", record.replace(record.find(line), line.size(), std::string()));
+		dir.write("a/out/results/wall_7.g6a", "the user's\n");
+		dir.write("a/out/results/house_9.g6b", "of the new name\n");
+
+		w.saveAs("house.k6p");
+		w.run();
+		EXPECT_TRUE(fs::exists(dir.path("a/out/results/house_" + hash + ".g6a")));
+		EXPECT_EQ(fs::exists(earlier), olderRecord);
+		EXPECT_EQ(w.rec.count(ZEK::MessageType::Progress, "Removed the earlier geometry file '" + earlier + "'"),
+				  olderRecord ? 0 : 1);
+		EXPECT_EQ(readFile(dir.path("a/out/results/wall_7.g6a")), "the user's\n");
+		EXPECT_EQ(fs::exists(dir.path("a/out/results/house_9.g6b")), !olderRecord);
+		EXPECT_NE(readFile(recordPath).find("result\tgeometry\thouse_" + hash + ".g6a\n"), std::string::npos);
+	}
 }
 
 
@@ -349,6 +397,53 @@ TEST(OutputFiles, ContinuedRunAppends) {
 		for (unsigned int i = 0; i < a->m_timePoints.size() && i < b->m_timePoints.size(); ++i)
 			for (unsigned int col = 0; col < a->m_nValues; ++col)
 				EXPECT_NEAR(b->data(i)[col], a->data(i)[col], c.tolerance * (1 + std::fabs(a->data(i)[col]))) << i;
+	}
+}
+
+
+/*! What a run killed while it wrote result files left of them (their temporary files) goes with a
+	later fresh run or the first row of a later continued run; a continued run refused once it was
+	set up leaves them as they are. A file of such a name of a result no run writes now is none of
+	the run's, and stays. */
+TEST(OutputFiles, AKilledRunsResultTemporariesGoWithARunThatCanNoLongerBeRefused) {
+	namespace fs = std::filesystem;
+	const std::string project = fixture("out_wall.k6p");
+	const std::string half = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+		"<ZEK:Parameter name=\"Duration\" unit=\"h\">3</ZEK:Parameter>");
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	enum Later { RefusedContinuation, Continuation, FreshRun };
+	const struct {
+		const char *	m_name;
+		Later			m_later;
+	} cases[] = {
+		{ "a continued run refused once set up", RefusedContinuation },
+		{ "a continued run", Continuation },
+		{ "a fresh run", FreshRun },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		WallRun w(dir, half);
+		w.run();
+		const std::vector<std::string> left = {
+			w.results("TemperatureProfile.k6o.tmp" + std::to_string(dead)),
+			w.results("HeatFluxInside.k6o.tmp" + std::to_string(dead)),
+		};
+		for (const std::string & path : left)
+			std::ofstream(path) << "a killed run's rows\n";
+		const std::string users = w.results("NoLongerWritten.k6o.tmp" + std::to_string(dead));
+		std::ofstream(users) << "mine\n";
+		w.rewrite(project);
+		if (c.m_later == RefusedContinuation) {
+			std::ofstream(dir.path("a/wall/var/restart.bin"), std::ios_base::trunc);
+			EXPECT_THROW(w.run(true), std::exception);
+		}
+		else
+			w.run(c.m_later == Continuation);
+		for (const std::string & path : left)
+			EXPECT_EQ(fs::exists(path), c.m_later == RefusedContinuation) << path;
+		EXPECT_TRUE(fs::exists(users));
 	}
 }
 

@@ -22,6 +22,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,19 +83,30 @@ bool endsWith(const char * text, const char * end) {
 
 } // namespace
 
-// Every rename of the run's files passes here; the executable exports it, so that it takes the
-// place of the C library's.
-extern "C" int rename(const char * from, const char * to) {
-	using RenameFunction = int (*)(const char *, const char *);
-	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
+namespace {
+
+/*! The path of the entry name in the open folder dirFd as the *at calls take them (the name itself
+	for AT_FDCWD or an absolute name). */
+std::string pathAt(int dirFd, const char * name) {
+	if (dirFd == AT_FDCWD || name[0] == '/')
+		return name;
+	char folder[4096];
+	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(dirFd)).c_str(), folder, sizeof(folder) - 1);
+	return n > 0 ? std::string(folder, static_cast<std::size_t>(n)) + "/" + name : std::string(name);
+}
+
+/*! The fault the renames and removals below give for the paths (0: none, else the errno), and what
+	follows a rename done. */
+int renameFault(const char * from, const char * to) {
 	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
 	if ((ofRun && RENAMES_UNTIL_FAILURE > 0 && --RENAMES_UNTIL_FAILURE == 0)
 		|| (!RENAME_REFUSED_FROM.empty() && std::strstr(from, RENAME_REFUSED_FROM.c_str()) != nullptr))
-	{
-		errno = ENOSPC;
-		return -1;
-	}
-	const int result = next(from, to);
+		return ENOSPC;
+	return 0;
+}
+
+void afterRename(int result, const char * to) {
+	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
 	if (ofRun && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
 		::_exit(137);
 	if (result == 0 && AFTER_THE_RECORD != AfterTheRecord::Nothing && endsWith(to, "/var/inputs.txt")) {
@@ -103,6 +115,50 @@ extern "C" int rename(const char * from, const char * to) {
 		AFTER_THE_RECORD = AfterTheRecord::Nothing;
 		DISK_FULL_AFTER_THE_RECORD.reset(new KorvinaTest::FullDisk(1));
 	}
+}
+
+bool removalRefused(const std::string & path) {
+	return !REMOVAL_REFUSED_OF.empty() && path.find(REMOVAL_REFUSED_OF) != std::string::npos;
+}
+
+} // namespace
+
+// Every rename of the run's files passes here or in renameat() (below a held output root); the
+// executable exports them, so that they take the place of the C library's.
+extern "C" int renameat(int fromDir, const char * from, int toDir, const char * to) {
+	using RenameatFunction = int (*)(int, const char *, int, const char *);
+	static RenameatFunction next = reinterpret_cast<RenameatFunction>(::dlsym(RTLD_NEXT, "renameat"));
+	const std::string fromPath = pathAt(fromDir, from);
+	const std::string toPath = pathAt(toDir, to);
+	if (const int fault = renameFault(fromPath.c_str(), toPath.c_str())) {
+		errno = fault;
+		return -1;
+	}
+	const int result = next(fromDir, from, toDir, to);
+	afterRename(result, toPath.c_str());
+	return result;
+}
+
+// (removals below a held output root)
+extern "C" int unlinkat(int dirFd, const char * path, int flags) {
+	using UnlinkatFunction = int (*)(int, const char *, int);
+	static UnlinkatFunction next = reinterpret_cast<UnlinkatFunction>(::dlsym(RTLD_NEXT, "unlinkat"));
+	if (removalRefused(pathAt(dirFd, path))) {
+		errno = EACCES;
+		return -1;
+	}
+	return next(dirFd, path, flags);
+}
+
+extern "C" int rename(const char * from, const char * to) {
+	using RenameFunction = int (*)(const char *, const char *);
+	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
+	if (const int fault = renameFault(from, to)) {
+		errno = fault;
+		return -1;
+	}
+	const int result = next(from, to);
+	afterRename(result, to);
 	return result;
 }
 
@@ -110,7 +166,7 @@ extern "C" int rename(const char * from, const char * to) {
 extern "C" int remove(const char * path) {
 	using RemoveFunction = int (*)(const char *);
 	static RemoveFunction next = reinterpret_cast<RemoveFunction>(::dlsym(RTLD_NEXT, "remove"));
-	if (!REMOVAL_REFUSED_OF.empty() && std::strstr(path, REMOVAL_REFUSED_OF.c_str()) != nullptr) {
+	if (removalRefused(path)) {
 		errno = EACCES;
 		return -1;
 	}
@@ -1320,6 +1376,13 @@ TEST(OutputRestart, AFreshRunThatCannotListTheResultsFolderIsRefusedChangingNoth
 	SineWallRun run(dir, "o", base);
 	run.run();
 	dir.write("o/wall/results/Gone.k6o" + ended + ended, "earlier rows\n");
+	// (a record that names no geometry file, as older versions wrote it: the project's geometry
+	// files of other grids are found by listing the folder)
+	std::string record = readFile(dir.path("o/wall/var/inputs.txt"));
+	const std::size_t geometryLine = record.find("result\tgeometry\t");
+	ASSERT_NE(geometryLine, std::string::npos) << record;
+	record.erase(geometryLine, record.find('\n', geometryLine) + 1 - geometryLine);
+	dir.write("o/wall/var/inputs.txt", record);
 	run.rewrite(withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<", "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<"));
 	const std::map<std::string, std::string> before = resultsAndVar(dir.path("o/wall"));
 	const std::string results = dir.path("o/wall/results");

@@ -234,7 +234,7 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			{
 				// (cut in the directory held: what has the name once the root lost it is not this run's)
 				const ZEK::OutputRootLock::Place place(path);
-				std::filesystem::resize_file(std::filesystem::u8path(place.path()), kept, ec);
+				place.resize(kept, ec);
 			}
 			if (ec)
 				failure += " " + ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't cut "

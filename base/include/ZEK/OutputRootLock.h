@@ -90,9 +90,12 @@ public:
 	void checkStillNamed() const;
 
 	/*! An entry below an output root a lock of this process holds, reached through the directory
-		held with the lock: path() is "/proc/self/fd/<fd>/<the rest>", which names the entry in
-		that directory whatever has the root's name meanwhile. Elsewhere (and for a root itself,
-		whose entry lies in its parent) path() is the path given. */
+		held with the lock: directory() and name() give it to the *at calls (openat(), unlinkat(),
+		renameat(), ...), which find it in that directory whatever has the root's name meanwhile
+		and need no /proc; path() is "/proc/self/fd/<fd>/<the rest>" for what must open it by a
+		path (a stream), and the path given where /proc is not mounted: what is opened by it then
+		is confirmed (see confirmMade()). Elsewhere (and for a root itself, whose entry lies in its
+		parent) directory() is AT_FDCWD and name() and path() are the path given. */
 	class Place {
 	public:
 		/*! Throws as checkPlace() for a path in a root that lost its name. */
@@ -101,10 +104,24 @@ public:
 		Place(const Place &) = delete;
 		Place & operator=(const Place &) = delete;
 
-		/*! The path to make, open, rename or remove the entry by. */
+		/*! The path to open the entry by where no *at call serves (see above). */
 		const std::string & path() const { return m_path; }
+		/*! The directory and the name relative to it of the *at calls. */
+		int directory() const;
+		const char * name() const { return m_dirFd >= 0 ? m_relative.c_str() : m_given.c_str(); }
 		/*! True when the path lies below a held root. */
 		bool isHeld() const { return m_dirFd >= 0; }
+		/*! True when path() reaches the entry through the directory held (/proc is mounted);
+			false below a held root reached by the name only, and elsewhere. */
+		bool pathReachesHeldDirectory() const { return m_dirFd >= 0 && m_path != m_given; }
+		/*! Removes the entry (a file, a link, an empty folder) as std::filesystem::remove() does. */
+		bool remove(std::error_code & ec) const;
+		/*! Renames the entry from to the place to as std::filesystem::rename() does. */
+		static void rename(const Place & from, const Place & to, std::error_code & ec);
+		/*! Cuts or extends the regular file to the size as std::filesystem::resize_file() does. */
+		void resize(unsigned long long size, std::error_code & ec) const;
+		/*! Opens the entry as ::open() does (a descriptor, or -1 with errno). */
+		int open(int flags, unsigned int mode) const;
 		/*! True when an entry was at the place when it was resolved. */
 		bool wasThere() const { return m_wasThere; }
 		/*! True unless the root lost its name since the place was resolved (see isStillNamed()). */
@@ -119,6 +136,8 @@ public:
 		int				m_dirFd = -1;
 		/*! The place relative to the held directory. */
 		std::string		m_relative;
+		/*! The path given. */
+		std::string		m_given;
 		std::string		m_path;
 		/*! The root's name and its lock file, with the identity of the lock file held. */
 		std::string		m_root;
@@ -150,6 +169,9 @@ public:
 	private:
 		const OutputRootLock *	m_previous;
 	};
+
+	/*! For tests: when set, Place::path() gives the name, as where /proc is not mounted. */
+	static bool descriptorPathsOff;
 
 	/*! Called, when set, once a place below a held root was resolved and before it is used (a test
 		takes the root's name away in that moment). */

@@ -40,6 +40,9 @@ std::string sectionText(const std::function<void(TiXmlElement *)> & writer) {
 	return std::string(printer.CStr(), printer.Size());
 }
 
+/*! The format a result line gives for a geometry file of the run. */
+const char * const GEOMETRY_FORMAT = "geometry";
+
 /*! The element name of the line that records the project directory. */
 const char * const PROJECT_DIRECTORY = "Project Directory";
 
@@ -174,6 +177,8 @@ std::string InputRecord::text() const {
 	}
 	for (const auto & r : m_resultFiles)
 		out << "result\t" << r.second << '\t' << r.first << '\n';
+	for (const std::string & g : m_geometryFiles)
+		out << "result\t" << GEOMETRY_FORMAT << '\t' << g << '\n';
 	return out.str();
 }
 
@@ -244,6 +249,8 @@ bool InputRecord::read(const ZEK::Path & file, ReadFault * fault) {
 			m_projectDirectory = second;
 		else if (kind == "continuable")
 			m_settingsWithoutEndHash = second;
+		else if (kind == "result" && first == GEOMETRY_FORMAT)
+			m_geometryFiles.push_back(second);
 		else if (kind == "result")
 			m_resultFiles.emplace_back(second, first);
 		else if (kind == "span") {

@@ -124,6 +124,10 @@ public:
 	/*! File names (without directory) of the result files the run writes, with their format
 		("text" or "binary"); empty when not recorded (set by the solver after its set-up). */
 	std::vector<std::pair<std::string, std::string> >	m_resultFiles;
+	/*! File names (without directory) of the geometry files the run writes; empty when not
+		recorded. Written as result lines of the format "geometry", which readers of records that
+		know no geometry lines take for a result file of the run (they never open it as one). */
+	std::vector<std::string>	m_geometryFiles;
 	/*! Times of the first and last row of the run in s from the start year, as the result files
 		count them; the end is below the start when not recorded. */
 	double					m_spanStart = 0;
