@@ -161,3 +161,43 @@ TEST(Korvina6DisplayLoss, AServerEndingAtAnyMomentOfTheStartEndsTheEditorWithIts
 		EXPECT_EQ(filesBelow(root + "/config"), before) << output;
 	}
 }
+
+
+/*! The editor that cannot reach its display names the one Qt tried: the last -display, DISPLAY's
+	for an empty one, and for the X11 platform named in capitals or after another platform to try. */
+TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
+	const struct {
+		QStringList arguments;
+		const char * platform;		// QT_QPA_PLATFORM (null: not set)
+		const char * told;
+	} rows[] = {
+		{ { "-display", "" }, nullptr, "the display ':1998' cannot be reached." },
+		{ { "-display", ":1997", "-display", ":1996" }, nullptr, "the display ':1996' cannot be reached." },
+		{ { "--display", ":1997", "-display", "" }, nullptr, "the display ':1998' cannot be reached." },
+		{ {}, "XCB", "the display ':1998' cannot be reached." },
+		{ {}, "wayland;xcb", "the display ':1998' cannot be reached." },
+		{ { "-platform", "Xcb", "-display", ":1997" }, "offscreen", "the display ':1997' cannot be reached." },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE((row.arguments.join(" ") + " QT_QPA_PLATFORM=" + (row.platform != nullptr ? row.platform : "(not set)")).toStdString());
+		KorvinaTest::ScratchDir dir;
+		const QString root = QString::fromStdString(dir.str());
+		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+		env.insert("HOME", root);
+		env.insert("XDG_CONFIG_HOME", root + "/config");
+		env.insert("DISPLAY", ":1998");
+		env.remove("WAYLAND_DISPLAY");
+		env.remove("QT_QPA_PLATFORM");
+		if (row.platform != nullptr)
+			env.insert("QT_QPA_PLATFORM", row.platform);
+		QProcess editor;
+		editor.setProcessEnvironment(env);
+		editor.setProcessChannelMode(QProcess::MergedChannels);
+		editor.start(KORVINA_EDITOR_PROGRAM, row.arguments);
+		ASSERT_TRUE(editor.waitForFinished(60000));
+		const QString output = QString::fromLocal8Bit(editor.readAll());
+		EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << output.toStdString();
+		EXPECT_EQ(editor.exitCode(), 1) << output.toStdString();
+		EXPECT_TRUE(output.contains(QString("Korvina6 cannot be started: ") + row.told)) << output.toStdString();
+	}
+}
