@@ -20,6 +20,7 @@
 #include <ZEK/MessageRouter.h>
 
 #include "KorDebugApplication.h"
+#include "KorDisplayLossExit.h"
 #include "KorMainWindow.h"
 #include "KorMessageHandler.h"
 #include "KorReasonDialog.h"
@@ -52,11 +53,18 @@ int main(int argc, char * argv[]) {
 
 	QCoreApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
 	QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+	// the windows and dialogs draw without OpenGL: only the 3D view sets it up, in a window of its
+	// own, once it is opened. The GL library crashes when the display goes while it is set up for
+	// a window, so the splash, the main window and the message boxes never ask for it.
+	QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+	qInstallMessageHandler(qtMessageHandler);
+	// a display lost once reached, at any moment from the application object on, ends the program
+	// with a message that names it
+	KorDisplayLossExit displayLoss("Korvina6", Panelo::PlatformStartGuard::qtDisplayName(argc, argv));
 	// no display to show the window on ends the program with a message that names it
 	Panelo::PlatformStartGuard startGuard(argc, argv);
 	KorDebugApplication app(argc, argv);
 	startGuard.release();
-	qInstallMessageHandler(qtMessageHandler);
 	app.setWindowIcon(QIcon(":/gfx/korvina_icon_black_48x48.png"));
 	app.setApplicationName("Korvina 6.1");
 	// every window and dialog within the screen it is shown on, its buttons in view

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <QString>
 
@@ -15,16 +16,56 @@ std::string displayName;
 /*! The program's name, as its first argument gives it. */
 std::string programName;
 
-/*! The value after the option ("-name" or "--name"), or null. */
-const char * optionValue(int argc, char * argv[], const char * name) {
-	for (int i = 1; i + 1 < argc; ++i) {
+/*! The argument without the second dash of "--name". */
+const char * optionName(const char * arg) {
+	return std::strncmp(arg, "--", 2) == 0 ? arg + 1 : arg;
+}
+
+/*! True for one of the options whose value the application object takes from the arguments before
+	the platform sees them (the value is no option of its own then). */
+bool isApplicationOptionWithValue(const char * name) {
+	for (const char * option : { "-platformpluginpath", "-platform", "-platformtheme", "-qwindowgeometry",
+			"-qwindowtitle", "-qwindowicon", "-geometry", "-title", "-icon" })
+		if (std::strcmp(name, option) == 0)
+			return true;
+	return false;
+}
+
+/*! What the application object leaves of the arguments for the platform (the program's name
+	first), and the value of the last "-platform" (null: none). */
+std::vector<const char *> platformArguments(int argc, char * argv[], const char *& platform) {
+	std::vector<const char *> rest;
+	platform = nullptr;
+	for (int i = 1; i < argc; ++i) {
 		const char * arg = argv[i];
-		if (std::strncmp(arg, "--", 2) == 0)
-			++arg;
-		if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0)
-			return argv[i + 1];
+		if (arg == nullptr)
+			continue;
+		const char * name = optionName(arg);
+		if (name[0] == '-' && isApplicationOptionWithValue(name)) {
+			if (++i < argc && std::strcmp(name, "-platform") == 0)
+				platform = argv[i];
+			continue;
+		}
+		rest.push_back(arg);
 	}
-	return nullptr;
+	return rest;
+}
+
+/*! True when the platform name (a list of names separated by ';', each perhaps with ":arguments",
+	tried in turn) names X11, in any case. */
+bool namesX11(const char * platform) {
+	const std::string names(platform);
+	std::size_t begin = 0;
+	while (begin <= names.size()) {
+		std::size_t end = names.find(';', begin);
+		if (end == std::string::npos)
+			end = names.size();
+		const std::string name = names.substr(begin, std::min(names.find(':', begin), end) - begin);
+		if (QString::fromStdString(name).compare("xcb", Qt::CaseInsensitive) == 0)
+			return true;
+		begin = end + 1;
+	}
+	return false;
 }
 
 } // namespace
@@ -34,17 +75,40 @@ namespace Panelo {
 PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	const char * program = argc > 0 && argv[0] != nullptr ? std::strrchr(argv[0], '/') : nullptr;
 	programName = program != nullptr ? program + 1 : (argc > 0 && argv[0] != nullptr ? argv[0] : "The program");
-	const char * platform = optionValue(argc, argv, "platform");
+	platformIsX11 = qtPlatformIsX11(argc, argv);
+	displayName = qtDisplayName(argc, argv);
+	previousHandler = qInstallMessageHandler(&PlatformStartGuard::handle);
+	m_guarding = true;
+}
+
+
+bool PlatformStartGuard::qtPlatformIsX11(int argc, char * argv[]) {
+	const char * platform = nullptr;
+	platformArguments(argc, argv, platform);
 	if (platform == nullptr)
 		platform = std::getenv("QT_QPA_PLATFORM");
 	// (Qt's default platform here is X11)
-	platformIsX11 = platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0;
-	const char * display = optionValue(argc, argv, "display");
-	if (display == nullptr)
+	return platform == nullptr || *platform == '\0' || namesX11(platform);
+}
+
+
+std::string PlatformStartGuard::qtDisplayName(int argc, char * argv[]) {
+	const char * platform = nullptr;
+	const std::vector<const char *> rest = platformArguments(argc, argv, platform);
+	// the X11 platform takes the last "-display" that has a value, and the values of its other
+	// options are none of its own
+	const char * display = nullptr;
+	for (std::size_t i = 0; i + 1 < rest.size(); ++i) {
+		const char * name = optionName(rest[i]);
+		if (std::strcmp(name, "-display") == 0)
+			display = rest[++i];
+		else if (std::strcmp(name, "-name") == 0 || std::strcmp(name, "-visual") == 0)
+			++i;
+	}
+	// an empty one is none: the display DISPLAY names
+	if (display == nullptr || *display == '\0')
 		display = std::getenv("DISPLAY");
-	displayName = display != nullptr ? display : "";
-	previousHandler = qInstallMessageHandler(&PlatformStartGuard::handle);
-	m_guarding = true;
+	return display != nullptr ? display : "";
 }
 
 

@@ -24,6 +24,14 @@ public:
 	/*! Ends the guard (once the application object is made). */
 	void release();
 
+	/*! True when Qt starts its X11 platform for these arguments and the environment: "-platform"
+		(the last one) or else QT_QPA_PLATFORM names it, in any case, alone or in a list of platforms
+		to try, or names none. */
+	static bool qtPlatformIsX11(int argc, char * argv[]);
+	/*! The display Qt's X11 platform connects to for these arguments and the environment: the last
+		"-display" with a value, or, for none or an empty one, DISPLAY (empty: none named). */
+	static std::string qtDisplayName(int argc, char * argv[]);
+
 	/*! The message of the program for a window system that failed to start: Qt's own text (used
 		for a platform other than X11), the X11 platform and the display it was to connect to (empty:
 		none named). */

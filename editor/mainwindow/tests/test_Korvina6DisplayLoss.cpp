@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "EditorTestPaths.h"
+#include "../../../solverui/tests/OwnXServer.h"
+
+namespace {
+
+/*! The files below the folder with their contents. */
+std::map<QString, QByteArray> filesBelow(const QString & root) {
+	std::map<QString, QByteArray> files;
+	QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+	while (it.hasNext()) {
+		const QString path = it.next();
+		QFile f(path);
+		if (f.open(QIODevice::ReadOnly))
+			files[path] = f.readAll();
+	}
+	return files;
+}
+
+/*! True once the process has mapped a library whose path holds the text. */
+bool mapsHold(qint64 pid, const char * text) {
+	QFile maps(QString("/proc/%1/maps").arg(pid));
+	return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(text);
+}
+
+/*! The window tree of the display as xwininfo lists it (empty when the display cannot be reached). */
+QString windowTree(const QString & display) {
+	QProcess xwininfo;
+	xwininfo.start("xwininfo", { "-display", display, "-root", "-tree" });
+	xwininfo.waitForFinished(10000);
+	return QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+}
+
+bool processIsStopped(qint64 pid) {
+	QFile stat(QString("/proc/%1/stat").arg(pid));
+	if (!stat.open(QIODevice::ReadOnly))
+		return false;
+	const QByteArray text = stat.readAll();
+	const int close = text.lastIndexOf(')');
+	return close >= 0 && close + 2 < text.size() && text[close + 2] == 'T';
+}
+
+/*! When the display goes. */
+enum class Moment {
+	Delay,			// that many seconds after the start
+	Connected,		// the program is held once it has reached the server (Qt's own window is there)
+	GLSetUp,		// held once it sets up OpenGL (its GL libraries are loaded), or else at its main window
+	MainWindow		// held once its main window is on the server
+};
+
+} // namespace
+
+
+/*! The editor's X server ends at every moment of its start (before it is reached, while the
+	splash's window is made, while the main window is made and shown, once it runs): the editor
+	never crashes, says which display it lost (or, before it reached it, that it cannot reach it),
+	ends with 1 and leaves its settings as they were. */
+TEST(Korvina6DisplayLoss, AServerEndingAtAnyMomentOfTheStartEndsTheEditorWithItsMessage) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	if (QProcess::execute("sh", { "-c", "command -v xwininfo >/dev/null" }) != 0)
+		GTEST_SKIP() << "no xwininfo";
+	const struct {
+		Moment moment;
+		double seconds;
+	} rows[] = {
+		{ Moment::Connected, 0 }, { Moment::GLSetUp, 0 }, { Moment::GLSetUp, 0 }, { Moment::GLSetUp, 0 },
+		{ Moment::MainWindow, 0 },
+		{ Moment::Delay, 0.05 }, { Moment::Delay, 0.15 }, { Moment::Delay, 0.2 }, { Moment::Delay, 0.25 },
+		{ Moment::Delay, 0.3 }, { Moment::Delay, 0.4 }, { Moment::Delay, 0.6 }, { Moment::Delay, 1.0 },
+		{ Moment::Delay, 2.0 },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.moment == Moment::Delay ? "after " + std::to_string(row.seconds) + " s"
+			: row.moment == Moment::Connected ? "connected" : row.moment == Moment::GLSetUp ? "GL set-up" : "main window");
+		KorvinaTest::ScratchDir dir;
+		const QString root = QString::fromStdString(dir.str());
+		// settings of a user's own, which a lost display leaves as they are
+		QDir().mkpath(root + "/config/ZEK");
+		{
+			QFile settings(root + "/config/ZEK/Korvina 6.1.conf");
+			ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+			settings.write("[General]\nFontPointSize=0\n");
+		}
+		QDir().mkpath(root + "/home");
+		const std::map<QString, QByteArray> before = filesBelow(root + "/config");
+
+		OwnXServer server;
+		ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+		env.insert("HOME", root + "/home");
+		env.insert("XDG_CONFIG_HOME", root + "/config");
+		env.insert("XDG_DATA_HOME", root + "/data");
+		env.insert("XDG_CACHE_HOME", root + "/cache");
+		env.remove("QT_QPA_PLATFORM");
+		env.insert("DISPLAY", server.display());
+		// (what the display's libraries hold when the program ends on a lost display is theirs)
+		env.insert("ASAN_OPTIONS", "detect_leaks=0");
+		QProcess editor;
+		editor.setProcessEnvironment(env);
+		editor.setProcessChannelMode(QProcess::MergedChannels);
+		editor.start(KORVINA_EDITOR_PROGRAM, QStringList());
+		ASSERT_TRUE(editor.waitForStarted(30000));
+		const qint64 pid = editor.processId();
+		const auto start = std::chrono::steady_clock::now();
+		const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+		bool held = false;
+		if (row.moment == Moment::Delay) {
+			while (elapsed() < row.seconds && editor.state() == QProcess::Running)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		else {
+			int polls = 0;
+			const auto due = [&] {
+				if (row.moment == Moment::GLSetUp && (mapsHold(pid, "xcbglintegrations") || mapsHold(pid, "libGLX_mesa")))
+					return true;
+				// (the window tree less often: each look is a program of its own)
+				if (row.moment == Moment::GLSetUp && ++polls % 20 != 0)
+					return false;
+				const QString tree = windowTree(server.display());
+				return tree.contains(row.moment == Moment::Connected ? "\"Qt Selection Owner" : "\"Korvina 6.1.8\"");
+			};
+			bool came = false;
+			while (!(came = due()) && editor.state() == QProcess::Running && elapsed() < 60)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			ASSERT_TRUE(came) << "the moment never came";
+			ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+			for (int i = 0; i < 2000 && !processIsStopped(pid) && editor.state() == QProcess::Running; ++i)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			held = true;
+		}
+		ASSERT_EQ(editor.state(), QProcess::Running) << "the editor ended before its display";
+		server.end();
+		if (held)
+			::kill(static_cast<pid_t>(pid), SIGCONT);
+		ASSERT_TRUE(editor.waitForFinished(60000)) << "the editor outlives its display";
+		const std::string output = QString::fromLocal8Bit(editor.readAll()).toStdString();
+		ASSERT_EQ(editor.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_EQ(editor.exitCode(), 1) << output;
+		EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+		EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+		const std::string display = server.display().toStdString();
+		const std::string lost = "Korvina6 ended: the display '" + display + "' was lost.";
+		const std::string unreachable = "Korvina6 cannot be started: the display '" + display + "' cannot be reached.";
+		EXPECT_TRUE(output.find(lost) != std::string::npos || (row.moment == Moment::Delay
+			&& output.find(unreachable) != std::string::npos)) << output;
+		EXPECT_EQ(filesBelow(root + "/config"), before) << output;
+	}
+}
+
+
+/*! The editor that cannot reach its display names the one Qt tried: the last -display, DISPLAY's
+	for an empty one, and for the X11 platform named in capitals or after another platform to try. */
+TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
+	const struct {
+		QStringList arguments;
+		const char * platform;		// QT_QPA_PLATFORM (null: not set)
+		const char * told;
+	} rows[] = {
+		{ { "-display", "" }, nullptr, "the display ':1998' cannot be reached." },
+		{ { "-display", ":1997", "-display", ":1996" }, nullptr, "the display ':1996' cannot be reached." },
+		{ { "--display", ":1997", "-display", "" }, nullptr, "the display ':1998' cannot be reached." },
+		{ {}, "XCB", "the display ':1998' cannot be reached." },
+		{ {}, "wayland;xcb", "the display ':1998' cannot be reached." },
+		{ { "-platform", "Xcb", "-display", ":1997" }, "offscreen", "the display ':1997' cannot be reached." },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE((row.arguments.join(" ") + " QT_QPA_PLATFORM=" + (row.platform != nullptr ? row.platform : "(not set)")).toStdString());
+		KorvinaTest::ScratchDir dir;
+		const QString root = QString::fromStdString(dir.str());
+		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+		env.insert("HOME", root);
+		env.insert("XDG_CONFIG_HOME", root + "/config");
+		env.insert("DISPLAY", ":1998");
+		env.remove("WAYLAND_DISPLAY");
+		env.remove("QT_QPA_PLATFORM");
+		if (row.platform != nullptr)
+			env.insert("QT_QPA_PLATFORM", row.platform);
+		QProcess editor;
+		editor.setProcessEnvironment(env);
+		editor.setProcessChannelMode(QProcess::MergedChannels);
+		editor.start(KORVINA_EDITOR_PROGRAM, row.arguments);
+		ASSERT_TRUE(editor.waitForFinished(60000));
+		const QString output = QString::fromLocal8Bit(editor.readAll());
+		EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << output.toStdString();
+		EXPECT_EQ(editor.exitCode(), 1) << output.toStdString();
+		EXPECT_TRUE(output.contains(QString("Korvina6 cannot be started: ") + row.told)) << output.toStdString();
+	}
+}
