@@ -110,6 +110,9 @@ private:
 	bool checkParameterFields(int index);
 	/*! The record OK stores: the stored record (or a new one) with what the form shows. */
 	KORVINA::FieldCond resultRecord() const;
+	/*! True when the edited record is a stored one of the type: one of the project's, or a copy
+		of one (a duplicate, not in the list yet); a new record has no type. */
+	bool storedAs(int type) const;
 	/*! True when the field of row was typed into since it was filled. */
 	bool typedInto(std::size_t row) const;
 	/*! True when the parameter of row is kept as stored: a stored record of the row's type whose

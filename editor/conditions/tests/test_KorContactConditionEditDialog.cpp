@@ -1249,3 +1249,35 @@ TEST_F(KorContactConditionEditDialogTest, ResistanceRowsChangeOnlyTheirOwnValue)
 	}
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 }
+
+
+TEST_F(KorContactConditionEditDialogTest, StoredValueShowsInTheFewestDigitsThatGiveItBack) {
+	// in the field's unit, as the number that gives the stored value back (no digit more, none less);
+	// left so, the record is written back as it was read
+	using C = ContactCond;
+	const struct { const char * field; ContactCond record; const char * shown; } cases[] = {
+		{ "lineEditFoilSDValue", stored(C::CT_Foil, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 0.30000000000000004, "m" } }), "0.30000000000000004" },
+		{ "lineEditFoilSDValue", stored(C::CT_Foil, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 0.3, "m" } }), "0.3" },
+		{ "lineEditHeatFlowResistance", stored(C::CT_AdditionalResistance, C::NUM_CK,
+			{ { C::CP_HeatConductionResistance, "HeatConductionResistance", THIRD, "m2K/W" } }), "0.3333333333333333" },
+		{ "lineEditVaporDiffusionSDValue", stored(C::CT_AdditionalResistance, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 1.5, "cm" } }), "0.015" },
+		{ "lineEditExchangeCoeff_boundHeat", stored(C::CT_AirMaterialBoundary, C::CK_Exchange, {
+			{ C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 7.7, "W/m2K" },
+			{ C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 2e-8, "s/m" } }), "7.7" },
+		{ "lineEditExchangeCoeff_VOCdiffusion", stored(C::CT_VOCMassTransfer, C::CK_Exchange,
+			{ { C::CP_VOCMassTransferCoefficient, "VOCMassTransferCoefficient", NEXT_AFTER_0_001, "m/s" } }),
+		  "0.0010000000000000002" },
+	};
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(std::string(cs.field) + " " + cs.shown);
+		ContactCond c = cs.record;
+		QString shown;
+		EXPECT_TRUE(run(c, 0, [&]() { shown = field(cs.field)->text(); }));
+		EXPECT_EQ(shown, QString(cs.shown));
+		EXPECT_EQ(xmlText(c), xmlText(cs.record));
+	}
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
