@@ -374,9 +374,10 @@ std::vector<int> KorFieldConditionEditDialog::rowsOf(const KorCCSelectorWidget *
 }
 
 
-bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
+bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index, bool copyOfStored) {
 	m_fc = &fc;
 	m_index = index;
+	m_stored = index >= 0 || copyOfStored;
 
 	m_ui->lineEditName->setText(QString::fromStdString(fc.m_name));
 
@@ -892,7 +893,7 @@ bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, 
 
 
 bool KorFieldConditionEditDialog::storedAs(int type) const {
-	return m_fc != nullptr && m_fc->m_type == type;
+	return m_fc != nullptr && m_stored && m_fc->m_type == type;
 }
 
 

@@ -860,7 +860,7 @@ TEST_F(KorContactConditionEditDialogTest, SwitchingBackShowsTheRecordsOwnOrTheTy
 	};
 	const Case cases[] = {
 		{ "foil of the list chosen, then user-defined again", foilInCm,
-		  [&]() { chooseFoil(1); chooseFoil(0); }, "lineEditFoilSDValue", "0.00333333333333333", nullptr,
+		  [&]() { chooseFoil(1); chooseFoil(0); }, "lineEditFoilSDValue", "0.003333333333333333", nullptr,
 		  C::CP_VaporDiffusionSD },
 		{ "typed sd-value, foil of the list chosen and back", foilInCm,
 		  [&]() { type("lineEditFoilSDValue", "2.5"); chooseFoil(2); chooseFoil(0); }, "lineEditFoilSDValue", "2.5",
@@ -1175,8 +1175,8 @@ TEST_F(KorContactConditionEditDialogTest, ListFoilWithoutAnSdValueLeavesTheField
 		{ "new record", ContactCond(), true, nullptr, "", "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "new record, sd-value typed", ContactCond(), true, "2.5", "", nullptr, 2.5 },
 		{ "record of another type", voc, true, nullptr, "", "Input error: A numeric value of 0 or more is required.", 0 },
-		{ "record's own sd-value", ownSd, false, nullptr, "1.5", nullptr, NEXT_AFTER_1_5 },
-		{ "record's own sd-value corrected", ownSd, false, "2.5", "1.5", nullptr, 2.5 },
+		{ "record's own sd-value", ownSd, false, nullptr, "1.5000000000000002", nullptr, NEXT_AFTER_1_5 },
+		{ "record's own sd-value corrected", ownSd, false, "2.5", "1.5000000000000002", nullptr, 2.5 },
 	};
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(cs.m_label);

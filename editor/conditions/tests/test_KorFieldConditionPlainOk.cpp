@@ -575,10 +575,11 @@ TEST_F(KorFieldConditionPlainOkTest, ADuplicateIsTakenAsTheStoredRecordItCopies)
 			FieldCond copy = s;
 			copy.m_name = "A2";
 			FieldCond result = copy;
-			run(result, -1, [&] {
+			m_onEdit = [&](QDialog &) {
 				EXPECT_EQ(pressOk(), c.accepted);
 				EXPECT_EQ(boxHeads().join('|').toStdString(), c.box == nullptr ? "" : c.box);
-			});
+			};
+			m_dlg.edit(result, -1, true);
 			EXPECT_EQ(xmlOf(result), xmlOf(copy));
 		}
 	}
