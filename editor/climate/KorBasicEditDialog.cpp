@@ -1,5 +1,7 @@
 #include "KorBasicEditDialog.h"
 
+#include <ZEK/Exception.h>
+#include <ZEK/Parameter.h>
 #include <ZEK/Unit.h>
 #include <ZEK/UnitList.h>
 
@@ -26,6 +28,18 @@ void KorBasicEditDialog::showExactly(Panelo::ValidatingLineEdit * edit, double v
 			break;
 	}
 	edit->setText(text);
+}
+
+
+std::function<bool(double)> KorBasicEditDialog::givesStoredValue(const ZEK::Parameter & stored, const ZEK::Unit & unit) {
+	return [name = stored.name, value = stored.value, unit](double shown) {
+		try {
+			return ZEK::Parameter(name, shown, unit).value == value;
+		}
+		catch (ZEK::Exception &) {
+			return false;
+		}
+	};
 }
 
 

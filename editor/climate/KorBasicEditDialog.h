@@ -12,6 +12,7 @@ namespace Panelo {
 }
 
 namespace ZEK {
+	class Parameter;
 	class Unit;
 }
 
@@ -49,6 +50,8 @@ public:
 		not as the 19.69999999999999 the conversion gives, when 19.7 C is the stored value). */
 	static void showExactly(Panelo::ValidatingLineEdit * edit, double value,
 							const std::function<bool(double)> & readsAsStored = nullptr);
+	/*! For showExactly(): true for a number that, taken in unit, gives the stored parameter's value. */
+	static std::function<bool(double)> givesStoredValue(const ZEK::Parameter & stored, const ZEK::Unit & unit);
 
 private:
 	/*! The common part of both checks. */

@@ -104,6 +104,17 @@ QTableWidgetItem * readOnlyItem(const QString & text, bool selectable) {
 	return item;
 }
 
+/*! Runs the dialog on the condition at index in the project's list (-1: not in it). */
+template <typename T, typename Dialog>
+bool runDialog(Dialog & dialog, T & cond, int index, bool /*copyOfStored*/) {
+	return dialog.edit(cond, index);
+}
+
+/*! The field-condition dialog judges a copy of a stored condition (a duplicate) as the stored one. */
+bool runDialog(KorFieldConditionEditDialog & dialog, FieldCond & cond, int index, bool copyOfStored) {
+	return dialog.edit(cond, index, copyOfStored);
+}
+
 /*! Runs the dialog (created on first use with parent) on a copy of the condition (a new one for
 	EM_Add) and pushes the add or modify command when the user accepts. */
 template <typename T, typename Dialog, typename AddCommand, typename ModifyCommand>
@@ -126,7 +137,7 @@ bool editAndPush(Dialog *& dialog, QWidget * parent, const std::vector<T> & list
 			cond = list[index];
 			editIndex = static_cast<int>(index);
 	}
-	if (!dialog->edit(cond, editIndex))
+	if (!runDialog(*dialog, cond, editIndex, mode == 1))
 		return false;
 	if (editIndex == -1)
 		KorUndoCommandBase::push(new AddCommand(addedText, cond));

@@ -770,10 +770,9 @@ void KorContactConditionEditDialog::showParameter(Panelo::ValidatingLineEdit * e
 	if (m_contactCond != nullptr && m_contactCond->paraSet(para)) {
 		const double value = m_contactCond->m_para[para].value;
 		edit->setValue(value);
-		// the largest numbers in 15 digits read as one above the largest: they get all their digits
-		bool ok = false;
-		if (!std::isfinite(Panelo::numberLocale().toDouble(edit->text(), &ok)) || !ok)
-			KorBasicEditDialog::showExactly(edit, value);
+		// in the fewest digits that give the stored value back (a value that needs all 17 does not
+		// show as another, the largest numbers do not show as one above the largest)
+		KorBasicEditDialog::showExactly(edit, value);
 		m_storedTexts.insert(edit, edit->text());
 		return;
 	}

@@ -374,9 +374,10 @@ std::vector<int> KorFieldConditionEditDialog::rowsOf(const KorCCSelectorWidget *
 }
 
 
-bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
+bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index, bool copyOfStored) {
 	m_fc = &fc;
 	m_index = index;
+	m_stored = index >= 0 || copyOfStored;
 
 	m_ui->lineEditName->setText(QString::fromStdString(fc.m_name));
 
@@ -418,7 +419,7 @@ FieldCond KorFieldConditionEditDialog::resultRecord() const {
 	// a stored record of the type it was stored with starts from the record as stored: the
 	// page changes only what it shows; a new record or one of another type starts from nothing
 	// but what no page shows
-	if (m_index < 0 || editedType != original.m_type) {
+	if (!storedAs(editedType)) {
 		fc = FieldCond();
 		for (FieldCond::para_t p : { FieldCond::FP_AirPressure, FieldCond::FP_GasConvectionGastype,
 									 FieldCond::FP_GasConvectionProportion, FieldCond::FP_GasConvectionInclination })
@@ -438,7 +439,7 @@ FieldCond KorFieldConditionEditDialog::resultRecord() const {
 	// a stored record keeps what the user left as it was in the form it was read in: flags
 	// that were not set stay unset while off, and the axis pages keep the direction along the
 	// axis they show (the parameter fields keep theirs in storePage())
-	if (m_index >= 0 && fc.m_type == original.m_type) {
+	if (storedAs(fc.m_type)) {
 		for (int i = 0; i < FieldCond::NUM_FF; ++i) {
 			if (original.m_flag[i].name.empty() && !fc.m_flag[i].name.empty() && !fc.m_flag[i].state)
 				fc.m_flag[i] = ZEK::Flag();
@@ -735,7 +736,7 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 		case FieldCond::FT_GroundWaterFlow:
 			// a stored record of this type that lacks the direction shows none: the solver needs one
 			selectFlowDirection(m_ui->comboBoxGroundWaterFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection],
-				m_index < 0 || fc.m_type != FieldCond::FT_GroundWaterFlow);
+				!storedAs(FieldCond::FT_GroundWaterFlow));
 			break;
 		case FieldCond::FT_VOCSource:
 			break;
@@ -752,7 +753,7 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 		case FieldCond::FT_VolumeAbsorption:
 			// a stored record of this type that lacks the direction shows none: the solver needs one
 			selectFlowDirection(m_ui->comboBoxVolumeAbsorptionFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection],
-				m_index < 0 || fc.m_type != FieldCond::FT_VolumeAbsorption);
+				!storedAs(FieldCond::FT_VolumeAbsorption));
 			fillParameterFields(FieldCond::FT_VolumeAbsorption);
 			break;
 		default:
@@ -771,16 +772,8 @@ void KorFieldConditionEditDialog::fillParameterFields(int type) {
 		// a stored value in a unit the field cannot show, and a value a stored record of this
 		// type lacks, show as an empty field: left so, the record keeps them as they are
 		if (!std::isnan(value))
-			showExactly(f.edit, value, [&p, &f](double shown) {
-				// (the shown number taken in the field's unit gives the stored value)
-				try {
-					return ZEK::Parameter(p.name, shown, f.unit).value == p.value;
-				}
-				catch (ZEK::Exception &) {
-					return false;
-				}
-			});
-		else if (!p.name.empty() || (m_index >= 0 && m_fc->m_type == f.type) || std::isnan(f.newValue))
+			showExactly(f.edit, value, givesStoredValue(p, ZEK::Unit(f.unit)));
+		else if (!p.name.empty() || storedAs(f.type) || std::isnan(f.newValue))
 			f.edit->setText(QString());
 		else
 			showExactly(f.edit, f.newValue);
@@ -899,6 +892,11 @@ bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, 
 }
 
 
+bool KorFieldConditionEditDialog::storedAs(int type) const {
+	return m_fc != nullptr && m_stored && m_fc->m_type == type;
+}
+
+
 bool KorFieldConditionEditDialog::typedInto(std::size_t row) const {
 	return m_edited[row] || m_fields[row].edit->text() != m_shownTexts[row];
 }
@@ -906,8 +904,7 @@ bool KorFieldConditionEditDialog::typedInto(std::size_t row) const {
 
 bool KorFieldConditionEditDialog::keptAsStored(std::size_t row) const {
 	const FieldCond::condition_t type = m_fields[row].type;
-	return m_fc != nullptr && m_index >= 0 && m_fc->m_type == type && m_ui->comboBoxType->currentIndex() == type
-		&& !typedInto(row);
+	return storedAs(type) && m_ui->comboBoxType->currentIndex() == type && !typedInto(row);
 }
 
 

@@ -35,9 +35,11 @@ public:
 	/*! Shows the record and runs the dialog. On acceptance the record is rebuilt from the
 		controls and true is returned; otherwise the record stays unchanged.
 		\param index Position of the record in the project's field-condition list, -1 for a
-			record not in the project (only used to check that the name is unique).
+			record not in the project (used to check that the name is unique).
+		\param copyOfStored True for a record not in the project that copies a stored one (a
+			duplicate): it is judged as the stored record, not as a new one.
 	*/
-	bool edit(KORVINA::FieldCond & fc, int index);
+	bool edit(KORVINA::FieldCond & fc, int index, bool copyOfStored = false);
 
 public slots:
 	/*! Checks name, schedule and the page of the current type; closes the dialog only when
@@ -110,6 +112,9 @@ private:
 	bool checkParameterFields(int index);
 	/*! The record OK stores: the stored record (or a new one) with what the form shows. */
 	KORVINA::FieldCond resultRecord() const;
+	/*! True when the edited record is a stored one of the type: one of the project's, or a copy
+		of one (a duplicate, not in the list yet). */
+	bool storedAs(int type) const;
 	/*! True when the field of row was typed into since it was filled. */
 	bool typedInto(std::size_t row) const;
 	/*! True when the parameter of row is kept as stored: a stored record of the row's type whose
@@ -149,6 +154,8 @@ private:
 	KORVINA::FieldCond *		m_fc = nullptr;
 	/*! Position of the record in the project list, -1 when not in the project. */
 	int							m_index = -1;
+	/*! True while the record edited is a stored one (in the project, or a copy of one). */
+	bool						m_stored = false;
 	/*! Schedule editor, created on first use. */
 	KorScheduleEditDialog *		m_scheduleEditDialog = nullptr;
 };

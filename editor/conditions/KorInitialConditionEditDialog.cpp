@@ -134,11 +134,13 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 	}
 
 	// a value stored in a unit that does not fit the type opens as an empty field; one that fits
-	// shows in all the digits it needs (a value one step past a limit does not show as the limit)
+	// shows in the fewest digits whose number, taken in the field's unit, gives the stored value back
+	// (a value one step past a limit does not show as the limit, 19.7 C stored in K not as 19.69999999999999)
 	const ZEK::Unit shownUnit = KorGuiUtils::toUnit(m_ui->labelUnit->text());
 	m_ui->lineEditValue->setFromParameterOrClear(initialCond.m_value, shownUnit);
 	if (!initialCond.m_value.name.empty() && initialCond.m_value.IO_unit.baseId() == shownUnit.baseId())
-		showExactly(m_ui->lineEditValue, initialCond.m_value.get_value(shownUnit));
+		showExactly(m_ui->lineEditValue, initialCond.m_value.get_value(shownUnit),
+			givesStoredValue(initialCond.m_value, shownUnit));
 	m_ui->lineEditValue->isValid();
 	m_shownValue = m_ui->lineEditValue->text();
 

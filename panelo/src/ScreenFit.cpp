@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMimeData>
@@ -131,6 +132,8 @@ const char * const CHECK_LAYOUT_PROPERTY = "Panelo_screenFitCheckBoxLayout";
 const char * const CHECK_BESIDE_PROPERTY = "Panelo_screenFitCheckBoxBeside";
 const char * const CHECK_TIP_PROPERTY = "Panelo_screenFitCheckBoxToolTip";
 const char * const FITTED_FRAME_PROPERTY = "Panelo_screenFitFrame";
+const char * const PLACES_PROPERTY = "Panelo_screenFitPlaces";
+const char * const USER_PLACED_PROPERTY = "Panelo_screenFitUserPlaced";
 
 /*! The zero-width space, a break opportunity that shows nothing. */
 const QChar BREAK_HERE(0x200B);
@@ -626,12 +629,55 @@ void dropScrollArea(QMessageBox * box, QScrollArea * area) {
 }
 
 
-/*! Centres the box over the window it belongs to (or about its own centre without one). */
+/*! Moves the box (its frame's top left corner) to place and remembers the place as one the box was given,
+	not one the user chose. */
+void placeBox(QWidget * box, const QPoint & place) {
+	QVariantList places = box->property(PLACES_PROPERTY).toList();
+	places.append(place);
+	// (the window system's late answers name a few places asked for before at most)
+	while (places.size() > 16)
+		places.removeFirst();
+	box->setProperty(PLACES_PROPERTY, places);
+	box->move(place);
+}
+
+/*! Forgets the places the box was given and who chose them (a box shown anew). */
+void forgetPlaces(QWidget * box) {
+	box->setProperty(PLACES_PROPERTY, QVariant());
+	box->setProperty(USER_PLACED_PROPERTY, QVariant());
+}
+
+/*! Remembers where the box stands as a place it was given (by the box itself, as it is shown). */
+void rememberPlace(QWidget * box) {
+	QVariantList places = box->property(PLACES_PROPERTY).toList();
+	places.append(box->frameGeometry().topLeft());
+	box->setProperty(PLACES_PROPERTY, places);
+}
+
+/*! True once the user has moved the shown box to a place of their own: it stands where neither the box nor
+	the fit placed it (with its frame or, a frame told of late, without it). */
+bool placedByUser(QWidget * box) {
+	if (box->property(USER_PLACED_PROPERTY).toBool())
+		return true;
+	const QVariant given = box->property(PLACES_PROPERTY);
+	if (!given.isValid() || !box->isVisible())
+		return false;
+	const QVariantList places = given.toList();
+	if (places.contains(box->frameGeometry().topLeft()) || places.contains(box->geometry().topLeft()))
+		return false;
+	box->setProperty(USER_PLACED_PROPERTY, true);
+	return true;
+}
+
+/*! Centres the box over the window it belongs to (or about its own centre without one); a box the user has
+	moved keeps the place they chose (fitToScreen() keeps it on the screen). */
 void centreOverWindow(QWidget * box) {
+	if (placedByUser(box))
+		return;
 	const QSize frame = box->frameGeometry().size() - box->geometry().size();
 	const QWidget * over = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
 	const QPoint centre = over != nullptr && over->isVisible() ? over->frameGeometry().center() : box->frameGeometry().center();
-	box->move(centre.x() - (box->width() + frame.width()) / 2, centre.y() - (box->height() + frame.height()) / 2);
+	placeBox(box, QPoint(centre.x() - (box->width() + frame.width()) / 2, centre.y() - (box->height() + frame.height()) / 2));
 }
 
 /*! Holds a shown message box, whose text is wrapped to the box's own limits (they know neither
@@ -904,6 +950,21 @@ public:
 			}
 			return false;
 		}
+		if (event->type() == QEvent::Expose) {
+			// a window manager that frames a shown box maps it anew in its frame, which need neither move
+			// nor resize it nor activate it (a box that is not modal, while another one is)
+			QWindow * window = qobject_cast<QWindow *>(watched);
+			if (window != nullptr && window->isVisible()) {
+				for (QWidget * top : QApplication::topLevelWidgets()) {
+					QMessageBox * box = qobject_cast<QMessageBox *>(top);
+					if (box != nullptr && box->windowHandle() == window && box->isVisible()) {
+						refitForNewFrame(box);
+						break;
+					}
+				}
+			}
+			return false;
+		}
 		if (event->type() == QEvent::WindowActivate) {
 			// a window manager activates a box once it has framed it (a frame it tells of after the box's
 			// show, which need move no window)
@@ -934,8 +995,12 @@ public:
 		QMessageBox * box = qobject_cast<QMessageBox *>(w);
 		if ((box != nullptr) != (event->type() == QEvent::ShowToParent))
 			return false;
-		if (box != nullptr)
+		if (box != nullptr) {
+			// (where the box placed itself is its own place, not the user's)
+			forgetPlaces(box);
+			rememberPlace(box);
 			fitMessageBox(box);
+		}
 		else
 			scrollContentToFit(w);
 		fitToScreen(w);
@@ -1023,8 +1088,13 @@ void fitToScreen(QWidget * window) {
 	const QRect g = window->frameGeometry();
 	const int x = std::max(available.left(), std::min(g.x(), available.right() + 1 - g.width()));
 	const int y = std::max(available.top(), std::min(g.y(), available.bottom() + 1 - g.height()));
-	if (x != g.x() || y != g.y())
-		window->move(x, y);
+	if (x != g.x() || y != g.y()) {
+		// (a box the user moved partly off the screen keeps the place they chose as far as the screen allows)
+		const bool userPlaced = placedByUser(window);
+		placeBox(window, QPoint(x, y));
+		if (userPlaced)
+			window->setProperty(USER_PLACED_PROPERTY, true);
+	}
 }
 
 

@@ -758,6 +758,121 @@ TEST(ScreenFitMessageBox, CheckBoxMadeShortWhileShown) {
 }
 
 
+// A box the user moved keeps the place they chose when it is fitted again (its details shown, a new text, a
+// check box given): it is only kept on the screen; a box nobody moved is centred anew.
+TEST(ScreenFitMessageBox, RefitKeepsThePlaceTheUserChose) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+	QString files;
+	for (int i = 1; i <= 12; ++i)
+		files += QString("Wall/climate/Climate_station_%1.ccd\n").arg(i);
+	const QString longText = QString("The material of layer 2 was replaced by its newer version. ").repeated(12);
+	const auto showDetails = [](QMessageBox & box) {
+		for (QAbstractButton * b : box.buttons())
+			if (box.buttonRole(b) == QMessageBox::ActionRole)
+				b->click();
+	};
+	const auto newText = [&](QMessageBox & box) {
+		box.setText(longText);
+		box.setProperty("shownText", longText);
+	};
+	const auto checkBox = [](QMessageBox & box) { box.setCheckBox(new QCheckBox("Do not show again")); };
+	const QPoint nearCorner(available.right() - 120, available.bottom() - 80);
+	const struct Case {
+		const char *							name;
+		bool									moved;
+		QPoint									to;
+		std::function<void(QMessageBox &)>		change;
+	} cases[] = {
+		{ "moved, details shown", true, QPoint(20, 30), showDetails },
+		{ "moved, a new text", true, QPoint(40, 10), newText },
+		{ "moved, a check box given", true, QPoint(30, 50), checkBox },
+		{ "moved near the corner, details shown", true, nearCorner, showDetails },
+		{ "not moved, details shown", false, QPoint(), showDetails },
+		{ "not moved, a new text", false, QPoint(), newText },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QWidget window;
+		window.resize(600, 400);
+		window.show();
+		QMessageBox box(QMessageBox::Question, "Extract package", "Extract the package and replace its files?",
+			QMessageBox::Yes | QMessageBox::No, &window);
+		box.setDetailedText(files);
+		box.setProperty("shownText", box.text());
+		QStringList found;
+		whileShown(box, [&]() {
+			if (c.moved) {
+				box.move(c.to);
+				settle();
+			}
+			const QRect before = box.frameGeometry();
+			c.change(box);
+			settle();
+			found = faults(box);
+			const QRect after = box.frameGeometry();
+			if (c.moved) {
+				// where the user put it, as far as the screen allows
+				const QPoint kept(std::min(before.x(), available.right() + 1 - after.width()),
+					std::min(before.y(), available.bottom() + 1 - after.height()));
+				if (after.topLeft() != kept)
+					found << QString("moved from %1,%2 to %3,%4 instead of %5,%6").arg(before.x()).arg(before.y())
+						.arg(after.x()).arg(after.y()).arg(kept.x()).arg(kept.y());
+			}
+			else
+				found << placeFaults(box, window);
+		});
+		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+	}
+}
+
+
+// The text of a check box shown in lines breaks at its blanks only: none of its words (each narrower than the
+// box) is broken, at any font size, beside a short text or a long path, also for a short text such as "Do not
+// show again".
+TEST(ScreenFitMessageBox, CheckBoxTextBreaksBetweenWords) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const QString path = "The project could not be saved in '/home/user/" + QString("Sanierung_Altbau_Nord_2026/").repeated(8)
+		+ "Wall.k6p': No space left on device.";
+	const QStringList checks = { "Do not show again", "Do not show this dialog again.",
+		"Do not ask again before saving a project into a folder of another user",
+		QString::fromUtf8("Diesen Dialog nicht mehr anzeigen, bis das Projekt neu ge\u00F6ffnet wird") };
+	for (const QString & text : { QString("Saved."), path }) {
+		for (double scale : { 1.0, 1.5, 2.0 }) {
+			for (const QString & checkText : checks) {
+				SCOPED_TRACE(QString("%1 at %2x: %3").arg(text.left(10)).arg(scale).arg(checkText.left(20)).toStdString());
+				QWidget window;
+				window.resize(600, 400);
+				window.show();
+				QMessageBox box(QMessageBox::Information, "Save project", text, QMessageBox::Ok, &window);
+				QFont font = box.font();
+				font.setPixelSize(static_cast<int>(std::max(font.pixelSize(), QFontInfo(font).pixelSize()) * scale));
+				box.setFont(font);
+				box.setProperty("shownText", text);
+				box.setCheckBox(new QCheckBox(checkText));
+				QStringList found;
+				whileShown(box, [&]() {
+					found = faults(box);
+					QCheckBox * check = box.checkBox();
+					// (the whole text, or the lines before an ellipsis that ends a text too long for the screen)
+					QStringList lines = check->text().split('\n');
+					const bool elided = !check->toolTip().isEmpty() && check->text().endsWith(QChar(0x2026));
+					if (elided)
+						lines.removeLast();
+					const QString joined = lines.join(' ');
+					if (joined != checkText && !checkText.startsWith(joined + ' '))
+						found << "check box text broken inside a word: " + QString(check->text()).replace('\n', '|');
+					QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+					box.grab().save(QString(KORVINA_SCREENSHOT_DIR) + QString("/ScreenFitMessageBox_checkBoxWords_%1_x%2_%3.png")
+						.arg(text == path ? "path" : "short").arg(scale).arg(checkText.left(14).replace(QRegularExpression("[^A-Za-z0-9]+"), "_")));
+				});
+				EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+			}
+		}
+	}
+}
+
+
 // A box given texts that scroll and a check box while it shows takes its first size back once they are
 // taken away again.
 TEST(ScreenFitMessageBox, FirstSizeBackWhenTheTextsThatScrollGo) {

@@ -860,7 +860,7 @@ TEST_F(KorContactConditionEditDialogTest, SwitchingBackShowsTheRecordsOwnOrTheTy
 	};
 	const Case cases[] = {
 		{ "foil of the list chosen, then user-defined again", foilInCm,
-		  [&]() { chooseFoil(1); chooseFoil(0); }, "lineEditFoilSDValue", "0.00333333333333333", nullptr,
+		  [&]() { chooseFoil(1); chooseFoil(0); }, "lineEditFoilSDValue", "0.003333333333333333", nullptr,
 		  C::CP_VaporDiffusionSD },
 		{ "typed sd-value, foil of the list chosen and back", foilInCm,
 		  [&]() { type("lineEditFoilSDValue", "2.5"); chooseFoil(2); chooseFoil(0); }, "lineEditFoilSDValue", "2.5",
@@ -1175,8 +1175,8 @@ TEST_F(KorContactConditionEditDialogTest, ListFoilWithoutAnSdValueLeavesTheField
 		{ "new record", ContactCond(), true, nullptr, "", "Input error: A numeric value of 0 or more is required.", 0 },
 		{ "new record, sd-value typed", ContactCond(), true, "2.5", "", nullptr, 2.5 },
 		{ "record of another type", voc, true, nullptr, "", "Input error: A numeric value of 0 or more is required.", 0 },
-		{ "record's own sd-value", ownSd, false, nullptr, "1.5", nullptr, NEXT_AFTER_1_5 },
-		{ "record's own sd-value corrected", ownSd, false, "2.5", "1.5", nullptr, 2.5 },
+		{ "record's own sd-value", ownSd, false, nullptr, "1.5000000000000002", nullptr, NEXT_AFTER_1_5 },
+		{ "record's own sd-value corrected", ownSd, false, "2.5", "1.5000000000000002", nullptr, 2.5 },
 	};
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(cs.m_label);
@@ -1246,6 +1246,38 @@ TEST_F(KorContactConditionEditDialogTest, ResistanceRowsChangeOnlyTheirOwnValue)
 		ContactCond expected = record;
 		cs.m_expected(expected);
 		EXPECT_EQ(xmlText(c), xmlText(expected));
+	}
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, StoredValueShowsInTheFewestDigitsThatGiveItBack) {
+	// in the field's unit, as the number that gives the stored value back (no digit more, none less);
+	// left so, the record is written back as it was read
+	using C = ContactCond;
+	const struct { const char * field; ContactCond record; const char * shown; } cases[] = {
+		{ "lineEditFoilSDValue", stored(C::CT_Foil, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 0.30000000000000004, "m" } }), "0.30000000000000004" },
+		{ "lineEditFoilSDValue", stored(C::CT_Foil, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 0.3, "m" } }), "0.3" },
+		{ "lineEditHeatFlowResistance", stored(C::CT_AdditionalResistance, C::NUM_CK,
+			{ { C::CP_HeatConductionResistance, "HeatConductionResistance", THIRD, "m2K/W" } }), "0.3333333333333333" },
+		{ "lineEditVaporDiffusionSDValue", stored(C::CT_AdditionalResistance, C::NUM_CK,
+			{ { C::CP_VaporDiffusionSD, "VaporDiffusionSD", 1.5, "cm" } }), "0.015" },
+		{ "lineEditExchangeCoeff_boundHeat", stored(C::CT_AirMaterialBoundary, C::CK_Exchange, {
+			{ C::CP_HeatExchangeCoefficient, "HeatExchangeCoefficient", 7.7, "W/m2K" },
+			{ C::CP_VaporExchangeCoefficient, "VaporExchangeCoefficient", 2e-8, "s/m" } }), "7.7" },
+		{ "lineEditExchangeCoeff_VOCdiffusion", stored(C::CT_VOCMassTransfer, C::CK_Exchange,
+			{ { C::CP_VOCMassTransferCoefficient, "VOCMassTransferCoefficient", NEXT_AFTER_0_001, "m/s" } }),
+		  "0.0010000000000000002" },
+	};
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(std::string(cs.field) + " " + cs.shown);
+		ContactCond c = cs.record;
+		QString shown;
+		EXPECT_TRUE(run(c, 0, [&]() { shown = field(cs.field)->text(); }));
+		EXPECT_EQ(shown, QString(cs.shown));
+		EXPECT_EQ(xmlText(c), xmlText(cs.record));
 	}
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 }

@@ -544,3 +544,43 @@ TEST_F(KorFieldConditionPlainOkTest, AStoredValueShowsWithTheDigitsItWasStoredWi
 		EXPECT_EQ(xmlOf(result), xmlOf(stored));
 	}
 }
+
+
+TEST_F(KorFieldConditionPlainOkTest, ADuplicateIsTakenAsTheStoredRecordItCopies) {
+	// a copy of a stored record (not in the project's list yet) keeps what the record holds: flags
+	// it does not set stay unset, a value or direction it lacks is not given the new record's one
+	FieldCond sparse = record(FieldCond::FT_WaterConvection, "A");
+	setPara(sparse, FieldCond::FP_Damping, 0.5, "---");
+	FieldCond lacking = fullRecord(FieldCond::FT_GroundWaterFlow, false);
+	lacking.m_intPara[FieldCond::FI_FlowDirection] = ZEK::IntParameter();
+	const struct { const char * name; FieldCond stored; bool accepted; const char * box; } cases[] = {
+		{ "every type's full record", FieldCond(), true, nullptr },
+		{ "no flags, no physical height", sparse, false, "Input error: Invalid value for physical height." },
+		{ "no flow direction", lacking, false, "Input error: Flow direction is missing or invalid." },
+	};
+	for (const auto & c : cases) {
+		std::vector<FieldCond> stored;
+		if (c.stored.m_type == FieldCond::NUM_FT) {
+			for (int type = 0; type < FieldCond::NUM_FT; ++type)
+				stored.push_back(fullRecord(static_cast<FieldCond::condition_t>(type), false));
+		}
+		else {
+			stored.push_back(c.stored);
+			for (int f = 0; f < FieldCond::NUM_FF; ++f)
+				stored.back().m_flag[f] = ZEK::Flag();
+		}
+		for (const FieldCond & s : stored) {
+			SCOPED_TRACE(std::string(c.name) + " " + keyword("FieldCond::condition_t", s.m_type));
+			project().m_conditions.m_fieldConditions[1] = s;
+			FieldCond copy = s;
+			copy.m_name = "A2";
+			FieldCond result = copy;
+			m_onEdit = [&](QDialog &) {
+				EXPECT_EQ(pressOk(), c.accepted);
+				EXPECT_EQ(boxHeads().join('|').toStdString(), c.box == nullptr ? "" : c.box);
+			};
+			m_dlg.edit(result, -1, true);
+			EXPECT_EQ(xmlOf(result), xmlOf(copy));
+		}
+	}
+}

@@ -458,3 +458,35 @@ TEST_F(KorInitialConditionEditDialogTest, StoredValueShowsInAllItsDigits) {
 	ASSERT_EQ(m_boxes.size(), 1);
 	EXPECT_TRUE(m_boxes[0].contains("invalid relative humidity (> 100 %)")) << m_boxes[0].toStdString();
 }
+
+
+TEST_F(KorInitialConditionEditDialogTest, StoredValueShowsInTheFewestDigitsThatGiveItBack) {
+	// a value converted into the field's unit shows as the number that gives the stored value back,
+	// not with the conversion's last digits; left so it is stored as it was, typed as typed
+	const struct { InitialCond::condition_t type; double stored; const char * unit; const char * shown; } cases[] = {
+		{ InitialCond::IT_Temperature, 19.7, "C", "19.7" },
+		{ InitialCond::IT_Temperature, 20.1, "C", "20.1" },
+		{ InitialCond::IT_Temperature, 293.25, "K", "20.1" },
+		// (26.85 C would be 300 K, another value)
+		{ InitialCond::IT_Temperature, 300.00000000000006, "K", "26.8500000000001" },
+		{ InitialCond::IT_RelativeHumidity, 0.30000000000000004, "%", "0.30000000000000004" },
+	};
+	for (const auto & cs : cases) {
+		SCOPED_TRACE(ZEK::roundTripText(cs.stored) + " " + cs.unit);
+		m_boxes.clear();
+		const InitialCond stored = condition("Wet", cs.type, cs.stored, cs.unit);
+		m_handler.project().m_conditions.m_initialConditions[1] = stored;
+		InitialCond c = stored;
+		QString shown;
+		EXPECT_TRUE(run(c, 1, [&] { shown = value()->text(); })) << m_boxes.join("\n").toStdString();
+		EXPECT_EQ(shown, QString(cs.shown));
+		EXPECT_EQ(c.m_value.value, stored.m_value.value);
+		EXPECT_EQ(c.m_value.IO_unit.name(), cs.unit);
+		// the shown number typed anew (with one more digit) is taken in the field's unit
+		c = stored;
+		EXPECT_TRUE(run(c, 1, [&] { typeValue(QString(cs.shown) + "0"); })) << m_boxes.join("\n").toStdString();
+		const std::string fieldUnit = cs.type == InitialCond::IT_Temperature ? "C" : "%";
+		EXPECT_EQ(c.m_value.value, ZEK::Parameter("Value", QString(cs.shown).toDouble(), fieldUnit).value);
+		EXPECT_EQ(c.m_value.IO_unit.name(), fieldUnit);
+	}
+}
