@@ -2381,6 +2381,31 @@ public:
 		return reused;
 	}
 
+	/*! Moves the folder away (a copy to another disk, then removed) and renames to its name a new
+		empty folder that got its inode number; false when no new folder got it. */
+	static bool makeAnewAtItsInodeNumber(const std::string & folder, const std::string & away) {
+		struct stat own;
+		if (::stat(folder.c_str(), &own) != 0)
+			return false;
+		fs::copy(folder, away, fs::copy_options::recursive);
+		fs::remove_all(folder);
+		::sync();
+		const std::string parent = fs::path(folder).parent_path().string();
+		bool reused = false;
+		for (int i = 0; i < 400 && !reused; ++i) {
+			const std::string filler = parent + "/.filler" + std::to_string(i);
+			fs::create_directory(filler);
+			struct stat st;
+			if (::stat(filler.c_str(), &st) == 0 && st.st_ino == own.st_ino) {
+				fs::rename(filler, folder);
+				reused = true;
+			}
+		}
+		for (int i = 0; i < 400; ++i)
+			fs::remove(parent + "/.filler" + std::to_string(i));
+		return reused;
+	}
+
 private:
 	static bool run(const std::string & command) {
 		return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
@@ -2396,9 +2421,12 @@ private:
 	the inode number of the project's file is refused (its bytes are not those last read or written)
 	and nothing is written, also when only opened; the very file with the bytes last read or written is
 	saved, also restored under its inode number or with its file system mounted again under another
-	device number. So on ext4 without birth times and on a file system in user space over it. */
+	device number. So on ext4 without birth times and on a file system in user space over it. A
+	folder has no bytes: one made anew under the inode number of the project's folder, without the
+	file, cannot be told from that folder with the file removed, and the file is made anew in it. */
 TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreSavedOver) {
-	enum Change { AnotherProjectAtTheInodeNumber, AnotherProjectAfterOpening, SameBytesRestored, MountedAgain };
+	enum Change { AnotherProjectAtTheInodeNumber, AnotherProjectAfterOpening, SameBytesRestored, MountedAgain,
+		FolderMadeAnew };
 	const struct {
 		const char *	name;
 		Change			change;
@@ -2408,6 +2436,7 @@ TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreS
 		{ "another project put at its inode number after opening", AnotherProjectAfterOpening, false },
 		{ "the same bytes restored under its inode number", SameBytesRestored, true },
 		{ "its file system mounted again under another device number", MountedAgain, true },
+		{ "its folder moved away and made anew under its inode number", FolderMadeAnew, true },
 	};
 	const std::string otherText = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string()) + "<!-- another project -->\n";
 	int mounted = 0;
@@ -2421,7 +2450,9 @@ TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreS
 			if (unborn.folder().empty())
 				continue;
 			++mounted;
-			const std::string file = unborn.folder() + "/Wall1D.k6p";
+			const std::string folder = unborn.folder() + (c.change == FolderMadeAnew ? "/sub" : "");
+			const std::string file = folder + "/Wall1D.k6p";
+			fs::create_directories(folder);
 			fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", file);
 			struct statx st;
 			ASSERT_EQ(0, ::statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &st));
@@ -2441,6 +2472,10 @@ TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreS
 				done = unborn.mountAgainUnderAnotherDevice();
 				struct stat now;
 				done = done && ::stat(file.c_str(), &now) == 0 && now.st_dev != before.st_dev;
+			}
+			else if (c.change == FolderMadeAnew) {
+				done = ScratchUnbornFileSystem::makeAnewAtItsInodeNumber(folder,
+					m_dir.path("away" + std::to_string(throughFuse)));
 			}
 			else {
 				done = ScratchUnbornFileSystem::putAtItsInodeNumber(file,
