@@ -922,10 +922,9 @@ void KorProjectHandler::rememberProjectFile(const QString & fileName, bool writt
 	// there, and neither is copied up again
 	m_projectFileIdentity.m_bornSettled = m_projectFileIdentity.m_bornChangesInPlace
 		&& (written || KorOverlayUpperLayer::holds(m_projectFileRead));
-	// where the upper layer cannot be found, only the bytes tell a copy-up from another file later
-	// (and, without a birth time, a file from another that got its inode number)
-	if (m_projectFileIdentity.m_bornChangesInPlace)
-		m_projectFileIdentity.m_digest = FileIdentity::digestOf(fileName);
+	// where the birth time tells nothing (a copy-up on an overlay whose upper layer cannot be found,
+	// a file system that keeps none) only the bytes tell the file from another later
+	m_projectFileIdentity.m_digest = FileIdentity::digestOf(fileName);
 	rememberProjectFolder(m_projectFileRead.isEmpty() ? fileName : m_projectFileRead, written);
 }
 
@@ -1029,21 +1028,24 @@ bool KorProjectHandler::FileIdentity::sameFileAs(const FileIdentity & other) con
 
 
 bool KorProjectHandler::FileIdentity::onlyBytesTell(const FileIdentity & other) const {
-	if (!m_known || !other.m_known || m_device != other.m_device || m_inode != other.m_inode)
+	if (!m_known || !other.m_known)
 		return false;
-	// without a birth time on a file system in user space (FUSE ones give none) device and inode
-	// cannot tell the file from another that got its inode number
+	// without a birth time device and inode prove nothing: a file made after the one seen may have
+	// got its inode number, and the very same file may show another device (its file system mounted
+	// again) or another inode number (a file system in user space that numbers files itself)
 	if (!m_bornKnown || !other.m_bornKnown)
-		return m_bornChangesInPlace || other.m_bornChangesInPlace;
-	return (m_bornSeconds != other.m_bornSeconds || m_bornNanoseconds != other.m_bornNanoseconds)
+		return true;
+	return m_device == other.m_device && m_inode == other.m_inode
+		&& (m_bornSeconds != other.m_bornSeconds || m_bornNanoseconds != other.m_bornNanoseconds)
 		&& (m_bornChangesInPlace || other.m_bornChangesInPlace) && !m_bornSettled && !other.m_bornSettled;
 }
 
 
 bool KorProjectHandler::FileIdentity::sameBytesFileAs(const FileIdentity & other) const {
-	if (!sameFileAs(other))
-		return false;
-	return !onlyBytesTell(other) || (!m_digest.isEmpty() && m_digest == other.m_digest);
+	// where only the bytes tell, writing over the bytes last read or written loses nothing
+	if (onlyBytesTell(other))
+		return !m_digest.isEmpty() && m_digest == other.m_digest;
+	return sameFileAs(other);
 }
 
 

@@ -112,8 +112,12 @@ public:
 		folder link repointed, another file put in its place, the file a link names gone). Empty when
 		it still names that file, also by another way (its folder moved and a link left at the old
 		name: the new way is remembered), or names none where that file was (a save makes it anew).
-		Where device, inode and birth time cannot tell a copy-up from another file (on an overlay, see
-		FileIdentity::onlyBytesTell()), it is that file only with the bytes last read or written. */
+		Where device, inode and birth time cannot tell (a copy-up on an overlay, a file system that
+		keeps no birth times: see FileIdentity::onlyBytesTell()), the bytes do: a file at the name with
+		the bytes last read or written is that file, whatever its device and inode number now, and one
+		with other bytes is refused. A folder has no bytes: where it keeps no birth time, a folder made
+		anew under the inode number of the project's folder cannot be told from that folder with the
+		file removed, and the file is made anew in it (nothing is there to be lost). */
 	QString fileChangedRefusal() const { return fileChangedRefusal(m_projectFileName); }
 
 	/*! Which file (or folder) a name leads to: another one put at the name since (a copy, another
@@ -138,7 +142,7 @@ public:
 		/*! False where no regular file (for ofFolder() no folder) was seen at the name. */
 		bool				m_known = false;
 		/*! The SHA-256 digest of the file's bytes, where taken (see of() with another identity, and
-			the identity the editor remembers of the file it read or wrote on an overlay): empty otherwise. */
+			the identity the editor remembers of the file it read or wrote): empty otherwise. */
 		QByteArray			m_digest;
 
 		/*! The identity of the regular file the name leads to (unknown for anything else). */
@@ -162,11 +166,14 @@ public:
 		/*! True where device, inode and birth time cannot tell whether the other is the same file: the
 			same inode on the same device with another birth time on a file system that changes it in
 			place, neither identity settled (a copy-up, or another file that got the inode number), or
-			the same inode without a birth time on either on such a file system (FUSE ones keep none). */
+			no birth time on either (ext4 with small inodes, NFSv3, 9p, FUSE ones keep none): there
+			another file may have got the inode number, and the very same file may show another device
+			(mounted again) or another inode number (numbered by a file system in user space). */
 		bool onlyBytesTell(const FileIdentity & other) const;
-		/*! As sameFileAs(), but where only the bytes tell (see onlyBytesTell()) the same file only with
-			the same digest: a copy-up changes no byte, other bytes are another file or changes made by
-			another program. For files only (a folder has no bytes: see sameFileAs()). */
+		/*! As sameFileAs(), but where only the bytes tell (see onlyBytesTell()) the same file exactly
+			with the same digest, whatever the device and inode: a copy-up or a mount changes no byte,
+			and writing over the bytes last read or written loses nothing; other bytes are another file
+			or changes made by another program. For files only (a folder has no bytes: see sameFileAs()). */
 		bool sameBytesFileAs(const FileIdentity & other) const;
 	};
 

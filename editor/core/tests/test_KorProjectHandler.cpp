@@ -30,6 +30,7 @@
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -2303,6 +2304,224 @@ TEST_F(KorProjectHandlerTest, OnAnOverlayOnlyTheFileWithTheBytesReadIsSavedOver)
 }
 
 
+/*! An ext4 file system without birth times (128-byte inodes) in a loop image of its own, mounted for
+	one test, and (where bindfs is there) a file system in user space passing its folder "p" on:
+	only the super-user mounts them, elsewhere the test is skipped. */
+class ScratchUnbornFileSystem {
+public:
+	ScratchUnbornFileSystem(const std::string & base, bool throughFuse) : m_base(base) {
+		if (::geteuid() != 0)
+			return;
+		fs::create_directories(base + "/e4");
+		if (!run("truncate -s 32M " + base + "/e4.img && mkfs.ext4 -q -F -I 128 " + base + "/e4.img")
+			|| !run("mount -o loop " + base + "/e4.img " + base + "/e4"))
+		{
+			return;
+		}
+		m_mounts.push_back(base + "/e4");
+		fs::create_directories(base + "/e4/p");
+		if (throughFuse) {
+			fs::create_directories(base + "/fuse");
+			if (!run("bindfs '" + base + "/e4/p' '" + base + "/fuse'"))
+				return;
+			m_mounts.push_back(base + "/fuse");
+		}
+		m_folder = base + (throughFuse ? "/fuse" : "/e4/p");
+	}
+	~ScratchUnbornFileSystem() {
+		for (auto it = m_mounts.rbegin(); it != m_mounts.rend(); ++it)
+			run("fusermount -u '" + *it + "' || umount -l '" + *it + "'");
+	}
+	/*! The folder the project is put in; empty where nothing could be mounted. */
+	const std::string & folder() const { return m_folder; }
+
+	/*! Mounts it again under another device number: the image from another loop device, the file
+		system in user space after another mount took its number. */
+	bool mountAgainUnderAnotherDevice() {
+		const std::string e4 = m_base + "/e4";
+		if (m_folder != e4 + "/p") {
+			const std::string taker = m_base + "/taker";
+			fs::create_directories(taker);
+			if (!run("fusermount -u '" + m_folder + "'"))
+				return false;
+			m_mounts.pop_back();
+			if (run("mount -t tmpfs tmpfs '" + taker + "'"))
+				m_mounts.push_back(taker);
+			if (!run("bindfs '" + e4 + "/p' '" + m_folder + "'"))
+				return false;
+			m_mounts.push_back(m_folder);
+			return true;
+		}
+		// the loop device it had is kept busy by another one while it is mounted from a third
+		return run("umount '" + e4 + "' && L1=$(losetup -f --show '" + m_base + "/e4.img') && L2=$(losetup -f --show '"
+			+ m_base + "/e4.img') && mount \"$L2\" '" + e4 + "'; rc=$?; losetup -d \"$L1\"; losetup -d \"$L2\"; exit $rc");
+	}
+
+	/*! Removes the file and renames to its name a new file of these bytes that got its inode number;
+		false when no new file got it. */
+	static bool putAtItsInodeNumber(const std::string & file, const std::string & bytes) {
+		struct stat own;
+		if (::stat(file.c_str(), &own) != 0)
+			return false;
+		fs::remove(file);
+		::sync();
+		const std::string folder = fs::path(file).parent_path().string();
+		bool reused = false;
+		for (int i = 0; i < 400 && !reused; ++i) {
+			const std::string filler = folder + "/.filler" + std::to_string(i);
+			std::ofstream(filler, std::ios::binary) << bytes;
+			struct stat st;
+			if (::stat(filler.c_str(), &st) == 0 && st.st_ino == own.st_ino) {
+				fs::rename(filler, file);
+				reused = true;
+			}
+		}
+		for (int i = 0; i < 400; ++i)
+			fs::remove(folder + "/.filler" + std::to_string(i));
+		return reused;
+	}
+
+	/*! Moves the folder away (a copy to another disk, then removed) and renames to its name a new
+		empty folder that got its inode number; false when no new folder got it. */
+	static bool makeAnewAtItsInodeNumber(const std::string & folder, const std::string & away) {
+		struct stat own;
+		if (::stat(folder.c_str(), &own) != 0)
+			return false;
+		fs::copy(folder, away, fs::copy_options::recursive);
+		fs::remove_all(folder);
+		::sync();
+		const std::string parent = fs::path(folder).parent_path().string();
+		bool reused = false;
+		for (int i = 0; i < 400 && !reused; ++i) {
+			const std::string filler = parent + "/.filler" + std::to_string(i);
+			fs::create_directory(filler);
+			struct stat st;
+			if (::stat(filler.c_str(), &st) == 0 && st.st_ino == own.st_ino) {
+				fs::rename(filler, folder);
+				reused = true;
+			}
+		}
+		for (int i = 0; i < 400; ++i)
+			fs::remove(parent + "/.filler" + std::to_string(i));
+		return reused;
+	}
+
+private:
+	static bool run(const std::string & command) {
+		return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
+	}
+
+	std::string					m_base;
+	std::string					m_folder;
+	std::vector<std::string>	m_mounts;
+};
+
+
+/*! Where no birth time is kept, device and inode prove nothing: another project put at the name under
+	the inode number of the project's file is refused (its bytes are not those last read or written)
+	and nothing is written, also when only opened; the very file with the bytes last read or written is
+	saved, also restored under its inode number or with its file system mounted again under another
+	device number. So on ext4 without birth times and on a file system in user space over it. A
+	folder has no bytes: one made anew under the inode number of the project's folder, without the
+	file, cannot be told from that folder with the file removed, and the file is made anew in it. */
+TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreSavedOver) {
+	enum Change { AnotherProjectAtTheInodeNumber, AnotherProjectAfterOpening, SameBytesRestored, MountedAgain,
+		FolderMadeAnew };
+	const struct {
+		const char *	name;
+		Change			change;
+		bool			saved;
+	} changes[] = {
+		{ "another project put at its inode number after a save", AnotherProjectAtTheInodeNumber, false },
+		{ "another project put at its inode number after opening", AnotherProjectAfterOpening, false },
+		{ "the same bytes restored under its inode number", SameBytesRestored, true },
+		{ "its file system mounted again under another device number", MountedAgain, true },
+		{ "its folder moved away and made anew under its inode number", FolderMadeAnew, true },
+	};
+	const std::string otherText = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string()) + "<!-- another project -->\n";
+	int mounted = 0;
+	int shown = 0;
+	for (const bool throughFuse : { false, true }) {
+		SCOPED_TRACE(throughFuse ? "bindfs over ext4 without birth times" : "ext4 without birth times");
+		for (const auto & c : changes) {
+			SCOPED_TRACE(c.name);
+			ScratchUnbornFileSystem unborn(m_dir.path("unborn" + std::to_string(throughFuse) + std::to_string(c.change)),
+				throughFuse);
+			if (unborn.folder().empty())
+				continue;
+			++mounted;
+			const std::string folder = unborn.folder() + (c.change == FolderMadeAnew ? "/sub" : "");
+			const std::string file = folder + "/Wall1D.k6p";
+			fs::create_directories(folder);
+			fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", file);
+			struct statx st;
+			ASSERT_EQ(0, ::statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &st));
+			if ((st.stx_mask & STATX_BTIME) != 0 && st.stx_btime.tv_sec != 0)
+				continue;
+			handler().loadProject(nullptr, q(file), false);
+			ASSERT_TRUE(handler().isValid());
+			if (c.change != AnotherProjectAfterOpening) {
+				handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+				ASSERT_EQ(0, handler().saveProject(nullptr, q(file), true));
+				fs::remove(file + ".bak");
+			}
+			bool done = false;
+			if (c.change == MountedAgain) {
+				struct stat before;
+				ASSERT_EQ(0, ::stat(file.c_str(), &before));
+				done = unborn.mountAgainUnderAnotherDevice();
+				struct stat now;
+				done = done && ::stat(file.c_str(), &now) == 0 && now.st_dev != before.st_dev;
+			}
+			else if (c.change == FolderMadeAnew) {
+				done = ScratchUnbornFileSystem::makeAnewAtItsInodeNumber(folder,
+					m_dir.path("away" + std::to_string(throughFuse)));
+			}
+			else {
+				done = ScratchUnbornFileSystem::putAtItsInodeNumber(file,
+					c.change == SameBytesRestored ? fileContents(file) : otherText);
+			}
+			if (!done) {
+				EXPECT_TRUE(handler().closeProject(nullptr));
+				continue;
+			}
+			++shown;
+			const std::string expected = fileContents(file);
+			handler().project().m_projectName = "saved again";
+			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			m_boxes = Boxes();
+			if (c.saved) {
+				EXPECT_EQ(QString(), handler().fileChangedRefusal());
+				EXPECT_EQ(0, handler().saveProject(nullptr, q(file), true));
+				EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+				EXPECT_NE(std::string::npos, fileContents(file).find("saved again"));
+				EXPECT_FALSE(handler().isModified());
+			}
+			else {
+				const QString reason = QString("The project was read from '%1', but the file there now holds other "
+					"bytes than those the project was last read or saved with: another file has been put in its place, "
+					"or another program has changed it. The project is not saved over it; use Save As to choose the "
+					"file to save it in.").arg(QFileInfo(q(file)).canonicalFilePath());
+				EXPECT_EQ(reason, handler().fileChangedRefusal());
+				EXPECT_EQ(1, handler().saveProject(nullptr, q(file), true));
+				EXPECT_EQ(1, m_boxes.critical.size());
+				EXPECT_TRUE(m_boxes.critical.value(0).contains(reason)) << m_boxes.critical.value(0).toStdString();
+				EXPECT_EQ(expected, fileContents(file));
+				EXPECT_FALSE(fs::exists(file + ".bak"));
+				EXPECT_TRUE(handler().isModified());
+			}
+			Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+				QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+			EXPECT_TRUE(handler().closeProject(nullptr));
+		}
+	}
+	if (mounted == 0)
+		GTEST_SKIP() << "no file system without birth times can be mounted here";
+	if (shown == 0)
+		GTEST_SKIP() << "no inode number was given again, no device number changed";
+}
+
+
 /*! Which file the project's name leads to, judged by device, inode and birth time: a file edited in
 	place by another program stays the same file (an overlay file system copies it up to a new birth
 	time under the same device and inode), also on its file system mounted again under another
@@ -2389,9 +2608,10 @@ TEST(KorProjectHandlerFileIdentity, TheSameFileChangedInPlaceOrMountedAgainIsThe
 
 
 /*! Where device, inode and birth time cannot tell (an overlay, neither identity settled, the same
-	inode with another birth time: a copy-up or another file at the inode number), the bytes do: the
-	same digest as the editor last read or wrote is the same file, other bytes (or none known) are not.
-	Where the identity tells, the bytes change nothing. */
+	inode with another birth time: a copy-up or another file at the inode number; no birth time on
+	either, on any file system), the bytes do: the same digest as the editor last read or wrote is the
+	same file whatever the device and inode, other bytes (or none known) are not. Where the identity
+	tells, the bytes change nothing. */
 TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 	using Identity = KorProjectHandler::FileIdentity;
 	const QByteArray ours = QCryptographicHash::hash("the project as read", QCryptographicHash::Sha256);
@@ -2415,6 +2635,10 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 		id.m_bornKnown = false;
 		id.m_bornSeconds = 0;
 		id.m_bornNanoseconds = 0;
+		return id;
+	};
+	const auto onDevice = [](Identity id, unsigned long long device) {
+		id.m_device = device;
 		return id;
 	};
 	const struct {
@@ -2446,10 +2670,33 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 			unborn(identity(7, 0, true, false, ours)), true, true },
 		{ "FUSE without birth time, other bytes (another project at the inode number)",
 			unborn(identity(7, 0, true, false, ours)), unborn(identity(7, 0, true, false, theirs)), true, false },
-		{ "FUSE without birth time, another inode", unborn(identity(7, 0, true, false, ours)),
-			unborn(identity(8, 0, true, false, ours)), false, false },
-		{ "elsewhere without birth time, other bytes (edited in place)", unborn(identity(7, 0, false, false, ours)),
-			unborn(identity(7, 0, false, false, theirs)), false, true },
+		// numbered by the file system in user space: the very same file after its inodes were forgotten
+		{ "FUSE without birth time, another inode with the same bytes", unborn(identity(7, 0, true, false, ours)),
+			unborn(identity(8, 0, true, false, ours)), true, true },
+		{ "FUSE without birth time, another inode with other bytes", unborn(identity(7, 0, true, false, ours)),
+			unborn(identity(8, 0, true, false, theirs)), true, false },
+		// any file system without birth times (ext4 with small inodes, NFSv3, 9p): another project
+		// under the inode number cannot be told from the file edited in place by another program,
+		// and neither is saved over
+		{ "elsewhere without birth time, other bytes (another project at the inode number, or edited in place)",
+			unborn(identity(7, 0, false, false, ours)), unborn(identity(7, 0, false, false, theirs)), true, false },
+		{ "elsewhere without birth time, the same bytes (touched, restored)", unborn(identity(7, 0, false, false, ours)),
+			unborn(identity(7, 0, false, false, ours)), true, true },
+		{ "elsewhere without birth time, mounted again under another device", unborn(identity(7, 0, false, false, ours)),
+			onDevice(unborn(identity(7, 0, false, false, ours)), 2050), true, true },
+		{ "elsewhere without birth time, another device with other bytes", unborn(identity(7, 0, false, false, ours)),
+			onDevice(unborn(identity(7, 0, false, false, theirs)), 2050), true, false },
+		{ "without birth time, the bytes not known before", unborn(identity(7, 0, false, false, QByteArray())),
+			unborn(identity(7, 0, false, false, QByteArray())), true, false },
+		{ "the birth time known only before (copied up to an upper layer without them), the same bytes",
+			identity(7, 100, true, false, ours), unborn(identity(7, 0, true, false, ours)), true, true },
+		{ "the birth time known only before, other bytes", identity(7, 100, true, false, ours),
+			unborn(identity(7, 0, true, false, theirs)), true, false },
+		// where the birth times tell, another file with the same bytes is another file
+		{ "with birth times, another inode with the same bytes", identity(7, 100, false, false, ours),
+			identity(8, 100, false, false, ours), false, false },
+		{ "with birth times, mounted again under another device", identity(7, 100, false, false, ours),
+			onDevice(identity(7, 100, false, false, theirs), 2050), false, true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
