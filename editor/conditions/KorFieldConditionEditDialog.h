@@ -39,7 +39,10 @@ public:
 		\param copyOfStored True for a record not in the project that copies a stored one (a
 			duplicate): it is judged as the stored record, not as a new one.
 	*/
-	bool edit(KORVINA::FieldCond & fc, int index, bool copyOfStored = false);
+	bool edit(KORVINA::FieldCond & fc, int index, bool copyOfStored);
+	/*! Shows and runs the dialog for a record that is no duplicate (the editing call of every
+		record dialog). */
+	bool edit(KORVINA::FieldCond & fc, int index) { return edit(fc, index, false); }
 
 public slots:
 	/*! Checks name, schedule and the page of the current type; closes the dialog only when
