@@ -189,10 +189,12 @@ TEST_F(ValidatingInputTest, LineEditFromParameter) {
 }
 
 TEST_F(ValidatingInputTest, ComboBoxShowsNumbersAsItReadsThemBack) {
-	// no group separator in any language: 10001 reads back as 10001, not as the refused "10,001"
-	for (const char * lang : { "en", "de" }) {
-		SCOPED_TRACE(lang);
-		useLanguage(lang);
+	// no group separator in any default locale (also one not set up by the language handler):
+	// 10001 reads back as 10001, not as the refused "10,001"
+	const QLocale previous;
+	for (const QLocale & locale : { QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany) }) {
+		SCOPED_TRACE(locale.name().toStdString());
+		QLocale::setDefault(locale);
 		ValueInputComboBox box;
 		box.setup(0, std::numeric_limits<double>::max(), "0 or more", true, true);
 		box.addItem("preset", 20002.0);
@@ -213,6 +215,7 @@ TEST_F(ValidatingInputTest, ComboBoxShowsNumbersAsItReadsThemBack) {
 		EXPECT_EQ(box.currentText(), "20002");
 		EXPECT_EQ(box.value(), 20002);
 	}
+	QLocale::setDefault(previous);
 }
 
 TEST_F(ValidatingInputTest, ComboBoxReportsOnlyWhatWasTypedOrPicked) {
