@@ -73,7 +73,9 @@ QString KorBasicEditDialog::rangeProblem(const QString & what, double value, con
 	const std::string problem = KORVINA::PhysicalRange::problem(q, base);
 	if (problem.empty())
 		return QString();
-	return tr("%1 %2 %3 is %4").arg(what).arg(value, 0, 'g', 10).arg(QString::fromStdString(unit.name()))
+	// the value in all its digits (the fewest that give it back) and the number format of the fields
+	const QString number = Panelo::numberLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+	return tr("%1 %2 %3 is %4").arg(what, number, QString::fromStdString(unit.name()))
 		.arg(QString::fromStdString(problem)).trimmed();
 }
 
@@ -95,7 +97,7 @@ bool KorBasicEditDialog::checkRangeValue(Panelo::ValidatingLineEdit * edit, cons
 	const QString problem = rangeProblem(what, value, unit, q);
 	if (problem.isEmpty())
 		return true;
-	Panelo::Dialogs::critical(this, QString(), problem);
+	Panelo::Dialogs::critical(this, tr("Input error"), problem);
 	edit->selectAll();
 	edit->setFocus();
 	return false;

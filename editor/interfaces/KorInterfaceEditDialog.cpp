@@ -135,7 +135,7 @@ KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 
 bool KorInterfaceEditDialog::checkResultRecord() {
 	try {
-		resultRecord().checkParameters();
+		judged(resultRecord()).checkParameters();
 	}
 	catch (ZEK::Exception & ex) {
 		// the innermost entry says why; an angle it names gets the cursor
@@ -156,6 +156,18 @@ bool KorInterfaceEditDialog::checkResultRecord() {
 		return false;
 	}
 	return true;
+}
+
+
+KORVINA::Interface KorInterfaceEditDialog::judged(const KORVINA::Interface & record) {
+	// the project reader starts from a default interface: angles the record does not hold
+	// (indoor, ground and external ones) are the defaults there
+	KORVINA::Interface result = record;
+	const KORVINA::Interface defaults;
+	for (Interface::para_t p : { Interface::IP_Orientation, Interface::IP_Inclination })
+		if (result.m_para[p].name.empty())
+			result.m_para[p] = defaults.m_para[p];
+	return result;
 }
 
 
@@ -215,6 +227,16 @@ KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Inter
 	if (xmlText(result) == xmlText(stored))
 		return edited;
 	return result;
+}
+
+
+bool KorInterfaceEditDialog::formAsShown() {
+	if (m_interface == nullptr || m_index < 0 || m_shown == nullptr)
+		return false;
+	KORVINA::Interface edited = *m_interface;
+	storeInterface(edited);
+	edited.m_name = m_shown->m_name;
+	return xmlText(edited) == m_shownText;
 }
 
 
@@ -328,7 +350,10 @@ bool KorInterfaceEditDialog::checkInput() {
 		return false;
 	}
 
-	if (!m_ui->groupBoxSurfaceProperties->isHidden()) {
+	// a stored interface whose form is left as shown (a new name aside) is judged as stored, by the
+	// solver's check alone: the fields' own ranges judge what the user typed
+	const bool asShown = formAsShown();
+	if (!asShown && !m_ui->groupBoxSurfaceProperties->isHidden()) {
 		if (!m_ui->comboBoxOrientation->checkValue(0, 360, true, true, tr("Orientation angle out of range.")))
 			return false;
 		if (!m_ui->comboBoxInclination->checkValue(0, 180, true, true, tr("Inclination angle out of range.")))
@@ -336,10 +361,12 @@ bool KorInterfaceEditDialog::checkInput() {
 	}
 
 	const int t = currentType();
-	if ((t == Interface::IT_EngineeringIndoor || t == Interface::IT_EngineeringOutdoor || t == Interface::IT_GroundContact)
-		&& !pageWidget(t)->checkInput())
+	if (!asShown && (t == Interface::IT_EngineeringIndoor || t == Interface::IT_EngineeringOutdoor
+		|| t == Interface::IT_GroundContact) && !pageWidget(t)->checkInput())
 		return false;
-	if (!m_ui->groupBoxSurfaceProperties->isHidden() && !checkResultRecord())
+	// every kind: the solver's own check of the interface OK would store (an external interface
+	// needs its area, a coefficient its number)
+	if (!checkResultRecord())
 		return false;
 	// two interfaces must not write one generated climate file ("A:B" and "A?B")
 	const KorProjectHandler * handler = KorProjectHandler::instance();

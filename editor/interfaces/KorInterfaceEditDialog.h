@@ -51,6 +51,8 @@ private slots:
 	void on_pushButtonConvertToDetailed_clicked();
 
 private:
+	/*! The record as the solver reads it back from the project file, for its check. */
+	static KORVINA::Interface judged(const KORVINA::Interface & record);
 	/*! The interface as the project file writes it. */
 	static std::string xmlText(const KORVINA::Interface & i);
 	/*! The stored interface with what the user changed (edited against shown, both stored from the
@@ -63,6 +65,8 @@ private:
 	/*! True unless the solver refuses the parameters of the interface OK would store; then names
 		the field (an angle) and the reason. */
 	bool checkResultRecord();
+	/*! True while a stored interface's form holds everything as edit() showed it (the name aside). */
+	bool formAsShown();
 	/*! The interface type of the current type entry. */
 	int currentType() const;
 	/*! The page widget of the interface type (null for none). */

@@ -1,6 +1,8 @@
 #include "KorInterfaceEditWidgetBase.h"
 #include "ui_KorInterfaceEditWidgetBase.h"
 
+#include <limits>
+
 #include <QFont>
 
 #include <qwt_plot_canvas.h>
@@ -15,6 +17,7 @@
 #include <GRAFO/PlotZoomer.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <Panelo/ValueInputComboBox.h>
 
 KorInterfaceEditWidgetBase::KorInterfaceEditWidgetBase(QWidget * parent) :
 	QWidget(parent),
@@ -29,7 +32,15 @@ KorInterfaceEditWidgetBase::~KorInterfaceEditWidgetBase() {
 }
 
 
-bool KorInterfaceEditWidgetBase::checkLineEdits(std::initializer_list<Panelo::ValidatingLineEdit *> edits) {
+bool KorInterfaceEditWidgetBase::lineEditsValid(const std::vector<Panelo::ValidatingLineEdit *> & edits) {
+	for (Panelo::ValidatingLineEdit * edit : edits)
+		if (edit->isEnabled() && !edit->isValid())
+			return false;
+	return true;
+}
+
+
+bool KorInterfaceEditWidgetBase::checkLineEdits(const std::vector<Panelo::ValidatingLineEdit *> & edits) {
 	for (Panelo::ValidatingLineEdit * edit : edits) {
 		if (!edit->isEnabled() || edit->isValid())
 			continue;
@@ -47,6 +58,21 @@ bool KorInterfaceEditWidgetBase::checkLineEdits(std::initializer_list<Panelo::Va
 		return false;
 	}
 	return true;
+}
+
+
+QString KorInterfaceEditWidgetBase::coefficientRule() {
+	return tr("A numeric value of 0 or more is required.");
+}
+
+
+void KorInterfaceEditWidgetBase::setupCoefficient(Panelo::ValidatingInputBase & input) {
+	input.setup(0, std::numeric_limits<double>::max(), coefficientRule(), true, true);
+}
+
+
+bool KorInterfaceEditWidgetBase::checkCoefficient(Panelo::ValueInputComboBox * combo) {
+	return combo->checkValue(0, std::numeric_limits<double>::max(), true, true, coefficientRule());
 }
 
 

@@ -1,7 +1,7 @@
 #ifndef KorInterfaceEditWidgetBaseH
 #define KorInterfaceEditWidgetBaseH
 
-#include <initializer_list>
+#include <vector>
 
 #include <QWidget>
 
@@ -10,7 +10,9 @@ namespace KORVINA {
 }
 
 namespace Panelo {
+	class ValidatingInputBase;
 	class ValidatingLineEdit;
+	class ValueInputComboBox;
 }
 
 namespace GRAFO {
@@ -50,7 +52,19 @@ protected:
 	/*! Tests the edits in the given order: the first that is enabled and not valid gets the focus
 		and its text selected, a critical box "Input error" says "A valid numeric value is
 		required.", and the result is false. Read-only and hidden edits take part while enabled. */
-	bool checkLineEdits(std::initializer_list<Panelo::ValidatingLineEdit *> edits);
+	bool checkLineEdits(const std::vector<Panelo::ValidatingLineEdit *> & edits);
+	/*! True when every enabled edit is valid; shows nothing (for previews drawn while the page
+		may be hidden). */
+	static bool lineEditsValid(const std::vector<Panelo::ValidatingLineEdit *> & edits);
+
+	/*! The rule of an exchange coefficient or sd-value field, as the solver takes them: any finite
+		number of 0 or more, without an upper limit. */
+	static QString coefficientRule();
+	/*! Sets the input up with the rule of an exchange coefficient. */
+	static void setupCoefficient(Panelo::ValidatingInputBase & input);
+	/*! Checks an enabled combo box by the rule of an exchange coefficient; a value outside shows
+		the rule and returns false. */
+	static bool checkCoefficient(Panelo::ValueInputComboBox * combo);
 
 	/*! Sets the interface parameter para (an Interface::para_t), named by its keyword, to the
 		value given in the named unit. */

@@ -1,6 +1,5 @@
 #include "KorInterfaceEditWidgetConstTemperRH.h"
 #include "ui_KorInterfaceEditWidgetConstTemperRH.h"
-#include "KorRangeRule.h"
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
@@ -22,8 +21,8 @@ KorInterfaceEditWidgetConstTemperRH::KorInterfaceEditWidgetConstTemperRH(QWidget
 	m_ui->lineEditRelativeHumidity->setFormat('f', 4);
 	m_ui->lineEditGroundCapillaryPressure->setup(-1e9, -1, tr("Must be a value between -1e9 and -1 Pa."), true, true);
 	m_ui->lineEditGroundCapillaryPressure->setFormat('f', 0);
-	KorRangeRule::setup(*m_ui->lineEditHeatConductionCoefficient, KORVINA::PhysicalRange::HeatTransferCoefficient);
-	KorRangeRule::setup(*m_ui->lineEditVaporDiffusionCoefficient, KORVINA::PhysicalRange::VaporTransferCoefficient);
+	setupCoefficient(*m_ui->lineEditHeatConductionCoefficient);
+	setupCoefficient(*m_ui->lineEditVaporDiffusionCoefficient);
 
 	m_ui->checkBoxGroundLiquidTransport->setVisible(false);
 	m_ui->labelGroundCapillaryPressure->setVisible(false);

@@ -1,6 +1,5 @@
 #include "KorInterfaceEditWidgetGroundDIN4108Critical.h"
 #include "ui_KorInterfaceEditWidgetGroundDIN4108Critical.h"
-#include "KorRangeRule.h"
 
 #include <cstddef>
 #include <utility>
@@ -55,8 +54,8 @@ KorInterfaceEditWidgetGroundDIN4108Critical::KorInterfaceEditWidgetGroundDIN4108
 	m_ui->lineEditAmplitude->setup(0, 100, tr("Must be a value between 0 and 100 K."), true, true);
 	m_ui->lineEditDayMin->setup(1, 365, tr("Must be a value between 1 and 365."), true, true);
 	m_ui->lineEditPeriod->setup(1, 365, tr("Must be a value between 1 and 365 d."), true, true);
-	KorRangeRule::setup(*m_ui->lineEditAlpha, KORVINA::PhysicalRange::HeatTransferCoefficient);
-	KorRangeRule::setup(*m_ui->lineEditBeta, KORVINA::PhysicalRange::VaporTransferCoefficient);
+	setupCoefficient(*m_ui->lineEditAlpha);
+	setupCoefficient(*m_ui->lineEditBeta);
 	m_ui->lineEditGroundRH->setup(0, 100, tr("Must be a value between 0 and 100 %."), true, true);
 	m_ui->lineEditGroundRH->setFormat('f', 4);
 	m_ui->lineEditGroundCapillaryPressure->setup(-1e9, -1, tr("Must be a value between -1e9 and -1 Pa."), true, true);

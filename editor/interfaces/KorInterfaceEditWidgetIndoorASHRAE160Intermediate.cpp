@@ -1,9 +1,9 @@
 #include "KorInterfaceEditWidgetIndoorASHRAE160Intermediate.h"
 #include "ui_KorInterfaceEditWidgetIndoorASHRAE160Intermediate.h"
-#include "KorRangeRule.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QFont>
 
@@ -61,10 +61,10 @@ KorInterfaceEditWidgetIndoorASHRAE160Intermediate::KorInterfaceEditWidgetIndoorA
 		double							value;
 	};
 	const EditSetup edits[] = {
-		{ m_ui->lineEditHeatConductionCoefficient, KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::HeatTransferCoefficient), true,
-			KorRangeRule::text(KORVINA::PhysicalRange::HeatTransferCoefficient), 8 },
-		{ m_ui->lineEditVaporDiffusionCoefficient, KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::VaporTransferCoefficient), true,
-			KorRangeRule::text(KORVINA::PhysicalRange::VaporTransferCoefficient), 2.5e-8 },
+		{ m_ui->lineEditHeatConductionCoefficient, std::numeric_limits<double>::max(), true,
+			coefficientRule(), 8 },
+		{ m_ui->lineEditVaporDiffusionCoefficient, std::numeric_limits<double>::max(), true,
+			coefficientRule(), 2.5e-8 },
 		{ m_ui->lineEditAirChangeUser, 10000, true, tr("Must be a value between 0 and 10000 1/h."), 0.2 },
 		{ m_ui->lineEditMoistureLoadUserDefined, 10000, true, tr("Must be a value between 0 and 10000 g/h."), 288 },
 		{ m_ui->lineEditBuildingVolume, 100000, false, tr("Must be a value greater than 0."), 250 },

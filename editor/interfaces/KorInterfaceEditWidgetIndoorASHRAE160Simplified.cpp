@@ -1,6 +1,5 @@
 #include "KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
 #include "ui_KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
-#include "KorRangeRule.h"
 
 #include <QColor>
 #include <QFont>
@@ -71,8 +70,8 @@ KorInterfaceEditWidgetIndoorASHRAE160Simplified::KorInterfaceEditWidgetIndoorASH
 {
 	m_ui->setupUi(this);
 
-	KorRangeRule::setup(*m_ui->lineEditHeatConductionCoefficient, KORVINA::PhysicalRange::HeatTransferCoefficient);
-	KorRangeRule::setup(*m_ui->lineEditVaporDiffusionCoefficient, KORVINA::PhysicalRange::VaporTransferCoefficient);
+	setupCoefficient(*m_ui->lineEditHeatConductionCoefficient);
+	setupCoefficient(*m_ui->lineEditVaporDiffusionCoefficient);
 
 	const QString outdoorTemperature = tr("Outdoor temperature [°C]");
 	const QString indoorTemperature = tr("Indoor temperature [°C]");

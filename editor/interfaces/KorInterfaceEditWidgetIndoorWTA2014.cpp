@@ -1,8 +1,8 @@
 #include "KorInterfaceEditWidgetIndoorWTA2014.h"
 #include "ui_KorInterfaceEditWidgetIndoorWTA2014.h"
-#include "KorRangeRule.h"
 
 #include <QColor>
+#include <QScopedValueRollback>
 #include <QFont>
 
 #include <GRAFO/Chart.h>
@@ -56,8 +56,8 @@ KorInterfaceEditWidgetIndoorWTA2014::KorInterfaceEditWidgetIndoorWTA2014(QWidget
 	m_ui->lineEditWTARHHigh->setup(0, 100, tr("Must be a value between 0 and 100 %."), true, true);
 	m_ui->lineEditWTARHLow->setup(0, 100, tr("Must be a value between 0 and 100 %."), true, true);
 	// negative coefficients would reach the solver
-	KorRangeRule::setup(*m_ui->lineEditIndoorHeatConductionCoefficientWTA, KORVINA::PhysicalRange::HeatTransferCoefficient);
-	KorRangeRule::setup(*m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, KORVINA::PhysicalRange::VaporTransferCoefficient);
+	setupCoefficient(*m_ui->lineEditIndoorHeatConductionCoefficientWTA);
+	setupCoefficient(*m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 
 	const QString ambient = tr("Ambient temperature [°C]");
 	const QString time = tr("Time [d]");
@@ -92,6 +92,7 @@ KorInterfaceEditWidgetIndoorWTA2014::~KorInterfaceEditWidgetIndoorWTA2014() {
 
 void KorInterfaceEditWidgetIndoorWTA2014::populateUi(const KORVINA::Interface & iface) {
 	m_interface = &iface;
+	const QScopedValueRollback<bool> populating(m_populating, true);
 	int c = iface.m_indoorWTAType;
 	if (c < 0 || c >= Interface::NUM_IWTA)
 		c = Interface::IWTA_IndoorWTANormalp5Load;
@@ -126,9 +127,14 @@ void KorInterfaceEditWidgetIndoorWTA2014::storeInterface(KORVINA::Interface & if
 }
 
 
+std::vector<Panelo::ValidatingLineEdit *> KorInterfaceEditWidgetIndoorWTA2014::inputs() const {
+	return { m_ui->lineEditIndoorHeatConductionCoefficientWTA, m_ui->lineEditIndoorVaporDiffusionCoefficientWTA,
+		m_ui->lineEditWTARHHigh, m_ui->lineEditWTARHLow, m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow };
+}
+
+
 bool KorInterfaceEditWidgetIndoorWTA2014::checkInput() {
-	return checkLineEdits({ m_ui->lineEditIndoorHeatConductionCoefficientWTA, m_ui->lineEditIndoorVaporDiffusionCoefficientWTA,
-		m_ui->lineEditWTARHHigh, m_ui->lineEditWTARHLow, m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow });
+	return checkLineEdits(inputs());
 }
 
 
@@ -207,7 +213,9 @@ void KorInterfaceEditWidgetIndoorWTA2014::updateWTAIndoorView() {
 	preview.m_chartModelIndoorT = m_chartModelIndoorT;
 	preview.m_chartModelIndoorRH = m_chartModelIndoorRH;
 	preview.m_indoorType = Interface::CTI_IndoorWTA;
-	preview.m_inputsValid = [this]() { return checkInput(); };
+	// filled from a record (also one of another model, for a hidden page): a stored value is
+	// judged on OK; a typed one gets its box at once
+	preview.m_inputsValid = [this]() { return m_populating ? lineEditsValid(inputs()) : checkInput(); };
 	preview.m_beforeClimateFile = [this]() {
 		m_chartModelIndoorRH->setAxisData(true, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisAutoscale);
 	};

@@ -60,9 +60,13 @@ private slots:
 	void on_lineEditWTATemperHigh_editingFinished();
 
 private:
+	/*! The number inputs in the order checkInput() tests them. */
+	std::vector<Panelo::ValidatingLineEdit *> inputs() const;
 	Ui::KorInterfaceEditWidgetIndoorWTA2014 *	m_ui;
 	/*! The interface last given to populateUi() (not owned). */
 	const KORVINA::Interface *					m_interface = nullptr;
+	/*! True while populateUi() fills the page. */
+	bool										m_populating = false;
 	GRAFO::LineSeriesContentModel *				m_chartModelTemperature;
 	GRAFO::LineSeriesContentModel *				m_chartModelHumidity;
 	GRAFO::LineSeriesContentModel *				m_chartModelIndoorT;

@@ -1,6 +1,7 @@
 #include "KorInterfaceEditWidgetIndoorWTA2025.h"
 #include "ui_KorInterfaceEditWidgetIndoorWTA2025.h"
-#include "KorRangeRule.h"
+
+#include <QScopedValueRollback>
 
 #include <GRAFO/Chart.h>
 #include <GRAFO/LineSeriesContentModel.h>
@@ -50,8 +51,8 @@ KorInterfaceEditWidgetIndoorWTA2025::KorInterfaceEditWidgetIndoorWTA2025(QWidget
 	m_ui->lineEditWTAmLoadHigh->setup(-100, 1000, tr("Must be a value between -100 and 1000 g/m3."), true, true);
 	m_ui->lineEditWTAmLoadLow->setup(-100, 1000, tr("Must be a value between -100 and 1000 g/m3."), true, true);
 	// negative coefficients would reach the solver
-	KorRangeRule::setup(*m_ui->lineEditIndoorHeatConductionCoefficientWTA, KORVINA::PhysicalRange::HeatTransferCoefficient);
-	KorRangeRule::setup(*m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, KORVINA::PhysicalRange::VaporTransferCoefficient);
+	setupCoefficient(*m_ui->lineEditIndoorHeatConductionCoefficientWTA);
+	setupCoefficient(*m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	// the limits are those of the model, never typed
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow,
 		m_ui->lineEditWTAmLoadHigh, m_ui->lineEditWTAmLoadLow })
@@ -95,6 +96,7 @@ KorInterfaceEditWidgetIndoorWTA2025::~KorInterfaceEditWidgetIndoorWTA2025() {
 
 void KorInterfaceEditWidgetIndoorWTA2025::populateUi(const KORVINA::Interface & iface) {
 	m_interface = &iface;
+	const QScopedValueRollback<bool> populating(m_populating, true);
 	const bool cooling = iface.m_flag[Interface::IF_UseIndoorCooling].name.empty()
 		|| iface.m_flag[Interface::IF_UseIndoorCooling].state;
 	bool blocked = m_ui->checkBoxIndoorCooling->blockSignals(true);
@@ -134,9 +136,14 @@ void KorInterfaceEditWidgetIndoorWTA2025::storeInterface(KORVINA::Interface & if
 }
 
 
+std::vector<Panelo::ValidatingLineEdit *> KorInterfaceEditWidgetIndoorWTA2025::inputs() const {
+	return { m_ui->lineEditIndoorHeatConductionCoefficientWTA, m_ui->lineEditIndoorVaporDiffusionCoefficientWTA,
+		m_ui->lineEditWTAmLoadHigh, m_ui->lineEditWTAmLoadLow, m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow };
+}
+
+
 bool KorInterfaceEditWidgetIndoorWTA2025::checkInput() {
-	return checkLineEdits({ m_ui->lineEditIndoorHeatConductionCoefficientWTA, m_ui->lineEditIndoorVaporDiffusionCoefficientWTA,
-		m_ui->lineEditWTAmLoadHigh, m_ui->lineEditWTAmLoadLow, m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow });
+	return checkLineEdits(inputs());
 }
 
 
@@ -189,7 +196,9 @@ void KorInterfaceEditWidgetIndoorWTA2025::updateWTAIndoorView() {
 	preview.m_chartModelIndoorT = m_chartModelIndoorT;
 	preview.m_chartModelIndoorRH = m_chartModelIndoorRH;
 	preview.m_indoorType = Interface::CTI_IndoorWTA2025;
-	preview.m_inputsValid = [this]() { return checkInput(); };
+	// filled from a record (also one of another model, for a hidden page): a stored value is
+	// judged on OK; a typed one gets its box at once
+	preview.m_inputsValid = [this]() { return m_populating ? lineEditsValid(inputs()) : checkInput(); };
 	preview.m_storeInterface = [this](Interface & iface) { storeInterface(iface); };
 	preview.m_setChartsVisible = [this](bool visible) { setExtraChartsVisible(visible); };
 	preview.m_logClimateDataErrors = true;

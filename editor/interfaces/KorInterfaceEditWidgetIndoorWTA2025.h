@@ -1,6 +1,8 @@
 #ifndef KorInterfaceEditWidgetIndoorWTA2025H
 #define KorInterfaceEditWidgetIndoorWTA2025H
 
+#include <vector>
+
 #include "KorInterfaceEditWidgetBase.h"
 
 namespace Ui {
@@ -37,9 +39,13 @@ private slots:
 	void on_lineEditWTATemperHigh_editingFinished();
 
 private:
+	/*! The number inputs in the order checkInput() tests them. */
+	std::vector<Panelo::ValidatingLineEdit *> inputs() const;
 	Ui::KorInterfaceEditWidgetIndoorWTA2025 *	m_ui;
 	/*! The interface last given to populateUi() (not owned). */
 	const KORVINA::Interface *					m_interface = nullptr;
+	/*! True while populateUi() fills the page. */
+	bool										m_populating = false;
 	GRAFO::LineSeriesContentModel *				m_chartModelTemperature;
 	GRAFO::LineSeriesContentModel *				m_chartModelMoistureLoad;
 	GRAFO::LineSeriesContentModel *				m_chartModelIndoorT;

@@ -20,7 +20,6 @@
 #include "KorBoundaryConditionWidgetShortWaveRadiation.h"
 #include "KorInterfaceEditWidgetOutdoorUserData.h"
 #include "KorPresetList.h"
-#include "KorRangeRule.h"
 
 using KORVINA::Interface;
 
@@ -47,7 +46,7 @@ KorInterfaceEditWidgetOutdoorASHRAE160::KorInterfaceEditWidgetOutdoorASHRAE160(Q
 	m_ui->lineEditOutdoorHr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	m_ui->lineEditOutdoorAlpha->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	// a negative radiant coefficient would reach the solver
-	KorRangeRule::setup(*m_ui->lineEditOutdoorHr, KORVINA::PhysicalRange::HeatTransferCoefficient);
+	setupCoefficient(*m_ui->lineEditOutdoorHr);
 
 	static const KorPresetList::Preset exposurePresets[] = {
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "1.4 - severe exposure, building height < 10 m"), 1.4 },
@@ -213,18 +212,17 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::resizeEvent(QResizeEvent * event) {
 bool KorInterfaceEditWidgetOutdoorASHRAE160::checkInput() {
 	const QString positive = tr("A positive numeric value is required.");
 	const QString fraction = tr("Value must be between 0 and 1.");
-	if (!KorRangeRule::check(m_ui->comboBoxOutdoorHc, KORVINA::PhysicalRange::HeatTransferCoefficient))
+	if (!checkCoefficient(m_ui->comboBoxOutdoorHc))
 		return false;
 	if (m_ui->lineEditOutdoorHr->isEnabled() && !m_ui->lineEditOutdoorHr->isValid()) {
 		m_ui->lineEditOutdoorHr->selectAll();
 		m_ui->lineEditOutdoorHr->setFocus();
 		Panelo::Dialogs::critical(this, tr("Invalid input"),
-			KorRangeRule::text(KORVINA::PhysicalRange::HeatTransferCoefficient));
+			coefficientRule());
 		return false;
 	}
-	return KorRangeRule::check(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
-			KORVINA::PhysicalRange::VaporTransferCoefficient)
-		&& KorRangeRule::check(m_ui->comboBoxOutdoorSdValue, KORVINA::PhysicalRange::SdValue)
+	return checkCoefficient(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient)
+		&& checkCoefficient(m_ui->comboBoxOutdoorSdValue)
 		&& m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->checkValue(0, 1, true, true, fraction)
 		&& m_ui->comboBoxOutdoorLongWaveEmissivity->checkValue(0, 1, true, true, fraction)
 		&& m_ui->comboBoxOutdoorRainExposureFactor->checkValue(0, MAX_VALUE, true, true, positive)

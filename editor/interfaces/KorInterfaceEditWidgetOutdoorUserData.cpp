@@ -15,7 +15,6 @@
 #include "KorBoundaryConditionWidgetLongWaveRadiation.h"
 #include "KorBoundaryConditionWidgetShortWaveRadiation.h"
 #include "KorPresetList.h"
-#include "KorRangeRule.h"
 
 using KORVINA::Interface;
 
@@ -41,7 +40,7 @@ KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWi
 	m_ui->lineEditOutdoorHr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	m_ui->lineEditOutdoorAlpha->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	// a negative radiant coefficient would reach the solver
-	KorRangeRule::setup(*m_ui->lineEditOutdoorHr, KORVINA::PhysicalRange::HeatTransferCoefficient);
+	setupCoefficient(*m_ui->lineEditOutdoorHr);
 
 	addSurfacePresets(m_ui->comboBoxOutdoorHc, m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
 		m_ui->comboBoxOutdoorSdValue, m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, m_ui->comboBoxOutdoorLongWaveEmissivity);
@@ -203,18 +202,17 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 
 bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
 	const QString fraction = tr("Value must be between 0 and 1.");
-	if (!KorRangeRule::check(m_ui->comboBoxOutdoorHc, KORVINA::PhysicalRange::HeatTransferCoefficient))
+	if (!checkCoefficient(m_ui->comboBoxOutdoorHc))
 		return false;
 	if (m_ui->lineEditOutdoorHr->isEnabled() && !m_ui->lineEditOutdoorHr->isValid()) {
 		m_ui->lineEditOutdoorHr->selectAll();
 		m_ui->lineEditOutdoorHr->setFocus();
 		Panelo::Dialogs::critical(this, tr("Invalid input"),
-			KorRangeRule::text(KORVINA::PhysicalRange::HeatTransferCoefficient));
+			coefficientRule());
 		return false;
 	}
-	return KorRangeRule::check(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
-			KORVINA::PhysicalRange::VaporTransferCoefficient)
-		&& KorRangeRule::check(m_ui->comboBoxOutdoorSdValue, KORVINA::PhysicalRange::SdValue)
+	return checkCoefficient(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient)
+		&& checkCoefficient(m_ui->comboBoxOutdoorSdValue)
 		&& m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->checkValue(0, 1, true, true, fraction)
 		&& m_ui->comboBoxOutdoorLongWaveEmissivity->checkValue(0, 1, true, true, fraction)
 		&& m_ui->comboBoxOutdoorShelteringCoefficient->checkValue(0, 1, true, true, fraction);

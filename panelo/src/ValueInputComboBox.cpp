@@ -70,27 +70,30 @@ double ValueInputComboBox::value() const {
 }
 
 void ValueInputComboBox::setValue(double val) {
+	// written as the box reads it back: no group separators (10001, not 10,001)
+	const QLocale locale = numberLocale();
 	QString text;
 	if (m_format == 'a')
-		text = QLocale().toString(val, 'g', 6);
+		text = locale.toString(val, 'g', 6);
 	else
-		text = QLocale().toString(val, m_format, m_precision);
+		text = locale.toString(val, m_format, m_precision);
 	setCurrentText(text);
 	if (lineEdit()->isReadOnly() || !isEnabled())
 		m_lastValidValue = val;
 }
 
 void ValueInputComboBox::setFromParameter(const ZEK::Parameter & p, const QString & unitName, double defaultValue) {
+	const QLocale locale = numberLocale();
 	if (p.name.empty()) {
-		setEditText(QString("%L1").arg(defaultValue));
+		setEditText(locale.toString(defaultValue, 'g', 6));
 		return;
 	}
 	try {
 		const double v = p.get_value(ZEK::Unit(unitName.toStdString()));
-		setEditText(QString("%L1").arg(v));
+		setEditText(locale.toString(v, 'g', 6));
 	}
 	catch (ZEK::Exception &) {
-		setEditText(QString("%L1").arg(p.value));
+		setEditText(locale.toString(p.value, 'g', 6));
 	}
 }
 
@@ -198,7 +201,7 @@ void ValueInputComboBox::onActivated(int index) {
 		return;
 	}
 	if (index >= 0 && index < count()) {
-		setEditText(QString("%L1").arg(itemData(index, Qt::UserRole).toDouble()));
+		setEditText(numberLocale().toString(itemData(index, Qt::UserRole).toDouble(), 'g', 6));
 		// the user's choice, reported when editing of the field finishes
 		lineEdit()->setModified(true);
 	}

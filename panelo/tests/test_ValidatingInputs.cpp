@@ -188,6 +188,36 @@ TEST_F(ValidatingInputTest, LineEditFromParameter) {
 	EXPECT_TRUE(e.text().isEmpty());
 }
 
+TEST_F(ValidatingInputTest, ComboBoxShowsNumbersAsItReadsThemBack) {
+	// no group separator in any default locale (also one not set up by the language handler):
+	// 10001 reads back as 10001, not as the refused "10,001"
+	const QLocale previous;
+	for (const QLocale & locale : { QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany) }) {
+		SCOPED_TRACE(locale.name().toStdString());
+		QLocale::setDefault(locale);
+		ValueInputComboBox box;
+		box.setup(0, std::numeric_limits<double>::max(), "0 or more", true, true);
+		box.addItem("preset", 20002.0);
+		const std::function<void()> ways[] = {
+			[&]() { box.setValue(10001); },
+			[&]() { box.setFromParameter(ZEK::Parameter("H", 10001, "W/m2K"), "W/m2K", 12); },
+			[&]() { box.setFromParameter(ZEK::Parameter(), "W/m2K", 10001); },
+		};
+		for (const auto & way : ways) {
+			box.setCurrentText(QString());
+			way();
+			EXPECT_EQ(box.currentText(), "10001");
+			EXPECT_TRUE(box.isValid());
+			EXPECT_EQ(box.value(), 10001);
+		}
+		box.setCurrentText(QString());
+		box.activated(0);
+		EXPECT_EQ(box.currentText(), "20002");
+		EXPECT_EQ(box.value(), 20002);
+	}
+	QLocale::setDefault(previous);
+}
+
 TEST_F(ValidatingInputTest, ComboBoxReportsOnlyWhatWasTypedOrPicked) {
 	ValueInputComboBox box;
 	box.addItem("low", 0.3);

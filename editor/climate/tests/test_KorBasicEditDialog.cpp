@@ -4,6 +4,7 @@
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <ZEK/Unit.h>
 
 #include "KorBasicEditDialog.h"
 
@@ -67,4 +68,31 @@ TEST_F(KorBasicEditDialogTest, ValidTextPassesWithoutBox) {
 	EXPECT_TRUE(m_dialog.checkNumberInput(m_edit));
 	EXPECT_TRUE(m_messages.isEmpty());
 	EXPECT_DOUBLE_EQ(m_edit->m_lastValidValue, 2.5);
+}
+
+
+TEST_F(KorBasicEditDialogTest, RangeBoxHasATitleAndQuotesTheValueInAllItsDigits) {
+	// the typed value one step past a limit must not be quoted as the limit it passed
+	QStringList titles;
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & title, const QString & text) {
+		titles << title;
+		m_messages << text;
+	};
+	m_edit->setup(-1e9, 1e9, "A number, please.");
+	const struct { const char * typed; const char * quoted; } cases[] = {
+		{ "-273.15000000000003", "The value -273.15000000000003 C is below absolute zero (-273.15 C)." },
+		{ "200.0000000000001", "The value 200.0000000000001 C is above 200 C." },
+		{ "1234567.25", "The value 1234567.25 C is above 200 C." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.typed);
+		titles.clear();
+		m_messages.clear();
+		m_edit->setText(c.typed);
+		EXPECT_FALSE(m_dialog.checkRange(m_edit, ZEK::Unit("C"), KORVINA::PhysicalRange::Temperature));
+		EXPECT_EQ(titles, QStringList{ "Input error" });
+		EXPECT_EQ(m_messages, QStringList{ c.quoted });
+	}
+	m_edit->setText("200");
+	EXPECT_TRUE(m_dialog.checkRange(m_edit, ZEK::Unit("C"), KORVINA::PhysicalRange::Temperature));
 }

@@ -179,8 +179,12 @@ TEST_F(ASHRAE160SimplifiedTest, PopulateStoreAndCheck) {
 	EXPECT_FALSE(cooling->isChecked());
 	EXPECT_EQ(edit(w, "lineEditHeatConductionCoefficient")->text(), "6");
 
-	// an invalid entry is refused by the check; storing keeps the value last accepted
+	// an invalid entry is refused by the check; storing keeps the value last accepted (a large
+	// coefficient is taken, as the solver takes it)
 	finishEdit(w, "lineEditHeatConductionCoefficient", "20000");
+	EXPECT_TRUE(w.checkInput());
+	finishEdit(w, "lineEditHeatConductionCoefficient", "6");
+	finishEdit(w, "lineEditHeatConductionCoefficient", "-1");
 	EXPECT_FALSE(w.checkInput());
 	ASSERT_EQ(m_criticals.size(), 1u);
 	EXPECT_EQ(m_criticals[0].first, "Input error");

@@ -206,9 +206,9 @@ TYPED_TEST(OutdoorWidgetTest, CheckInputRefusesFirstInvalidEnabledInput) {
 	const Case cases[] = {
 		{ "comboBoxOutdoorLongWaveEmissivity", "1.2", true, "Input error", "Value must be between 0 and 1." },
 		{ "comboBoxOutdoorSolarAbsorptionCoefficient", "1.2", true, "Input error", "Value must be between 0 and 1." },
-		{ "comboBoxOutdoorHc", "-1", true, "Input error", "A value from 0 to 10000 W/m2K is required." },
+		{ "comboBoxOutdoorHc", "-1", true, "Input error", "A numeric value of 0 or more is required." },
 		{ "comboBoxOutdoorSdValue", "abc", true, "Input error", "A valid numeric number is needed." },
-		{ "lineEditOutdoorHr", "-1", false, "Invalid input", "A value from 0 to 10000 W/m2K is required." },
+		{ "lineEditOutdoorHr", "-1", false, "Invalid input", "A numeric value of 0 or more is required." },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.object);
@@ -233,24 +233,18 @@ TYPED_TEST(OutdoorWidgetTest, CheckInputRefusesFirstInvalidEnabledInput) {
 	EXPECT_TRUE(this->m_criticals.empty());
 }
 
-TYPED_TEST(OutdoorWidgetTest, SurfaceCoefficientsKeepToTheirQuantitysRange) {
-	// the coefficients the solver takes only within their physical range (all shown in the base unit)
-	using KORVINA::PhysicalRange;
-	struct Field { const char * object; PhysicalRange::Quantity quantity; bool longWaveOn; };
-	const Field fields[] = {
-		{ "comboBoxOutdoorHc", PhysicalRange::HeatTransferCoefficient, true },
-		{ "lineEditOutdoorHr", PhysicalRange::HeatTransferCoefficient, false },
-		{ "comboBoxOutdoorVaporDiffusionExchangeCoefficient", PhysicalRange::VaporTransferCoefficient, true },
-		{ "comboBoxOutdoorSdValue", PhysicalRange::SdValue, true },
+TYPED_TEST(OutdoorWidgetTest, SurfaceCoefficientsTakeWhatTheSolverTakes) {
+	// the solver takes any finite exchange coefficient of 0 or more, without an upper limit (a
+	// nearly ideal contact); the sd-value keeps to the same rule
+	const struct { const char * object; bool longWaveOn; } fields[] = {
+		{ "comboBoxOutdoorHc", true }, { "lineEditOutdoorHr", false },
+		{ "comboBoxOutdoorVaporDiffusionExchangeCoefficient", true }, { "comboBoxOutdoorSdValue", true },
 	};
-	for (const Field & f : fields) {
-		const double low = PhysicalRange::minimum(f.quantity);
-		const double high = PhysicalRange::maximum(f.quantity);
-		const QString rule = QString("A value from %1 to %2 %3 is required.").arg(low).arg(high)
-			.arg(PhysicalRange::baseUnit(f.quantity));
+	for (const auto & f : fields) {
+		const QString rule = "A numeric value of 0 or more is required.";
 		const struct { QString text; bool valid; } tries[] = {
-			{ QString::number(low), true }, { QString::number(high), true }, { QString::number(high * 1.0001), false },
-			{ QString::number(low - 1e-9), false }, { "1e308", false }, { "-1e308", false },
+			{ "0", true }, { "10000", true }, { "10001", true }, { "1e308", true },
+			{ "-1e-9", false }, { "-1e308", false },
 		};
 		for (const auto & t : tries) {
 			SCOPED_TRACE(std::string(f.object) + " '" + t.text.toStdString() + "'");
