@@ -1510,37 +1510,56 @@ TEST(OutputRestart, AFreshRunTakesTheRecordKilledRunsSetAsideWhateverItsName) {
 /*! A fresh run over the record a killed run set aside whose files cannot take the earlier run's
 	place (a full disk at the geometry file) and that cannot put an earlier result file back: it
 	fails telling the file lost, and no record of the earlier run is left to vouch for the files left,
-	as it says; the next fresh run completes. */
+	as it says, and the next fresh run completes; a record it cannot remove is named, and the
+	failure says that it is left. */
 TEST(OutputRestart, AFreshRunThatLosesAnEarlierFileLeavesNoRecordAKilledRunSetAside) {
 	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
-	KorvinaTest::ScratchDir dir;
-	SineWallRun run(dir, "o", base);
-	run.run();
-	const std::string var = dir.path("o/wall/var");
-	const std::string ended = ".tmp" + std::to_string(static_cast<long long>(endedProcess()));
-	std::filesystem::rename(var + "/inputs.txt", var + "/inputs.txt" + ended + ended);
-	run.rewrite(withoutHeatFluxDailyMin(withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<",
-													 "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<")));
-	// (the record set aside, the result file, then the geometry file of the other grid fails)
-	RENAMES_UNTIL_FAILURE = 3;
-	RENAME_REFUSED_FROM = "/HeatFluxDailyMin.k6o.tmp";
-	std::string message;
-	try {
+	const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+	const struct { const char * m_name; bool m_removalRefused; } cases[] = {
+		{ "the record removed", false },
+		{ "the record cannot be removed", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun run(dir, "o", base);
 		run.run();
-		ADD_FAILURE() << "the run completed";
+		const std::string var = dir.path("o/wall/var");
+		const std::string ended = ".tmp" + std::to_string(static_cast<long long>(endedProcess()));
+		std::filesystem::rename(var + "/inputs.txt", var + "/inputs.txt" + ended + ended);
+		run.rewrite(withoutHeatFluxDailyMin(withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<",
+														 "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<")));
+		// (the record set aside, the result file, then the geometry file of the other grid fails)
+		RENAMES_UNTIL_FAILURE = 3;
+		RENAME_REFUSED_FROM = "/HeatFluxDailyMin.k6o.tmp";
+		if (c.m_removalRefused)
+			REMOVAL_REFUSED_OF = var + "/inputs.txt" + mark + mark;
+		std::string message;
+		try {
+			run.run();
+			ADD_FAILURE() << "the run completed";
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		RENAMES_UNTIL_FAILURE = 0;
+		RENAME_REFUSED_FROM.clear();
+		REMOVAL_REFUSED_OF.clear();
+		EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+		const std::string lost = "could not be put back: '" + dir.path("o/wall/results/HeatFluxDailyMin.k6o")
+			+ "'. They are lost; the record of the earlier run's inputs ";
+		if (!c.m_removalRefused) {
+			EXPECT_NE(message.find(lost + "was removed"), std::string::npos) << message;
+			EXPECT_EQ(recordsIn(var), std::vector<std::string>()) << "a record vouches for the files left";
+			run.run();
+			EXPECT_EQ(recordsIn(var), std::vector<std::string>{ "inputs.txt" });
+			continue;
+		}
+		EXPECT_NE(message.find(lost + "could not be removed"), std::string::npos) << message;
+		EXPECT_EQ(recordsIn(var), std::vector<std::string>{ "inputs.txt" + mark + mark });
+		EXPECT_NE(run.m_messages.find(ZEK::MessageType::Warning, "'" + var + "/inputs.txt" + mark + mark + "'"), nullptr);
 	}
-	catch (const ZEK::Exception & ex) {
-		for (const std::string & m : KorvinaTest::messages(ex))
-			message += m + "\n";
-	}
-	RENAMES_UNTIL_FAILURE = 0;
-	RENAME_REFUSED_FROM.clear();
-	EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
-	EXPECT_NE(message.find("could not be put back: '" + dir.path("o/wall/results/HeatFluxDailyMin.k6o") + "'. They are lost; "
-		"the record of the earlier run's inputs was removed"), std::string::npos) << message;
-	EXPECT_EQ(recordsIn(var), std::vector<std::string>()) << "a record vouches for the files left";
-	run.run();
-	EXPECT_EQ(recordsIn(var), std::vector<std::string>{ "inputs.txt" });
 }
 
 
