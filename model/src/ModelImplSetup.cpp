@@ -292,31 +292,67 @@ std::string nameSetAside(const std::string & entry) {
 	return entry.substr(0, second - mark.size());
 }
 
+/*! The name "<name>" of an entry a fresh run set aside as "<name>.tmp<pid>.tmp<pid>", also of one set
+	aside that way more than once (earlier versions set the record a killed run had set aside aside
+	again so); pid is the process that set it aside last. Empty for another name. */
+std::string nameSetAsideOnceOrMore(const std::string & entry, long & pid) {
+	std::string name = nameSetAside(entry);
+	if (name.empty())
+		return name;
+	pid = std::strtol(entry.c_str() + entry.rfind(".tmp") + 4, nullptr, 10);
+	for (std::string inner; !(inner = nameSetAside(name)).empty();)
+		name = inner;
+	return name;
+}
+
+/*! True when this process holds the lock of the output root the path lies in: no other run can
+	be writing there, and what another process set aside there is a killed run's, whatever process
+	has its number now. */
+bool rootHeldByThisProcess(const ZEK::Path & path) {
+	try {
+		return ZEK::OutputRootLock::Place(path.str()).isHeld();
+	}
+	catch (std::exception &) {
+		return false;
+	}
+}
+
+/*! True for the process of the number that set an entry aside (or wrote it) in an output root,
+	when the entry is what a killed run left: below a root this process holds any process's (see
+	rootHeldByThisProcess()), elsewhere one no longer running. */
+bool ofAKilledRun(long pid, bool rootHeld) {
+	if (pid <= 0)
+		return false;
+	if (rootHeld)
+		return true;
+	return pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 /*! The record of an earlier run a fresh run killed in its first row set aside next to recordFile
-	("<record>.tmp<pid>.tmp<pid>" of a process no longer running, the newest of them), when none
-	is at its name: that run's record of the files below the root, which the next fresh run takes
-	for the earlier record. Invalid when there is none. */
+	("<record>.tmp<pid>.tmp<pid>", also one set aside so more than once, the newest of them), when
+	none is at its name: that run's record of the files below the root, which the next fresh run
+	takes for the earlier record. A file, or a link to one (set aside as the record was). Invalid
+	when there is none. */
 ZEK::Path deadRunsSetAsideRecord(const ZEK::Path & recordFile) {
 	namespace fs = std::filesystem;
 	const fs::path path = fs::u8path(recordFile.str());
 	std::error_code ec;
 	if (fs::exists(fs::symlink_status(path, ec)))
 		return ZEK::Path();
+	const bool rootHeld = rootHeldByThisProcess(recordFile);
 	const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
 	const std::string name = path.filename().u8string();
 	fs::path newest;
 	fs::file_time_type newestTime;
 	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-		const std::string entry = it->path().filename().u8string();
-		if (nameSetAside(entry) != name)
+		long pid = 0;
+		if (nameSetAsideOnceOrMore(it->path().filename().u8string(), pid) != name || !ofAKilledRun(pid, rootHeld))
 			continue;
-		const long pid = std::strtol(entry.c_str() + entry.rfind(".tmp") + 4, nullptr, 10);
-		if (pid <= 0 || pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+		std::error_code statEc;
+		const fs::file_status status = fs::symlink_status(it->path(), statEc);
+		if (!fs::is_regular_file(status) && !(fs::is_symlink(status) && fs::is_regular_file(fs::status(it->path(), statEc))))
 			continue;
-		std::error_code timeEc;
-		const fs::file_time_type time = fs::last_write_time(it->path(), timeEc);
-		if (!fs::is_regular_file(fs::symlink_status(it->path(), timeEc)))
-			continue;
+		const fs::file_time_type time = fs::last_write_time(it->path(), statEc);
 		if (newest.empty() || time > newestTime) {
 			newest = it->path();
 			newestTime = time;
@@ -325,21 +361,59 @@ ZEK::Path deadRunsSetAsideRecord(const ZEK::Path & recordFile) {
 	return newest.empty() ? ZEK::Path() : ZEK::Path(newest.u8string());
 }
 
+/*! Removes the earlier records fresh runs killed in their first row set aside next to recordFile
+	(once or more, files and links), once this run's files are in place: of processes no longer
+	running or, below a root this process holds, of any other process. */
+void removeKilledRunsRecords(const ZEK::Path & recordFile) {
+	namespace fs = std::filesystem;
+	const fs::path path = fs::u8path(recordFile.str());
+	const bool rootHeld = rootHeldByThisProcess(recordFile);
+	const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+	const std::string name = path.filename().u8string();
+	const long own = static_cast<long>(::getpid());
+	std::vector<fs::path> left;
+	std::error_code ec;
+	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+		long pid = 0;
+		if (nameSetAsideOnceOrMore(it->path().filename().u8string(), pid) != name || pid == own || !ofAKilledRun(pid, rootHeld))
+			continue;
+		std::error_code statEc;
+		const fs::file_status status = fs::symlink_status(it->path(), statEc);
+		if (fs::is_regular_file(status) || fs::is_symlink(status))
+			left.push_back(it->path());
+	}
+	for (const fs::path & entry : left)
+		ZEK::OutputRootLock::removeIfHeld(entry.u8string());
+}
+
 /*! Removes what fresh runs killed in their first row (or unable to remove it) left of the earlier
 	result files they set aside, also of names this run does not write: the temporary files of
 	processes no longer running for every result file name ("*.k6o", "*.k6b") of which such a
-	set-aside file is there. */
+	set-aside file is there, and below a root this process holds the files set aside by any other
+	process (see rootHeldByThisProcess()). */
 void removeStaleSetAsideResults(const ZEK::Path & resultsDir) {
 	namespace fs = std::filesystem;
 	if (!resultsDir.isValid())
 		return;
+	const bool rootHeld = rootHeldByThisProcess(resultsDir);
+	const long own = static_cast<long>(::getpid());
 	std::set<std::string> names;
+	std::vector<fs::path> setAside;
 	std::error_code ec;
 	for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
-		const std::string name = nameSetAside(it->path().filename().u8string());
-		if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".k6o") == 0 || name.compare(name.size() - 4, 4, ".k6b") == 0))
-			names.insert(name);
+		const std::string entry = it->path().filename().u8string();
+		const std::string name = nameSetAside(entry);
+		if (name.size() <= 4 || (name.compare(name.size() - 4, 4, ".k6o") != 0 && name.compare(name.size() - 4, 4, ".k6b") != 0))
+			continue;
+		names.insert(name);
+		const long pid = std::strtol(entry.c_str() + entry.rfind(".tmp") + 4, nullptr, 10);
+		std::error_code statEc;
+		const fs::file_status status = fs::symlink_status(it->path(), statEc);
+		if (rootHeld && pid != own && ofAKilledRun(pid, rootHeld) && (fs::is_regular_file(status) || fs::is_symlink(status)))
+			setAside.push_back(it->path());
 	}
+	for (const fs::path & entry : setAside)
+		ZEK::OutputRootLock::removeIfHeld(entry.u8string());
 	for (const std::string & name : names)
 		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
 }
@@ -480,22 +554,17 @@ public:
 		entry that is no file nor link (a folder) stays, and the new file is refused in its place.
 		True when a file was set aside. */
 	bool setAside(const ZEK::Path & target) {
-		Entry entry;
-		entry.m_target = target;
-		struct stat st;
-		if (::lstat(target.str().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
-			const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
-			const ZEK::Path kept = ZEK::SafeFileReplacement::temporaryPathFor(
-				ZEK::SafeFileReplacement::temporaryPathFor(target, mark), mark);
-			std::error_code ec;
-			ZEK::OutputRootLock::renameByName(target.str(), kept.str(), ec);
-			if (ec)
-				throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't replace "
-					"file '%1'.").arg(target).str(), ec.value()), "[ModelImpl::putFreshRunRecordInPlace]");
-			entry.m_kept = kept;
-		}
-		m_entries.push_back(entry);
-		return entry.m_kept.isValid();
+		return setAside(target, target, false);
+	}
+
+	/*! Sets a record of the earlier run's inputs aside as setAside() does: the one at the
+		record's name (recordFile), or one a killed run set aside, which is kept under the name
+		this run's own would have (a name the next run knows, also when this one is killed too),
+		or under a name of its own where that is taken. When files are lost, the records go. */
+	bool setRecordAside(const ZEK::Path & record, const ZEK::Path & recordFile) {
+		const bool nameTaken = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry & e) {
+			return e.m_kept.isValid() && e.m_target.str() == recordFile.str(); });
+		return setAside(record, nameTaken ? record : recordFile, true);
 	}
 
 	/*! The file set aside last has the new file in its place. */
@@ -503,19 +572,23 @@ public:
 		m_entries.back().m_taken = true;
 	}
 
-	/*! Puts every earlier file back at its name, the first set aside (the record that vouches for
-		the others) only when every other one came back; returns the names of the earlier files that
-		could not be put back. A file that could not be removed on the way is named in a warning. */
+	/*! Puts every earlier file back at its name, the records set aside first (that vouch for the
+		others) only when every other one came back; returns the names of the earlier files that
+		could not be put back. A file that could not be removed on the way is named in a warning;
+		recordLeft() then tells whether a record is left. */
 	std::vector<std::string> putBack() {
 		std::vector<std::string> lost;
+		m_recordLeft = false;
 		for (std::size_t i = m_entries.size(); i-- > 0;) {
 			const Entry & entry = m_entries[i];
 			std::error_code ec;
 			if (entry.m_kept.isValid()) {
-				if (i == 0 && !lost.empty()) {
-					if (!ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && ec)
+				if (entry.m_record && !lost.empty()) {
+					if (!ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && ec) {
 						warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the record of the earlier run's inputs, "
 							"set aside as '%1'.").arg(entry.m_kept).str(), ec);
+						m_recordLeft = true;
+					}
 				}
 				else if (!ZEK::OutputRootLock::renameIfHeld(entry.m_kept.str(), entry.m_target.str()))
 					lost.push_back(entry.m_target.str());
@@ -526,6 +599,11 @@ public:
 		}
 		m_entries.clear();
 		return lost;
+	}
+
+	/*! True when putBack() lost files and could not remove a record of the earlier run's inputs. */
+	bool recordLeft() const {
+		return m_recordLeft;
 	}
 
 	/*! Removes the earlier files set aside: the new files are in place. One that cannot be removed
@@ -552,14 +630,39 @@ public:
 	}
 
 private:
+	/*! Sets the file at target aside under the name of a temporary file of keptFor (see setAside()). */
+	bool setAside(const ZEK::Path & target, const ZEK::Path & keptFor, bool record) {
+		Entry entry;
+		entry.m_target = target;
+		entry.m_record = record;
+		struct stat st;
+		if (::lstat(target.str().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+			const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+			const ZEK::Path kept = ZEK::SafeFileReplacement::temporaryPathFor(
+				ZEK::SafeFileReplacement::temporaryPathFor(keptFor, mark), mark);
+			std::error_code ec;
+			ZEK::OutputRootLock::renameByName(target.str(), kept.str(), ec);
+			if (ec)
+				throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't replace "
+					"file '%1'.").arg(target).str(), ec.value()), "[ModelImpl::putFreshRunRecordInPlace]");
+			entry.m_kept = kept;
+		}
+		m_entries.push_back(entry);
+		return entry.m_kept.isValid();
+	}
+
 	struct Entry {
 		ZEK::Path	m_target;
 		/*! Where the earlier file is kept; invalid where none was there. */
 		ZEK::Path	m_kept;
 		/*! Set once the new file took the name. */
 		bool		m_taken = false;
+		/*! Set for a record of the earlier run's inputs. */
+		bool		m_record = false;
 	};
 	std::vector<Entry>	m_entries;
+	/*! Set by putBack() when it lost files and a record could not be removed. */
+	bool				m_recordLeft = false;
 };
 
 
@@ -782,11 +885,11 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	m_earlierRun = EarlierRunFiles();
 	EarlierFilesAside earlier;
 	try {
-		earlier.setAside(recordFile);
+		earlier.setRecordAside(recordFile, recordFile);
 		// (an empty folder at its name stands in the new record's way)
 		removeEarlierInputRecord(recordFile);
 		if (earlierRun.m_setAsideRecord.isValid())
-			earlier.setAside(earlierRun.m_setAsideRecord);
+			earlier.setRecordAside(earlierRun.m_setAsideRecord, recordFile);
 		for (const ZEK::Path & path : earlierRun.m_results)
 			earlier.setAside(path);
 		for (const ZEK::Path & path : earlierRun.m_geometryFiles)
@@ -847,13 +950,16 @@ void ModelImpl::putFreshRunRecordInPlace() {
 		for (const std::string & name : lost)
 			names += (names.empty() ? "'" : ", '") + name + "'";
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("The run's files could not take the place of the earlier "
-			"run's, and these files of the earlier run could not be put back: %1. They are lost; the record of the "
-			"earlier run's inputs was removed, so that it does not vouch for the files left.").arg(names), FUNC_ID);
+			"run's, and these files of the earlier run could not be put back: %1. They are lost; %2").arg(names)
+			.arg(earlier.recordLeft() ? "the record of the earlier run's inputs could not be removed (see the "
+				"warning): remove it, as it vouches for the files left." : "the record of the earlier run's inputs "
+				"was removed, so that it does not vouch for the files left."), FUNC_ID);
 	}
 	const std::vector<std::string> notRemoved = earlier.drop();
 	// what fresh runs killed on the way left of the earlier files they set aside and of their records
 	removeStaleSetAsideResults(m_dirs.resultsDir);
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(recordFile);
+	removeKilledRunsRecords(recordFile);
 	// the log files open since the set-up (the progress file) give the earlier files they kept up
 	if (m_dirs.logDir.isValid())
 		for (const std::pair<std::string, int> & kept

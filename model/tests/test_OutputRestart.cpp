@@ -23,12 +23,14 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <ZEK/Exception.h>
+#include <ZEK/OutputRootLock.h>
 
 #include <KORVINA/ArgParser.h>
 #include <KORVINA/InputRecord.h>
@@ -260,7 +262,7 @@ struct SineWallRun {
 		argv.push_back(m_projectFile.c_str());
 		args.parse(static_cast<int>(argv.size()), argv.data());
 		Model model;
-		model.setupDirectories(args, args.m_projectFile);
+		model.setupDirectories(args, args.m_projectFile, m_lock);
 		model.init(args);
 		ODEKIT::SolverControlFramework framework(model.modelInterface());
 		framework.m_logDir = model.dirs().logDir;
@@ -310,6 +312,8 @@ struct SineWallRun {
 	std::string						m_folder;
 	std::string						m_projectFile;
 	KorvinaTest::MessageRecorder	m_messages;
+	/*! When set, run() holds the output root with it, as the solver program does. */
+	ZEK::OutputRootLock *			m_lock = nullptr;
 };
 
 /*! The daily outputs with the tolerance of a continued run against an uninterrupted one: the
@@ -1362,6 +1366,199 @@ TEST(OutputRestart, AFreshRunTakesTheEarlierFilesOfARunKilledAfterItSetTheRecord
 		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "'" + earlierGeometryFile + "': this run does not write it"), 1);
 		EXPECT_EQ(readFile(recordFile).compare(0, 22, "KORVINA INPUT RECORD 1"), 0) << "the new run's record";
 		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Warning), 0);
+	}
+}
+
+
+namespace {
+
+/*! Runs the fresh run in a child that ends at once (as killed) after its kill-th rename below the
+	results and var folders; the child's process id, of a process that has ended. */
+pid_t runKilledAtRename(SineWallRun & run, int kill) {
+	const pid_t child = ::fork();
+	if (child == 0) {
+		RENAMES_UNTIL_KILL = kill;
+		try {
+			run.run();
+		}
+		catch (...) {}
+		::_exit(1);
+	}
+	int status = 0;
+	EXPECT_EQ(::waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << "the run was not killed: " << status;
+	return child;
+}
+
+/*! The names of the entries of the var folder of the record of the inputs and of records set aside
+	or begun beside it ("inputs.txt*"), sorted. */
+std::vector<std::string> recordsIn(const std::string & var) {
+	std::vector<std::string> names;
+	for (const auto & entry : std::filesystem::directory_iterator(var))
+		if (entry.path().filename().string().compare(0, 10, "inputs.txt") == 0)
+			names.push_back(entry.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+/*! A process that runs until it is killed. */
+struct RunningProcess {
+	RunningProcess() : m_pid(::fork()) {
+		if (m_pid == 0) {
+			::pause();
+			::_exit(0);
+		}
+	}
+	~RunningProcess() {
+		if (m_pid > 0) {
+			::kill(m_pid, SIGKILL);
+			::waitpid(m_pid, nullptr, 0);
+		}
+	}
+	pid_t m_pid;
+};
+
+} // namespace
+
+
+/*! What fresh runs killed in their first row left of the earlier run's record they set aside: after
+	two such runs in a row (the second killed right after it set the first one's aside, or once it set
+	a result file aside too), a record set aside twice (as earlier versions did), one of a process
+	number a running process has now, one that is a link. A killed run leaves the record under a name
+	of its own, which the next run knows; the next fresh run (holding the root, as the solver does)
+	takes it for the earlier record and removes with it what it names (the result file this run does
+	not write, the geometry file of the other grid), saying so; nothing set aside or begun by the
+	killed runs is left, and the file a link named stays. */
+TEST(OutputRestart, AFreshRunTakesTheRecordKilledRunsSetAsideWhateverItsName) {
+	namespace fs = std::filesystem;
+	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
+	const std::string fresh = withoutHeatFluxDailyMin(withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<",
+																   "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<"));
+	enum Kind { KilledAgain, SetAsideTwice, NumberReused, Link };
+	const struct { const char * m_name; Kind m_kind; int m_secondKill; } cases[] = {
+		{ "a second run killed right after it set the record aside", KilledAgain, 1 },
+		{ "a second run killed after it set a result file aside too", KilledAgain, 2 },
+		{ "a record set aside twice", SetAsideTwice, 0 },
+		{ "the killed run's process number given to a running process", NumberReused, 0 },
+		{ "a link set aside for the record", Link, 0 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun run(dir, "o", base);
+		run.run();
+		const std::string var = dir.path("o/wall/var");
+		const std::string results = dir.path("o/wall/results");
+		const std::string minFile = results + "/HeatFluxDailyMin.k6o";
+		const std::vector<std::string> earlierGeometry = geometryFiles(results);
+		ASSERT_EQ(earlierGeometry.size(), 1u);
+		const std::string earlierGeometryFile = results + "/" + earlierGeometry.front();
+		run.rewrite(fresh);
+		const std::string first = ".tmp" + std::to_string(runKilledAtRename(run, 1));
+		const std::string aside = var + "/inputs.txt" + first + first;
+		ASSERT_EQ(recordsIn(var), (std::vector<std::string>{ "inputs.txt" + first, "inputs.txt" + first + first }));
+		const std::string record = readFile(aside);
+		RunningProcess other;
+		const std::string running = ".tmp" + std::to_string(other.m_pid);
+		const std::string kept = dir.path("kept-record.txt");
+		switch (c.m_kind) {
+		case KilledAgain: {
+			const std::string second = ".tmp" + std::to_string(runKilledAtRename(run, c.m_secondKill));
+			std::vector<std::string> left = { "inputs.txt" + first, "inputs.txt" + second, "inputs.txt" + second + second };
+			std::sort(left.begin(), left.end());
+			EXPECT_EQ(recordsIn(var), left) << "the record set aside under a name the next run knows";
+			EXPECT_EQ(readFile(var + "/inputs.txt" + second + second), record);
+			break;
+		}
+		case SetAsideTwice: {
+			const std::string ended = ".tmp" + std::to_string(static_cast<long long>(endedProcess()));
+			fs::rename(aside, aside + ended + ended);
+			break;
+		}
+		case NumberReused:
+			fs::rename(aside, var + "/inputs.txt" + running + running);
+			dir.write("o/wall/results/HeatFluxDailyMin.k6o" + running + running, "earlier rows\n");
+			break;
+		case Link:
+			fs::rename(aside, kept);
+			fs::create_symlink(kept, aside);
+			break;
+		}
+
+		ZEK::OutputRootLock lock;
+		run.m_lock = &lock;
+		run.run();
+		run.m_lock = nullptr;
+		lock.release();
+		EXPECT_EQ(recordsIn(var), std::vector<std::string>{ "inputs.txt" });
+		EXPECT_EQ(readFile(var + "/inputs.txt").compare(0, 22, "KORVINA INPUT RECORD 1"), 0) << "the new run's record";
+		EXPECT_NE(readFile(var + "/inputs.txt"), record);
+		for (const auto & f : resultsAndVar(dir.path("o/wall")))
+			EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first << " is left";
+		EXPECT_FALSE(fs::exists(fs::symlink_status(minFile))) << "the earlier result file the run does not write";
+		const std::vector<std::string> geometry = geometryFiles(results);
+		EXPECT_TRUE(geometry.size() == 1u && geometry.front() != earlierGeometry.front()) << "the earlier geometry file is left";
+		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "'" + earlierGeometryFile + "': this run does not write it"), 1);
+		EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Warning), 0);
+		if (c.m_kind == Link) {
+			EXPECT_EQ(readFile(kept), record) << "the file the link named";
+		}
+	}
+}
+
+
+/*! A fresh run over the record a killed run set aside whose files cannot take the earlier run's
+	place (a full disk at the geometry file) and that cannot put an earlier result file back: it
+	fails telling the file lost, and no record of the earlier run is left to vouch for the files left,
+	as it says, and the next fresh run completes; a record it cannot remove is named, and the
+	failure says that it is left. */
+TEST(OutputRestart, AFreshRunThatLosesAnEarlierFileLeavesNoRecordAKilledRunSetAside) {
+	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
+	const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+	const struct { const char * m_name; bool m_removalRefused; } cases[] = {
+		{ "the record removed", false },
+		{ "the record cannot be removed", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun run(dir, "o", base);
+		run.run();
+		const std::string var = dir.path("o/wall/var");
+		const std::string ended = ".tmp" + std::to_string(static_cast<long long>(endedProcess()));
+		std::filesystem::rename(var + "/inputs.txt", var + "/inputs.txt" + ended + ended);
+		run.rewrite(withoutHeatFluxDailyMin(withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<",
+														 "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<")));
+		// (the record set aside, the result file, then the geometry file of the other grid fails)
+		RENAMES_UNTIL_FAILURE = 3;
+		RENAME_REFUSED_FROM = "/HeatFluxDailyMin.k6o.tmp";
+		if (c.m_removalRefused)
+			REMOVAL_REFUSED_OF = var + "/inputs.txt" + mark + mark;
+		std::string message;
+		try {
+			run.run();
+			ADD_FAILURE() << "the run completed";
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		RENAMES_UNTIL_FAILURE = 0;
+		RENAME_REFUSED_FROM.clear();
+		REMOVAL_REFUSED_OF.clear();
+		EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+		const std::string lost = "could not be put back: '" + dir.path("o/wall/results/HeatFluxDailyMin.k6o")
+			+ "'. They are lost; the record of the earlier run's inputs ";
+		if (!c.m_removalRefused) {
+			EXPECT_NE(message.find(lost + "was removed"), std::string::npos) << message;
+			EXPECT_EQ(recordsIn(var), std::vector<std::string>()) << "a record vouches for the files left";
+			run.run();
+			EXPECT_EQ(recordsIn(var), std::vector<std::string>{ "inputs.txt" });
+			continue;
+		}
+		EXPECT_NE(message.find(lost + "could not be removed"), std::string::npos) << message;
+		EXPECT_EQ(recordsIn(var), std::vector<std::string>{ "inputs.txt" + mark + mark });
+		EXPECT_NE(run.m_messages.find(ZEK::MessageType::Warning, "'" + var + "/inputs.txt" + mark + mark + "'"), nullptr);
 	}
 }
 

@@ -1120,6 +1120,107 @@ TEST(KorvinaSolver, TheRecordAKilledRunSetAsideIsTheEarlierRunsUntilAFreshRunTak
 }
 
 
+namespace {
+
+/*! The project text without the output HeatFluxInside (its definition and its assignment); empty
+	when the project has none. */
+std::string withoutHeatFluxInside(std::string project) {
+	const std::size_t at = project.find("<OutputFile name=\"HeatFluxInside\">");
+	const std::size_t end = at == std::string::npos ? at : project.find("</OutputFile>", at);
+	if (end == std::string::npos)
+		return std::string();
+	project.erase(at, end + std::strlen("</OutputFile>") - at);
+	const std::size_t use = project.find("<Reference>HeatFluxInside</Reference>");
+	const std::size_t useStart = use == std::string::npos ? use : project.rfind("<Assignment", use);
+	const std::size_t useEnd = use == std::string::npos ? use : project.find("</Assignment>", use);
+	if (useStart == std::string::npos || useEnd == std::string::npos)
+		return std::string();
+	project.erase(useStart, useEnd + std::strlen("</Assignment>") - useStart);
+	return project;
+}
+
+/*! A process that runs until it is killed. */
+struct RunningProcess {
+	RunningProcess() : m_pid(::fork()) {
+		if (m_pid == 0) {
+			::pause();
+			::_exit(0);
+		}
+	}
+	~RunningProcess() {
+		if (m_pid > 0) {
+			::kill(m_pid, SIGKILL);
+			::waitpid(m_pid, nullptr, 0);
+		}
+	}
+	pid_t m_pid;
+};
+
+} // namespace
+
+
+/*! The earlier run's record as runs killed in their first row's commit may leave it set aside: set
+	aside twice (as earlier versions set a killed run's set-aside record aside once more), under the
+	process number a running process has now, as a link. The solver holds the output root, so each
+	is a killed run's: the next fresh run takes it for the earlier record, removes the earlier
+	result file that record names and the run does not write, saying so, and leaves nothing set
+	aside; the file a link named stays. */
+TEST(KorvinaSolver, AFreshRunTakesTheRecordKilledRunsSetAsideInEachForm) {
+	namespace fs = std::filesystem;
+	enum Kind { SetAsideTwice, NumberReused, Link };
+	const struct { const char * m_name; Kind m_kind; } cases[] = {
+		{ "set aside twice", SetAsideTwice },
+		{ "of a process number a running process has now", NumberReused },
+		{ "a link", Link },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string project = copyExampleFolder(dir, "e", {});
+		ASSERT_FALSE(project.empty());
+		ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+		const fs::path var = dir.path("e/Wall1D/var");
+		const fs::path results = dir.path("e/Wall1D/results");
+		ASSERT_TRUE(fs::exists(results / "HeatFluxInside.k6o"));
+		const std::string record = readFile((var / "inputs.txt").string());
+		const std::string dead = ".tmp" + std::to_string(KorvinaTest::deadProcessId());
+		RunningProcess other;
+		const std::string running = ".tmp" + std::to_string(other.m_pid);
+		const fs::path kept = dir.path("kept-record.txt");
+		switch (c.m_kind) {
+		case SetAsideTwice: {
+			const std::string before = ".tmp" + std::to_string(KorvinaTest::deadProcessId());
+			fs::rename(var / "inputs.txt", var / ("inputs.txt" + before + before + dead + dead));
+			break;
+		}
+		case NumberReused:
+			fs::rename(var / "inputs.txt", var / ("inputs.txt" + running + running));
+			break;
+		case Link:
+			fs::rename(var / "inputs.txt", kept);
+			fs::create_symlink(kept, var / ("inputs.txt" + dead + dead));
+			break;
+		}
+		const std::string edited = withoutHeatFluxInside(readFile(project));
+		ASSERT_FALSE(edited.empty());
+		std::ofstream(project, std::ios::binary | std::ios::trunc) << edited;
+
+		const RunResult res = runSolver(dir, { "--close-on-exit", project });
+		ASSERT_EQ(res.exitCode, 0) << res.out << res.err;
+		EXPECT_FALSE(fs::exists(fs::symlink_status(results / "HeatFluxInside.k6o")))
+			<< "the earlier run's result beside the new ones";
+		EXPECT_TRUE(contains(res.out + res.err, "HeatFluxInside.k6o': this run does not write it")) << res.out << res.err;
+		EXPECT_NE(readFile((var / "inputs.txt").string()), record) << "the new run's record";
+		for (const fs::path & folder : { var, results })
+			for (const fs::directory_entry & entry : fs::directory_iterator(folder))
+				EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+		if (c.m_kind == Link) {
+			EXPECT_EQ(readFile(kept.string()), record) << "the file the link named";
+		}
+	}
+}
+
+
 /*! A continuation that is refused (no whole check point) or has nothing left to do (its last
 	check point lies at the end) changes no file of the output root: the progress file, the
 	summary, the statistics and the results stay byte for byte; only the screen log tells of it. */
