@@ -212,10 +212,15 @@ void letGoOfLostRoot(ZEK::OutputRootLock & lock, const ZEK::Path & root) {
 		lock.release();
 }
 
+/*! True when the lock holds a root that lost its name. */
+bool holdsLostRoot(const ZEK::OutputRootLock & lock) {
+	return lock.isHeld() && !lock.isStillNamed();
+}
+
 /*! The failure ex said as the lost-root error (ex its cause) when the lock holds a root that lost
 	its name: what has the name now is not this set-up's, and is not what failed it. */
 ZEK::Exception failureOf(const ZEK::Exception & ex, const ZEK::OutputRootLock & lock) {
-	if (!lock.isHeld() || lock.isStillNamed())
+	if (!holdsLostRoot(lock))
 		return ex;
 	const std::string & file = lock.path();
 	const std::string lost = ZEK::OutputRootLock::lostRootText(
@@ -516,8 +521,11 @@ bool OutputRoot::judge(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 		return marked;
 	}
 	catch (ZEK::Exception & ex) {
-		// (a root locked here that lost its name meanwhile fails the set-up as lost)
-		throw failureOf(ex, lock);
+		// (a root locked here that lost its name meanwhile fails the set-up as lost; any other
+		// failure keeps its kind: a holder of a moment is waited for)
+		if (holdsLostRoot(lock))
+			throw failureOf(ex, lock);
+		throw;
 	}
 }
 
@@ -628,10 +636,13 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 	}
 	catch (ZEK::Exception & ex) {
 		// (a root renamed or removed meanwhile: what has the name now is not this set-up's)
+		const bool lost = holdsLostRoot(lock);
 		const ZEK::Exception failure = failureOf(ex, lock);
 		lock.release();
 		made.removeIfStillNamed();
-		throw failure;
+		if (lost)
+			throw failure;
+		throw;
 	}
 }
 } // namespace KORVINA_FMI
