@@ -918,6 +918,11 @@ void OutputRootLock::checkStillNamed() const {
 }
 
 
+std::string OutputRootLock::lostRootText(const std::string & root) {
+	return lostRootError(root).what();
+}
+
+
 long OutputRootLock::holder(const std::string & directory) {
 	const std::string path = directory + "/" + FILE_NAME;
 	// a lock of this process is not asked of its file: a record lock belongs to the process, and

@@ -264,6 +264,9 @@ void fmi2FreeInstance(fmi2Component c) {
 		return;
 	reportProgress(*d, "fmi2FreeInstance: Model instance deleted.");
 	HandlerActivation activation(*d);
+	// (a root that lost its name after the last call that could fail: the files went with it)
+	if (d->rootLost() && !d->lostRootTold())
+		reportError(*d, d->failureText(std::string()));
 	delete d;
 }
 
@@ -356,7 +359,13 @@ fmi2Status fmi2Terminate(fmi2Component c) {
 	reportProgress(*d, "fmi2Terminate: Terminate model.");
 	d->m_state = InstanceState::Terminated;
 	// the results are complete, a cut log file is named once more
-	return d->checkLogFiles(true) ? fmi2OK : fmi2Warning;
+	const bool complete = d->checkLogFiles(true);
+	// (complete, but not where the host looks for them: they went with the root that lost its name)
+	if (d->rootLost()) {
+		reportError(*d, "fmi2Terminate: " + d->failureText(std::string()));
+		return fmi2Error;
+	}
+	return complete ? fmi2OK : fmi2Warning;
 }
 
 
@@ -544,7 +553,7 @@ fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate * FMUstate) {
 		HostMessageHandler::writeMessageStack(ex);
 		if (created && block != nullptr)
 			d->freeStateBlock(block);
-		reportError(*d, ZEK::MessageFormatter("fmi2GetFMUstate: %1").arg(ex.what()).str());
+		reportError(*d, ZEK::MessageFormatter("fmi2GetFMUstate: %1").arg(d->failureText(ex.what())).str());
 		return fmi2Error;
 	}
 	*FMUstate = block;
@@ -568,11 +577,11 @@ fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
 	}
 	catch (ZEK::Exception & ex) {
 		HostMessageHandler::writeMessageStack(ex);
-		reportError(*d, ZEK::MessageFormatter("fmi2SetFMUstate: %1").arg(ex.what()).str());
+		reportError(*d, ZEK::MessageFormatter("fmi2SetFMUstate: %1").arg(d->failureText(ex.what())).str());
 		return fmi2Error;
 	}
 	catch (std::exception & ex) {
-		reportError(*d, ZEK::MessageFormatter("fmi2SetFMUstate: %1").arg(ex.what()).str());
+		reportError(*d, ZEK::MessageFormatter("fmi2SetFMUstate: %1").arg(d->failureText(ex.what())).str());
 		return fmi2Error;
 	}
 	// a state taken before a failed step continues from there
@@ -660,7 +669,7 @@ fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const fmi2Byte serializedSta
 	}
 	catch (ZEK::Exception & ex) {
 		HostMessageHandler::writeMessageStack(ex);
-		reportError(*d, ZEK::MessageFormatter("fmi2DeSerializeFMUstate: %1").arg(ex.what()).str());
+		reportError(*d, ZEK::MessageFormatter("fmi2DeSerializeFMUstate: %1").arg(d->failureText(ex.what())).str());
 		return fmi2Error;
 	}
 	return fmi2OK;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,63 @@ bool failsOnce(std::string & armed, const char * path) {
 	return true;
 }
 
+/*! The ways an output root loses its name in a test (see loseRootAt()). */
+enum class RootLoss { Renamed, UsersFolder, EmptyFolder, Removed };
+
+/*! Armed by loseRootAt(): the file call on a path below the root (by its name, relative to a held
+	folder, or through /proc/self/fd) of that number makes the root lose its name before it is
+	made (0: none). Plain values: file calls come before any constructor has run. */
+long LOSE_AT = 0;
+long LOSE_COUNT = 0;
+bool LOSE_FIRED = false;
+bool LOSING = false;
+RootLoss LOSE_KIND = RootLoss::Renamed;
+/*! The number of messages the host had when the root lost its name. */
+std::size_t LOG_SIZE_AT_LOSS = 0;
+/*! True from the making of the root by its name to the next file call: the set-up holds nothing of
+	it yet, and what has the name when it opens it is the directory it goes on with (see the test). */
+bool MAKING_ROOT = false;
+bool LOST_WHILE_MAKING = false;
+/*! True while the host frees the instance, and when the root lost its name then. */
+bool FREEING = false;
+bool LOST_WHILE_FREEING = false;
+
+std::string & loseRoot() {
+	static std::string root;
+	return root;
+}
+
+/*! What the user's folder put under the name holds. */
+const char * const USERS_TEXT = "the user's file\n";
+
+/*! Makes the root lose its name now, as LOSE_KIND says (its own file calls are not counted). */
+void loseRootNow();
+
+/*! The numbers of the counted calls that make, rename or remove an entry (since armed). */
+std::vector<long> & changingCalls() {
+	static std::vector<long> calls;
+	return calls;
+}
+
+/*! Counts a file call on the path (one that makes, renames or removes an entry: changing) and
+	makes the root lose its name at the armed one. */
+void countFileCall(const char * path, bool changing = false) {
+	if (LOSE_AT == 0 || LOSING || LOSE_FIRED || path == nullptr)
+		return;
+	const std::string & root = loseRoot();
+	const bool below = path[0] != '/' || std::strncmp(path, "/proc/self/fd/", 14) == 0
+		|| (std::strncmp(path, root.c_str(), root.size()) == 0
+			&& (path[root.size()] == '\0' || path[root.size()] == '/'));
+	if (!below)
+		return;
+	if (++LOSE_COUNT == LOSE_AT)
+		loseRootNow();
+	if (changing)
+		changingCalls().push_back(LOSE_COUNT);
+	// (the call after the one that made the root opens it)
+	MAKING_ROOT = false;
+}
+
 } // namespace
 
 // Every rename of the library (its file moves) passes here; the executable exports it, so that
@@ -72,6 +130,7 @@ bool failsOnce(std::string & armed, const char * path) {
 extern "C" int rename(const char * from, const char * to) {
 	using RenameFunction = int (*)(const char *, const char *);
 	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
+	countFileCall(from, true);
 	if (failsOnce(FAILING_RENAME_FROM, from)) {
 		errno = ENOSPC;
 		return -1;
@@ -113,6 +172,7 @@ extern "C" int renameat(int fromFolder, const char * from, int toFolder, const c
 extern "C" int remove(const char * path) {
 	using RemoveFunction = int (*)(const char *);
 	static RemoveFunction next = reinterpret_cast<RemoveFunction>(::dlsym(RTLD_NEXT, "remove"));
+	countFileCall(path, true);
 	if (failsOnce(FAILING_REMOVAL, path)) {
 		errno = EBUSY;
 		return -1;
@@ -124,6 +184,7 @@ extern "C" int remove(const char * path) {
 extern "C" int unlinkat(int folder, const char * path, int flags) {
 	using UnlinkatFunction = int (*)(int, const char *, int);
 	static UnlinkatFunction next = reinterpret_cast<UnlinkatFunction>(::dlsym(RTLD_NEXT, "unlinkat"));
+	countFileCall(path, true);
 	if (!FAILING_REMOVAL.empty() && path[0] != '/' && folder != AT_FDCWD) {
 		char link[4096];
 		const std::string proc = "/proc/self/fd/" + std::to_string(folder);
@@ -134,6 +195,80 @@ extern "C" int unlinkat(int folder, const char * path, int flags) {
 		}
 	}
 	return next(folder, path, flags);
+}
+
+// The library's other file calls pass here too, each counted (see countFileCall()).
+#define KORVINA_COUNTED_CALL(result, name, params, args, CHANGING) \
+	extern "C" result name params { \
+		using Function = result (*) params; \
+		static Function next = reinterpret_cast<Function>(::dlsym(RTLD_NEXT, #name)); \
+		countFileCall(path, CHANGING); \
+		return next args; \
+	}
+KORVINA_COUNTED_CALL(int, stat, (const char * path, struct stat * st), (path, st), false)
+KORVINA_COUNTED_CALL(int, lstat, (const char * path, struct stat * st), (path, st), false)
+KORVINA_COUNTED_CALL(int, fstatat, (int folder, const char * path, struct stat * st, int flags), (folder, path, st, flags),
+					 false)
+KORVINA_COUNTED_CALL(FILE *, fopen, (const char * path, const char * mode), (path, mode), mode != nullptr && mode[0] != 'r')
+KORVINA_COUNTED_CALL(FILE *, fopen64, (const char * path, const char * mode), (path, mode), mode != nullptr && mode[0] != 'r')
+#undef KORVINA_COUNTED_CALL
+
+namespace {
+
+/*! True when the path names the armed root (by its name or in its parent). */
+bool namesLoseRoot(const char * path) {
+	const std::string & root = loseRoot();
+	return LOSE_AT != 0 && !root.empty() && (root == path || fs::path(root).filename() == path);
+}
+
+} // namespace
+
+extern "C" int mkdir(const char * path, mode_t mode) {
+	using Function = int (*)(const char *, mode_t);
+	static Function next = reinterpret_cast<Function>(::dlsym(RTLD_NEXT, "mkdir"));
+	countFileCall(path, true);
+	const int result = next(path, mode);
+	if (result == 0 && !LOSING && namesLoseRoot(path))
+		MAKING_ROOT = true;
+	return result;
+}
+
+extern "C" int mkdirat(int folder, const char * path, mode_t mode) {
+	using Function = int (*)(int, const char *, mode_t);
+	static Function next = reinterpret_cast<Function>(::dlsym(RTLD_NEXT, "mkdirat"));
+	countFileCall(path, true);
+	const int result = next(folder, path, mode);
+	if (result == 0 && !LOSING && namesLoseRoot(path))
+		MAKING_ROOT = true;
+	return result;
+}
+
+extern "C" int open(const char * path, int flags, ...) {
+	using Function = int (*)(const char *, int, ...);
+	static Function next = reinterpret_cast<Function>(::dlsym(RTLD_NEXT, "open"));
+	mode_t mode = 0;
+	if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+		va_list args;
+		va_start(args, flags);
+		mode = static_cast<mode_t>(va_arg(args, int));
+		va_end(args);
+	}
+	countFileCall(path, (flags & O_CREAT) != 0);
+	return next(path, flags, mode);
+}
+
+extern "C" int openat(int folder, const char * path, int flags, ...) {
+	using Function = int (*)(int, const char *, int, ...);
+	static Function next = reinterpret_cast<Function>(::dlsym(RTLD_NEXT, "openat"));
+	mode_t mode = 0;
+	if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+		va_list args;
+		va_start(args, flags);
+		mode = static_cast<mode_t>(va_arg(args, int));
+		va_end(args);
+	}
+	countFileCall(path, (flags & O_CREAT) != 0);
+	return next(folder, path, flags, mode);
 }
 
 namespace {
@@ -2439,6 +2574,170 @@ TEST_F(FmuHostTable, RootMadeAnewAfterItsRemovalIsNotWrittenByTheInstanceThatLos
 	EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), 6u);
 	EXPECT_TRUE(fs::exists(out / "solver.lock"));
 	m_lib.FreeInstance(b);
+}
+
+
+namespace {
+
+void loseRootNow() {
+	LOSING = true;
+	const fs::path root = loseRoot();
+	std::error_code ec;
+	LOSE_FIRED = fs::exists(fs::symlink_status(root, ec));
+	if (LOSE_FIRED) {
+		LOST_WHILE_MAKING = MAKING_ROOT;
+		LOST_WHILE_FREEING = FREEING;
+		LOG_SIZE_AT_LOSS = LOG.size();
+		if (LOSE_KIND == RootLoss::Removed)
+			fs::remove_all(root, ec);
+		else
+			fs::rename(root, root.string() + ".moved", ec);
+		if (LOSE_KIND == RootLoss::UsersFolder || LOSE_KIND == RootLoss::EmptyFolder)
+			fs::create_directory(root, ec);
+		if (LOSE_KIND == RootLoss::UsersFolder)
+			std::ofstream(root / "user.txt") << USERS_TEXT;
+	}
+	LOSING = false;
+}
+
+/*! Arms the loss of root (as kind says) at its n-th file call from now on (LOSE_AT = 0 disarms,
+	leaving what the loss found). */
+void loseRootAt(const fs::path & root, RootLoss kind, long n) {
+	loseRoot() = root.string();
+	LOSE_KIND = kind;
+	LOSE_COUNT = 0;
+	changingCalls().clear();
+	LOSE_FIRED = false;
+	MAKING_ROOT = false;
+	LOST_WHILE_MAKING = false;
+	LOST_WHILE_FREEING = false;
+	LOG_SIZE_AT_LOSS = 0;
+	LOSE_AT = n;
+}
+
+} // namespace
+
+
+// An output root that loses its name at any file call of an instance's run (set-up, steps, end):
+// renamed, a user's folder or an empty one put under the name, or removed. What has the name then
+// stays as it is: nothing is made there by name, nothing of it removed (the set-up removes only a
+// root it made, while the name still names it). Every call that fails after the loss tells the host
+// first that the root was lost, never a refusal of what has the name now, and the loss is told by
+// a call that fails (the end of the run too). Only a loss in the moment between the making of a
+// new root and its opening leaves the set-up with what has the name then, judged as a root found.
+// The whole sweep with KORVINA_FULL_SWEEP set; else the first calls (the making and locking of the
+// root), the calls around each one of the set-up that makes, renames or removes an entry, and a
+// seeded sample of the others.
+TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsToldAsLost) {
+	writeProject("1 h");
+	const fs::path base = fs::path(m_dir.str()) / "losing";
+	fs::create_directories(base);
+	// one run: set-up, two steps, end; true when a call failed (or the free told the loss)
+	long setUpCalls = 0;
+	auto run = [&](const fs::path & out) {
+		bool failed = false;
+		fmi2Component c = instantiate("a");
+		EXPECT_NE(c, nullptr);
+		if (c == nullptr)
+			return false;
+		failed = initialize(c, out) != fmi2OK;
+		setUpCalls = LOSE_COUNT;
+		for (double t = 0; !failed && t < 2*3600; t += 3600)
+			failed = setReal(c, 101, outdoorTemperature(t)) != fmi2OK || m_lib.DoStep(c, t, 3600, fmi2False) != fmi2OK;
+		if (!failed)
+			failed = m_lib.Terminate(c) != fmi2OK;
+		FREEING = true;
+		const std::size_t before = LOG.size();
+		m_lib.FreeInstance(c);
+		FREEING = false;
+		for (std::size_t i = before; i < LOG.size(); ++i)
+			failed = failed || LOG[i].status == fmi2Error;
+		return failed;
+	};
+	// the number of file calls of a run that keeps its root
+	loseRootAt(base / "count", RootLoss::Renamed, std::numeric_limits<long>::max());
+	EXPECT_FALSE(run(base / "count")) << logText();
+	const long calls = LOSE_COUNT;
+	const std::vector<long> changing = changingCalls();
+	ASSERT_GT(setUpCalls, 50);
+	ASSERT_GT(calls, setUpCalls + 50);
+	ASSERT_GT(changing.size(), 10u);
+	std::set<long> chosen;
+	const bool whole = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(20261221);
+	for (long n = 1; n <= calls; ++n)
+		if (whole || n <= 20 || std::uniform_int_distribution<long>(0, 59)(random) == 0)
+			chosen.insert(n);
+	// (a loss just before an entry is made, renamed or removed, and in the looks after it)
+	for (const long n : changing)
+		for (long m = n - 1; m <= n + 3 && n <= setUpCalls; ++m)
+			chosen.insert(m);
+	const std::vector<long> moments(chosen.begin(), chosen.end());
+
+	const struct { const char * what; RootLoss kind; } kinds[] = {
+		{ "renamed", RootLoss::Renamed },
+		{ "a user's folder under the name", RootLoss::UsersFolder },
+		{ "an empty folder under the name", RootLoss::EmptyFolder },
+		{ "removed", RootLoss::Removed },
+	};
+	int round = 0;
+	for (const auto & k : kinds) {
+		for (const long n : moments) {
+			SCOPED_TRACE(std::string(k.what) + " at file call " + std::to_string(n) + " of " + std::to_string(calls));
+			const fs::path out = base / std::to_string(round++);
+			LOG.clear();
+			loseRootAt(out, k.kind, n);
+			const bool failed = run(out);
+			LOSE_AT = 0;
+			if (!LOSE_FIRED) {
+				fs::remove_all(out);
+				continue;
+			}
+			// what has the name now
+			std::vector<std::string> named;
+			std::error_code ec;
+			if (fs::exists(fs::symlink_status(out, ec)))
+				for (const fs::directory_entry & e : fs::recursive_directory_iterator(out))
+					named.push_back(e.path().lexically_relative(out).string());
+			std::sort(named.begin(), named.end());
+			const bool takenAsFound = LOST_WHILE_MAKING;
+			switch (k.kind) {
+				case RootLoss::Renamed :
+				case RootLoss::Removed :
+					EXPECT_FALSE(fs::exists(fs::symlink_status(out, ec))) << "made anew under the name";
+					break;
+				case RootLoss::UsersFolder :
+					EXPECT_EQ(named, std::vector<std::string>{ "user.txt" });
+					EXPECT_EQ(readFile(out / "user.txt"), USERS_TEXT);
+					break;
+				case RootLoss::EmptyFolder :
+					EXPECT_TRUE(fs::is_directory(fs::symlink_status(out, ec))) << "the user's folder removed";
+					// (taken up as an empty root found there)
+					if (!takenAsFound) {
+						EXPECT_EQ(named, std::vector<std::string>());
+					}
+					break;
+			}
+			if (takenAsFound || LOST_WHILE_FREEING)
+				continue;
+			EXPECT_TRUE(failed) << "the loss was not told\n" << logText();
+			const std::string lost = "The output folder '" + out.string() + "' was renamed or removed";
+			bool first = true;
+			for (std::size_t i = LOG_SIZE_AT_LOSS; i < LOG.size(); ++i) {
+				const std::string & text = LOG[i].text;
+				if (LOG[i].status == fmi2Error && first) {
+					EXPECT_NE(text.find(lost), std::string::npos) << "the first error after the loss: " << text;
+					first = false;
+				}
+				EXPECT_EQ(text.find("set up by another instance"), std::string::npos) << text;
+				EXPECT_EQ(text.find("(process 0"), std::string::npos) << text;
+			}
+			if (::testing::Test::HasFailure())
+				return;
+			fs::remove_all(out);
+			fs::remove_all(out.string() + ".moved");
+		}
+	}
 }
 
 

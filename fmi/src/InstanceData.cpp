@@ -619,7 +619,7 @@ InstanceData::InstanceData(const fmi2CallbackFunctions & functions, const std::s
 
 
 InstanceData::~InstanceData() {
-	unlockOutputRoot();
+	// (the lock of the output root goes with its member, after the model's)
 	// hosts that free and re-create instances at once get a moment for files to settle
 	std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
@@ -647,11 +647,11 @@ void InstanceData::init() {
 		for (auto it = stack.rbegin(); it != stack.rend(); ++it)
 			if (!it->m_message.empty())
 				text += (text.empty() ? "" : " ") + it->m_message;
-		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(text).str());
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(failureText(text)).str());
 		throw ZEK::Exception(ex, "Exception caught.", INIT_ID);
 	}
 	catch (std::exception & ex) {
-		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(failureText(ex.what())).str());
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), INIT_ID);
 	}
 	logger(fmi2OK, "progress", "Initialization complete.");
@@ -692,13 +692,29 @@ bool InstanceData::checkLogFiles(bool nameAll) {
 }
 
 
-void InstanceData::lockOutputRoot(const ZEK::Path & outputRoot) {
-	OutputRoot::lock(m_rootLock, outputRoot);
+std::string InstanceData::failureText(const std::string & cause) const {
+	if (!rootLost())
+		return cause;
+	m_lostRootTold = true;
+	const std::string & file = m_rootLock.path();
+	const std::string lost = ZEK::OutputRootLock::lostRootText(
+		file.substr(0, file.size() - std::strlen(ZEK::OutputRootLock::FILE_NAME) - 1));
+	// (a cause that is the lost root itself is said once)
+	std::string rest = cause;
+	for (std::size_t at = rest.find(lost); at != std::string::npos; at = rest.find(lost)) {
+		rest.erase(at, lost.size());
+		if (at > 0 && at < rest.size() && rest[at - 1] == ' ' && rest[at] == ' ')
+			rest.erase(at, 1);
+	}
+	const std::size_t first = rest.find_first_not_of(" \n");
+	const std::size_t last = rest.find_last_not_of(" \n");
+	rest = first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
+	return rest.empty() ? lost : lost + " " + rest;
 }
 
 
-void InstanceData::unlockOutputRoot() {
-	m_rootLock.release();
+void InstanceData::lockOutputRoot(const ZEK::Path & outputRoot) {
+	OutputRoot::lock(m_rootLock, outputRoot);
 }
 
 
@@ -1271,13 +1287,13 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	catch (ZEK::Exception & ex) {
 		if (stepping)
 			m_valuesValid = false;
-		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(failureText(ex.what())).str());
 		throw ZEK::Exception(ex, "Exception caught.", STEP_ID);
 	}
 	catch (std::exception & ex) {
 		if (stepping)
 			m_valuesValid = false;
-		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(failureText(ex.what())).str());
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), STEP_ID);
 	}
 }

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/OutputRootLock.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include <KORVINA_FMI/FileUri.h>
 
@@ -62,8 +65,12 @@ void InstanceDataCommon::setupMessageHandler(const ZEK::Path & logfilePath) {
 	m_messageHandler->setLogfileVerbosityLevel(1);
 	m_messageHandler->m_functionIdWidth = 48;
 	const ZEK::Path logDir = logfilePath.parentPath();
-	if (!logDir.isDirectory() && !logDir.makePath())
-		throw ZEK::Exception(ZEK::MessageFormatter("Error creating log directory '%1'.").arg(logDir), FUNC_ID);
+	// (made through the root held, never by the name of a root that lost it: that throws the
+	// lost-root error, and what has the name now stays as it is)
+	std::error_code ec;
+	if (!logDir.isDirectory() && (!ZEK::OutputRootLock::makeDirectories(logDir.str(), ec) || !logDir.isDirectory()))
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error creating log directory "
+			"'%1'.").arg(logDir).str(), ec.value()), FUNC_ID);
 	std::string errmsg;
 	if (!m_messageHandler->attachLogFile(logfilePath.str(), false, errmsg))
 		throw ZEK::Exception(ZEK::MessageFormatter("Error opening logfile '%1': %2").arg(logfilePath).arg(errmsg),

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/Exception.h>
 #include <KORVINA_MODEL/Directories.h>
+#include <KORVINA_FMI/MadeDirectory.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/SafeFileReplacement.h>
 
@@ -208,6 +210,24 @@ bool holdsRoot(const ZEK::OutputRootLock & lock, const ZEK::Path & root) {
 void letGoOfLostRoot(ZEK::OutputRootLock & lock, const ZEK::Path & root) {
 	if (holdsRoot(lock, root) && !lock.isStillNamed())
 		lock.release();
+}
+
+/*! True when the lock holds a root that lost its name. */
+bool holdsLostRoot(const ZEK::OutputRootLock & lock) {
+	return lock.isHeld() && !lock.isStillNamed();
+}
+
+/*! The failure ex said as the lost-root error (ex its cause) when the lock holds a root that lost
+	its name: what has the name now is not this set-up's, and is not what failed it. */
+ZEK::Exception failureOf(const ZEK::Exception & ex, const ZEK::OutputRootLock & lock) {
+	if (!holdsLostRoot(lock))
+		return ex;
+	const std::string & file = lock.path();
+	const std::string lost = ZEK::OutputRootLock::lostRootText(
+		file.substr(0, file.size() - std::strlen(ZEK::OutputRootLock::FILE_NAME) - 1));
+	if (lost == ex.what())
+		return ex;
+	return ZEK::Exception(ex, lost, FUNC_ID);
 }
 
 /*! Lets go of the lock on leaving unless it was held before or the set-up keeps it. */
@@ -494,22 +514,39 @@ bool OutputRoot::claimOnce(const ZEK::Path & root, ZEK::OutputRootLock & lock, b
 
 
 bool OutputRoot::judge(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp, bool held) {
-	const fs::path rootEntry(root.str());
 	LockTakenHere taken(lock);
+	try {
+		const bool marked = judgeLocking(root, lock, takenUp, held);
+		taken.keep();
+		return marked;
+	}
+	catch (ZEK::Exception & ex) {
+		// (a root locked here that lost its name meanwhile fails the set-up as lost; any other
+		// failure keeps its kind: a holder of a moment is waited for)
+		if (holdsLostRoot(lock))
+			throw failureOf(ex, lock);
+		throw;
+	}
+}
+
+
+bool OutputRoot::judgeLocking(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp, bool held) {
+	const fs::path rootEntry(root.str());
 	if (!entryExists(rootEntry)) {
 		// (gone under a lock held: the name is not this set-up's to make again)
 		if (held) {
 			lock.checkStillNamed();
-			return judge(root, lock, takenUp, held);
+			return judgeLocking(root, lock, takenUp, held);
 		}
-		if (::mkdir(rootEntry.c_str(), 0777) == 0) {
+		// held open from its making on: what has the name later is told from it
+		MadeDirectory made(rootEntry.string());
+		if (made.made()) {
 			if (afterMakingRoot != nullptr)
 				afterMakingRoot(root);
-			prepareNewRoot(root, lock);
-			taken.keep();
+			prepareNewRoot(root, lock, made);
 			return false;
 		}
-		const int error = errno;
+		const int error = made.error();
 		// (one made meanwhile by another set-up is judged as found, under its lock)
 		if (error != EEXIST || !entryExists(rootEntry))
 			throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot create output "
@@ -545,7 +582,6 @@ bool OutputRoot::judge(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 				markAsOwn(root);
 				removeTemporaries(rootEntry);
 				removeEmptyOutputDirectories(rootEntry);
-				taken.keep();
 				return true;
 			}
 			// the marker is whole before any trace goes: a take-up that fails or is cut short leaves
@@ -553,50 +589,59 @@ bool OutputRoot::judge(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 			markAsOwn(root);
 			takenUp = true;
 			removeTemporaries(rootEntry);
-			taken.keep();
 			return false;
 		}
 	}
 	takeLock(lock, root);
 	if (held)
 		lock.checkStillNamed();
-	taken.keep();
 	return true;
 }
 
 
-void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock) {
+void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock, MadeDirectory & made) {
 	const fs::path rootEntry(root.str());
 	// locked before it is marked: another set-up finding it meanwhile is refused by the lock, and
 	// one that took it up first (as an empty root) refuses this one by its lock
 	long holder = 0;
 	std::string errmsg;
 	if (!lock.acquire(root.str(), holder, errmsg)) {
-		// (a root the holder uses stays as it is)
-		if (holder == 0) {
-			std::error_code ec;
-			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(rootEntry).u8string(), ec);
-		}
+		// the root made here lost its name before it was locked: what has the name now (the user's
+		// folder, say) is not this set-up's, is left as it is, and did not refuse the set-up
+		if (!made.stillNamed())
+			throw ZEK::Exception(ZEK::Exception(errmsg, "[InstanceData::initSteps]"),
+								 ZEK::OutputRootLock::lostRootText(root.str()), FUNC_ID);
+		// (a root the holder uses stays as it is; the one made here goes again, never another)
+		if (holder == 0)
+			made.removeIfStillNamed();
 		refuseLock(root, holder, errmsg);
+	}
+	// (the directory locked is the one the name gave: another put under it before the lock was
+	// taken is left as it was, its lock file going again with the lock)
+	if (!made.stillNamed()) {
+		lock.release();
+		throw ZEK::Exception(ZEK::OutputRootLock::lostRootText(root.str()), FUNC_ID);
 	}
 	// judged again under the lock: a run (a solver's) may have taken the root up and written
 	// into it before this set-up got the lock; such a root is that run's, never marked here
 	if (!isMarked(root) && !holdsSetUpOnly(rootEntry)) {
+		const ZEK::Exception refusal = failureOf(refusalOf(rootEntry, true), lock);
 		lock.release();
-		throw refusalOf(rootEntry, true);
+		throw refusal;
 	}
 	// a root made here whose marker cannot be written goes again: left unmarked, it would stop
 	// every later instance (one another instance marked meanwhile keeps its marker)
 	try {
 		markAsOwn(root);
 	}
-	catch (ZEK::Exception &) {
+	catch (ZEK::Exception & ex) {
 		// (a root renamed or removed meanwhile: what has the name now is not this set-up's)
-		const bool ownRoot = lock.isStillNamed();
+		const bool lost = holdsLostRoot(lock);
+		const ZEK::Exception failure = failureOf(ex, lock);
 		lock.release();
-		std::error_code ec;
-		if (ownRoot)
-			ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(rootEntry).u8string(), ec);
+		made.removeIfStillNamed();
+		if (lost)
+			throw failure;
 		throw;
 	}
 }

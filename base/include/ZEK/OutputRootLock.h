@@ -88,6 +88,8 @@ public:
 		under it) checkPlace() lets the second write there unless the first is active (see
 		Activation): its holder asks this of its own. */
 	void checkStillNamed() const;
+	/*! The text of the error checkPlace() throws for the root (named as it was when held). */
+	static std::string lostRootText(const std::string & root);
 
 	/*! An entry below an output root a lock of this process holds, reached through the directory
 		held with the lock: directory() and name() give it to the *at calls (openat(), unlinkat(),

@@ -55,6 +55,24 @@ public:
 	/*! The lock of the output root this instance writes to (held from the initialisation on). */
 	const ZEK::OutputRootLock & rootLock() const { return m_rootLock; }
 
+	/*! The text a failure with the cause is told to the host in: while the output root this
+		instance holds has lost its name (renamed or removed, its lock file removed or replaced),
+		the lost-root error first, then the cause (without that error again); else the cause.
+		What failed is then only what has the name now, or the files that went with the root. */
+	std::string failureText(const std::string & cause) const;
+	/*! True while the output root this instance holds has lost its name. */
+	bool rootLost() const { return m_rootLock.isHeld() && !m_rootLock.isStillNamed(); }
+	/*! True once failureText() told the lost root. */
+	bool lostRootTold() const { return m_lostRootTold; }
+
+private:
+	/*! The lock of the output root this instance writes to (the one the solvers hold too). Let go
+		of after the model is gone: what the model removes as it ends (the temporaries of files it
+		did not complete) goes through the root held, never by a name that another's folder may
+		have now. */
+	ZEK::OutputRootLock				m_rootLock;
+
+public:
 	KORVINA_MODEL::KorvinaModelFMU	m_fmuModel;
 	/*! Start time of fmi2SetupExperiment (absolute time of model time 0). */
 	double							m_startTime = 0;
@@ -95,7 +113,6 @@ private:
 	/*! Takes the output root's lock; throws while a live instance or solver (of this or another
 		process) holds it, takes over one of a process that is gone. Released on free. */
 	void lockOutputRoot(const ZEK::Path & outputRoot);
-	void unlockOutputRoot();
 	/*! Warns in the log (and by the status of the restore) that the result files lack the rows
 		of the restored state's run before it, naming the first time each file holds now. */
 	void warnOfLostRows();
@@ -192,8 +209,8 @@ private:
 	std::uint64_t					m_previousResultsId = 0;
 	std::uint64_t					m_resultsId = 0;
 	std::uint64_t					m_restoredResultsId = 0;
-	/*! The lock of the output root this instance writes to (the one the solvers hold too). */
-	ZEK::OutputRootLock				m_rootLock;
+	/*! Set once a failure was told as the lost root (see failureText()). */
+	mutable bool					m_lostRootTold = false;
 	/*! The cut log files of this instance named so far. */
 	std::vector<std::string>		m_cutLogFiles;
 	/*! The failed log files of the process before this instance was set up (earlier instances),

@@ -9,6 +9,8 @@
 
 namespace KORVINA_FMI {
 
+class MadeDirectory;
+
 /*! The output root of an FMU instance: a directory that the library creates and marks with a
 	marker file, and whose log, var and results directories (also marked) each initialisation
 	makes anew. The marker of a directory names the process that made it and the result files
@@ -109,15 +111,20 @@ private:
 	/*! One judgement of claim(), without waiting for another holder. A lock of root held on entry
 		(the caller's set-up took it) that lost its name fails it with the lock's lost-root error. */
 	static bool claimOnce(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp);
-	/*! The judgement of claimOnce(); held: the lock of root was held on entry. */
+	/*! The judgement of claimOnce(); held: the lock of root was held on entry. A failure while the
+		lock held a root that lost its name is the lock's lost-root error (the failure its cause). */
 	static bool judge(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp, bool held);
+	/*! judge() without letting go of a lock it took (its caller does on a failure). */
+	static bool judgeLocking(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool & takenUp, bool held);
 	/*! As lock(), keeping a lock of root held that lost its name. */
 	static void takeLock(ZEK::OutputRootLock & lock, const ZEK::Path & root);
 	/*! How often claim() asks again, 20 ms apart, before a root another process holds is refused. */
 	static const int HOLDER_WAITS = 25;
 
-	/*! Locks and marks the root just made here (removed again when that fails). */
-	static void prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock);
+	/*! Locks and marks the root just made here (removed again when that fails, while its name
+		still names it). One that lost its name before it was locked, or while it was marked,
+		fails the set-up with the lost-root error and what has the name stays. */
+	static void prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lock, MadeDirectory & made);
 };
 
 } // namespace KORVINA_FMI
