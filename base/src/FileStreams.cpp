@@ -40,8 +40,11 @@ bool openOutputFileStream(std::ofstream & out, const Path & path, std::ios_base:
 		::close(fd);
 		std::ios_base::openmode byName = (mode & ~std::ios_base::trunc & ~std::ios_base::app) | std::ios_base::in;
 		out.open(place.path(), byName | std::ios_base::out);
-		if (append && out.is_open())
-			out.seekp(0, std::ios_base::end);
+		// (the file's own buffer is moved: a stream may write through a filter buffer of its own,
+		// which takes no seek)
+		if (append && out.is_open()
+			&& out.std::ofstream::rdbuf()->pubseekoff(0, std::ios_base::end, std::ios_base::out) == std::streampos(std::streamoff(-1)))
+			out.setstate(std::ios_base::failbit);
 		if (!place.rootStillNamed()) {
 			out.close();
 			place.confirmMade();

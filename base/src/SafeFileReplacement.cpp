@@ -280,6 +280,15 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 		m_final = target;
 	m_temporary = temporaryPathFor(m_refusal.empty() ? m_final : target,
 								   TEMPORARY_MARK + std::to_string(static_cast<long long>(::getpid())));
+	// (the removal of the temporary follows the directory held, not the root's name)
+	try {
+		std::unique_ptr<ZEK::OutputRootLock::Place> place(new ZEK::OutputRootLock::Place(m_temporary.str()));
+		if (place->isHeld())
+			m_temporaryPlace = std::move(place);
+	}
+	catch (...) {
+		m_temporaryInLostRoot = true;
+	}
 }
 
 
@@ -340,7 +349,12 @@ SafeFileReplacement::~SafeFileReplacement() {
 		}
 		catch (...) {
 		}
-		ZEK::OutputRootLock::removeIfHeld(m_temporary.str());
+		if (m_temporaryPlace != nullptr) {
+			std::error_code ec;
+			m_temporaryPlace->remove(ec);
+		}
+		else if (!m_temporaryInLostRoot)
+			ZEK::OutputRootLock::removeIfHeld(m_temporary.str());
 	}
 }
 
@@ -564,18 +578,26 @@ ZEK::Path SafeFileReplacement::earlierFilePathFor(const ZEK::Path & target, unsi
 }
 
 
-bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason) {
-	const char * const FUNC_ID = "[SafeFileReplacement::cutToOwnFile]";
-	namespace fs = std::filesystem;
-	reason.clear();
-	// (called on closing a log too: the loss of the output root is a reason, never thrown)
+bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason) noexcept {
+	// (called on closing a log too, from destructors: the loss of the output root, also one
+	// found on the way, is a reason, never thrown)
 	try {
-		ZEK::OutputRootLock::checkPlace(target.str());
+		return cutToOwnFileOrThrow(target, keptBytes, reason);
 	}
-	catch (ZEK::Exception & ex) {
+	catch (std::exception & ex) {
 		reason = ex.what();
-		return false;
 	}
+	catch (...) {
+		reason = ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str();
+	}
+	return false;
+}
+
+
+bool SafeFileReplacement::cutToOwnFileOrThrow(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason) {
+	const char * const FUNC_ID = "[SafeFileReplacement::cutToOwnFile]";
+	reason.clear();
+	ZEK::OutputRootLock::checkPlace(target.str());
 	// the program's own file: a link at its name is replaced, what it names is not cut
 	SafeFileReplacement replacement(target, true);
 	if (!replacement.ownTargetAccepted(FUNC_ID, reason))
@@ -637,9 +659,30 @@ SafeFileReplacement::FileIdentity SafeFileReplacement::identityOf(const ZEK::Pat
 
 
 bool SafeFileReplacement::keepOwnFile(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
-									  std::string & reason)
+									  std::string & reason) noexcept
+{
+	// (called by message handlers and on closing a stream: the loss of the output root, or any
+	// other failure, is a reason, never thrown)
+	try {
+		return keepOwnFileOrThrow(out, target, identity, reason);
+	}
+	catch (std::exception & ex) {
+		reason = ex.what();
+	}
+	catch (...) {
+		reason = ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str();
+	}
+	return false;
+}
+
+
+bool SafeFileReplacement::keepOwnFileOrThrow(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
+											 std::string & reason)
 {
 	reason.clear();
+	// a root that lost its name: what has the name now (a copy of hard links sharing this very
+	// file, say) is not this run's, and the stream writes nothing more
+	ZEK::OutputRootLock::checkPlace(target.str());
 	struct stat st;
 	if (::stat(target.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
 		reason = ZEK::MessageFormatter("Couldn't write file '%1': it was removed or renamed while it was written.")

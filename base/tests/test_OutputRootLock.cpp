@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
+#include <ZEK/MessageHandler.h>
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
@@ -1007,5 +1010,180 @@ TEST(OutputRootLock, AChildMadeByForkNeitherKeepsNorFreesTheLock) {
 		ASSERT_EQ(::waitpid(worker, nullptr, 0), worker);
 		for (int fd : { done[0], done[1], stop[0], stop[1] })
 			::close(fd);
+	}
+}
+
+
+namespace {
+
+/*! A stream that writes through a filter buffer of its own (as the run's statistics streams do),
+	which passes every byte on to the file's buffer and takes no seek. */
+class FilteredFileStream : public std::ofstream {
+public:
+	FilteredFileStream() : m_filter(std::ofstream::rdbuf()) {
+		std::ios::rdbuf(&m_filter);
+	}
+private:
+	struct Filter : public std::streambuf {
+		explicit Filter(std::streambuf * file) : m_file(file) {}
+		int_type overflow(int_type c) override {
+			return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c)
+																	: m_file->sputc(traits_type::to_char_type(c));
+		}
+		int sync() override { return m_file->pubsync(); }
+		std::streambuf * m_file;
+	};
+	Filter	m_filter;
+};
+
+} // namespace
+
+
+/*! Where /proc is not mounted, a file opened to append in a held root goes on at its end, also
+	through a stream that writes by a filter buffer of its own (which takes no seek); a file not
+	there is made. */
+TEST(OutputRootLock, AFileAppendedWithoutProcGoesOnAtItsEndWhateverTheStreamsBuffer) {
+	namespace fs = std::filesystem;
+	for (const bool filtered : { false, true })
+	for (const bool there : { false, true }) {
+		SCOPED_TRACE(std::string(filtered ? "a filter buffer" : "the file's buffer") + (there ? ", file there" : ", no file"));
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/log"));
+		if (there)
+			dir.write("O/log/progress.tsv", "earlier rows\n");
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ZEK::OutputRootLock::descriptorPathsOff = true;
+		std::unique_ptr<std::ofstream> out(filtered ? new FilteredFileStream : new std::ofstream);
+		const bool opened = ZEK::openOutputFileStream(*out, ZEK::Path(dir.path("O/log/progress.tsv")),
+													  std::ios_base::app | std::ios_base::binary);
+		ZEK::OutputRootLock::descriptorPathsOff = false;
+		EXPECT_TRUE(opened);
+		*out << "this run's row\n" << std::flush;
+		EXPECT_TRUE(out->good());
+		out.reset();
+		EXPECT_EQ(contentOf(dir.path("O/log/progress.tsv")), std::string(there ? "earlier rows\n" : "") + "this run's row\n");
+	}
+}
+
+
+/*! A root renamed while the run writes its files, and a copy of it made of hard links at its
+	name (as backup tools make one): the files opened before share their bytes with the copy's.
+	No road that writes a file along the way throws there (a message handler, a closing stream),
+	each tells the loss of the root instead, and nothing more reaches the copy's files. */
+TEST(OutputRootLock, FilesWrittenAlongTheWayInARootLostToACopyOfHardLinksStopWithoutThrowing) {
+	namespace fs = std::filesystem;
+	enum Road { KeptFile, CutFile, MessageLog };
+	const struct { const char * m_name; Road m_road; } roads[] = {
+		{ "a file kept before a write", KeptFile },
+		{ "a file cut back", CutFile },
+		{ "the message handler's log", MessageLog },
+	};
+	for (const bool noProc : { false, true })
+	for (const auto & road : roads) {
+		SCOPED_TRACE(std::string(road.m_name) + (noProc ? ", no /proc" : ""));
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/log"));
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ZEK::OutputRootLock::descriptorPathsOff = noProc;
+		const ZEK::Path file(dir.path("O/log/progress.tsv"));
+		std::ofstream out;
+		std::string reason;
+		ZEK::SafeFileReplacement::FileIdentity identity;
+		ZEK::MessageHandler handler;
+		handler.setConsoleVerbosityLevel(0);
+		handler.m_timeStampFormat.clear();
+		if (road.m_road == MessageLog) {
+			ASSERT_TRUE(handler.attachLogFile(file.str(), false, errmsg)) << errmsg;
+			handler.writeMessage("first\n", ZEK::MessageType::Raw, "", 1);
+		}
+		else {
+			ASSERT_TRUE(ZEK::SafeFileReplacement::openAsNewFile(out, file, 0, reason)) << reason;
+			identity = ZEK::SafeFileReplacement::identityOf(file);
+			out << "first\n" << std::flush;
+		}
+		fs::rename(dir.path("O"), dir.path("O.renamed"));
+		ASSERT_EQ(std::system(("cp -al '" + dir.path("O.renamed") + "' '" + dir.path("O") + "'").c_str()), 0);
+
+		bool kept = true;
+		EXPECT_NO_THROW({
+			switch (road.m_road) {
+				case KeptFile : kept = ZEK::SafeFileReplacement::keepOwnFile(out, file, identity, reason); break;
+				case CutFile : kept = ZEK::SafeFileReplacement::cutToOwnFile(file, 0, reason); break;
+				case MessageLog :
+					handler.writeMessage("second\n", ZEK::MessageType::Raw, "", 1);
+					kept = !handler.logFileWriteFailed();
+					reason = handler.logFileLossReason();
+					handler.closeLogFile();
+					break;
+			}
+		});
+		ZEK::OutputRootLock::descriptorPathsOff = false;
+		EXPECT_FALSE(kept) << "written on as if the root were still the run's";
+		EXPECT_NE(reason.find("'" + dir.path("O") + "' was renamed or removed"), std::string::npos) << reason;
+		EXPECT_EQ(contentOf(dir.path("O/log/progress.tsv")), "first\n") << "the copy's file was changed";
+		EXPECT_EQ(contentOf(dir.path("O.renamed/log/progress.tsv")), "first\n");
+		EXPECT_EQ(std::vector<std::string>({ "progress.tsv" }), [&]() {
+			std::vector<std::string> names;
+			for (const auto & entry : fs::directory_iterator(dir.path("O/log")))
+				names.push_back(entry.path().filename().string());
+			return names;
+		}());
+	}
+}
+
+
+/*! A replacement in a held root that goes without its commit (a failed write) removes its
+	temporary file in the directory held, never by its name: also when the root lost its name or
+	its lock was released before, a user's file of that name in the folder that took the root's
+	name stays. */
+TEST(OutputRootLock, AnUncommittedTemporaryGoesFromTheDirectoryHeldNeverByItsName) {
+	namespace fs = std::filesystem;
+	enum Change { Nothing, Renamed, ReleasedThenRenamed, RenamedThenReleased };
+	const struct { const char * m_name; Change m_change; } cases[] = {
+		{ "root kept", Nothing },
+		{ "root renamed, a copy at its name", Renamed },
+		{ "lock released, then the root renamed, a copy at its name", ReleasedThenRenamed },
+		{ "root renamed, a copy at its name, then the lock released", RenamedThenReleased },
+	};
+	for (const bool noProc : { false, true })
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(c.m_name) + (noProc ? ", no /proc" : ""));
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/results"));
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ZEK::OutputRootLock::descriptorPathsOff = noProc;
+		std::string temporaryName;
+		{
+			ZEK::SafeFileReplacement replacement(ZEK::Path(dir.path("O/results/GeometryInfo.txt")));
+			replacement.open("[test]") << "half of it";
+			temporaryName = fs::path(replacement.temporaryPath().str()).filename().string();
+			ASSERT_TRUE(fs::exists(dir.path("O/results/" + temporaryName)));
+			const auto moveAndCopy = [&]() {
+				fs::rename(dir.path("O"), dir.path("O.renamed"));
+				fs::create_directories(dir.path("O/results"));
+				dir.write("O/results/" + temporaryName, "the user's\n");
+			};
+			switch (c.m_change) {
+				case Nothing : break;
+				case Renamed : moveAndCopy(); break;
+				case ReleasedThenRenamed : lock.release(); moveAndCopy(); break;
+				case RenamedThenReleased : moveAndCopy(); lock.release(); break;
+			}
+		}
+		ZEK::OutputRootLock::descriptorPathsOff = false;
+		const std::string own = c.m_change == Nothing ? "O" : "O.renamed";
+		EXPECT_FALSE(fs::exists(dir.path(own + "/results/" + temporaryName))) << "the temporary file was left";
+		if (c.m_change != Nothing) {
+			EXPECT_EQ(contentOf(dir.path("O/results/" + temporaryName)), "the user's\n") << "the user's file was removed";
+		}
 	}
 }

@@ -411,6 +411,12 @@ private:
 			return false;
 		if (m_pending.empty())
 			return true;
+		// (lines looked at before the output root lost its name go nowhere once it lost it: the
+		// open file may be shared with what has the name now, a copy of hard links)
+		if (!ownerRootStillNamed()) {
+			m_pending.clear();
+			return false;
+		}
 		errno = 0;
 		const std::streamsize size = static_cast<std::streamsize>(m_pending.size());
 		const std::streamsize written = m_file->sputn(m_pending.data(), size);
@@ -424,6 +430,9 @@ private:
 	}
 
 	void noteError();
+
+	/*! See WatchedLogStream::rootStillItsOwn(). */
+	bool ownerRootStillNamed();
 
 	/*! Before the first character of a line: the file is still the stream's own (see
 		WatchedLogStream::keepOwnFile()). */
@@ -716,6 +725,23 @@ public:
 		return false;
 	}
 
+	/*! Before pending bytes go to the file: false, with the reason noted as by keepOwnFile(), once
+		the output root the file lies in lost its name. */
+	bool rootStillItsOwn() {
+		try {
+			ZEK::OutputRootLock::checkPlace(m_path);
+			return true;
+		}
+		catch (std::exception & ex) {
+			if (!m_lost || m_lossReason.empty()) {
+				m_lost = true;
+				m_lossReason = ex.what();
+				ZEK::postMessage(m_lossReason, ZEK::MessageType::Warning, "[openLogFile]", -1);
+			}
+			return false;
+		}
+	}
+
 	/*! Cuts a file continued in place back to its kept rows before its first line (see
 		m_cutBeforeFirstLine); false, with the reason given, when that failed: no line goes then. */
 	bool cutBeforeFirstLine() {
@@ -777,6 +803,11 @@ void ReasonKeepingBuffer::noteError() {
 		m_sizeAtFailure = ec ? 0 : size;
 	}
 	errno = error;
+}
+
+
+bool ReasonKeepingBuffer::ownerRootStillNamed() {
+	return m_owner.rootStillItsOwn();
 }
 
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
 
@@ -105,6 +107,41 @@ TEST(LogFileNames, FileRenamedRemovedOrReplacedGetsNoMoreLines) {
 			EXPECT_FALSE(fs::exists(path));
 		else
 			EXPECT_EQ(readFile(path), "the user's own\n");
+	}
+}
+
+
+/*! The output root is renamed while the run writes its statistics, and a copy of it made of hard
+	links (as backup tools make one) takes the name: the copy shares the open file. Rows the stream
+	took before (and had not passed on yet) and rows after go to neither file, the loss of the root
+	is told, and the file is named as not written completely; closing the stream changes nothing. */
+TEST(LogFileNames, StatisticsOfARootLostToACopyOfHardLinksGetNoMoreRows) {
+	namespace fs = std::filesystem;
+	for (const bool pending : { false, true }) {
+		SCOPED_TRACE(pending ? "a row taken before, not yet written" : "rows after");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/log"));
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		const std::string path = dir.path("O/log/progress.tsv");
+		{
+			KorvinaTest::MessageRecorder messages;
+			bool restart = false;
+			std::unique_ptr<std::ofstream> out = openStatisticsFile(ZEK::Path(dir.path("O/log")), "progress.tsv", restart);
+			ASSERT_NE(out, nullptr);
+			*out << "header\n" << "row 1\n" << std::flush;
+			if (pending)
+				*out << "row 2\n";
+			fs::rename(dir.path("O"), dir.path("O.renamed"));
+			ASSERT_EQ(std::system(("cp -al '" + dir.path("O.renamed") + "' '" + dir.path("O") + "'").c_str()), 0);
+			*out << "row 3\n" << std::flush;
+			EXPECT_TRUE(named(failedLogFiles(), path));
+			EXPECT_NE(messages.find(ZEK::MessageType::Warning, "'" + dir.path("O") + "' was renamed or removed"), nullptr);
+		}
+		EXPECT_EQ(readFile(path), "header\nrow 1\n");
+		EXPECT_EQ(readFile(dir.path("O.renamed/log/progress.tsv")), "header\nrow 1\n");
 	}
 }
 

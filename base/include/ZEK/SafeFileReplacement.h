@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
 namespace ZEK {
@@ -32,7 +34,8 @@ public:
 		hard links is to stay as it was). Such a file is the program's own: a symbolic link at its
 		name is replaced by the new file, never written through. */
 	explicit SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks = false);
-	/*! Removes the temporary file unless it was committed. Never throws. */
+	/*! Removes the temporary file unless it was committed; one in a held output root is removed
+		in the directory held, whatever has the root's name by then. Never throws. */
 	~SafeFileReplacement();
 
 	SafeFileReplacement(const SafeFileReplacement &) = delete;
@@ -74,7 +77,7 @@ public:
 		target's place, so the other names keep every byte; a file with no other name is cut where
 		it is. A symbolic link at the name is replaced by a file of its own with the kept bytes (the
 		file it names stays as it is); a missing, write-protected or not regular target is refused. Returns false with the reason (naming the target) and the file as it was on failure. */
-	static bool cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
+	static bool cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason) noexcept;
 
 	/*! A name for a temporary file beside the target: the target's name with the suffix when the
 		folder takes a name that long, otherwise a short hidden name of this process that names no
@@ -144,9 +147,12 @@ public:
 		the file as it is. A name that no longer names the open file (the file was renamed away or
 		removed, or another file was put in its place) is refused: returns false with the reason
 		naming the target; the stream stays as it is. identity is that of the open file (taken by
-		identityOf() right after it was opened; an unknown one is taken now) and follows a new file. */
+		identityOf() right after it was opened; an unknown one is taken now) and follows a new file.
+		A file in an output root that lost its name (see OutputRootLock::checkPlace()) is refused
+		with the text of that loss: nothing more goes to what has the name now, also not to a copy
+		of hard links that shares the open file. Never throws (a message handler calls it). */
 	static bool keepOwnFile(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
-							std::string & reason);
+							std::string & reason) noexcept;
 
 	/*! The text (ending in a full stop) with the system's text of the error number before its
 		full stop, as in "Couldn't write file 'a': No space left on device."; unchanged for 0. */
@@ -158,6 +164,10 @@ private:
 	void checkTarget(const char * funcId, bool separateHardLinks = false) const;
 	/*! checkTarget(funcId, true) for a file of the program's own: false with the refusal's text. */
 	bool ownTargetAccepted(const char * funcId, std::string & reason) const;
+	/*! keepOwnFile() and cutToOwnFile() that throw for a lost output root. */
+	static bool keepOwnFileOrThrow(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
+								   std::string & reason);
+	static bool cutToOwnFileOrThrow(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
 
 	ZEK::Path		m_target;
 	/*! The file that is replaced: the target, or the end of its symbolic links. */
@@ -165,6 +175,13 @@ private:
 	/*! Set when the target cannot be resolved (a loop of links). */
 	std::string		m_refusal;
 	ZEK::Path		m_temporary;
+	/*! The temporary file's place in the directory of a held output root, resolved with the
+		object: it is removed there, never by its name (the root may have lost its name or been
+		released before this object goes). Null elsewhere. */
+	std::unique_ptr<ZEK::OutputRootLock::Place>	m_temporaryPlace;
+	/*! Set when the temporary lies in an output root that had lost its name already: nothing is
+		removed by its name then. */
+	bool			m_temporaryInLostRoot = false;
 	std::ofstream	m_stream;
 	bool			m_separateHardLinks = false;
 	bool			m_opened = false;
