@@ -270,6 +270,14 @@ int naturalWidth(const QLabel & label, bool rich) {
 	return static_cast<int>(doc.idealWidth() + 0.5);
 }
 
+/*! Lets the label wrap its lines. Only a label that did not wrap them yet is changed: each change lays the box
+	out anew, and the box's own sizing on a relayout sets another size, which the fit answers (a fit that changed a
+	label that needed no change would never come to rest). */
+void wrapLines(QLabel * label) {
+	if (!label->wordWrap())
+		label->setWordWrap(true);
+}
+
 /*! A text of a message box: the label of the box that holds it and the name of the label of our own
 	that shows it with break opportunities. */
 struct BoxText {
@@ -448,7 +456,7 @@ QLabel * showBreakableLabel(QMessageBox * box, int width, const BoxText & which)
 		label->setText(breakable);
 		box->layout()->invalidate();
 	}
-	label->setWordWrap(true);
+	wrapLines(label);
 	return label;
 }
 
@@ -715,7 +723,7 @@ void fitMessageBox(QMessageBox * box) {
 		// the text scrolls already: the box keeps the size it was given (the box's own sizing knows no scroll area)
 		const QSize given = box->property(FITTED_SIZE_PROPERTY).toSize();
 		if (QLabel * label = showBreakableText(box, given.isValid() ? std::min(given.width(), room.width()) : room.width()))
-			label->setWordWrap(true);
+			wrapLines(label);
 		if (area->widget() != nullptr)
 			letTextsNarrow(area->widget());
 		const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize().boundedTo(room);
@@ -896,12 +904,15 @@ public:
 			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
 			if (box == nullptr || !box->isVisible())
 				return false;
+			// (the sizes the box passes through meanwhile are answered here: they ask for no refit of their own)
 			const QSize before = box->size();
+			m_sizing = box;
 			static_cast<QObject *>(box)->event(event);
 			fitMessageBox(box);
 			if (box->size() != before)
 				centreOverWindow(box);
 			fitToScreen(box);
+			m_sizing = nullptr;
 			QCoreApplication::removePostedEvents(box, QEvent::LayoutRequest);
 			return true;
 		}
@@ -909,7 +920,7 @@ public:
 			// a box also sizes itself without a relayout (its details shown or hidden, a new text): once
 			// that is done, it is fitted again and centred anew
 			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
-			if (box == nullptr || !box->isVisible())
+			if (box == nullptr || !box->isVisible() || box == m_sizing)
 				return false;
 			const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize();
 			if (fitted.isValid() && box->size() != fitted && box->minimumSize() == fitted && box->maximumSize() == fitted) {
@@ -1012,6 +1023,9 @@ public:
 		});
 		return false;
 	}
+
+private:
+	QPointer<QMessageBox>	m_sizing;	// the box being sized and fitted after a relayout, while it is
 };
 
 } // namespace
