@@ -450,6 +450,8 @@ QLabel * showBreakableLabel(QMessageBox * box, int width, const BoxText & which)
 		// the box laid itself out anew (a text, details or a check box added) with its own label
 		delete box->layout()->replaceWidget(source, label);
 		source->hide();
+		// (the layout measures the label it now holds)
+		label->updateGeometry();
 	}
 	label->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
 	if (label->text() != breakable) {
@@ -904,15 +906,12 @@ public:
 			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
 			if (box == nullptr || !box->isVisible())
 				return false;
-			// (the sizes the box passes through meanwhile are answered here: they ask for no refit of their own)
 			const QSize before = box->size();
-			m_sizing = box;
 			static_cast<QObject *>(box)->event(event);
 			fitMessageBox(box);
 			if (box->size() != before)
 				centreOverWindow(box);
 			fitToScreen(box);
-			m_sizing = nullptr;
 			QCoreApplication::removePostedEvents(box, QEvent::LayoutRequest);
 			return true;
 		}
@@ -920,7 +919,7 @@ public:
 			// a box also sizes itself without a relayout (its details shown or hidden, a new text): once
 			// that is done, it is fitted again and centred anew
 			QMessageBox * box = qobject_cast<QMessageBox *>(watched);
-			if (box == nullptr || !box->isVisible() || box == m_sizing)
+			if (box == nullptr || !box->isVisible())
 				return false;
 			const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize();
 			if (fitted.isValid() && box->size() != fitted && box->minimumSize() == fitted && box->maximumSize() == fitted) {
@@ -1023,9 +1022,6 @@ public:
 		});
 		return false;
 	}
-
-private:
-	QPointer<QMessageBox>	m_sizing;	// the box being sized and fitted after a relayout, while it is
 };
 
 } // namespace

@@ -1080,8 +1080,12 @@ TEST(ScreenFitMessageBox, StaysStillOnceFitted) {
 			clock.start();
 			while (clock.elapsed() < 1000)
 				QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-			for (const QSize & s : recorder.sizes())
-				found << QString("size changed to %1x%2 while shown").arg(s.width()).arg(s.height());
+			if (!recorder.sizes().isEmpty()) {
+				QStringList sizes;
+				for (const QSize & s : recorder.sizes().mid(0, 6))
+					sizes << QString("%1x%2").arg(s.width()).arg(s.height());
+				found << QString("%1 size changes while shown: %2").arg(recorder.sizes().size()).arg(sizes.join(", "));
+			}
 			found << faults(*box);
 			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 			// (on a window system as the screen shows it: a box whose window is larger than what it paints shows so)

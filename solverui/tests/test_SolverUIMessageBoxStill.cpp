@@ -157,8 +157,12 @@ TEST(SolverUIMessageBoxStill, ChartExportFailureBoxKeepsItsSize) {
 			processEventsFor(300);
 			SizeRecorder recorder(box);
 			processEventsFor(1000);
-			for (const QSize & s : recorder.sizes())
-				found << QString("size changed to %1x%2 while shown").arg(s.width()).arg(s.height());
+			if (!recorder.sizes().isEmpty()) {
+				QStringList sizes;
+				for (const QSize & s : recorder.sizes().mid(0, 6))
+					sizes << QString("%1x%2").arg(s.width()).arg(s.height());
+				found << QString("%1 size changes while shown: %2").arg(recorder.sizes().size()).arg(sizes.join(", "));
+			}
 			QImage shot;
 			const QString name = QString(KORVINA_SCREENSHOT_DIR) + "/SolverUIMessageBoxStill_"
 				+ QString(c.name).replace(' ', '_') + "_" + screen + ".png";
@@ -223,7 +227,6 @@ TEST(SolverUIMessageBoxStill, OnSmallScreensOfAVirtualXServer) {
 		for (const QString & line : output.split('\n'))
 			if (!line.startsWith('[') && !line.trimmed().isEmpty() && !line.contains("QStandardPaths"))
 				failures << line;
-		EXPECT_EQ(run.exitCode(), 0) << failures.join("\n").toStdString();
-		EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+		EXPECT_TRUE(run.exitCode() == 0 && output.contains("[  PASSED  ] 1 test")) << failures.join("\n").toStdString();
 	}
 }
