@@ -270,6 +270,14 @@ int naturalWidth(const QLabel & label, bool rich) {
 	return static_cast<int>(doc.idealWidth() + 0.5);
 }
 
+/*! Lets the label wrap its lines. Only a label that did not wrap them yet is changed: each change lays the box
+	out anew, and the box's own sizing on a relayout sets another size, which the fit answers (a fit that changed a
+	label that needed no change would never come to rest). */
+void wrapLines(QLabel * label) {
+	if (!label->wordWrap())
+		label->setWordWrap(true);
+}
+
 /*! A text of a message box: the label of the box that holds it and the name of the label of our own
 	that shows it with break opportunities. */
 struct BoxText {
@@ -442,13 +450,15 @@ QLabel * showBreakableLabel(QMessageBox * box, int width, const BoxText & which)
 		// the box laid itself out anew (a text, details or a check box added) with its own label
 		delete box->layout()->replaceWidget(source, label);
 		source->hide();
+		// (the layout measures the label it now holds)
+		label->updateGeometry();
 	}
 	label->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
 	if (label->text() != breakable) {
 		label->setText(breakable);
 		box->layout()->invalidate();
 	}
-	label->setWordWrap(true);
+	wrapLines(label);
 	return label;
 }
 
@@ -715,7 +725,7 @@ void fitMessageBox(QMessageBox * box) {
 		// the text scrolls already: the box keeps the size it was given (the box's own sizing knows no scroll area)
 		const QSize given = box->property(FITTED_SIZE_PROPERTY).toSize();
 		if (QLabel * label = showBreakableText(box, given.isValid() ? std::min(given.width(), room.width()) : room.width()))
-			label->setWordWrap(true);
+			wrapLines(label);
 		if (area->widget() != nullptr)
 			letTextsNarrow(area->widget());
 		const QSize fitted = box->property(FITTED_SIZE_PROPERTY).toSize().boundedTo(room);

@@ -6,12 +6,18 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QPixmap>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -973,5 +979,130 @@ TEST(ScreenFitMessageBox, NoLineCutWhateverBlanksJoinItsWords) {
 				}
 			}
 		}
+	}
+}
+
+
+
+namespace {
+
+/*! Records the sizes a widget takes (its resize events). */
+class SizeRecorder : public QObject {
+public:
+	explicit SizeRecorder(QWidget * watched) : m_watched(watched) { watched->installEventFilter(this); }
+
+	bool eventFilter(QObject * watched, QEvent * event) override {
+		if (watched == m_watched && event->type() == QEvent::Resize)
+			m_sizes << static_cast<QResizeEvent *>(event)->size();
+		return false;
+	}
+
+	const QList<QSize> & sizes() const { return m_sizes; }
+
+private:
+	QWidget *		m_watched;
+	QList<QSize>	m_sizes;
+};
+
+/*! The message box the application shows; nullptr while it shows none. */
+QMessageBox * shownMessageBox() {
+	for (QWidget * w : QApplication::topLevelWidgets())
+		if (qobject_cast<QMessageBox *>(w) != nullptr && w->isVisible())
+			return static_cast<QMessageBox *>(w);
+	return nullptr;
+}
+
+} // namespace
+
+
+// A box fitted to a long path (a chart exported to a folder that cannot be written, the file dialog's own
+// question on a long name) takes one size and keeps it while it waits for the user, painted whole: a second of
+// events after it has been shown changes its size no more. (The box's own sizing on a relayout gives it another
+// size than the fit, and a fit that lays it out anew though nothing changed never came to rest.)
+TEST(ScreenFitMessageBox, StaysStillOnceFitted) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	const QString joined = QString("Diagrammexport_").repeated(14) + "x.png";
+	QString slashes = "/proc";
+	for (char c = 'a'; c <= 'z'; ++c)
+		slashes += QString("/") + c;
+	slashes += "/zz/x.png";
+	QTemporaryDir folder;
+	ASSERT_TRUE(folder.isValid());
+	const QString existing = folder.filePath(joined);
+	{
+		QFile file(existing);
+		ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+	}
+	const auto programsBox = [](const QString & text) {
+		return [text](QWidget & over) { QMessageBox::warning(&over, "Export chart as image", text, QMessageBox::Ok); };
+	};
+	const struct Case {
+		const char *						name;
+		std::function<void(QWidget &)>		show;	// shows the box over the widget
+		QString								text;	// the box's text
+	} cases[] = {
+		{ "a long name of joined words", programsBox("The chart could not be exported to '/proc/" + joined + "'."),
+		  "The chart could not be exported to '/proc/" + joined + "'." },
+		{ "a path of short parts", programsBox("The chart could not be exported to '" + slashes + "'."),
+		  "The chart could not be exported to '" + slashes + "'." },
+		{ "a short path", programsBox("The chart could not be exported to '/proc/x.png'."),
+		  "The chart could not be exported to '/proc/x.png'." },
+		{ "the file dialog's question on a long name", [&](QWidget & over) {
+			QFileDialog dialog(&over, "Export chart as image", folder.path());
+			dialog.setOption(QFileDialog::DontUseNativeDialog);
+			dialog.setAcceptMode(QFileDialog::AcceptSave);
+			dialog.selectFile(existing);
+			QTimer::singleShot(0, &dialog, [&dialog]() { static_cast<QDialog &>(dialog).accept(); });
+			dialog.exec();
+		  }, joined + " already exists.\nDo you want to replace it?" },
+	};
+	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		// (a program's main window nearly as large as the screen, the box over a part of it)
+		QWidget window;
+		window.resize(available.size() * 9 / 10);
+		QWidget * chart = new QWidget(&window);
+		chart->setGeometry(20, 20, window.width() / 2, window.height() / 2);
+		window.show();
+		QStringList found;
+		bool seen = false;
+		QTimer poll;
+		QObject::connect(&poll, &QTimer::timeout, [&]() {
+			QMessageBox * box = shownMessageBox();
+			if (box == nullptr || seen)
+				return;
+			seen = true;
+			settle();
+			box->setProperty("shownText", c.text);
+			SizeRecorder recorder(box);
+			QElapsedTimer clock;
+			clock.start();
+			while (clock.elapsed() < 1000)
+				QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+			if (!recorder.sizes().isEmpty()) {
+				QStringList sizes;
+				for (const QSize & s : recorder.sizes().mid(0, 6))
+					sizes << QString("%1x%2").arg(s.width()).arg(s.height());
+				found << QString("%1 size changes while shown: %2").arg(recorder.sizes().size()).arg(sizes.join(", "));
+			}
+			found << faults(*box);
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			// (on a window system as the screen shows it: a box whose window is larger than what it paints shows so)
+			const QRect frame = box->frameGeometry();
+			const QPixmap shot = QGuiApplication::platformName() == "xcb"
+				? box->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : box->grab();
+			shot.save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFitMessageBox_stillOnceFitted_"
+				+ QString(c.name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + "_" + QString::number(available.width())
+				+ "x" + QString::number(available.height()) + ".png");
+			box->reject();
+			// (the file dialog stays open once its question is answered No)
+			if (QFileDialog * dialog = chart->findChild<QFileDialog *>())
+				dialog->reject();
+		});
+		poll.start(20);
+		c.show(*chart);
+		EXPECT_TRUE(seen);
+		EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 	}
 }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabBar>
@@ -224,6 +225,26 @@ void waitUntilPlaced(const QWidget & window) {
 			still.restart();
 		}
 	}
+}
+
+/*! The sizes the widget takes while the events of the next milliseconds run (its resize events). */
+QList<QSize> sizesTaken(QWidget & widget, int milliseconds) {
+	class Recorder : public QObject {
+	public:
+		explicit Recorder(QWidget & watched) : m_watched(&watched) { watched.installEventFilter(this); }
+		bool eventFilter(QObject * watched, QEvent * event) override {
+			if (watched == m_watched && event->type() == QEvent::Resize)
+				m_sizes << static_cast<QResizeEvent *>(event)->size();
+			return false;
+		}
+		QWidget *		m_watched;
+		QList<QSize>	m_sizes;
+	} recorder(widget);
+	QElapsedTimer clock;
+	clock.start();
+	while (clock.elapsed() < milliseconds)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+	return recorder.m_sizes;
 }
 
 /*! Checks the window as its own road showed it on the screen the platform reports: within the
@@ -645,6 +666,15 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 		const QString joinedName = QString("The file '%1' exists already. Replace it?").arg("/home/anna/Projekte/"
 			+ QString::fromUtf8("Sanierung Altbau Nordfassade Variante 2 mit Innend\u00E4mmung und neuen Fenstern im "
 			"Erdgeschoss.k6p").replace(' ', QChar(0x00A0)));
+		const QString joinedWords = QString("Diagrammexport_").repeated(14) + "x.png";
+		const QString exporting = "The sketch could not be exported to '/proc/" + joinedWords + "'.";
+		const QString existingFolder = QString::fromStdString(dir.path("exports"));
+		ASSERT_TRUE(QDir().mkpath(existingFolder));
+		{
+			QFile existing(existingFolder + "/" + joinedWords);
+			ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+		}
+		const QString replaceExisting = joinedWords + " already exists.\nDo you want to replace it?";
 		// shows the box's details (and checks it), then hides them again
 		const auto toggleDetails = [](QMessageBox & box) {
 			for (QAbstractButton * b : box.buttons())
@@ -764,6 +794,22 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			{ "informativeTextGiven_folder", replacing, false, [&]() {
 				QMessageBox box(QMessageBox::Question, "Save project", replacing, QMessageBox::Yes | QMessageBox::No, parent);
 				box.exec(); }, [&](QMessageBox & box) { box.setInformativeText("The sketch settings of the other project are lost."); } },
+			// a name of joined words in a folder that cannot be written (no blank, no "/" to break at for a long way)
+			{ "critical_joinedWords", exporting, false, [&]() { Dialogs::critical(parent, "Export error", exporting); } },
+			{ "QMessageBox_warning_joinedWords", exporting, false, [&]() {
+				QMessageBox::warning(parent, "Export error", exporting); } },
+			// Qt's own box: the file dialog's question before it replaces a file of a long name
+			{ "fileDialog_replaceLongName", replaceExisting, false, [&]() {
+				QFileDialog dialog(parent, "Save project as", existingFolder);
+				dialog.setOption(QFileDialog::DontUseNativeDialog);
+				dialog.setAcceptMode(QFileDialog::AcceptSave);
+				dialog.selectFile(existingFolder + "/" + joinedWords);
+				// (answered No, the question leaves the file dialog open)
+				QTimer::singleShot(0, &dialog, [&dialog]() {
+					static_cast<QDialog &>(dialog).accept();
+					dialog.reject();
+				});
+				dialog.exec(); } },
 			// the package reader's question about the files it replaces under a long folder
 			{ "packageQuestion_folder", packageQuestion, false, [&]() {
 				KorProjectPackage::askAboutFilesReplaced(parent, "Import project package", packageBefore, packageNames,
@@ -774,7 +820,8 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 			// the box is looked at once it is on the screen, then closed
 			std::function<void()> look = [&]() {
 				QWidget * box = QApplication::activeModalWidget();
-				if (box == nullptr || !box->isVisible()) {
+				// (a file dialog's box is looked at, not the dialog)
+				if (box == nullptr || !box->isVisible() || qobject_cast<QFileDialog *>(box) != nullptr) {
 					QTimer::singleShot(20, look);
 					return;
 				}
@@ -788,6 +835,10 @@ TEST(KorScreenFitScreenshots, MessageBoxesShowTheirWholeText) {
 						QCoreApplication::processEvents();
 				}
 				waitUntilPlaced(*box);
+				// fitted once, the box keeps its size while it waits for the user
+				const QList<QSize> sizes = sizesTaken(*box, 500);
+				EXPECT_TRUE(sizes.isEmpty()) << road.name.toStdString() << ": " << sizes.size() << " size changes while shown, "
+					<< (sizes.isEmpty() ? std::string() : std::to_string(sizes[0].width()) + "x" + std::to_string(sizes[0].height()));
 				checkMessageBox(*box, window, road.text, road.scrollingField, "MessageBox_" + road.name);
 				if (QDialog * d = qobject_cast<QDialog *>(box))
 					d->reject();

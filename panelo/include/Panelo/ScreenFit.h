@@ -43,7 +43,8 @@ bool scrollContentToFit(QWidget * window);
 	over its window and held to the screen (also where the window system places it beyond). A box that sizes
 	itself anew while it shows (its details shown or hidden, a new text) or lays itself out anew (an icon, a check box,
 	an informative text or details given, while it shows or between two shows) is fitted and centred
-	again, the fit's labels and scroll area back in their places; a new text that no longer needs to
+	again, the fit's labels and scroll area back in their places (a refit that finds the box as it would make it
+	changes nothing, so that a fitted box keeps its size while it waits for the user); a new text that no longer needs to
 	scroll drops the scroll area, and an informative text taken away takes the fit's label of it along.
 	A label the box left unwrapped that is wider than its room wraps.
 	Break opportunities go only between whole characters (never inside an emoji or before an accent
