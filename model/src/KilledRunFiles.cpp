@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <ZEK/OutputRootLock.h>
+#include <ZEK/SafeFileReplacement.h>
 
 namespace KORVINA_MODEL {
 
@@ -73,7 +74,11 @@ std::vector<ZEK::Path> KilledRunFiles::leftFor(const ZEK::Path & target) {
 	const bool rootHeld = rootHeldByThisProcess(target);
 	std::error_code ec;
 	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-		if (!ofAKilledRun(processOf(it->path().filename().u8string(), name), rootHeld))
+		const std::string entry = it->path().filename().u8string();
+		// (a file written and not yet in place: of a process no longer running only, as a user's
+		// "<name>.tmp1" may be a copy of their own)
+		const bool setAside = entry.size() > name.size() && entry.find(MARK, name.size() + 1) != std::string::npos;
+		if (!ofAKilledRun(processOf(entry, name), rootHeld && setAside))
 			continue;
 		std::error_code statEc;
 		const fs::file_status status = fs::symlink_status(it->path(), statEc);
@@ -82,6 +87,13 @@ std::vector<ZEK::Path> KilledRunFiles::leftFor(const ZEK::Path & target) {
 	}
 	std::sort(left.begin(), left.end(), [](const ZEK::Path & a, const ZEK::Path & b) { return a.str() < b.str(); });
 	return left;
+}
+
+
+void KilledRunFiles::removeLeftFor(const ZEK::Path & target) {
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(target);
+	for (const ZEK::Path & left : leftFor(target))
+		ZEK::OutputRootLock::removeIfHeld(left.str());
 }
 
 

@@ -13,7 +13,6 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MathFunctions.h>
 #include <ZEK/MessageFormatter.h>
-#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 
 #include <TABLO/GeoFile.h>
@@ -58,15 +57,6 @@ std::string nameOfTemporary(std::string name) {
 	return temporary ? name : std::string();
 }
 
-/*! Removes the temporary files of the target that processes no longer running left and, below an
-	output root this process holds, those of any other process (a killed run's, also where a running
-	process has its number now: no other run can write there). */
-void removeKilledRunsTemporariesOf(const ZEK::Path & target) {
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(target);
-	for (const ZEK::Path & left : KilledRunFiles::leftFor(target))
-		ZEK::OutputRootLock::removeIfHeld(left.str());
-}
-
 /*! Removes what runs killed before their first rows left for the project's geometry files of
 	either form ("<project>_<number>.g6a", ".g6b"), whatever their number: a run of an edited
 	geometry writes a file of a name of its own, which no later run may write again. */
@@ -85,7 +75,7 @@ void removeStaleGeometryTemporaries(const ZEK::Path & resultsDir, const std::str
 			names.insert(name);
 	}
 	for (const std::string & name : names)
-		removeKilledRunsTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
+		KilledRunFiles::removeLeftFor(ZEK::Path(resultsDir.str() + "/" + name));
 }
 
 } // namespace
@@ -157,7 +147,7 @@ void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & ge
 	// what runs killed before their first rows left beside it and beside the project's other
 	// geometry files (of their names only)
 	removeStaleGeometryTemporaries(m_dirs.resultsDir, baseName);
-	removeKilledRunsTemporariesOf(geo.m_filename);
+	KilledRunFiles::removeLeftFor(geo.m_filename);
 
 	geoFileName = geo.m_filename.filename().str();
 	geoFileHash = geo.hashCode();

@@ -411,7 +411,7 @@ void removeStaleSetAsideResults(const ZEK::Path & resultsDir) {
 	for (const fs::path & entry : setAside)
 		ZEK::OutputRootLock::removeIfHeld(entry.u8string());
 	for (const std::string & name : names)
-		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
+		KilledRunFiles::removeLeftFor(ZEK::Path(resultsDir.str() + "/" + name));
 }
 
 /*! What the records of their inputs that runs killed before they put them in place (beside
@@ -1038,11 +1038,8 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	// what fresh runs killed on the way left of the earlier files they set aside and of their records
 	removeKilledRunsFiles(m_dirs.resultsDir, earlierRun.m_killedRunsNames);
 	removeStaleSetAsideResults(m_dirs.resultsDir);
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(recordFile);
+	KilledRunFiles::removeLeftFor(recordFile);
 	removeKilledRunsRecords(recordFile);
-	// (also those of a process whose number a running process has now, below a held root)
-	for (const ZEK::Path & left : KilledRunFiles::uncommittedRecords(recordFile))
-		ZEK::OutputRootLock::removeIfHeld(left.str());
 	// the log files open since the set-up (the progress file) give the earlier files they kept up
 	if (m_dirs.logDir.isValid())
 		for (const std::pair<std::string, int> & kept
@@ -1145,10 +1142,10 @@ void ModelImpl::putSetUpFilesInPlace() {
 	// what runs killed before they put their record in place left beside it, and what runs killed
 	// while writing this run's result files left beside them (of their names only): a continued run
 	// refused once set up (its check point unreadable) leaves them as they are
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	KilledRunFiles::removeLeftFor(KORVINA::InputRecord::recordFile(m_dirs.rootDir));
 	if (m_dirs.resultsDir.isValid())
 		for (const std::string & name : ownResultFileNames())
-			ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(m_dirs.resultsDir.str() + "/" + name));
+			KilledRunFiles::removeLeftFor(ZEK::Path(m_dirs.resultsDir.str() + "/" + name));
 }
 
 

@@ -1436,8 +1436,8 @@ struct RunningProcess {
 /*! What fresh runs killed in their first row left of the earlier run's record they set aside: after
 	two such runs in a row (the second killed right after it set the first one's aside, or once it set
 	a result file aside too), a record set aside twice (as earlier versions did), one of a process
-	number a running process has now (with the geometry file set aside, a geometry file and a record
-	begun under that number), one that is a link. A killed run leaves the record under a name
+	number a running process has now (the geometry file set aside under that number too), one that
+	is a link. A killed run leaves the record under a name
 	of its own, which the next run knows; the next fresh run (holding the root, as the solver does)
 	takes it for the earlier record and removes with it what it names (the result file this run does
 	not write, the geometry file of the other grid), saying so; nothing set aside or begun by the
@@ -1491,10 +1491,7 @@ TEST(OutputRestart, AFreshRunTakesTheRecordKilledRunsSetAsideWhateverItsName) {
 		case NumberReused:
 			fs::rename(aside, var + "/inputs.txt" + running + running);
 			dir.write("o/wall/results/HeatFluxDailyMin.k6o" + running + running, "earlier rows\n");
-			// (the earlier geometry file set aside, one of a grid before that begun)
 			dir.write("o/wall/results/" + earlierGeometry.front() + running + running, "earlier geometry\n");
-			dir.write("o/wall/results/wall_123.g6a" + running, "a geometry begun\n");
-			dir.write("o/wall/var/inputs.txt" + running, "a record begun\n");
 			break;
 		case Link:
 			fs::rename(aside, kept);
