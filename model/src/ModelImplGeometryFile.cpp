@@ -1,6 +1,7 @@
 // The geometry file that every result file of a run refers to by name and hash.
 
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/KilledRunFiles.h>
 
 #include <filesystem>
 #include <fstream>
@@ -74,7 +75,7 @@ void removeStaleGeometryTemporaries(const ZEK::Path & resultsDir, const std::str
 			names.insert(name);
 	}
 	for (const std::string & name : names)
-		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
+		KilledRunFiles::removeLeftFor(ZEK::Path(resultsDir.str() + "/" + name));
 }
 
 } // namespace
@@ -146,7 +147,7 @@ void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & ge
 	// what runs killed before their first rows left beside it and beside the project's other
 	// geometry files (of their names only)
 	removeStaleGeometryTemporaries(m_dirs.resultsDir, baseName);
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(geo.m_filename);
+	KilledRunFiles::removeLeftFor(geo.m_filename);
 
 	geoFileName = geo.m_filename.filename().str();
 	geoFileHash = geo.hashCode();

@@ -1,4 +1,5 @@
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/KilledRunFiles.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,7 +64,7 @@ void ModelImpl::writeGeometryInfo() {
 	if (!m_dirs.resultsDir.isValid())
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
 	// what a run killed while writing it left beside it (of its name only)
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(path);
+	KilledRunFiles::removeLeftFor(path);
 	// a new file in the old one's place once it is complete: a full disk keeps the old file, and
 	// a backup sharing the old file through a hard link keeps it
 	const std::shared_ptr<ZEK::SafeFileReplacement> replacement = std::make_shared<ZEK::SafeFileReplacement>(path, true);

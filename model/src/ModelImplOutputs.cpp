@@ -2,6 +2,7 @@
 // pipe-collector result files of interfaces; the rows appended at every output time.
 
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/KilledRunFiles.h>
 
 #include <limits>
 #include <map>
@@ -155,7 +156,7 @@ void ModelImpl::setupOutputs(bool restart) {
 				file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + fileName);
 				file.adjustFileName();
 				if (!restart)
-					ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
+					KilledRunFiles::removeLeftFor(file.m_filename);
 				file.m_type = TABLO::Tablo::T_FIELD;
 				file.m_projectFile = m_projectFileName;
 				file.m_geoFile = ZEK::Path(geoFileName);

@@ -2,6 +2,7 @@
 // created anew or, when a run is continued, reopened for appending.
 
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/KilledRunFiles.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -214,7 +215,7 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			// what a run killed while writing this file left beside it (of its name only); a continued
 			// run, which its check point may still refuse, removes it with its first row
 			if (!restart)
-				ZEK::SafeFileReplacement::removeStaleTemporariesOf(file.m_filename);
+				KilledRunFiles::removeLeftFor(file.m_filename);
 			file.m_projectFile = m_projectFileName;
 
 			ZEK::Quantity quantity;

@@ -37,6 +37,7 @@
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
+#include <KORVINA_MODEL/KilledRunFiles.h>
 #include <KORVINA_MODEL/ModuleOrdering.h>
 #include <KORVINA_MODEL/ModuleRegistry.h>
 
@@ -309,12 +310,7 @@ std::string nameSetAsideOnceOrMore(const std::string & entry, long & pid) {
 	be writing there, and what another process set aside there is a killed run's, whatever process
 	has its number now. */
 bool rootHeldByThisProcess(const ZEK::Path & path) {
-	try {
-		return ZEK::OutputRootLock::Place(path.str()).isHeld();
-	}
-	catch (std::exception &) {
-		return false;
-	}
+	return KilledRunFiles::rootHeldByThisProcess(path);
 }
 
 /*! True for the process of the number that set an entry aside (or wrote it) in an output root,
@@ -415,7 +411,61 @@ void removeStaleSetAsideResults(const ZEK::Path & resultsDir) {
 	for (const fs::path & entry : setAside)
 		ZEK::OutputRootLock::removeIfHeld(entry.u8string());
 	for (const std::string & name : names)
-		ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(resultsDir.str() + "/" + name));
+		KilledRunFiles::removeLeftFor(ZEK::Path(resultsDir.str() + "/" + name));
+}
+
+/*! What the records of their inputs that runs killed before they put them in place (beside
+	recordFile) name: the names of their result and geometry files. */
+EarlierRecord killedRunsRecords(const ZEK::Path & recordFile) {
+	EarlierRecord names;
+	for (const ZEK::Path & record : KilledRunFiles::uncommittedRecords(recordFile)) {
+		const EarlierRecord read = readEarlierRecord(record);
+		if (!read.m_read)
+			continue;
+		names.m_read = true;
+		names.m_resultNames.insert(names.m_resultNames.end(), read.m_resultNames.begin(), read.m_resultNames.end());
+		names.m_geometryNames.insert(names.m_geometryNames.end(), read.m_geometryNames.begin(), read.m_geometryNames.end());
+	}
+	return names;
+}
+
+/*! True for a name of a file of the results folder a fresh run's first row may set aside: a result
+	file ("*.k6o", "*.k6b"), a geometry file ("*.g6a", "*.g6b"), the geometry report. */
+bool setAsideInResults(const std::string & name) {
+	if (name == "GeometryInfo.txt")
+		return true;
+	if (name.size() <= 4)
+		return false;
+	const std::string extension = name.substr(name.size() - 4);
+	return extension == ".k6o" || extension == ".k6b" || extension == ".g6a" || extension == ".g6b";
+}
+
+/*! Removes what killed runs left below the results of the names (their temporary files, the earlier
+	files they set aside, see KilledRunFiles), and of every file a fresh run's first row sets aside
+	there what they set aside, once this run's files are in place; each file removed is told. */
+void removeKilledRunsFiles(const ZEK::Path & resultsDir, std::vector<std::string> names) {
+	namespace fs = std::filesystem;
+	if (!resultsDir.isValid())
+		return;
+	std::error_code ec;
+	for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string name = nameSetAside(it->path().filename().u8string());
+		if (setAsideInResults(name))
+			names.push_back(name);
+	}
+	std::sort(names.begin(), names.end());
+	names.erase(std::unique(names.begin(), names.end()), names.end());
+	for (const std::string & name : names) {
+		// (a name with a folder in it is none a record's writer made)
+		if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+			continue;
+		for (const ZEK::Path & left : KilledRunFiles::leftFor(ZEK::Path(resultsDir.str() + "/" + name))) {
+			std::error_code removeEc;
+			if (ZEK::OutputRootLock::removeIfHeld(left.str(), removeEc))
+				ZEK::postMessage(ZEK::MessageFormatter("Removed the file '%1' that a killed run left: it is none of "
+					"this run's results.\n").arg(left).str(), ZEK::MessageType::Progress, "[ModelImpl::init]", 1);
+		}
+	}
 }
 
 /*! The result files ("*.k6o", "*.k6b") and the project's geometry files in resultsDir that are
@@ -763,16 +813,38 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	// names them: one the user protected refuses it
 	m_earlierRun = EarlierRunFiles();
 	EarlierRecord earlierRecord;
+	std::vector<std::string> killedRunsGeometry;
 	if (!args.m_restartRequested) {
 		earlierRecord = readEarlierRecord(recordFile);
+		// what runs killed before they put their record in place wrote, as those records name it:
+		// their temporary files go; where no record is at its name (a killed run's first row had
+		// set it aside), also their files they had put in place, whatever the project is called now
+		const EarlierRecord killedRuns = killedRunsRecords(recordFile);
+		const bool noRecordAtItsName = !earlierRecord.m_read && earlierRecord.m_unreadable.empty();
 		// a fresh run killed in its first row after it set the earlier record aside: that record
 		// still tells which files below the root are the earlier run's, and goes with them
-		if (!earlierRecord.m_read && earlierRecord.m_unreadable.empty()) {
+		if (noRecordAtItsName) {
 			const ZEK::Path aside = deadRunsSetAsideRecord(recordFile);
 			if (aside.isValid()) {
 				earlierRecord = readEarlierRecord(aside);
 				m_earlierRun.m_setAsideRecord = aside;
 			}
+		}
+		m_earlierRun.m_killedRunsNames = earlierRecord.m_resultNames;
+		for (const std::vector<std::string> * names : std::initializer_list<const std::vector<std::string> *>{
+				&earlierRecord.m_geometryNames, &killedRuns.m_resultNames, &killedRuns.m_geometryNames })
+			m_earlierRun.m_killedRunsNames.insert(m_earlierRun.m_killedRunsNames.end(), names->begin(), names->end());
+		if (noRecordAtItsName && killedRuns.m_read) {
+			earlierRecord.m_resultNames.insert(earlierRecord.m_resultNames.end(), killedRuns.m_resultNames.begin(),
+											   killedRuns.m_resultNames.end());
+			// (a record of an older version named no geometry file: those of the project's name go
+			// as before, with those the killed runs name)
+			if (earlierRecord.m_read && earlierRecord.m_geometryNames.empty())
+				killedRunsGeometry = killedRuns.m_geometryNames;
+			else
+				earlierRecord.m_geometryNames.insert(earlierRecord.m_geometryNames.end(),
+													 killedRuns.m_geometryNames.begin(), killedRuns.m_geometryNames.end());
+			earlierRecord.m_read = true;
 		}
 		for (const ZEK::Path & path : earlierResultsNotWritten(earlierRecord.m_resultNames, m_dirs.resultsDir,
 															   outputDefinitionFileNames(m_project)))
@@ -838,10 +910,17 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	m_earlierRun.m_results = earlierResultsNotWritten(earlierRecord.m_resultNames, m_dirs.resultsDir, ownResultFileNames());
 	// (the geometry files the record names; a record of an older version names none: then those of
 	// the project's name)
-	if (earlierRecord.m_read)
+	if (earlierRecord.m_read) {
 		m_earlierRun.m_geometryFiles = !earlierRecord.m_geometryNames.empty()
 			? recordedGeometryFiles(earlierRecord.m_geometryNames, m_dirs.resultsDir, ownGeometry)
 			: otherGeometryFiles(m_dirs.resultsDir, m_projectFileName, ownGeometry);
+		if (!killedRunsGeometry.empty()) {
+			std::vector<ZEK::Path> & files = m_earlierRun.m_geometryFiles;
+			for (const ZEK::Path & path : recordedGeometryFiles(killedRunsGeometry, m_dirs.resultsDir, ownGeometry))
+				if (std::none_of(files.begin(), files.end(), [&](const ZEK::Path & f) { return f.str() == path.str(); }))
+					files.push_back(path);
+		}
+	}
 	if (ownGeometry.isValid())
 		refuseWriteProtected(ownGeometry);
 	for (const ZEK::Path & path : m_earlierRun.m_results)
@@ -957,8 +1036,9 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	}
 	const std::vector<std::string> notRemoved = earlier.drop();
 	// what fresh runs killed on the way left of the earlier files they set aside and of their records
+	removeKilledRunsFiles(m_dirs.resultsDir, earlierRun.m_killedRunsNames);
 	removeStaleSetAsideResults(m_dirs.resultsDir);
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(recordFile);
+	KilledRunFiles::removeLeftFor(recordFile);
 	removeKilledRunsRecords(recordFile);
 	// the log files open since the set-up (the progress file) give the earlier files they kept up
 	if (m_dirs.logDir.isValid())
@@ -1062,10 +1142,10 @@ void ModelImpl::putSetUpFilesInPlace() {
 	// what runs killed before they put their record in place left beside it, and what runs killed
 	// while writing this run's result files left beside them (of their names only): a continued run
 	// refused once set up (its check point unreadable) leaves them as they are
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	KilledRunFiles::removeLeftFor(KORVINA::InputRecord::recordFile(m_dirs.rootDir));
 	if (m_dirs.resultsDir.isValid())
 		for (const std::string & name : ownResultFileNames())
-			ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(m_dirs.resultsDir.str() + "/" + name));
+			KilledRunFiles::removeLeftFor(ZEK::Path(m_dirs.resultsDir.str() + "/" + name));
 }
 
 

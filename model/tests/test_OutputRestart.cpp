@@ -249,7 +249,14 @@ struct SineWallRun {
 	}
 
 	void rewrite(const std::string & project) {
-		m_dir.write(m_folder + "/wall.k6p", project);
+		m_dir.write(m_folder + "/" + std::filesystem::path(m_projectFile).filename().string(), project);
+	}
+
+	/*! The project saved as "<name>.k6p" beside the first one, its results still in the root of the
+		first one ("<folder>/wall", given on the command line). */
+	void saveAs(const std::string & name, const std::string & project) {
+		m_projectFile = m_dir.write(m_folder + "/" + name + ".k6p", project);
+		m_outputDir = m_dir.path(m_folder + "/wall");
 	}
 
 	/*! Integrates to the end, continuing from the restart file when asked; restart mode 2 keeps
@@ -259,6 +266,9 @@ struct SineWallRun {
 		std::vector<const char *> argv = { "KorvinaSolver" };
 		if (restart)
 			argv.push_back("-r");
+		const std::string outputDir = "--output-dir=" + m_outputDir;
+		if (!m_outputDir.empty())
+			argv.push_back(outputDir.c_str());
 		argv.push_back(m_projectFile.c_str());
 		args.parse(static_cast<int>(argv.size()), argv.data());
 		Model model;
@@ -314,6 +324,8 @@ struct SineWallRun {
 	KorvinaTest::MessageRecorder	m_messages;
 	/*! When set, run() holds the output root with it, as the solver program does. */
 	ZEK::OutputRootLock *			m_lock = nullptr;
+	/*! The output root given on the command line; empty: the project's own. */
+	std::string						m_outputDir;
 };
 
 /*! The daily outputs with the tolerance of a continued run against an uninterrupted one: the
@@ -1424,7 +1436,8 @@ struct RunningProcess {
 /*! What fresh runs killed in their first row left of the earlier run's record they set aside: after
 	two such runs in a row (the second killed right after it set the first one's aside, or once it set
 	a result file aside too), a record set aside twice (as earlier versions did), one of a process
-	number a running process has now, one that is a link. A killed run leaves the record under a name
+	number a running process has now (the geometry file set aside under that number too), one that
+	is a link. A killed run leaves the record under a name
 	of its own, which the next run knows; the next fresh run (holding the root, as the solver does)
 	takes it for the earlier record and removes with it what it names (the result file this run does
 	not write, the geometry file of the other grid), saying so; nothing set aside or begun by the
@@ -1478,6 +1491,7 @@ TEST(OutputRestart, AFreshRunTakesTheRecordKilledRunsSetAsideWhateverItsName) {
 		case NumberReused:
 			fs::rename(aside, var + "/inputs.txt" + running + running);
 			dir.write("o/wall/results/HeatFluxDailyMin.k6o" + running + running, "earlier rows\n");
+			dir.write("o/wall/results/" + earlierGeometry.front() + running + running, "earlier geometry\n");
 			break;
 		case Link:
 			fs::rename(aside, kept);
@@ -1503,6 +1517,92 @@ TEST(OutputRestart, AFreshRunTakesTheRecordKilledRunsSetAsideWhateverItsName) {
 		if (c.m_kind == Link) {
 			EXPECT_EQ(readFile(kept), record) << "the file the link named";
 		}
+	}
+}
+
+
+/*! A project's run completes; the project saved under another name with another grid runs fresh
+	in the same root and is killed at each rename of its files in turn; then the project saved under
+	a third name, or the killed one again, runs fresh there (holding the root, as the solver does).
+	Whatever the killed run wrote (its files at their names, its temporary files) or set aside (the
+	first run's files, its geometry file among them) goes, each geometry file the last run does not
+	write said removed;
+	only the last run's files are left, beside a user's file that merely looks like a geometry
+	file of the first project. */
+TEST(OutputRestart, AFreshRunTakesWhatAKilledRunOfARenamedProjectLeft) {
+	namespace fs = std::filesystem;
+	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
+	const std::string otherGrid = withReplaced(base, "<XSteps unit=\"m\">0.05 0.05 0.05 0.05<",
+											   "<XSteps unit=\"m\">0.04 0.05 0.05 0.06<");
+	const struct { const char * m_name; const char * m_last; const std::string & m_project; } cases[] = {
+		{ "saved under a third name", "third", base },
+		{ "the killed project again", "second", otherGrid },
+	};
+	for (const auto & c : cases) {
+		bool finished = false;
+		for (int kill = 1; kill < 200 && !finished; ++kill) {
+			SCOPED_TRACE(std::string(c.m_name) + ", killed at rename " + std::to_string(kill));
+			KorvinaTest::ScratchDir dir;
+			SineWallRun run(dir, "o", base);
+			run.run();
+			const std::string results = dir.path("o/wall/results");
+			const std::string users = results + "/wall_111.g6a";
+			dir.write("o/wall/results/wall_111.g6a", "the user's\n");
+			run.saveAs("second", otherGrid);
+			const pid_t child = ::fork();
+			ASSERT_GE(child, 0);
+			if (child == 0) {
+				RENAMES_UNTIL_KILL = kill;
+				try {
+					run.run();
+				}
+				catch (...) {
+					::_exit(1);
+				}
+				::_exit(0);
+			}
+			int status = 0;
+			ASSERT_EQ(::waitpid(child, &status, 0), child);
+			ASSERT_TRUE(WIFEXITED(status)) << status;
+			ASSERT_NE(WEXITSTATUS(status), 1);
+			finished = WEXITSTATUS(status) == 0;
+			// the geometry files of the two runs, at their names or not
+			std::vector<std::string> earlierGeometry;
+			for (const auto & entry : fs::directory_iterator(results)) {
+				const std::string name = entry.path().filename().string();
+				if ((name.compare(0, 5, "wall_") == 0 || name.compare(0, 7, "second_") == 0) && name != "wall_111.g6a"
+					&& name.find(".g6") != std::string::npos)
+					earlierGeometry.push_back(entry.path().string());
+			}
+
+			run.saveAs(c.m_last, c.m_project);
+			ZEK::OutputRootLock lock;
+			run.m_lock = &lock;
+			run.run();
+			run.m_lock = nullptr;
+			lock.release();
+			std::vector<std::string> left;
+			for (const auto & f : resultsAndVar(dir.path("o/wall")))
+				if (f.first.find(".tmp") != std::string::npos || f.first.find(".g6") != std::string::npos)
+					left.push_back(f.first);
+			std::vector<std::string> geometry;
+			for (const auto & entry : fs::directory_iterator(results))
+				if (entry.path().filename().string().compare(0, std::strlen(c.m_last) + 1, std::string(c.m_last) + "_") == 0)
+					geometry.push_back(entry.path().filename().string());
+			ASSERT_EQ(geometry.size(), 1u);
+			EXPECT_EQ(left, (std::vector<std::string>{ "results/" + geometry.front(), "results/wall_111.g6a" }))
+				<< "left of the earlier runs";
+			EXPECT_EQ(readFile(users), "the user's\n");
+			// (those of the run's own geometry file's name are its own to replace)
+			for (const std::string & file : earlierGeometry)
+				if (fs::path(file).filename().string().compare(0, geometry.front().size(), geometry.front()) != 0) {
+					EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Progress, "'" + file + "'"), 1) << file << " not said";
+				}
+			const std::string record = readFile(dir.path("o/wall/var/inputs.txt"));
+			EXPECT_NE(record.find("\t" + geometry.front() + "\n"), std::string::npos) << "the new run's record";
+			EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Warning), 0);
+		}
+		EXPECT_TRUE(finished) << "the run was killed at every rename it makes";
 	}
 }
 

@@ -704,6 +704,9 @@ public:
 		/*! The earlier record a fresh run killed in its first row set aside, taken for the
 			earlier record where none is at its name; invalid when there is none. */
 		ZEK::Path				m_setAsideRecord;
+		/*! The names of the files below the results the earlier record and the records of killed
+			runs that were never put in place name: what killed runs left beside them goes. */
+		std::vector<std::string>	m_killedRunsNames;
 	};
 	EarlierRunFiles								m_earlierRun;
 	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a
