@@ -23,6 +23,7 @@
 #include <sys/statfs.h>
 
 #include <KORVINA/Project.h>
+#include <KORVINA/ProjectText.h>
 #include <KORVINA/SetupChecks.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
@@ -318,9 +319,21 @@ bool KorProjectHandler::read(const QString & fileName) {
 	const QString sketchFile = KorReportSettings::sketchFileName(fileName);
 	clearSketchSettings();
 	try {
-		m_project->readXML(ZEK::Path(fileName.toStdString()));
+		// the bytes are read once: the project is parsed from them and their digest is remembered, so
+		// that what another program writes just after the read is not taken for the project's bytes
+		const ZEK::Path path(fileName.toStdString());
+		QFile file(fileName);
+		QByteArray bytes;
+		const bool bytesRead = QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly)
+			&& (bytes = file.readAll(), file.error() == QFileDevice::NoError);
+		file.close();
+		if (bytesRead)
+			KORVINA::readProjectText(*m_project, bytes.toStdString(), path);
+		else
+			m_project->readXML(path); // names why the file cannot be read
 		m_projectFileName = fileName;
-		rememberProjectFile(fileName, false);
+		rememberProjectFile(fileName, false,
+			bytesRead ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) : QByteArray());
 		m_lastReadTime = QFileInfo(fileName).lastModified();
 	}
 	catch (ZEK::Exception & ex) {
@@ -840,7 +853,7 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 	// folder link replaced by the folder it named): it is the project's file, at its new place
 	if (!now.isEmpty() && now != m_projectFileRead) {
 		const FileIdentity identity = FileIdentity::of(fileName, m_projectFileIdentity);
-		if (m_projectFileIdentity.m_known && identity.sameBytesFileAs(m_projectFileIdentity)) {
+		if (m_projectFileIdentity.m_known && identity.sameLinkedFileAs(m_projectFileIdentity)) {
 			settleCopyUp(m_projectFileIdentity, identity);
 			m_projectFileRead = now;
 			rememberProjectFolder(now, false);
@@ -905,17 +918,27 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 		settleCopyUp(m_projectFileIdentity, identity);
 		return QString();
 	}
-	// copied up or another file in its place: its bytes are not those last read or written
-	if (identity.onlyBytesTell(m_projectFileIdentity))
+	// where only the bytes tell and they cannot be read, that is the reason, not other bytes
+	if (identity.onlyBytesTell(m_projectFileIdentity) && !identity.holdsOtherBytesThan(m_projectFileIdentity))
+		return tr("The project was read from '%1', but the file there cannot be read now, so it cannot be told "
+			"whether it is still the project's file. The project is not saved over it; use Save As to choose the "
+			"file to save it in.").arg(read);
+	// changed in place (also where the identity says it is the very file: a snapshot rolled back, a
+	// disk clone mounted in its place), copied up or another file in its place where only the bytes
+	// tell: its bytes are not those last read or written
+	if (identity.holdsOtherBytesThan(m_projectFileIdentity)
+		&& (identity.onlyBytesTell(m_projectFileIdentity) || identity.sameFileAs(m_projectFileIdentity)))
+	{
 		return tr("The project was read from '%1', but the file there now holds other bytes than those the project "
 			"was last read or saved with: another file has been put in its place, or another program has changed "
 			"it. The project is not saved over it; use Save As to choose the file to save it in.").arg(read);
+	}
 	return tr("The project was read from '%1', but another file has been put in its place since. The project is "
 		"not saved over it; use Save As to choose the file to save it in.").arg(read);
 }
 
 
-void KorProjectHandler::rememberProjectFile(const QString & fileName, bool written) {
+void KorProjectHandler::rememberProjectFile(const QString & fileName, bool written, const QByteArray & digestRead) {
 	m_projectFileRead = QFileInfo(fileName).canonicalFilePath();
 	m_projectFileIdentity = FileIdentity::of(fileName);
 	// a save renames a new file into place: on an overlay it is in the upper layer, as is one found
@@ -924,7 +947,7 @@ void KorProjectHandler::rememberProjectFile(const QString & fileName, bool writt
 		&& (written || KorOverlayUpperLayer::holds(m_projectFileRead));
 	// where the birth time tells nothing (a copy-up on an overlay whose upper layer cannot be found,
 	// a file system that keeps none) only the bytes tell the file from another later
-	m_projectFileIdentity.m_digest = FileIdentity::digestOf(fileName);
+	m_projectFileIdentity.m_digest = digestRead.isEmpty() ? FileIdentity::digestOf(fileName) : digestRead;
 	rememberProjectFolder(m_projectFileRead.isEmpty() ? fileName : m_projectFileRead, written);
 }
 
@@ -991,7 +1014,8 @@ KorProjectHandler::FileIdentity KorProjectHandler::FileIdentity::of(const QStrin
 	const FileIdentity & remembered)
 {
 	FileIdentity identity = of(fileName);
-	if (identity.onlyBytesTell(remembered))
+	// other bytes than those last read or written are refused whatever the identity says
+	if (identity.m_known && remembered.m_known)
 		identity.m_digest = digestOf(fileName);
 	return identity;
 }
@@ -1041,11 +1065,30 @@ bool KorProjectHandler::FileIdentity::onlyBytesTell(const FileIdentity & other) 
 }
 
 
+bool KorProjectHandler::FileIdentity::holdsOtherBytesThan(const FileIdentity & other) const {
+	return m_known && other.m_known && !m_digest.isEmpty() && !other.m_digest.isEmpty() && m_digest != other.m_digest;
+}
+
+
 bool KorProjectHandler::FileIdentity::sameBytesFileAs(const FileIdentity & other) const {
-	// where only the bytes tell, writing over the bytes last read or written loses nothing
+	if (!m_known || !other.m_known)
+		return false;
+	// changed by another program or another file, whatever device, inode and birth time say (a
+	// snapshot rolled back, a disk clone mounted in the disk's place)
+	if (holdsOtherBytesThan(other))
+		return false;
+	// where only the bytes tell, writing over the bytes last read or written loses nothing; where
+	// they cannot be read, the same device and inode is all there is, and the writer decides
 	if (onlyBytesTell(other))
-		return !m_digest.isEmpty() && m_digest == other.m_digest;
+		return (!m_digest.isEmpty() && !other.m_digest.isEmpty())
+			|| (m_device == other.m_device && m_inode == other.m_inode);
 	return sameFileAs(other);
+}
+
+
+bool KorProjectHandler::FileIdentity::sameLinkedFileAs(const FileIdentity & other) const {
+	// a copy the user keeps elsewhere has the same bytes but is another file
+	return m_device == other.m_device && m_inode == other.m_inode && sameBytesFileAs(other);
 }
 
 
@@ -1160,6 +1203,13 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	// a project file that is one file with its backup would be written into the backup and then
 	// removed with it: it becomes a file of its own first
 	if (!KorFileCopy::separateFromBackup(fileName, backupName, why)) {
+		postError(why, FUNC_ID);
+		return false;
+	}
+	// a file with other hard links is refused by the writer: then nothing (no backup) is written
+	struct stat target;
+	if (::stat(QFile::encodeName(fileName).constData(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
+		why = tr("Couldn't write file '%1': the file has other hard links, which replacing it would separate.").arg(fileName);
 		postError(why, FUNC_ID);
 		return false;
 	}

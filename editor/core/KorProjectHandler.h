@@ -147,8 +147,8 @@ public:
 
 		/*! The identity of the regular file the name leads to (unknown for anything else). */
 		static FileIdentity of(const QString & fileName);
-		/*! As of(), with the digest of the file's bytes where only they tell whether it is the file
-			of the identity remembered (see onlyBytesTell()). */
+		/*! As of(), with the digest of the file's bytes (where a file is there and one is remembered):
+			other bytes than those remembered are another file or another program's changes. */
 		static FileIdentity of(const QString & fileName, const FileIdentity & remembered);
 		/*! The identity of the folder the name leads to (unknown for anything else). */
 		static FileIdentity ofFolder(const QString & folderName);
@@ -170,11 +170,20 @@ public:
 			another file may have got the inode number, and the very same file may show another device
 			(mounted again) or another inode number (numbered by a file system in user space). */
 		bool onlyBytesTell(const FileIdentity & other) const;
-		/*! As sameFileAs(), but where only the bytes tell (see onlyBytesTell()) the same file exactly
-			with the same digest, whatever the device and inode: a copy-up or a mount changes no byte,
-			and writing over the bytes last read or written loses nothing; other bytes are another file
-			or changes made by another program. For files only (a folder has no bytes: see sameFileAs()). */
+		/*! As sameFileAs(), but never with other bytes (see holdsOtherBytesThan()), and where only the
+			bytes tell (see onlyBytesTell()) the same file exactly with the same digest, whatever the
+			device and inode: a copy-up or a mount changes no byte, and writing over the bytes last read
+			or written loses nothing. Where either digest is missing (the file cannot be read) there,
+			the same device and inode count, and the writer decides whether it may be written. For files
+			only (a folder has no bytes: see sameFileAs()). */
 		bool sameBytesFileAs(const FileIdentity & other) const;
+		/*! True where both digests are known and differ: the bytes are not those last read or
+			written (another program changed them, or another file is there), whatever the identity. */
+		bool holdsOtherBytesThan(const FileIdentity & other) const;
+		/*! As sameBytesFileAs(), for a name that leads by a link (or a folder moved and a link left)
+			to another path than the one remembered: only the same device and inode count there, equal
+			bytes are not enough (a copy the user keeps elsewhere is another file). */
+		bool sameLinkedFileAs(const FileIdentity & other) const;
 	};
 
 	/*! Marks the project modified and emits modified(). */
@@ -222,8 +231,10 @@ private:
 	/*! For the project's own name: see fileChangedRefusal(). Empty for any other name. */
 	QString fileChangedRefusal(const QString & fileName) const;
 	/*! Remembers the file at the name as the project's: where the name leads and which file it is;
-		written: the editor has just written it (so it is in the upper layer of an overlay). */
-	void rememberProjectFile(const QString & fileName, bool written);
+		written: the editor has just written it (so it is in the upper layer of an overlay). The digest
+		of the bytes the project was parsed from, where given, is remembered as the file's (else the
+		file is read for it). */
+	void rememberProjectFile(const QString & fileName, bool written, const QByteArray & digestRead = QByteArray());
 	/*! Remembers the folder of the file at the name (the project's) as the project's folder. */
 	void rememberProjectFolder(const QString & fileName, bool written) const;
 	/*! Takes the identity seen now for the remembered one when it shows a copy-up (the same file

@@ -1785,11 +1785,13 @@ bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 			savedDigest = fileDigest(name);
 		});
 	// a Save at the question writes only over the very file held, with the bytes it had: another
-	// program's edit (or a file or folder put in its place) is not written over, and the road stops
+	// program's edit (or a file or folder put in its place) is not written over, and the road stops;
+	// which file is the project's is the handler's to tell (device and inode alone cannot: a file
+	// system in user space numbers the very same file anew)
 	auto fileAsHeld = [&]() {
 		if (file.isEmpty()
-			|| ((held == nullptr || held->isAtAsTaken(folder)) && fileIdentity(file) == identityBefore
-				&& fileDigest(file) == digestBefore))
+			|| ((held == nullptr || held->isAtAsTaken(folder)) && QFileInfo(file).isFile()
+				&& m_projectHandler.fileChangedRefusal().isEmpty() && fileDigest(file) == digestBefore))
 		{
 			return true;
 		}

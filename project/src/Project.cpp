@@ -1,4 +1,5 @@
 #include <KORVINA/Project.h>
+#include <KORVINA/ProjectText.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,6 @@ bool isProgramPlaceholder(const std::string & name) {
 void Project::readXML(const ZEK::Path & fileName, bool headerOnly) {
 	const char * const FUNC_ID = "[Project::readXML]";
 
-	TiXmlDocument doc;
 	// only a regular file is read: opening a pipe or a device would wait for a writer
 	std::error_code ec;
 	const std::filesystem::file_status status = std::filesystem::status(fileName.str(), ec);
@@ -44,6 +44,14 @@ void Project::readXML(const ZEK::Path & fileName, bool headerOnly) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of project file:\n%2")
 							 .arg(0).arg("Failed to open file"), FUNC_ID);
 	const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	readProjectText(*this, content, fileName, headerOnly);
+}
+
+
+void readProjectText(Project & project, const std::string & content, const ZEK::Path & fileName, bool headerOnly) {
+	const char * const FUNC_ID = "[Project::readXML]";
+
+	TiXmlDocument doc;
 	// names and references are read as written, whichever program reads: condensed blanks would turn a
 	// reference "Out  side" into "Out side" while the name attribute keeps both blanks, and a project
 	// that runs would no longer run once the editor saved it
@@ -61,15 +69,15 @@ void Project::readXML(const ZEK::Path & fileName, bool headerOnly) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of project file:\n%2")
 							 .arg(doc.ErrorRow()).arg(doc.ErrorDesc()), FUNC_ID);
 
-	m_projectFileNumber = fileName.trailingNumber();
-	m_projectFile = fileName.str();
+	project.m_projectFileNumber = fileName.trailingNumber();
+	project.m_projectFile = fileName.str();
 
 	const TiXmlElement * root = doc.FirstChildElement();
 	if (root == nullptr)
 		return;
 	if (root->ValueStr() != "KorvinaProject")
 		throw ZEK::Exception("Expected KorvinaProject as root node in XML file.", FUNC_ID);
-	readXMLRoot(root, headerOnly);
+	project.readXMLRoot(root, headerOnly);
 }
 
 

@@ -2426,7 +2426,7 @@ private:
 	file, cannot be told from that folder with the file removed, and the file is made anew in it. */
 TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreSavedOver) {
 	enum Change { AnotherProjectAtTheInodeNumber, AnotherProjectAfterOpening, SameBytesRestored, MountedAgain,
-		FolderMadeAnew };
+		FolderMadeAnew, LinkToAnIdenticalCopy, FolderLinkRepointedToAnIdenticalCopy, FolderMovedLinkLeft };
 	const struct {
 		const char *	name;
 		Change			change;
@@ -2437,6 +2437,11 @@ TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreS
 		{ "the same bytes restored under its inode number", SameBytesRestored, true },
 		{ "its file system mounted again under another device number", MountedAgain, true },
 		{ "its folder moved away and made anew under its inode number", FolderMadeAnew, true },
+		// where the name leads by a link to another path, equal bytes are not enough: a copy the user
+		// keeps is not the project's file
+		{ "replaced by a link to an identical copy kept elsewhere", LinkToAnIdenticalCopy, false },
+		{ "its folder link repointed to a folder with an identical copy", FolderLinkRepointedToAnIdenticalCopy, false },
+		{ "its folder moved and a link left at the old place", FolderMovedLinkLeft, true },
 	};
 	const std::string otherText = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string()) + "<!-- another project -->\n";
 	int mounted = 0;
@@ -2450,8 +2455,14 @@ TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreS
 			if (unborn.folder().empty())
 				continue;
 			++mounted;
-			const std::string folder = unborn.folder() + (c.change == FolderMadeAnew ? "/sub" : "");
+			const bool inSub = c.change == FolderMadeAnew || c.change == FolderLinkRepointedToAnIdenticalCopy
+				|| c.change == FolderMovedLinkLeft;
+			const std::string folder = unborn.folder() + (inSub ? "/sub" : "");
 			const std::string file = folder + "/Wall1D.k6p";
+			if (c.change == FolderLinkRepointedToAnIdenticalCopy) {
+				fs::create_directories(unborn.folder() + "/real");
+				fs::create_directory_symlink(unborn.folder() + "/real", folder);
+			}
 			fs::create_directories(folder);
 			fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", file);
 			struct statx st;
@@ -2465,6 +2476,7 @@ TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreS
 				ASSERT_EQ(0, handler().saveProject(nullptr, q(file), true));
 				fs::remove(file + ".bak");
 			}
+			const QString readBefore = QFileInfo(q(file)).canonicalFilePath();
 			bool done = false;
 			if (c.change == MountedAgain) {
 				struct stat before;
@@ -2476,6 +2488,24 @@ TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreS
 			else if (c.change == FolderMadeAnew) {
 				done = ScratchUnbornFileSystem::makeAnewAtItsInodeNumber(folder,
 					m_dir.path("away" + std::to_string(throughFuse)));
+			}
+			else if (c.change == LinkToAnIdenticalCopy) {
+				fs::copy_file(file, folder + "/kept-copy.k6p");
+				fs::remove(file);
+				fs::create_symlink(folder + "/kept-copy.k6p", file);
+				done = true;
+			}
+			else if (c.change == FolderLinkRepointedToAnIdenticalCopy) {
+				fs::create_directories(unborn.folder() + "/copy");
+				fs::copy_file(file, unborn.folder() + "/copy/Wall1D.k6p");
+				fs::remove(folder);
+				fs::create_directory_symlink(unborn.folder() + "/copy", folder);
+				done = true;
+			}
+			else if (c.change == FolderMovedLinkLeft) {
+				fs::rename(folder, unborn.folder() + "/moved");
+				fs::create_directory_symlink(unborn.folder() + "/moved", folder);
+				done = true;
 			}
 			else {
 				done = ScratchUnbornFileSystem::putAtItsInodeNumber(file,
@@ -2498,10 +2528,18 @@ TEST_F(KorProjectHandlerTest, WithoutBirthTimesOnlyTheBytesLastReadOrWrittenAreS
 				EXPECT_FALSE(handler().isModified());
 			}
 			else {
-				const QString reason = QString("The project was read from '%1', but the file there now holds other "
+				QString reason = QString("The project was read from '%1', but the file there now holds other "
 					"bytes than those the project was last read or saved with: another file has been put in its place, "
 					"or another program has changed it. The project is not saved over it; use Save As to choose the "
 					"file to save it in.").arg(QFileInfo(q(file)).canonicalFilePath());
+				if (c.change == LinkToAnIdenticalCopy)
+					reason = QString("The project was read from '%1', but '%2' is now a link to '%3'. The project is not "
+						"saved through it; use Save As to choose the file to save it in.").arg(readBefore, q(file),
+						QFileInfo(q(folder + "/kept-copy.k6p")).canonicalFilePath());
+				else if (c.change == FolderLinkRepointedToAnIdenticalCopy)
+					reason = QString("The project was read from '%1', but '%2' now names '%3'. The project is not saved "
+						"there; use Save As to choose the file to save it in.").arg(readBefore, q(file),
+						QFileInfo(q(unborn.folder() + "/copy/Wall1D.k6p")).canonicalFilePath());
 				EXPECT_EQ(reason, handler().fileChangedRefusal());
 				EXPECT_EQ(1, handler().saveProject(nullptr, q(file), true));
 				EXPECT_EQ(1, m_boxes.critical.size());
@@ -2610,8 +2648,9 @@ TEST(KorProjectHandlerFileIdentity, TheSameFileChangedInPlaceOrMountedAgainIsThe
 /*! Where device, inode and birth time cannot tell (an overlay, neither identity settled, the same
 	inode with another birth time: a copy-up or another file at the inode number; no birth time on
 	either, on any file system), the bytes do: the same digest as the editor last read or wrote is the
-	same file whatever the device and inode, other bytes (or none known) are not. Where the identity
-	tells, the bytes change nothing. */
+	same file whatever the device and inode; bytes that cannot be read are no other bytes (the same
+	device and inode count there, the writer decides). Other bytes are never the same file, whatever
+	the identity says. Reached by a link to another path, only the same device and inode count. */
 TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 	using Identity = KorProjectHandler::FileIdentity;
 	const QByteArray ours = QCryptographicHash::hash("the project as read", QCryptographicHash::Sha256);
@@ -2652,14 +2691,20 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 			identity(7, 200, true, false, ours), true, true },
 		{ "on an overlay, a new birth time with other bytes", identity(7, 100, true, false, ours),
 			identity(7, 200, true, false, theirs), true, false },
+		// bytes that cannot be read are no other bytes: the same device and inode, the writer decides
 		{ "on an overlay, a new birth time, the bytes not known before", identity(7, 100, true, false, QByteArray()),
-			identity(7, 200, true, false, theirs), true, false },
+			identity(7, 200, true, false, theirs), true, true },
 		{ "on an overlay, a new birth time, the bytes not readable now", identity(7, 100, true, false, ours),
-			identity(7, 200, true, false, QByteArray()), true, false },
+			identity(7, 200, true, false, QByteArray()), true, true },
+		{ "on an overlay, a new birth time under another inode, the bytes not readable now",
+			identity(7, 100, true, false, ours), identity(8, 100, true, false, QByteArray()), false, false },
 		{ "on an overlay, settled: a new birth time with the same bytes", identity(7, 100, true, true, ours),
 			identity(7, 200, true, false, ours), false, false },
+		// other bytes are refused whatever the identity says
 		{ "on an overlay, the same birth time with other bytes (edited in place)", identity(7, 100, true, false, ours),
-			identity(7, 100, true, false, theirs), false, true },
+			identity(7, 100, true, false, theirs), false, false },
+		{ "with birth times, the same file with other bytes (a disk clone mounted in its place)",
+			identity(7, 100, false, false, ours), identity(7, 100, false, false, theirs), false, false },
 		{ "on an overlay, another inode with the same bytes", identity(7, 100, true, false, ours),
 			identity(8, 100, true, false, ours), false, false },
 		{ "elsewhere a new birth time with the same bytes", identity(7, 100, false, false, ours),
@@ -2687,7 +2732,11 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 		{ "elsewhere without birth time, another device with other bytes", unborn(identity(7, 0, false, false, ours)),
 			onDevice(unborn(identity(7, 0, false, false, theirs)), 2050), true, false },
 		{ "without birth time, the bytes not known before", unborn(identity(7, 0, false, false, QByteArray())),
-			unborn(identity(7, 0, false, false, QByteArray())), true, false },
+			unborn(identity(7, 0, false, false, QByteArray())), true, true },
+		{ "without birth time, the bytes not readable now (write-only)", unborn(identity(7, 0, false, false, ours)),
+			unborn(identity(7, 0, false, false, QByteArray())), true, true },
+		{ "without birth time, another inode, the bytes not readable now", unborn(identity(7, 0, false, false, ours)),
+			unborn(identity(8, 0, false, false, QByteArray())), true, false },
 		{ "the birth time known only before (copied up to an upper layer without them), the same bytes",
 			identity(7, 100, true, false, ours), unborn(identity(7, 0, true, false, ours)), true, true },
 		{ "the birth time known only before, other bytes", identity(7, 100, true, false, ours),
@@ -2696,7 +2745,9 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 		{ "with birth times, another inode with the same bytes", identity(7, 100, false, false, ours),
 			identity(8, 100, false, false, ours), false, false },
 		{ "with birth times, mounted again under another device", identity(7, 100, false, false, ours),
-			onDevice(identity(7, 100, false, false, theirs), 2050), false, true },
+			onDevice(identity(7, 100, false, false, ours), 2050), false, true },
+		{ "with birth times, another device with other bytes (a snapshot rolled back, edited by another program)",
+			identity(7, 100, false, false, ours), onDevice(identity(7, 100, false, false, theirs), 2050), false, false },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -2704,6 +2755,11 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 		EXPECT_EQ(c.onlyBytes, c.before.onlyBytesTell(c.now));
 		EXPECT_EQ(c.same, c.now.sameBytesFileAs(c.before));
 		EXPECT_EQ(c.same, c.before.sameBytesFileAs(c.now));
+		// reached by a link to another path, only the same device and inode count
+		const bool sameInode = c.now.m_device == c.before.m_device && c.now.m_inode == c.before.m_inode;
+		EXPECT_EQ(c.same && sameInode, c.now.sameLinkedFileAs(c.before));
+		const bool otherBytes = !c.now.m_digest.isEmpty() && !c.before.m_digest.isEmpty() && c.now.m_digest != c.before.m_digest;
+		EXPECT_EQ(otherBytes, c.now.holdsOtherBytesThan(c.before));
 	}
 
 	// the digest is taken of the file at the name only where the bytes are needed
@@ -2714,7 +2770,8 @@ TEST(KorProjectHandlerFileIdentity, WhereOnlyTheBytesTellTheyDecide) {
 	EXPECT_TRUE(Identity::digestOf(q(dir.str() + "/missing.k6p")).isEmpty());
 	Identity remembered = Identity::of(q(file));
 	ASSERT_TRUE(remembered.m_known);
-	EXPECT_TRUE(Identity::of(q(file), remembered).m_digest.isEmpty());
+	EXPECT_EQ(ours, Identity::of(q(file), remembered).m_digest) << "other bytes are refused whatever the identity";
+	EXPECT_TRUE(Identity::of(q(file), Identity()).m_digest.isEmpty()) << "nothing remembered to compare with";
 	remembered.m_bornChangesInPlace = true;
 	remembered.m_bornKnown = true;
 	remembered.m_bornSeconds += 1;
@@ -2828,5 +2885,52 @@ TEST_F(KorProjectHandlerTest, AProjectFileThatIsItsOwnBackupIsSavedAndNotLost) {
 		handler().loadProject(nullptr, q(project.string()), false);
 		EXPECT_TRUE(handler().isValid());
 		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! A project file with another hard link beside it is refused by the writer (replacing it would
+	separate the names): nothing is written then, neither a backup nor over an older one, through a
+	link to it or at its own name; the other name keeps its bytes. */
+TEST_F(KorProjectHandlerTest, ASaveRefusedForAHardLinkWritesNothing) {
+	const std::string original = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string());
+	for (const bool olderBackup : { false, true }) {
+		for (const bool throughLink : { false, true }) {
+			SCOPED_TRACE(std::string(olderBackup ? "an older backup there" : "no backup") + (throughLink ? ", through a link" : ""));
+			const fs::path folder = fs::path(m_dir.str()) / ("hard" + std::to_string(olderBackup) + std::to_string(throughLink));
+			fs::create_directories(folder);
+			const fs::path file = folder / "Wall1D.k6p";
+			fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", file);
+			const fs::path name = throughLink ? folder / "Link.k6p" : file;
+			if (throughLink)
+				fs::create_symlink(file, name);
+			if (olderBackup)
+				std::ofstream((name.string() + ".bak"), std::ios::binary) << "the older backup";
+			handler().loadProject(nullptr, q(name.string()), false);
+			ASSERT_TRUE(handler().isValid());
+			fs::create_hard_link(file, folder / "other-name.k6p");
+			handler().project().m_projectName = "saved";
+			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			m_boxes = Boxes();
+			EXPECT_EQ(1, handler().saveProject(nullptr, q(name.string()), true));
+			ASSERT_EQ(1, m_boxes.critical.size());
+			EXPECT_TRUE(m_boxes.critical.value(0).contains("the file has other hard links")) << m_boxes.critical.value(0).toStdString();
+			EXPECT_EQ(original, fileContents(file.string()));
+			EXPECT_EQ(original, fileContents((folder / "other-name.k6p").string()));
+			EXPECT_EQ(2u, fs::hard_link_count(file));
+			if (olderBackup) {
+				EXPECT_EQ("the older backup", fileContents(name.string() + ".bak"));
+			}
+			else {
+				EXPECT_FALSE(fs::exists(fs::symlink_status(name.string() + ".bak")));
+			}
+			if (throughLink) {
+				EXPECT_FALSE(fs::exists(file.string() + ".bak"));
+			}
+			EXPECT_TRUE(handler().isModified());
+			Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+				QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+			EXPECT_TRUE(handler().closeProject(nullptr));
+		}
 	}
 }
