@@ -703,6 +703,10 @@ std::vector<Interface> generatedInterfaces() {
 			case Interface::IT_GroundContact:
 				i.m_climateTypeGround = static_cast<Interface::climateTypeGround_t>(model);
 				break;
+			case Interface::IT_External:
+				// (the solver's check takes an interface to an external model only with its area)
+				i.m_para[Interface::IP_Area] = ZEK::Parameter("Area", 2.5114475, "m2");
+				break;
 			default:
 				break;
 		}
