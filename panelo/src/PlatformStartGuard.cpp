@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <QGuiApplication>
@@ -14,8 +15,9 @@
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
-/*! What Qt has said while the application object is made. */
+/*! What Qt has said while the application object is made (its threads may say it too). */
 std::vector<std::string> qtTexts;
+std::mutex qtTextsMutex;
 /*! The platform Qt starts and the display it connects to, as the arguments and the environment name them. */
 bool platformIsX11 = true;
 std::string displayName;
@@ -99,7 +101,10 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	programName = program != nullptr ? program + 1 : (argc > 0 && argv[0] != nullptr ? argv[0] : "The program");
 	platformIsX11 = qtPlatformIsX11(argc, argv);
 	displayName = qtDisplayName(argc, argv);
-	qtTexts.clear();
+	{
+		std::lock_guard<std::mutex> lock(qtTextsMutex);
+		qtTexts.clear();
+	}
 	previousHandler = qInstallMessageHandler(&PlatformStartGuard::handle);
 	m_guarding = true;
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
@@ -165,6 +170,7 @@ void PlatformStartGuard::restoreHandler() {
 	m_guarding = false;
 	qInstallMessageHandler(previousHandler);
 	previousHandler = nullptr;
+	std::lock_guard<std::mutex> lock(qtTextsMutex);
 	qtTexts.clear();
 }
 
@@ -214,7 +220,10 @@ void PlatformStartGuard::fail(const std::string & message) {
 
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & context, const QString & text) {
 	if (type != QtFatalMsg) {
-		qtTexts.push_back(text.toStdString());
+		{
+			std::lock_guard<std::mutex> lock(qtTextsMutex);
+			qtTexts.push_back(text.toStdString());
+		}
 		if (previousHandler != nullptr)
 			previousHandler(type, context, text);
 		else
@@ -222,7 +231,12 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & conte
 		return;
 	}
 	// the only fatal message while the application object is made: no platform could be started
-	fail(failureMessage(programName, qtTexts, text.toStdString(), platformIsX11, displayName));
+	std::vector<std::string> said;
+	{
+		std::lock_guard<std::mutex> lock(qtTextsMutex);
+		said = qtTexts;
+	}
+	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName));
 }
 
 } // namespace Panelo
