@@ -21,6 +21,8 @@ std::mutex qtTextsMutex;
 /*! The platform Qt starts and the display it connects to, as the arguments and the environment name them. */
 bool platformIsX11 = true;
 std::string displayName;
+/*! The display answered the guard before Qt connected to it. */
+bool displayAnswered = false;
 /*! The program's name, as its first argument gives it. */
 std::string programName;
 
@@ -108,9 +110,13 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	previousHandler = qInstallMessageHandler(&PlatformStartGuard::handle);
 	m_guarding = true;
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
-	if (platformIsX11 && !displayName.empty()
-		&& XDisplayAnswer::ask(displayName, ANSWER_TIMEOUT_MS) == XDisplayAnswer::Silent)
-		fail(silentDisplayMessage(programName, displayName));
+	displayAnswered = false;
+	if (platformIsX11 && !displayName.empty()) {
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName, ANSWER_TIMEOUT_MS);
+		if (answer == XDisplayAnswer::Silent)
+			fail(silentDisplayMessage(programName, displayName));
+		displayAnswered = answer == XDisplayAnswer::Answers;
+	}
 }
 
 
@@ -176,7 +182,8 @@ void PlatformStartGuard::restoreHandler() {
 
 
 std::string PlatformStartGuard::failureMessage(const std::string & program, const std::vector<std::string> & texts,
-											   const std::string & fatalText, bool x11, const std::string & display) {
+											   const std::string & fatalText, bool x11, const std::string & display,
+											   bool displayLost) {
 	// the platforms Qt tried in turn and could not start
 	std::string platforms;
 	bool x11Failed = false;
@@ -193,6 +200,8 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 	if (x11Failed || (platforms.empty() && x11)) {
 		if (display.empty())
 			return program + " cannot be started: no display is named (DISPLAY is not set).";
+		if (displayLost)
+			return program + " cannot be started: the display '" + display + "' was lost.";
 		return program + " cannot be started: the display '" + display + "' cannot be reached.";
 	}
 	if (!platforms.empty())
@@ -236,7 +245,9 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & conte
 		std::lock_guard<std::mutex> lock(qtTextsMutex);
 		said = qtTexts;
 	}
-	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName));
+	// a display that answered before and no longer does went while Qt set up its platform on it
+	const bool lost = displayAnswered && XDisplayAnswer::ask(displayName, LOST_TIMEOUT_MS) != XDisplayAnswer::Answers;
+	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName, lost));
 }
 
 } // namespace Panelo

@@ -162,6 +162,7 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		bool x11;
 		const char * display;
 		std::string message;
+		bool lost = false;
 	} rows[] = {
 		{ "X11, display gone", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5",
 		  "the display ':5' cannot be reached." },
@@ -178,10 +179,18 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		{ "a platform's own fatal word", { "EGLFS: Failed to open /dev/dri/card0" }, "Could not open egl display\n", false, "",
 		  "Could not open egl display" },
 		{ "foreseen X11, nothing said", {}, fatal, true, ":5", "the display ':5' cannot be reached." },
+		// (it answered the guard, and had gone when Qt failed on it)
+		{ "X11, display lost while set up", { "failed to compile a keymap", said(notLoaded, "xcb") }, fatal, true, ":5",
+		  "the display ':5' was lost.", true },
+		{ "X11, display lost before it was reached", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal,
+		  true, ":5", "the display ':5' was lost.", true },
+		{ "X11, none named, nothing lost", { said(notLoaded, "xcb") }, fatal, true, "", "no display is named (DISPLAY is not set).",
+		  true },
+		{ "not X11, nothing lost", { said(notFound, "nosuch") }, fatal, false, ":5", "the platform 'nosuch' cannot be found.", true },
 	};
 	for (const auto & row : rows) {
 		SCOPED_TRACE(row.name);
-		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display),
+		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display, row.lost),
 				  "Korvina6 cannot be started: " + row.message);
 	}
 	EXPECT_EQ(Panelo::PlatformStartGuard::silentDisplayMessage("KorvinaSolverUI", ":7"),

@@ -66,10 +66,10 @@ enum class Moment {
 } // namespace
 
 
-/*! The editor's X server ends at every moment of its start (before it is reached, while the
-	splash's window is made, while the main window is made and shown, once it runs): the editor
-	never crashes, says which display it lost (or, before it reached it, that it cannot reach it),
-	ends with 1 and leaves its settings as they were. */
+/*! The editor's X server ends at every moment of its start (before it is reached, while Qt sets up
+	its platform on it, while the splash's window is made, while the main window is made and shown,
+	once it runs): the editor never crashes, says which display it lost (or, before it reached it,
+	that it cannot reach it), ends with 1 and leaves its settings as they were. */
 TEST(Korvina6DisplayLoss, AServerEndingAtAnyMomentOfTheStartEndsTheEditorWithItsMessage) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -157,8 +157,10 @@ TEST(Korvina6DisplayLoss, AServerEndingAtAnyMomentOfTheStartEndsTheEditorWithIts
 		const std::string display = server.display().toStdString();
 		const std::string lost = "Korvina6 ended: the display '" + display + "' was lost.";
 		const std::string unreachable = "Korvina6 cannot be started: the display '" + display + "' cannot be reached.";
-		EXPECT_TRUE(output.find(lost) != std::string::npos || (row.moment == Moment::Delay
-			&& output.find(unreachable) != std::string::npos)) << output;
+		// (lost while Qt sets up its platform on it, once reached: the program has not yet started)
+		const std::string lostAtStart = "Korvina6 cannot be started: the display '" + display + "' was lost.";
+		EXPECT_TRUE(output.find(lost) != std::string::npos || output.find(lostAtStart) != std::string::npos
+			|| (row.moment == Moment::Delay && output.find(unreachable) != std::string::npos)) << output;
 		EXPECT_EQ(filesBelow(root + "/config"), before) << output;
 	}
 }

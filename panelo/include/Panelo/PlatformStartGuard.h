@@ -18,6 +18,8 @@ class PlatformStartGuard {
 public:
 	/*! The longest wait for the X display's answer, in milliseconds. */
 	static const int ANSWER_TIMEOUT_MS = 5000;
+	/*! The longest wait for the answer of a display that answered before Qt failed on it. */
+	static const int LOST_TIMEOUT_MS = 1000;
 
 	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform").
 		When Qt is to start its X11 platform, the display is asked first whether it answers. */
@@ -43,10 +45,12 @@ public:
 	/*! The message of the program for a window system that failed to start. qtTexts: what Qt said
 		while the application object was made (its words on each platform it could not start);
 		fatalText: Qt's last word; x11: Qt was to start its X11 platform, on that display (empty:
-		none named). A failed X11 platform is said by its display, other platforms by their names,
-		and else Qt's last word is given. */
+		none named); displayLost: the display answered before Qt connected and no longer does. A
+		failed X11 platform is said by its display, other platforms by their names, and else Qt's
+		last word is given. */
 	static std::string failureMessage(const std::string & program, const std::vector<std::string> & qtTexts,
-									  const std::string & fatalText, bool x11, const std::string & displayName);
+									  const std::string & fatalText, bool x11, const std::string & displayName,
+									  bool displayLost = false);
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose platform started without any screen. */
