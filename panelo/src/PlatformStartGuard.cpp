@@ -23,6 +23,8 @@ bool platformIsX11 = true;
 std::string displayName;
 /*! The display answered the guard before Qt connected to it. */
 bool displayAnswered = false;
+/*! True while a guard guards the making of the application object. */
+bool guarding = false;
 /*! The program's name, as its first argument gives it. */
 std::string programName;
 
@@ -94,6 +96,18 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 	return true;
 }
 
+/*! The X library ends the process with exit() when the connection Qt is setting up breaks (the
+	server ended meanwhile), before Qt's own handler is there: the program says it lost the display
+	and ends without the static objects, which the half-made platform still uses. */
+void endOfProcessWhileGuarding() {
+	if (!guarding || !platformIsX11 || !displayAnswered)
+		return;
+	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName, true);
+	std::fprintf(stderr, "%s\n", message.c_str());
+	std::fflush(nullptr);
+	std::_Exit(1);
+}
+
 } // namespace
 
 namespace Panelo {
@@ -109,6 +123,9 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	}
 	previousHandler = qInstallMessageHandler(&PlatformStartGuard::handle);
 	m_guarding = true;
+	guarding = true;
+	static const bool endRegistered = std::atexit(&endOfProcessWhileGuarding) == 0;
+	(void)endRegistered;
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
 	displayAnswered = false;
 	if (platformIsX11 && !displayName.empty()) {
@@ -174,6 +191,7 @@ void PlatformStartGuard::restoreHandler() {
 	if (!m_guarding)
 		return;
 	m_guarding = false;
+	guarding = false;
 	qInstallMessageHandler(previousHandler);
 	previousHandler = nullptr;
 	std::lock_guard<std::mutex> lock(qtTextsMutex);
