@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <Panelo/PlatformStartGuard.h>
+#include <Panelo/XDisplayAnswer.h>
+
+#include "../../solverui/tests/OwnXServer.h"
 
 namespace {
 
@@ -95,6 +100,8 @@ TEST(PlatformStartGuard, TellsWhetherQtStartsItsX11Platform) {
 		std::vector<std::string> args;
 		const char * env;		// QT_QPA_PLATFORM (null: not set)
 		bool x11;
+		const char * session = nullptr;		// XDG_SESSION_TYPE (null: not set)
+		const char * desktop = nullptr;		// XDG_CURRENT_DESKTOP (null: not set)
 	} rows[] = {
 		{ {}, nullptr, true },
 		{ {}, "", true },
@@ -110,11 +117,109 @@ TEST(PlatformStartGuard, TellsWhetherQtStartsItsX11Platform) {
 		{ { "-platform", "XCB" }, "offscreen", true },
 		{ { "-platform", "offscreen", "-platform", "xcb" }, "offscreen", true },
 		{ { "-platform" }, "offscreen", false },
+		// an empty -platform names no platform (Qt looks for one named ""), an empty variable none
+		{ { "-platform", "" }, nullptr, false },
+		{ { "-platform", "" }, "xcb", false },
+		{ { "-platform", "xcb", "-platform", "" }, nullptr, false },
+		{ {}, "linuxfb:fb=/dev/null", false },
+		{ {}, "nosuch;linuxfb", false },
+		{ {}, ";xcb", true },
+		// without a name, Qt follows a Wayland session, except GNOME's
+		{ {}, nullptr, false, "wayland" },
+		{ {}, "", false, "Wayland" },
+		{ {}, nullptr, true, "wayland", "ubuntu:GNOME" },
+		{ {}, "xcb", true, "wayland" },
+		{ {}, nullptr, true, "x11" },
+		{ {}, nullptr, true, "tty" },
 	};
 	for (const auto & row : rows) {
 		Arguments a(row.args);
-		SCOPED_TRACE(::testing::PrintToString(row.args) + " QT_QPA_PLATFORM=" + (row.env != nullptr ? row.env : "(not set)"));
+		SCOPED_TRACE(::testing::PrintToString(row.args) + " QT_QPA_PLATFORM=" + (row.env != nullptr ? row.env : "(not set)")
+			+ " XDG_SESSION_TYPE=" + (row.session != nullptr ? row.session : "(not set)"));
 		ScopedEnv platform("QT_QPA_PLATFORM", row.env);
+		ScopedEnv session("XDG_SESSION_TYPE", row.session);
+		ScopedEnv desktop("XDG_CURRENT_DESKTOP", row.desktop);
+		ScopedEnv sessionDesktop("XDG_SESSION_DESKTOP", nullptr);
 		EXPECT_EQ(Panelo::PlatformStartGuard::qtPlatformIsX11(a.argc(), a.argv()), row.x11);
 	}
 }
+
+
+TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
+	// what Qt 5.15 says while the application object is made, and its fatal word at the end
+	const std::string fatal = "This application failed to start because no Qt platform plugin could be initialized. "
+		"Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: linuxfb, xcb.\n";
+	const std::string notFound = "Could not find the Qt platform plugin \"%\" in \"\"";
+	const std::string notLoaded = "Could not load the Qt platform plugin \"%\" in \"\" even though it was found.";
+	const auto said = [](const std::string & pattern, const std::string & name) {
+		std::string text = pattern;
+		return text.replace(text.find('%'), 1, name);
+	};
+	const struct {
+		const char * name;
+		std::vector<std::string> texts;
+		std::string fatalText;
+		bool x11;
+		const char * display;
+		std::string message;
+		bool lost = false;
+	} rows[] = {
+		{ "X11, display gone", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5",
+		  "the display ':5' cannot be reached." },
+		{ "X11, none named", { "could not connect to display ", said(notLoaded, "xcb") }, fatal, true, "",
+		  "no display is named (DISPLAY is not set)." },
+		{ "X11 after another", { said(notFound, "wayland"), said(notLoaded, "xcb") }, fatal, true, ":5",
+		  "the display ':5' cannot be reached." },
+		{ "X11 said so, not foreseen", { said(notLoaded, "xcb") }, fatal, false, ":5", "the display ':5' cannot be reached." },
+		{ "empty name", { said(notFound, "") }, fatal, true, ":5", "the platform '' cannot be found." },
+		{ "unknown name", { "QStandardPaths: XDG_RUNTIME_DIR not set", said(notFound, "nosuch") }, fatal, false, ":5",
+		  "the platform 'nosuch' cannot be found." },
+		{ "a list of two", { said(notFound, "nosuch"), said(notLoaded, "eglfs") }, fatal, false, ":5",
+		  "the platform 'nosuch' cannot be found; the platform 'eglfs' cannot be started." },
+		{ "a platform's own fatal word", { "EGLFS: Failed to open /dev/dri/card0" }, "Could not open egl display\n", false, "",
+		  "Could not open egl display" },
+		{ "foreseen X11, nothing said", {}, fatal, true, ":5", "the display ':5' cannot be reached." },
+		// (it answered the guard, and had gone when Qt failed on it)
+		{ "X11, display lost while set up", { "failed to compile a keymap", said(notLoaded, "xcb") }, fatal, true, ":5",
+		  "the display ':5' was lost.", true },
+		{ "X11, display lost before it was reached", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal,
+		  true, ":5", "the display ':5' was lost.", true },
+		{ "X11, none named, nothing lost", { said(notLoaded, "xcb") }, fatal, true, "", "no display is named (DISPLAY is not set).",
+		  true },
+		{ "not X11, nothing lost", { said(notFound, "nosuch") }, fatal, false, ":5", "the platform 'nosuch' cannot be found.", true },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display, row.lost),
+				  "Korvina6 cannot be started: " + row.message);
+	}
+	EXPECT_EQ(Panelo::PlatformStartGuard::silentDisplayMessage("KorvinaSolverUI", ":7"),
+			  "KorvinaSolverUI cannot be started: the display ':7' does not answer.");
+	EXPECT_EQ(Panelo::PlatformStartGuard::noScreenMessage("KorvinaSolverUI", "linuxfb"),
+			  "KorvinaSolverUI cannot be started: the platform 'linuxfb' has no screen.");
+}
+
+
+#ifdef KORVINA_HAVE_XCB
+TEST(XDisplayAnswer, TellsAnAnsweringServerFromASilentOneAndFromNone) {
+	// a stopped server takes the connection and never answers: the question ends all the same
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer server;
+	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+	const std::string display = server.display().toStdString();
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 20000), Panelo::XDisplayAnswer::Answers);
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display + ".0", 20000), Panelo::XDisplayAnswer::Answers);
+	const pid_t pid = static_cast<pid_t>(server.processId());
+	ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+	const Panelo::XDisplayAnswer::Result stopped = Panelo::XDisplayAnswer::ask(display, 300);
+	::kill(pid, SIGCONT);
+	EXPECT_EQ(stopped, Panelo::XDisplayAnswer::Silent);
+	// (the server answers again once it goes on)
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 20000), Panelo::XDisplayAnswer::Answers);
+	server.end();
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 20000), Panelo::XDisplayAnswer::Unreachable);
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask("", 20000), Panelo::XDisplayAnswer::Unreachable);
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask("no such display", 20000), Panelo::XDisplayAnswer::Unreachable);
+}
+#endif

@@ -45,6 +45,8 @@ public:
 
 	/*! Empty when no server could be started. */
 	const QString & display() const { return m_display; }
+	/*! The server's process (to stop it, as a server that hangs). */
+	qint64 processId() const { return m_server.processId(); }
 	/*! Ends the server as a desktop session that closes does. */
 	void end() {
 		if (m_server.state() == QProcess::NotRunning)

@@ -803,6 +803,7 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 			const std::string log = SolverRun::readFile(screenlog);
 			ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
 			EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
+			EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
 
 			std::map<std::string, std::string> after = filesBelow(root);
 			for (const auto & f : after) {
@@ -848,9 +849,6 @@ TEST(KorvinaSolverUIProcess, ALostDisplayEndsTheRunAsAStopOrAsComplete) {
 }
 
 
-/*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
-	-display, has no server): the program says it cannot reach the display, names it, and ends with
-	1, for help too; it does not abort, and no run starts. */
 #ifdef KORVINA_HAVE_XCB
 /*! The geometries of the mapped windows directly below the root window of the display. */
 std::vector<std::pair<QPoint, QSize>> topLevelWindows(const QString & display) {
@@ -914,30 +912,67 @@ TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
 #endif
 
 
+/*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
+	-display, has no server, or its server hangs), or a platform that cannot be started (unknown,
+	named empty, without a screen; by -platform, QT_QPA_PLATFORM or in a list to try): the program
+	says why, names the display or the platform, and ends with 1, for help too; it neither waits
+	nor aborts, and no run starts. */
 TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
-	// (a display whose server has ended: nothing answers there)
+	// a server that is there, and one that takes connections and never answers (it hangs)
+	OwnXServer live;
+	ASSERT_FALSE(live.display().isEmpty()) << "Xvfb did not start";
+	OwnXServer hung;
+	ASSERT_FALSE(hung.display().isEmpty()) << "Xvfb did not start";
+	const pid_t hungPid = static_cast<pid_t>(hung.processId());
+	ASSERT_EQ(::kill(hungPid, SIGSTOP), 0);
+	struct Resume {
+		pid_t pid;
+		~Resume() { ::kill(pid, SIGCONT); }
+	} resume{ hungPid };
+	// (a display whose server has ended, after the others took theirs: nothing answers there)
 	QString gone;
 	{
 		OwnXServer server;
 		ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
 		gone = server.display();
 	}
-	const std::string named = "KorvinaSolverUI cannot be started: the display '" + gone.toStdString() + "' cannot be reached.";
-	const std::string none = "KorvinaSolverUI cannot be started: no display is named (DISPLAY is not set).";
+	enum class Server { None, Gone, Live, Hung };
+	const auto displayOf = [&](Server server) {
+		return server == Server::Gone ? gone : server == Server::Live ? live.display() : hung.display();
+	};
+	const std::string named = "the display '%1' cannot be reached.";
+	const std::string none = "no display is named (DISPLAY is not set).";
+	const std::string silent = "the display '%1' does not answer.";
+	const std::string noScreen = "the platform 'linuxfb' has no screen.";
 	const struct {
 		const char * name;
-		const char * display;		// DISPLAY (null: not set; "gone": the display without server)
-		bool displayOption;			// -display of the display without server
+		Server display;				// the one DISPLAY names (None: not set)
+		Server displayOption;		// the one -display names (None: no -display)
 		bool help;
-		const std::string & said;
+		const std::string & said;	// after "KorvinaSolverUI cannot be started: " (%1: the display)
+		const char * platform = nullptr;		// -platform (null: none)
+		const char * platformVariable = nullptr;	// QT_QPA_PLATFORM (null: not set)
 	} cases[] = {
-		{ "DISPLAY not set", nullptr, false, false, none },
-		{ "DISPLAY not set, help", nullptr, false, true, none },
-		{ "DISPLAY without server", "gone", false, false, named },
-		{ "-display without server", nullptr, true, false, named },
-		{ "-display without server, help", nullptr, true, true, named },
+		{ "DISPLAY not set", Server::None, Server::None, false, none },
+		{ "DISPLAY not set, help", Server::None, Server::None, true, none },
+		{ "DISPLAY without server", Server::Gone, Server::None, false, named },
+		{ "-display without server", Server::None, Server::Gone, false, named },
+		{ "-display without server, help", Server::None, Server::Gone, true, named },
+		{ "DISPLAY of a hung server", Server::Hung, Server::None, false, silent },
+		{ "-display of a hung server, help", Server::Live, Server::Hung, true, silent },
+		{ "-platform linuxfb without frame buffer", Server::None, Server::None, false, noScreen, "linuxfb:fb=/dev/null" },
+		{ "-platform linuxfb without frame buffer, help", Server::Live, Server::None, true, noScreen, "linuxfb:fb=/dev/null" },
+		{ "QT_QPA_PLATFORM linuxfb without frame buffer", Server::None, Server::None, false, noScreen, nullptr,
+		  "linuxfb:fb=/dev/null" },
+		{ "QT_QPA_PLATFORM with linuxfb after an unknown one", Server::None, Server::None, false, noScreen, nullptr,
+		  "nosuch;linuxfb:fb=/dev/null" },
+		{ "-platform ''", Server::Live, Server::None, false, "the platform '' cannot be found.", "" },
+		{ "-platform of an unknown one", Server::Live, Server::None, false, "the platform 'nosuch' cannot be found.", "nosuch",
+		  "xcb" },
+		{ "QT_QPA_PLATFORM of an unknown one", Server::Live, Server::None, false, "the platform 'nosuch' cannot be found.",
+		  nullptr, "NoSuch" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -947,21 +982,36 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		env.remove("QT_QPA_PLATFORM");
 		env.remove("DISPLAY");
 		env.remove("WAYLAND_DISPLAY");
-		if (c.display != nullptr)
-			env.insert("DISPLAY", gone);
+		env.remove("XDG_SESSION_TYPE");
+		if (c.platformVariable != nullptr)
+			env.insert("QT_QPA_PLATFORM", c.platformVariable);
+		if (c.display != Server::None)
+			env.insert("DISPLAY", displayOf(c.display));
 		QStringList arguments;
-		if (c.displayOption)
-			arguments << "-display" << gone;
+		if (c.displayOption != Server::None)
+			arguments << "-display" << displayOf(c.displayOption);
+		if (c.platform != nullptr)
+			arguments << "-platform" << c.platform;
 		arguments << (c.help ? QString("--help") : QString::fromStdString(project));
 		QProcess process;
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
 		process.start(KORVINA_SOLVERUI_EXE, arguments);
-		ASSERT_TRUE(process.waitForFinished(60000)) << "the program waits";
+		const bool finished = process.waitForFinished(60000);
+		if (!finished) {
+			process.kill();
+			process.waitForFinished();
+		}
 		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+		EXPECT_TRUE(finished) << "the program waits: " << output;
+		if (!finished)
+			continue;
 		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
 		EXPECT_EQ(process.exitCode(), 1) << output;
-		EXPECT_NE(output.find(c.said), std::string::npos) << output;
+		const Server shown = c.displayOption != Server::None ? c.displayOption : c.display;
+		const QString said = QString::fromStdString("KorvinaSolverUI cannot be started: " + c.said)
+			.replace("%1", shown != Server::None ? displayOf(shown) : QString());
+		EXPECT_NE(output.find(said.toStdString()), std::string::npos) << output;
 		EXPECT_EQ(output.find("Reinstalling"), std::string::npos) << output;
 		EXPECT_FALSE(std::filesystem::exists(dir.path("n/Wall1D/log"))) << "a run started";
 	}

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <QDir>
@@ -65,10 +66,10 @@ enum class Moment {
 } // namespace
 
 
-/*! The editor's X server ends at every moment of its start (before it is reached, while the
-	splash's window is made, while the main window is made and shown, once it runs): the editor
-	never crashes, says which display it lost (or, before it reached it, that it cannot reach it),
-	ends with 1 and leaves its settings as they were. */
+/*! The editor's X server ends at every moment of its start (before it is reached, while Qt sets up
+	its platform on it, while the splash's window is made, while the main window is made and shown,
+	once it runs): the editor never crashes, says which display it lost (or, before it reached it,
+	that it cannot reach it), ends with 1 and leaves its settings as they were. */
 TEST(Korvina6DisplayLoss, AServerEndingAtAnyMomentOfTheStartEndsTheEditorWithItsMessage) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -156,20 +157,37 @@ TEST(Korvina6DisplayLoss, AServerEndingAtAnyMomentOfTheStartEndsTheEditorWithIts
 		const std::string display = server.display().toStdString();
 		const std::string lost = "Korvina6 ended: the display '" + display + "' was lost.";
 		const std::string unreachable = "Korvina6 cannot be started: the display '" + display + "' cannot be reached.";
-		EXPECT_TRUE(output.find(lost) != std::string::npos || (row.moment == Moment::Delay
-			&& output.find(unreachable) != std::string::npos)) << output;
+		// (lost while Qt sets up its platform on it, once reached: the program has not yet started)
+		const std::string lostAtStart = "Korvina6 cannot be started: the display '" + display + "' was lost.";
+		EXPECT_TRUE(output.find(lost) != std::string::npos || output.find(lostAtStart) != std::string::npos
+			|| (row.moment == Moment::Delay && output.find(unreachable) != std::string::npos)) << output;
 		EXPECT_EQ(filesBelow(root + "/config"), before) << output;
 	}
 }
 
 
 /*! The editor that cannot reach its display names the one Qt tried: the last -display, DISPLAY's
-	for an empty one, and for the X11 platform named in capitals or after another platform to try. */
+	for an empty one, and for the X11 platform named in capitals or after another platform to try;
+	one whose server hangs is not waited for; a platform that cannot be started (unknown, named
+	empty, without a screen; by -platform, QT_QPA_PLATFORM or in a list) is named instead. */
 TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
+	// a server that is there, and one that takes connections and never answers (it hangs)
+	const bool servers = xvfbAvailable();
+	std::unique_ptr<OwnXServer> live(servers ? new OwnXServer : nullptr);
+	std::unique_ptr<OwnXServer> hung(servers ? new OwnXServer : nullptr);
+	ASSERT_TRUE(!servers || (!live->display().isEmpty() && !hung->display().isEmpty())) << "Xvfb did not start";
+	const pid_t hungPid = servers ? static_cast<pid_t>(hung->processId()) : 0;
+	ASSERT_TRUE(!servers || ::kill(hungPid, SIGSTOP) == 0);
+	struct Resume {
+		pid_t pid;
+		~Resume() { if (pid > 0) ::kill(pid, SIGCONT); }
+	} resume{ hungPid };
+	enum class Server { Unreached, Live, Hung };	// the one DISPLAY names (Unreached: ':1998')
 	const struct {
-		QStringList arguments;
+		QStringList arguments;		// (%1: the display DISPLAY names)
 		const char * platform;		// QT_QPA_PLATFORM (null: not set)
-		const char * told;
+		const char * told;			// (%1: the display DISPLAY names)
+		Server server = Server::Unreached;
 	} rows[] = {
 		{ { "-display", "" }, nullptr, "the display ':1998' cannot be reached." },
 		{ { "-display", ":1997", "-display", ":1996" }, nullptr, "the display ':1996' cannot be reached." },
@@ -177,27 +195,49 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		{ {}, "XCB", "the display ':1998' cannot be reached." },
 		{ {}, "wayland;xcb", "the display ':1998' cannot be reached." },
 		{ { "-platform", "Xcb", "-display", ":1997" }, "offscreen", "the display ':1997' cannot be reached." },
+		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung },
+		{ { "-display", "%1" }, nullptr, "the display '%1' does not answer.", Server::Hung },
+		{ { "-platform", "" }, nullptr, "the platform '' cannot be found.", Server::Live },
+		{ { "-platform", "nosuch" }, "xcb", "the platform 'nosuch' cannot be found.", Server::Live },
+		{ { "-platform", "linuxfb:fb=/dev/null" }, nullptr, "the platform 'linuxfb' has no screen.", Server::Live },
+		{ {}, "nosuch;linuxfb:fb=/dev/null", "the platform 'linuxfb' has no screen." },
 	};
 	for (const auto & row : rows) {
-		SCOPED_TRACE((row.arguments.join(" ") + " QT_QPA_PLATFORM=" + (row.platform != nullptr ? row.platform : "(not set)")).toStdString());
+		if (row.server != Server::Unreached && !servers)
+			continue;
+		const QString display = row.server == Server::Live ? live->display() : row.server == Server::Hung ? hung->display() : ":1998";
+		QStringList arguments;
+		for (const QString & a : row.arguments)
+			arguments << QString(a).replace("%1", display);
+		SCOPED_TRACE((arguments.join(" ") + " QT_QPA_PLATFORM=" + (row.platform != nullptr ? row.platform : "(not set)")
+			+ " DISPLAY=" + display).toStdString());
 		KorvinaTest::ScratchDir dir;
 		const QString root = QString::fromStdString(dir.str());
 		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 		env.insert("HOME", root);
 		env.insert("XDG_CONFIG_HOME", root + "/config");
-		env.insert("DISPLAY", ":1998");
+		env.insert("DISPLAY", display);
 		env.remove("WAYLAND_DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
 		env.remove("QT_QPA_PLATFORM");
 		if (row.platform != nullptr)
 			env.insert("QT_QPA_PLATFORM", row.platform);
 		QProcess editor;
 		editor.setProcessEnvironment(env);
 		editor.setProcessChannelMode(QProcess::MergedChannels);
-		editor.start(KORVINA_EDITOR_PROGRAM, row.arguments);
-		ASSERT_TRUE(editor.waitForFinished(60000));
+		editor.start(KORVINA_EDITOR_PROGRAM, arguments);
+		const bool finished = editor.waitForFinished(60000);
+		if (!finished) {
+			editor.kill();
+			editor.waitForFinished();
+		}
 		const QString output = QString::fromLocal8Bit(editor.readAll());
+		EXPECT_TRUE(finished) << "the editor waits: " << output.toStdString();
+		if (!finished)
+			continue;
 		EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << output.toStdString();
 		EXPECT_EQ(editor.exitCode(), 1) << output.toStdString();
-		EXPECT_TRUE(output.contains(QString("Korvina6 cannot be started: ") + row.told)) << output.toStdString();
+		EXPECT_TRUE(output.contains(QString("Korvina6 cannot be started: ") + QString(row.told).replace("%1", display)))
+			<< output.toStdString();
 	}
 }

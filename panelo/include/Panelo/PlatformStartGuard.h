@@ -2,44 +2,65 @@
 #define Panelo_PlatformStartGuardH
 
 #include <string>
+#include <vector>
 
 #include <QtGlobal>
 
 namespace Panelo {
 
 /*! Made before the application object of a program with windows: while it guards, a window system that cannot be started
-	(no X display to reach, no display named, a platform that fails) ends the program with 1 and a
-	message on standard error that names the program and the cause, instead of Qt's abort. Other Qt messages go to
-	the handler that was installed before.
+	(no X display to reach, one whose server does not answer, no display named, a platform that cannot be found or
+	started, or one without any screen) ends the program with 1 and a message on standard error that names the program
+	and the cause, instead of Qt's abort or a wait without end. Other Qt messages go to the handler that was installed
+	before.
 */
 class PlatformStartGuard {
 public:
-	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform"). */
+	/*! The longest wait for the X display's answer, in milliseconds. */
+	static const int ANSWER_TIMEOUT_MS = 5000;
+	/*! The longest wait for the answer of a display that answered before Qt failed on it. */
+	static const int LOST_TIMEOUT_MS = 1000;
+
+	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform").
+		When Qt is to start its X11 platform, the display is asked first whether it answers. */
 	PlatformStartGuard(int argc, char * argv[]);
 	/*! Gives the messages back to the earlier handler. */
-	~PlatformStartGuard() { release(); }
+	~PlatformStartGuard() { restoreHandler(); }
 	PlatformStartGuard(const PlatformStartGuard &) = delete;
 	PlatformStartGuard & operator=(const PlatformStartGuard &) = delete;
 
-	/*! Ends the guard (once the application object is made). */
+	/*! Ends the guard once the application object is made: a platform that started without a
+		screen, where no window can be shown, ends the program here. */
 	void release();
 
 	/*! True when Qt starts its X11 platform for these arguments and the environment: "-platform"
-		(the last one) or else QT_QPA_PLATFORM names it, in any case, alone or in a list of platforms
-		to try, or names none. */
+		(the last; an empty one names no platform) or else QT_QPA_PLATFORM names it, in any case,
+		alone or in a list of platforms to try, or none is named and the session is no Wayland one
+		that Qt follows (XDG_SESSION_TYPE). */
 	static bool qtPlatformIsX11(int argc, char * argv[]);
 	/*! The display Qt's X11 platform connects to for these arguments and the environment: the last
 		"-display" with a value, or, for none or an empty one, DISPLAY (empty: none named). */
 	static std::string qtDisplayName(int argc, char * argv[]);
 
-	/*! The message of the program for a window system that failed to start: Qt's own text (used
-		for a platform other than X11), the X11 platform and the display it was to connect to (empty:
-		none named). */
-	static std::string failureMessage(const std::string & program, const std::string & qtText, bool x11,
-									  const std::string & displayName);
+	/*! The message of the program for a window system that failed to start. qtTexts: what Qt said
+		while the application object was made (its words on each platform it could not start);
+		fatalText: Qt's last word; x11: Qt was to start its X11 platform, on that display (empty:
+		none named); displayLost: the display answered before Qt connected and no longer does. A
+		failed X11 platform is said by its display, other platforms by their names, and else Qt's
+		last word is given. */
+	static std::string failureMessage(const std::string & program, const std::vector<std::string> & qtTexts,
+									  const std::string & fatalText, bool x11, const std::string & displayName,
+									  bool displayLost = false);
+	/*! The message of the program whose X display does not answer. */
+	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
+	/*! The message of the program whose platform started without any screen. */
+	static std::string noScreenMessage(const std::string & program, const std::string & platform);
 
 private:
 	static void handle(QtMsgType type, const QMessageLogContext & context, const QString & text);
+	/*! Says the message and ends the program with 1. */
+	[[noreturn]] static void fail(const std::string & message);
+	void restoreHandler();
 
 	bool	m_guarding = false;
 };

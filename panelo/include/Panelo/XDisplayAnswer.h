@@ -1,0 +1,28 @@
+#ifndef Panelo_XDisplayAnswerH
+#define Panelo_XDisplayAnswerH
+
+#include <string>
+
+namespace Panelo {
+
+/*! Whether the server of an X display answers, asked on a connection of its own (made as Qt's X11
+	platform makes its own, with the same authorization): the connection's set-up and one round
+	trip, waited for a bounded time. A server that accepts connections and then never answers
+	(stopped, or hung) would otherwise keep a program that connects to it waiting for ever.
+*/
+class XDisplayAnswer {
+public:
+	enum Result {
+		Answers,		// the round trip came back
+		Unreachable,	// no connection (no server there, refused, or it broke): the caller's own attempt says why
+		Silent			// nothing came back in the time given
+	};
+
+	/*! Asks the display (an X display name, empty: none named) and waits at most timeoutMs
+		milliseconds for its answer. */
+	static Result ask(const std::string & display, int timeoutMs);
+};
+
+} // namespace Panelo
+
+#endif // Panelo_XDisplayAnswerH
