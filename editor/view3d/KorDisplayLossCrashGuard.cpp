@@ -44,6 +44,7 @@ int descriptorLimit = 1024;
 
 struct sigaction previousSegv;
 struct sigaction previousBus;
+struct sigaction previousPipe;
 bool handlersInstalled = false;
 
 /*! An alternate stack of the guard's own, when the thread has none: a fault of a stack overflow
@@ -74,6 +75,7 @@ void restoreHandlers() {
 		return;
 	::sigaction(SIGSEGV, &previousSegv, nullptr);
 	::sigaction(SIGBUS, &previousBus, nullptr);
+	::sigaction(SIGPIPE, &previousPipe, nullptr);
 	handlersInstalled = false;
 }
 
@@ -81,9 +83,10 @@ void restoreHandlers() {
 void onFault(int signal, siginfo_t * info, void *) {
 	if (KorDisplayLossCrashGuard::displayLost())
 		writeMessageAndExit();
-	// a fault of its own: the handler before gets it when the instruction faults again
+	// a fault of its own: the handler before gets it when the instruction faults again (a signal
+	// sent or a write to a closed pipe once this handler returns)
 	restoreHandlers();
-	if (info == nullptr || info->si_code <= 0)
+	if (signal == SIGPIPE || info == nullptr || info->si_code <= 0)
 		::raise(signal);
 }
 
@@ -212,6 +215,9 @@ void KorDisplayLossCrashGuard::install(const std::string & text, const std::stri
 	sigemptyset(&action.sa_mask);
 	::sigaction(SIGSEGV, &action, &previousSegv);
 	::sigaction(SIGBUS, &action, &previousBus);
+	// a write on the connection the server closed (the client killed on it) would end the program
+	// without a word
+	::sigaction(SIGPIPE, &action, &previousPipe);
 	handlersInstalled = true;
 }
 

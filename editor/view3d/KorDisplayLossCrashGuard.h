@@ -10,8 +10,9 @@
 	Some of these libraries read the display's replies without checking them: when the connection
 	breaks in the middle of such a call (the X server ended, the program's client killed on it),
 	they follow a null pointer. Made around such a call (the GL context's set-up, the 3D window's
-	first frames, the application object's connection), the guard catches SIGSEGV and SIGBUS on an
-	alternate stack. When the fault comes with a broken display connection, the program ends with
+	first frames, the application object's connection), the guard catches SIGSEGV, SIGBUS (on an
+	alternate stack) and SIGPIPE (a write on a connection the server closed). When the fault comes
+	with a broken display connection, the program ends with
 	the message; otherwise the handler that was there before gets the fault, as if the guard were
 	not there (a sanitizer reports it, or the program crashes as before).
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <Panelo/Directories.h>
@@ -42,6 +43,24 @@ bool processIsStopped(qint64 pid) {
 	const QByteArray text = stat.readAll();
 	const int close = text.lastIndexOf(')');
 	return close >= 0 && close + 2 < text.size() && text[close + 2] == 'T';
+}
+
+/*! The server closes the connection of the client of the oldest window below the root (the
+	probe's window that Qt makes first and keeps, on a server of its own). */
+void killFirstClient(const QString & display) {
+	QProcess xwininfo;
+	xwininfo.start("xwininfo", { "-display", display, "-root", "-children" });
+	xwininfo.waitForFinished(10000);
+	const QString tree = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+	QRegularExpressionMatchIterator it = QRegularExpression("^\\s+0x([0-9a-f]+) ", QRegularExpression::MultilineOption).globalMatch(tree);
+	qulonglong oldest = 0;
+	while (it.hasNext()) {
+		const qulonglong id = it.next().captured(1).toULongLong(nullptr, 16);
+		if (oldest == 0 || id < oldest)
+			oldest = id;
+	}
+	ASSERT_NE(oldest, 0u) << tree.toStdString();
+	EXPECT_EQ(QProcess::execute("xkill", { "-display", display, "-id", "0x" + QString::number(oldest, 16) }), 0);
 }
 
 /*! Qt's warning that the connection broke ends the probe as the program's own handler does. */
@@ -142,8 +161,12 @@ TEST(Kor3DPreviewDisplayLoss, Probe) {
 	QElapsedTimer clock;
 	clock.start();
 	while (clock.elapsed() < 30000) {
-		if (!Kor3DSceneView::openGLAvailable())
+		// (as the program does, it goes on with its events when there is no GL)
+		if (!Kor3DSceneView::openGLAvailable()) {
+			QCoreApplication::processEvents();
+			QThread::msleep(10);
 			continue;
+		}
 		Kor3DSceneView view;
 		view.resize(240, 160);
 		view.show();
@@ -157,18 +180,23 @@ TEST(Kor3DPreviewDisplayLoss, Probe) {
 
 /*! The display goes at several moments of the GL set-up: held once the GL libraries are loaded
 	(inside the context's creation), once Qt's GL integration is loaded, and at delays while the
-	view is shown again and again. */
+	view is shown again and again; the server ends, or it closes the program's connection and
+	goes on. */
 TEST(Kor3DPreviewDisplayLoss, GLSetUpOnALostDisplayEndsWithTheMessage) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
-	const struct { const char * hold; int milliseconds; } rows[] = {
-		{ "libGLX_mesa", 0 }, { "libGLX_mesa", 0 }, { "libGLX_mesa", 0 },
-		{ "xcb-glx-integration", 0 },
-		{ nullptr, 50 }, { nullptr, 150 }, { nullptr, 400 }, { nullptr, 900 },
+	const bool canKillClients = QProcess::execute("sh", { "-c", "command -v xkill && command -v xwininfo" }) == 0;
+	const struct { const char * hold; int milliseconds; bool clientKilled; } rows[] = {
+		{ "libGLX_mesa", 0, false }, { "libGLX_mesa", 0, false }, { "libGLX_mesa", 0, false },
+		{ "xcb-glx-integration", 0, false },
+		{ nullptr, 50, false }, { nullptr, 150, false }, { nullptr, 400, false }, { nullptr, 900, false },
+		{ "libGLX_mesa", 0, true }, { "libGLX_mesa", 0, true }, { nullptr, 150, true }, { nullptr, 400, true },
 	};
 	for (const auto & row : rows) {
-		const std::string name = row.hold != nullptr ? std::string("held at ") + row.hold
-			: std::to_string(row.milliseconds) + " ms";
+		if (row.clientKilled && !canKillClients)
+			continue;
+		const std::string name = (row.hold != nullptr ? std::string("held at ") + row.hold
+			: std::to_string(row.milliseconds) + " ms") + (row.clientKilled ? ", client killed" : ", server ended");
 		SCOPED_TRACE(name);
 		OwnXServer server;
 		ASSERT_FALSE(server.display().isEmpty());
@@ -201,7 +229,10 @@ TEST(Kor3DPreviewDisplayLoss, GLSetUpOnALostDisplayEndsWithTheMessage) {
 			std::this_thread::sleep_for(std::chrono::milliseconds(row.milliseconds));
 		}
 		ASSERT_EQ(probe.state(), QProcess::Running) << "the probe ended before its display: " << output.toStdString();
-		server.end();
+		if (row.clientKilled)
+			killFirstClient(server.display());
+		else
+			server.end();
 		::kill(pid_t(pid), SIGCONT);
 		ASSERT_TRUE(probe.waitForFinished(120000));
 		output += probe.readAll();
