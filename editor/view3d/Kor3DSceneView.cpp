@@ -12,6 +12,8 @@
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
+#include "KorDisplayLossCrashGuard.h"
+
 namespace {
 
 enum Program { P_Grid, P_Phong };
@@ -97,6 +99,8 @@ QSurfaceFormat Kor3DSceneView::requiredFormat() {
 
 bool Kor3DSceneView::openGLAvailable() {
 	// without a context the window would crash when it is first exposed, so this is asked first
+	// (GL's set-up crashes when the display goes meanwhile)
+	KorDisplayLossCrashGuard guard;
 	QOpenGLContext context;
 	context.setFormat(requiredFormat());
 	if (!context.create())
@@ -108,6 +112,7 @@ bool Kor3DSceneView::openGLAvailable() {
 Kor3DSceneView::~Kor3DSceneView() {
 	if (context() == nullptr)
 		return;
+	KorDisplayLossCrashGuard guard;
 	makeCurrent();
 	for (Kor3DProgram & p : m_programs)
 		p.destroy();
@@ -165,6 +170,7 @@ void Kor3DSceneView::rebuildLayer(Layer l) {
 void Kor3DSceneView::uploadLayers(std::initializer_list<Layer> layers) {
 	if (context() == nullptr || !m_programs[P_Phong].program())
 		return;
+	KorDisplayLossCrashGuard guard;
 	makeCurrent();
 	for (Layer l : layers)
 		m_layers[l]->updateBuffers(m_programs[P_Phong].program());
@@ -331,11 +337,20 @@ float Kor3DSceneView::conditionFillOpacity(float opacity) {
 
 QImage Kor3DSceneView::grabImage() {
 	repaintWhenExposed();
+	KorDisplayLossCrashGuard guard;
 	return grabFramebuffer();
 }
 
 
 // *** drawing ***
+
+bool Kor3DSceneView::event(QEvent * event) {
+	// the window's platform set-up, its context's creation and first make-current on exposure and
+	// every frame call into GL's and the display's libraries
+	KorDisplayLossCrashGuard guard;
+	return QOpenGLWindow::event(event);
+}
+
 
 void Kor3DSceneView::initializeGL() {
 	for (Kor3DProgram & p : m_programs)

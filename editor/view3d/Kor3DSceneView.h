@@ -125,6 +125,8 @@ public:
 	const QMatrix4x4 & worldToView() const { return m_worldToView; }
 
 protected:
+	/*! Every event in a guard against a crash in GL's libraries when the display goes. */
+	bool event(QEvent * event) override;
 	void initializeGL() override;
 	void resizeGL(int width, int height) override;
 	void paintGL() override;

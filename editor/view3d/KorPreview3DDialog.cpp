@@ -25,6 +25,7 @@
 #include "KorRunningSolverCheck.h"
 #include "KorSettings.h"
 #include "Kor3DSceneView.h"
+#include "KorDisplayLossCrashGuard.h"
 #include "KorPreview3DOptionsDialog.h"
 #include "X3D_KorvinaGeometrie.h"
 
@@ -453,6 +454,13 @@ bool KorPreview3DDialog::isMovementKeyTarget(const QObject * watched) const {
 		|| qobject_cast<const QPlainTextEdit *>(widget) != nullptr
 		|| qobject_cast<const QAbstractSpinBox *>(widget) != nullptr;
 	return !textInput;
+}
+
+
+void KorPreview3DDialog::setVisible(bool visible) {
+	// the 3D view's platform window picks its GL configuration when the dialog is first shown
+	KorDisplayLossCrashGuard guard;
+	QDialog::setVisible(visible);
 }
 
 

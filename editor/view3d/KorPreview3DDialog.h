@@ -40,6 +40,9 @@ public:
 	explicit KorPreview3DDialog(QWidget * parent);
 	~KorPreview3DDialog() override;
 
+	/*! Showing it makes the 3D view's window, whose GL set-up is guarded against a display that goes. */
+	void setVisible(bool visible) override;
+
 	/*! The project whose outputs can be shown (may be null: no output preview). */
 	void setProject(const KORVINA::Project * project);
 	/*! The converted geometry of the construction; builds the scene. */
