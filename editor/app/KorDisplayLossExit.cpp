@@ -1,5 +1,7 @@
 #include "KorDisplayLossExit.h"
 
+#include "KorDisplayLossCrashGuard.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,7 +29,8 @@ KorDisplayLossExit::~KorDisplayLossExit() {
 
 
 std::string KorDisplayLossExit::lossMessage(const std::string & program, const std::string & display) {
-	return program + " ended: the display '" + display + "' was lost.";
+	// (the crash guard of the display's and GL's libraries writes the same message)
+	return KorDisplayLossCrashGuard::lossMessage(program, display);
 }
 
 

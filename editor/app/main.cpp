@@ -20,6 +20,7 @@
 #include <ZEK/MessageRouter.h>
 
 #include "KorDebugApplication.h"
+#include "KorDisplayLossCrashGuard.h"
 #include "KorDisplayLossExit.h"
 #include "KorMainWindow.h"
 #include "KorMessageHandler.h"
@@ -60,10 +61,15 @@ int main(int argc, char * argv[]) {
 	qInstallMessageHandler(qtMessageHandler);
 	// a display lost once reached, at any moment from the application object on, ends the program
 	// with a message that names it
-	KorDisplayLossExit displayLoss("Korvina6", Panelo::PlatformStartGuard::qtDisplayName(argc, argv));
+	const std::string display = Panelo::PlatformStartGuard::qtDisplayName(argc, argv);
+	KorDisplayLossExit displayLoss("Korvina6", display);
 	// no display to show the window on ends the program with a message that names it
 	Panelo::PlatformStartGuard startGuard(argc, argv);
+	// and so does a display that goes while the application object connects to it (Qt and Xlib
+	// crash or end the program with a message of their own then)
+	KorDisplayLossCrashGuard connectionGuard(KorDisplayLossExit::lossMessage("Korvina6", display), display);
 	KorDebugApplication app(argc, argv);
+	connectionGuard.release();
 	startGuard.release();
 	app.setWindowIcon(QIcon(":/gfx/korvina_icon_black_48x48.png"));
 	app.setApplicationName("Korvina 6.1");
