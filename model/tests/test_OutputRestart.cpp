@@ -45,6 +45,7 @@
 #include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <KorvinaTest/RunningProcess.h>
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -969,6 +970,32 @@ TEST(OutputRestart, AFreshRunWithoutARowInAnEmptyRootLeavesNoResultFile) {
 }
 
 
+namespace {
+
+/*! Runs the run in a child that ends at once (as killed) after its kill-th rename below the results
+	and var folders; true when the run ended before that rename came. */
+bool finishedBeforeItsKillAtRename(SineWallRun & run, int kill) {
+	const pid_t child = ::fork();
+	if (child == 0) {
+		RENAMES_UNTIL_KILL = kill;
+		try {
+			run.run();
+		}
+		catch (...) {
+			::_exit(1);
+		}
+		::_exit(0);
+	}
+	int status = 0;
+	EXPECT_EQ(::waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_NE(WEXITSTATUS(status), 1) << "the run failed";
+	return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+
 /*! A fresh run of an edited project over a stopped run, killed at each rename of its files in
 	turn (its set-up, its first rows): the record of the inputs always vouches for the rows beside
 	it. Under the stopped run's record every result file and its check point are as they were;
@@ -992,23 +1019,7 @@ TEST(OutputRestart, ARunKilledAtItsFirstRowsLeavesNoResultFileOfTheEarlierRunUnd
 		const std::string root = dir.path(folder + "/wall");
 		const std::map<std::string, std::string> before = resultAndVarFiles(root);
 		stopped.rewrite(edited);
-		const pid_t child = ::fork();
-		ASSERT_GE(child, 0);
-		if (child == 0) {
-			RENAMES_UNTIL_KILL = kill;
-			try {
-				stopped.run();
-			}
-			catch (...) {
-				::_exit(1);
-			}
-			::_exit(0);
-		}
-		int status = 0;
-		ASSERT_EQ(::waitpid(child, &status, 0), child);
-		ASSERT_TRUE(WIFEXITED(status)) << status;
-		ASSERT_NE(WEXITSTATUS(status), 1);
-		finished = WEXITSTATUS(status) == 0;
+		finished = finishedBeforeItsKillAtRename(stopped, kill);
 		std::map<std::string, std::string> after = resultAndVarFiles(root);
 		const bool noRecord = after.count("var/inputs.txt") == 0;
 		const bool newRecord = !noRecord && after["var/inputs.txt"] != before.at("var/inputs.txt");
@@ -1413,22 +1424,7 @@ std::vector<std::string> recordsIn(const std::string & var) {
 	return names;
 }
 
-/*! A process that runs until it is killed. */
-struct RunningProcess {
-	RunningProcess() : m_pid(::fork()) {
-		if (m_pid == 0) {
-			::pause();
-			::_exit(0);
-		}
-	}
-	~RunningProcess() {
-		if (m_pid > 0) {
-			::kill(m_pid, SIGKILL);
-			::waitpid(m_pid, nullptr, 0);
-		}
-	}
-	pid_t m_pid;
-};
+using KorvinaTest::RunningProcess;
 
 } // namespace
 
@@ -1549,23 +1545,7 @@ TEST(OutputRestart, AFreshRunTakesWhatAKilledRunOfARenamedProjectLeft) {
 			const std::string users = results + "/wall_111.g6a";
 			dir.write("o/wall/results/wall_111.g6a", "the user's\n");
 			run.saveAs("second", otherGrid);
-			const pid_t child = ::fork();
-			ASSERT_GE(child, 0);
-			if (child == 0) {
-				RENAMES_UNTIL_KILL = kill;
-				try {
-					run.run();
-				}
-				catch (...) {
-					::_exit(1);
-				}
-				::_exit(0);
-			}
-			int status = 0;
-			ASSERT_EQ(::waitpid(child, &status, 0), child);
-			ASSERT_TRUE(WIFEXITED(status)) << status;
-			ASSERT_NE(WEXITSTATUS(status), 1);
-			finished = WEXITSTATUS(status) == 0;
+			finished = finishedBeforeItsKillAtRename(run, kill);
 			// the geometry files of the two runs, at their names or not
 			std::vector<std::string> earlierGeometry;
 			for (const auto & entry : fs::directory_iterator(results)) {

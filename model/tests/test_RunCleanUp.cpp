@@ -29,6 +29,7 @@
 #include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/SolverFrameworkSettings.h>
 
+#include <KorvinaTest/RunningProcess.h>
 #include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -81,22 +82,7 @@ std::vector<std::string> namesIn(const std::string & folder) {
 	return names;
 }
 
-/*! A process that runs until it is killed: the id of another program that is still writing. */
-struct RunningProcess {
-	RunningProcess() : m_pid(::fork()) {
-		if (m_pid == 0) {
-			::pause();
-			::_exit(0);
-		}
-	}
-	~RunningProcess() {
-		if (m_pid > 0) {
-			::kill(m_pid, SIGKILL);
-			::waitpid(m_pid, nullptr, 0);
-		}
-	}
-	pid_t m_pid;
-};
+using KorvinaTest::RunningProcess;
 
 const char * const USER_TEXT = "a user's own file, keep me\n";
 

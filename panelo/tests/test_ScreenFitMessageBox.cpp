@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <KorvinaTest/ShownSizes.h>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -986,31 +988,8 @@ TEST(ScreenFitMessageBox, NoLineCutWhateverBlanksJoinItsWords) {
 
 namespace {
 
-/*! Records the sizes a widget takes (its resize events). */
-class SizeRecorder : public QObject {
-public:
-	explicit SizeRecorder(QWidget * watched) : m_watched(watched) { watched->installEventFilter(this); }
-
-	bool eventFilter(QObject * watched, QEvent * event) override {
-		if (watched == m_watched && event->type() == QEvent::Resize)
-			m_sizes << static_cast<QResizeEvent *>(event)->size();
-		return false;
-	}
-
-	const QList<QSize> & sizes() const { return m_sizes; }
-
-private:
-	QWidget *		m_watched;
-	QList<QSize>	m_sizes;
-};
-
-/*! The message box the application shows; nullptr while it shows none. */
-QMessageBox * shownMessageBox() {
-	for (QWidget * w : QApplication::topLevelWidgets())
-		if (qobject_cast<QMessageBox *>(w) != nullptr && w->isVisible())
-			return static_cast<QMessageBox *>(w);
-	return nullptr;
-}
+using KorvinaTest::SizeRecorder;
+using KorvinaTest::shownMessageBox;
 
 } // namespace
 

@@ -28,6 +28,7 @@
 #include <KORVINA/SetupChecks.h>
 #include <ZEK/Exception.h>
 
+#include <KorvinaTest/RunningProcess.h>
 #include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/RunningSolver.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -1139,22 +1140,7 @@ std::string withoutHeatFluxInside(std::string project) {
 	return project;
 }
 
-/*! A process that runs until it is killed. */
-struct RunningProcess {
-	RunningProcess() : m_pid(::fork()) {
-		if (m_pid == 0) {
-			::pause();
-			::_exit(0);
-		}
-	}
-	~RunningProcess() {
-		if (m_pid > 0) {
-			::kill(m_pid, SIGKILL);
-			::waitpid(m_pid, nullptr, 0);
-		}
-	}
-	pid_t m_pid;
-};
+using KorvinaTest::RunningProcess;
 
 } // namespace
 
