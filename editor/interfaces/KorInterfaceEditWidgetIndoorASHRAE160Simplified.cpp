@@ -165,7 +165,7 @@ bool KorInterfaceEditWidgetIndoorASHRAE160Simplified::checkInput() {
 		{ m_ui->lineEditVaporDiffusionCoefficient, tr("A valid vapor diffusion coefficient is required.") }
 	};
 	for (const auto & check : checks) {
-		if (!check.first->isValid()) {
+		if (judgedByField(check.first) && !check.first->isValid()) {
 			check.first->setFocus();
 			check.first->selectAll();
 			Panelo::Dialogs::critical(this, tr("Input error"), check.second);
