@@ -1,6 +1,7 @@
 #include "KorInterfaceEditWidgetBase.h"
 #include "ui_KorInterfaceEditWidgetBase.h"
 
+#include <cmath>
 #include <limits>
 
 #include <QFont>
@@ -18,6 +19,7 @@
 #include <GRAFO/LineSeriesContentModel.h>
 #include <GRAFO/PlotZoomer.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValueInputComboBox.h>
 
@@ -122,6 +124,24 @@ bool KorInterfaceEditWidgetBase::checkBox(Panelo::ValueInputComboBox * combo, do
 	bool minInclusive, bool maxInclusive, const QString & message)
 {
 	return !judgedByField(combo) || combo->checkValue(minVal, maxVal, minInclusive, maxInclusive, message);
+}
+
+
+void KorInterfaceEditWidgetBase::showValue(Panelo::ValidatingLineEdit * edit, double value) {
+	edit->setValue(value);
+	if (edit->m_format != 'a' || !std::isfinite(value))
+		return;
+	const QLocale locale = Panelo::numberLocale();
+	for (int digits = 15; digits <= 17; ++digits) {
+		const QString text = locale.toString(value, 'g', digits);
+		bool ok = false;
+		const double read = Panelo::localeToDouble(locale, text, ok);
+		if (ok && std::isfinite(read)) {
+			if (digits > 15)
+				edit->setText(text);
+			return;
+		}
+	}
 }
 
 

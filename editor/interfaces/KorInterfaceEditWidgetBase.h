@@ -80,6 +80,10 @@ protected:
 	static bool checkBox(Panelo::ValueInputComboBox * combo, double minVal, double maxVal, bool minInclusive,
 		bool maxInclusive, const QString & message);
 
+	/*! Shows the number in the edit as its setValue() does, in more digits (up to 17) when the
+		usual text would read back as no number (the largest number rounds up past the limit). */
+	static void showValue(Panelo::ValidatingLineEdit * edit, double value);
+
 	/*! Sets the interface parameter para (an Interface::para_t), named by its keyword, to the
 		value given in the named unit. */
 	static void setParameter(KORVINA::Interface & iface, int para, double value, const char * unit);

@@ -75,7 +75,7 @@ KorInterfaceEditWidgetIndoorASHRAE160Intermediate::KorInterfaceEditWidgetIndoorA
 		e.edit->setup(0, e.maximum, e.error, e.minimumIncluded, true);
 		e.edit->setDelayedSignalsEnabled(true);
 		e.edit->setDelayInterval(EDIT_DELAY);
-		e.edit->setValue(e.value);
+		showValue(e.edit, e.value);
 		connect(e.edit, &Panelo::ValidatingLineEdit::delayedEditingFinishedSuccessfully,
 			this, &KorInterfaceEditWidgetIndoorASHRAE160Intermediate::onInputEdited);
 	}
@@ -168,12 +168,12 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::showData() {
 	m_ui->checkBoxDehumidification->setChecked(m_data.m_dehumidify);
 	updateDehumidification();
 
-	m_ui->lineEditHeatConductionCoefficient->setValue(m_data.m_heatTransferCoefficient);
-	m_ui->lineEditVaporDiffusionCoefficient->setValue(m_data.m_vaporTransferCoefficient);
-	m_ui->lineEditAirChangeUser->setValue(m_data.m_airChangeRate);
-	m_ui->lineEditBuildingVolume->setValue(m_data.m_buildingVolume);
-	m_ui->lineEditMaxHumiditySetPoint->setValue(m_data.m_humiditySetpoint);
-	m_ui->lineEditMoistureLoadUserDefined->setValue(m_data.m_moistureGenerationRate);
+	showValue(m_ui->lineEditHeatConductionCoefficient, m_data.m_heatTransferCoefficient);
+	showValue(m_ui->lineEditVaporDiffusionCoefficient, m_data.m_vaporTransferCoefficient);
+	showValue(m_ui->lineEditAirChangeUser, m_data.m_airChangeRate);
+	showValue(m_ui->lineEditBuildingVolume, m_data.m_buildingVolume);
+	showValue(m_ui->lineEditMaxHumiditySetPoint, m_data.m_humiditySetpoint);
+	showValue(m_ui->lineEditMoistureLoadUserDefined, m_data.m_moistureGenerationRate);
 }
 
 

@@ -136,7 +136,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::populateHeatTransfer(const KORVINA:
 	}
 	const ZEK::Parameter & radiant = iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient];
 	if (!radiant.name.empty()) {
-		m_ui->lineEditOutdoorHr->setValue(radiant.value);
+		showValue(m_ui->lineEditOutdoorHr, radiant.value);
 		hr = radiant.value;
 	}
 	if (hc < 0 || hr < 0) {
@@ -149,7 +149,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::populateHeatTransfer(const KORVINA:
 			a = std::max(a - hr, 0.0);
 		}
 		m_ui->comboBoxOutdoorHc->setValue(a);
-		m_ui->lineEditOutdoorHr->setValue(hr);
+		showValue(m_ui->lineEditOutdoorHr, hr);
 	}
 }
 
@@ -247,7 +247,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::updateHeatTransferControls() {
 	m_ui->lineEditOutdoorHr->setEnabled(heat && !longWave);
 	m_ui->labelOutdoorAlpha->setEnabled(heat);
 	m_ui->lineEditOutdoorAlpha->setEnabled(heat);
-	m_ui->lineEditOutdoorAlpha->setValue(alpha);
+	showValue(m_ui->lineEditOutdoorAlpha, alpha);
 }
 
 

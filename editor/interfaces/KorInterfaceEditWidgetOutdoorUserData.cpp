@@ -135,7 +135,7 @@ void KorInterfaceEditWidgetOutdoorUserData::populateHeatTransfer(const KORVINA::
 	}
 	const ZEK::Parameter & radiant = iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient];
 	if (!radiant.name.empty()) {
-		m_ui->lineEditOutdoorHr->setValue(radiant.value);
+		showValue(m_ui->lineEditOutdoorHr, radiant.value);
 		hr = radiant.value;
 	}
 	if (hc < 0 || hr < 0) {
@@ -151,7 +151,7 @@ void KorInterfaceEditWidgetOutdoorUserData::populateHeatTransfer(const KORVINA::
 			}
 		}
 		m_ui->comboBoxOutdoorHc->setValue(a);
-		m_ui->lineEditOutdoorHr->setValue(hr);
+		showValue(m_ui->lineEditOutdoorHr, hr);
 	}
 }
 
@@ -236,7 +236,7 @@ void KorInterfaceEditWidgetOutdoorUserData::updateHeatTransferControls() {
 	m_ui->lineEditOutdoorHr->setEnabled(heat && !longWave);
 	m_ui->labelOutdoorAlpha->setEnabled(heat);
 	m_ui->lineEditOutdoorAlpha->setEnabled(heat);
-	m_ui->lineEditOutdoorAlpha->setValue(alpha);
+	showValue(m_ui->lineEditOutdoorAlpha, alpha);
 }
 
 

@@ -475,6 +475,20 @@ TEST_F(InterfacePlainOkTest, ValuesLeftAsShownStayExact) {
 		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 	}
 
+	// the largest number shows in the digits that read back as it: a valid field
+	{
+		Interface stored = storedRecord(constant);
+		setPara(stored, Interface::IP_CustomIndoorHeatTransferCoefficient, std::numeric_limits<double>::max(), "W/m2K");
+		KorInterfaceEditDialog d;
+		d.populateUi(stored);
+		Panelo::ValidatingLineEdit * edit = child<Panelo::ValidatingLineEdit>(
+			*child<QWidget>(d, "widgetConstConditions"), "lineEditHeatConductionCoefficient");
+		double shown = 0;
+		EXPECT_TRUE(edit->parseValue(shown)) << edit->text().toStdString();
+		EXPECT_EQ(shown, std::numeric_limits<double>::max());
+		EXPECT_TRUE(edit->isValid());
+	}
+
 	// a kind switch keeps an untouched orientation
 	Interface detailed = storedRecord(newInterface(Interface::IT_Detailed));
 	setPara(detailed, Interface::IP_Orientation, 270.1234567890123, "Deg");
