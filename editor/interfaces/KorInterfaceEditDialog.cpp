@@ -14,6 +14,7 @@
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <Panelo/ValueInputComboBox.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Unit.h>
@@ -25,6 +26,7 @@
 #include "KorIDName.h"
 #include "KorInterfaceData.h"
 #include "KorInterfaceDetailedConversion.h"
+#include "KorInterfaceEditWidgetBase.h"
 #include "KorProjectHandler.h"
 
 using KORVINA::Interface;
@@ -100,10 +102,13 @@ KorInterfaceEditDialog::~KorInterfaceEditDialog() {
 }
 
 
-bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index) {
+bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index, bool copyOfStored) {
 	m_interface = &iface;
 	m_index = index;
+	m_stored = index >= 0 || copyOfStored;
 	populateUi(iface);
+	// a field left as it shows a stored value is judged as stored; one typed into by its rule
+	KorInterfaceEditWidgetBase::markShownAsStored(*this, m_stored);
 	// the inputs hold the values their texts show, as the check on OK reads them
 	for (Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>())
 		if (edit->isEnabled())
@@ -118,6 +123,7 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index) {
 		iface = resultRecord();
 	m_shown.reset();
 	m_interface = nullptr;
+	m_stored = false;
 	return result == QDialog::Accepted;
 }
 
@@ -125,7 +131,7 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index) {
 KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 	KORVINA::Interface edited = m_interface != nullptr ? *m_interface : KORVINA::Interface();
 	storeInterface(edited);
-	if (m_interface == nullptr || m_index < 0 || m_shown == nullptr)
+	if (m_interface == nullptr || !m_stored || m_shown == nullptr)
 		return edited;
 	if (xmlText(edited) == m_shownText)
 		return *m_interface;
@@ -188,7 +194,18 @@ KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Inter
 		|| edited.m_climateTypeOutdoor != shown.m_climateTypeOutdoor || edited.m_climateTypeGround != shown.m_climateTypeGround
 		|| edited.m_indoorWTAType != shown.m_indoorWTAType)
 	{
-		return edited;
+		// angles the form holds as it showed them stay as stored (the angle boxes show fewer digits)
+		KORVINA::Interface result = edited;
+		for (Interface::para_t p : { Interface::IP_Orientation, Interface::IP_Inclination }) {
+			const ZEK::Parameter & a = shown.m_para[p];
+			const ZEK::Parameter & b = edited.m_para[p];
+			if (!b.name.empty() && !stored.m_para[p].name.empty() && a.name == b.name
+				&& a.IO_unit.id() == b.IO_unit.id() && a.value == b.value)
+			{
+				result.m_para[p] = stored.m_para[p];
+			}
+		}
+		return result;
 	}
 	// the stored record with what the user changed: a parameter or flag that the form holds as it
 	// showed it stays as stored (also when the form does not show it at all)
@@ -227,16 +244,6 @@ KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Inter
 	if (xmlText(result) == xmlText(stored))
 		return edited;
 	return result;
-}
-
-
-bool KorInterfaceEditDialog::formAsShown() {
-	if (m_interface == nullptr || m_index < 0 || m_shown == nullptr)
-		return false;
-	KORVINA::Interface edited = *m_interface;
-	storeInterface(edited);
-	edited.m_name = m_shown->m_name;
-	return xmlText(edited) == m_shownText;
 }
 
 
@@ -350,18 +357,19 @@ bool KorInterfaceEditDialog::checkInput() {
 		return false;
 	}
 
-	// a stored interface whose form is left as shown (a new name aside) is judged as stored, by the
-	// solver's check alone: the fields' own ranges judge what the user typed
-	const bool asShown = formAsShown();
-	if (!asShown && !m_ui->groupBoxSurfaceProperties->isHidden()) {
-		if (!m_ui->comboBoxOrientation->checkValue(0, 360, true, true, tr("Orientation angle out of range.")))
-			return false;
-		if (!m_ui->comboBoxInclination->checkValue(0, 180, true, true, tr("Inclination angle out of range.")))
-			return false;
+	// the fields' own ranges judge what the user typed (also a shown value typed anew); a field
+	// left as it showed a stored value is judged as stored, by the solver's check alone
+	if (!m_ui->groupBoxSurfaceProperties->isHidden()) {
+		const struct { Panelo::ValueInputComboBox * box; double maximum; QString message; } angles[] = {
+			{ m_ui->comboBoxOrientation, 360, tr("Orientation angle out of range.") },
+			{ m_ui->comboBoxInclination, 180, tr("Inclination angle out of range.") } };
+		for (const auto & a : angles)
+			if (KorInterfaceEditWidgetBase::judgedByField(a.box) && !a.box->checkValue(0, a.maximum, true, true, a.message))
+				return false;
 	}
 
 	const int t = currentType();
-	if (!asShown && (t == Interface::IT_EngineeringIndoor || t == Interface::IT_EngineeringOutdoor
+	if ((t == Interface::IT_EngineeringIndoor || t == Interface::IT_EngineeringOutdoor
 		|| t == Interface::IT_GroundContact) && !pageWidget(t)->checkInput())
 		return false;
 	// every kind: the solver's own check of the interface OK would store (an external interface

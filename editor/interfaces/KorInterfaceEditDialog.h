@@ -29,8 +29,12 @@ public:
 	~KorInterfaceEditDialog() override;
 
 	/*! Edits the interface (index in the project, -1 for a new one). On OK the dialog is stored
-		into the interface and the result is true; otherwise the interface stays unchanged. */
-	bool edit(KORVINA::Interface & iface, int index);
+		into the interface and the result is true; otherwise the interface stays unchanged.
+		\param copyOfStored True for a record not in the project that copies a stored one (a
+			duplicate): it is judged and kept as the stored one, what the user leaves as shown
+			stays exactly as it is. */
+	bool edit(KORVINA::Interface & iface, int index, bool copyOfStored);
+	bool edit(KORVINA::Interface & iface, int index) { return edit(iface, index, false); }
 
 	/*! Fills all pages from the interface. */
 	void populateUi(const KORVINA::Interface & iface);
@@ -65,8 +69,6 @@ private:
 	/*! True unless the solver refuses the parameters of the interface OK would store; then names
 		the field (an angle) and the reason. */
 	bool checkResultRecord();
-	/*! True while a stored interface's form holds everything as edit() showed it (the name aside). */
-	bool formAsShown();
 	/*! The interface type of the current type entry. */
 	int currentType() const;
 	/*! The page widget of the interface type (null for none). */
@@ -79,6 +81,8 @@ private:
 	/*! While edit() runs: the edited interface (not owned) and its project index. */
 	KORVINA::Interface *			m_interface = nullptr;
 	int								m_index = -1;
+	/*! While edit() runs: true for a record as stored (in the project, or a copy of one). */
+	bool							m_stored = false;
 	/*! The form's record as edit() filled it in, and its project-file text. */
 	std::unique_ptr<KORVINA::Interface>	m_shown;
 	std::string						m_shownText;

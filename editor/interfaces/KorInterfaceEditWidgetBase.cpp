@@ -1,9 +1,12 @@
 #include "KorInterfaceEditWidgetBase.h"
 #include "ui_KorInterfaceEditWidgetBase.h"
 
+#include <cmath>
 #include <limits>
 
 #include <QFont>
+#include <QLineEdit>
+#include <QVariant>
 
 #include <qwt_plot_canvas.h>
 
@@ -16,8 +19,23 @@
 #include <GRAFO/LineSeriesContentModel.h>
 #include <GRAFO/PlotZoomer.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValueInputComboBox.h>
+
+namespace {
+
+/*! The property of a number input that shows a stored value the user has not typed over. */
+const char * const KEPT_AS_STORED = "korKeptAsStored";
+/*! The property of a number input whose typing is watched. */
+const char * const WATCHED = "korTypingWatched";
+
+void markTyped(QObject * input) {
+	input->setProperty(KEPT_AS_STORED, false);
+}
+
+} // namespace
+
 
 KorInterfaceEditWidgetBase::KorInterfaceEditWidgetBase(QWidget * parent) :
 	QWidget(parent),
@@ -32,6 +50,32 @@ KorInterfaceEditWidgetBase::~KorInterfaceEditWidgetBase() {
 }
 
 
+void KorInterfaceEditWidgetBase::markShownAsStored(QWidget & root, bool stored) {
+	for (Panelo::ValidatingLineEdit * edit : root.findChildren<Panelo::ValidatingLineEdit *>()) {
+		if (!edit->property(WATCHED).toBool()) {
+			edit->setProperty(WATCHED, true);
+			// only the user's typing: a text the program sets emits no textEdited
+			QObject::connect(edit, &QLineEdit::textEdited, edit, [edit]() { markTyped(edit); });
+		}
+		edit->setProperty(KEPT_AS_STORED, stored);
+	}
+	for (Panelo::ValueInputComboBox * box : root.findChildren<Panelo::ValueInputComboBox *>()) {
+		if (!box->property(WATCHED).toBool()) {
+			box->setProperty(WATCHED, true);
+			if (QLineEdit * line = box->lineEdit())
+				QObject::connect(line, &QLineEdit::textEdited, box, [box]() { markTyped(box); });
+			QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box, [box]() { markTyped(box); });
+		}
+		box->setProperty(KEPT_AS_STORED, stored);
+	}
+}
+
+
+bool KorInterfaceEditWidgetBase::judgedByField(const QWidget * input) {
+	return input == nullptr || !input->property(KEPT_AS_STORED).toBool();
+}
+
+
 bool KorInterfaceEditWidgetBase::lineEditsValid(const std::vector<Panelo::ValidatingLineEdit *> & edits) {
 	for (Panelo::ValidatingLineEdit * edit : edits)
 		if (edit->isEnabled() && !edit->isValid())
@@ -42,7 +86,7 @@ bool KorInterfaceEditWidgetBase::lineEditsValid(const std::vector<Panelo::Valida
 
 bool KorInterfaceEditWidgetBase::checkLineEdits(const std::vector<Panelo::ValidatingLineEdit *> & edits) {
 	for (Panelo::ValidatingLineEdit * edit : edits) {
-		if (!edit->isEnabled() || edit->isValid())
+		if (!edit->isEnabled() || !judgedByField(edit) || edit->isValid())
 			continue;
 		edit->setFocus();
 		edit->selectAll();
@@ -72,7 +116,32 @@ void KorInterfaceEditWidgetBase::setupCoefficient(Panelo::ValidatingInputBase & 
 
 
 bool KorInterfaceEditWidgetBase::checkCoefficient(Panelo::ValueInputComboBox * combo) {
-	return combo->checkValue(0, std::numeric_limits<double>::max(), true, true, coefficientRule());
+	return checkBox(combo, 0, std::numeric_limits<double>::max(), true, true, coefficientRule());
+}
+
+
+bool KorInterfaceEditWidgetBase::checkBox(Panelo::ValueInputComboBox * combo, double minVal, double maxVal,
+	bool minInclusive, bool maxInclusive, const QString & message)
+{
+	return !judgedByField(combo) || combo->checkValue(minVal, maxVal, minInclusive, maxInclusive, message);
+}
+
+
+void KorInterfaceEditWidgetBase::showValue(Panelo::ValidatingLineEdit * edit, double value) {
+	edit->setValue(value);
+	if (edit->m_format != 'a' || !std::isfinite(value))
+		return;
+	const QLocale locale = Panelo::numberLocale();
+	for (int digits = 15; digits <= 17; ++digits) {
+		const QString text = locale.toString(value, 'g', digits);
+		bool ok = false;
+		const double read = Panelo::localeToDouble(locale, text, ok);
+		if (ok && std::isfinite(read)) {
+			if (digits > 15)
+				edit->setText(text);
+			return;
+		}
+	}
 }
 
 

@@ -48,10 +48,20 @@ public slots:
 	/*! True when every enabled input is valid; otherwise reports the first fault and returns false. */
 	virtual bool checkInput() = 0;
 
+	/*! Marks every number input inside root (line edits and value boxes) as showing a stored
+		value (stored true) or a value of a new record; typing into one or picking an entry of a
+		box marks it as typed. Connects the inputs on the first call. */
+	static void markShownAsStored(QWidget & root, bool stored);
+	/*! True for an input that its own rule judges: one of a new record, or one the user typed
+		into. An input left as it showed a stored value is judged as stored, by the solver's
+		check of the record (its field may well refuse a value the solver takes). */
+	static bool judgedByField(const QWidget * input);
+
 protected:
 	/*! Tests the edits in the given order: the first that is enabled and not valid gets the focus
 		and its text selected, a critical box "Input error" says "A valid numeric value is
-		required.", and the result is false. Read-only and hidden edits take part while enabled. */
+		required.", and the result is false. Read-only and hidden edits take part while enabled;
+		an edit left as it showed a stored value does not (see judgedByField()). */
 	bool checkLineEdits(const std::vector<Panelo::ValidatingLineEdit *> & edits);
 	/*! True when every enabled edit is valid; shows nothing (for previews drawn while the page
 		may be hidden). */
@@ -65,6 +75,14 @@ protected:
 	/*! Checks an enabled combo box by the rule of an exchange coefficient; a value outside shows
 		the rule and returns false. */
 	static bool checkCoefficient(Panelo::ValueInputComboBox * combo);
+	/*! The range check of an enabled combo box that its own rule judges (see judgedByField());
+		a value outside shows the message and returns false. */
+	static bool checkBox(Panelo::ValueInputComboBox * combo, double minVal, double maxVal, bool minInclusive,
+		bool maxInclusive, const QString & message);
+
+	/*! Shows the number in the edit as its setValue() does, in more digits (up to 17) when the
+		usual text would read back as no number (the largest number rounds up past the limit). */
+	static void showValue(Panelo::ValidatingLineEdit * edit, double value);
 
 	/*! Sets the interface parameter para (an Interface::para_t), named by its keyword, to the
 		value given in the named unit. */

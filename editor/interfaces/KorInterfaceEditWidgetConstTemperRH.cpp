@@ -74,11 +74,11 @@ void KorInterfaceEditWidgetConstTemperRH::setData(const KORVINA::Interface * ifa
 
 		case Interface::IT_EngineeringOutdoor: {
 			const KORVINA::DefaultClimateData d = KORVINA::defaultOutdoorClimateData(key.m_climateTypeOutdoor);
-			m_ui->lineEditTemperature->setValue(d.m_temperature - 273.15);
-			m_ui->lineEditRelativeHumidity->setValue(d.m_relativeHumidity * 100);
-			m_ui->lineEditHeatConductionCoefficient->setValue(d.m_convectiveHeatTransferCoefficient
+			showValue(m_ui->lineEditTemperature, d.m_temperature - 273.15);
+			showValue(m_ui->lineEditRelativeHumidity, d.m_relativeHumidity * 100);
+			showValue(m_ui->lineEditHeatConductionCoefficient, d.m_convectiveHeatTransferCoefficient
 															  + d.m_radiantHeatTransferCoefficient);
-			m_ui->lineEditVaporDiffusionCoefficient->setValue(d.m_vaporTransferCoefficient);
+			showValue(m_ui->lineEditVaporDiffusionCoefficient, d.m_vaporTransferCoefficient);
 		} break;
 
 		case Interface::IT_GroundContact:
@@ -125,10 +125,10 @@ void KorInterfaceEditWidgetConstTemperRH::setIndoorData(const KORVINA::Interface
 							 "[KorInterfaceEditWidgetConstTemperRH::setData]", -1);
 		}
 	}
-	m_ui->lineEditTemperature->setValue(temperature);
-	m_ui->lineEditRelativeHumidity->setValue(relHum);
-	m_ui->lineEditHeatConductionCoefficient->setValue(heatTransfer);
-	m_ui->lineEditVaporDiffusionCoefficient->setValue(vaporTransfer);
+	showValue(m_ui->lineEditTemperature, temperature);
+	showValue(m_ui->lineEditRelativeHumidity, relHum);
+	showValue(m_ui->lineEditHeatConductionCoefficient, heatTransfer);
+	showValue(m_ui->lineEditVaporDiffusionCoefficient, vaporTransfer);
 }
 
 
@@ -162,11 +162,11 @@ void KorInterfaceEditWidgetConstTemperRH::setGroundData(const KORVINA::Interface
 	}
 	const double relHum = KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100;
 
-	m_ui->lineEditTemperature->setValue(d.m_temperature - 273.15);
-	m_ui->lineEditRelativeHumidity->setValue(relHum);
-	m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);
-	m_ui->lineEditHeatConductionCoefficient->setValue(d.m_convectiveHeatTransferCoefficient + d.m_radiantHeatTransferCoefficient);
-	m_ui->lineEditVaporDiffusionCoefficient->setValue(d.m_vaporTransferCoefficient);
+	showValue(m_ui->lineEditTemperature, d.m_temperature - 273.15);
+	showValue(m_ui->lineEditRelativeHumidity, relHum);
+	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
+	showValue(m_ui->lineEditHeatConductionCoefficient, d.m_convectiveHeatTransferCoefficient + d.m_radiantHeatTransferCoefficient);
+	showValue(m_ui->lineEditVaporDiffusionCoefficient, d.m_vaporTransferCoefficient);
 
 	m_ui->checkBoxGroundLiquidTransport->setChecked(iface != nullptr
 		&& iface->flagOn(Interface::IF_UseGroundLiquidTransport));
@@ -220,8 +220,8 @@ void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromRelative
 	m_ui->lineEditRelativeHumidity->setModified(false);
 	m_updating = true;
 	const double relHum = m_ui->lineEditRelativeHumidity->m_lastValidValue;
-	m_ui->lineEditRelativeHumidity->setValue(relHum);
-	m_ui->lineEditGroundCapillaryPressure->setValue(KORVINA::capillaryPressureFromRelHum(relHum / 100));
+	showValue(m_ui->lineEditRelativeHumidity, relHum);
+	showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
 	m_updating = false;
 }
 
@@ -233,7 +233,7 @@ void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromCapillar
 	m_ui->lineEditGroundCapillaryPressure->setModified(false);
 	m_updating = true;
 	const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
-	m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);
-	m_ui->lineEditRelativeHumidity->setValue(KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
+	showValue(m_ui->lineEditRelativeHumidity, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
 	m_updating = false;
 }

@@ -80,7 +80,7 @@ KorInterfaceEditWidgetGroundDIN4108Critical::KorInterfaceEditWidgetGroundDIN4108
 	};
 	for (const auto & field : waveFields) {
 		field.first->setReadOnly(true);
-		field.first->setValue(field.second);
+		showValue(field.first, field.second);
 	}
 	m_ui->lineEditGroundCapillaryPressure->setReadOnly(true);
 	m_ui->labelGroundCapillaryPressure->setEnabled(false);
@@ -117,10 +117,10 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::populateUi(const KORVINA::Inte
 		// what was read so far is used, the rest keeps its default
 	}
 
-	m_ui->lineEditGroundRH->setValue(KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
-	m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);
-	m_ui->lineEditAlpha->setValue(alpha + d.m_radiantHeatTransferCoefficient);
-	m_ui->lineEditBeta->setValue(beta);
+	showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
+	showValue(m_ui->lineEditAlpha, alpha + d.m_radiantHeatTransferCoefficient);
+	showValue(m_ui->lineEditBeta, beta);
 
 	m_ui->checkBoxGroundLiquidTransport->setChecked(iface.flagOn(Interface::IF_UseGroundLiquidTransport));
 	updateGroundLiquidControls();
@@ -148,8 +148,8 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::onRelativeHumidityEdited() {
 		m_ui->lineEditGroundRH->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double relHum = m_ui->lineEditGroundRH->m_lastValidValue;
-		m_ui->lineEditGroundRH->setValue(relHum);
-		m_ui->lineEditGroundCapillaryPressure->setValue(KORVINA::capillaryPressureFromRelHum(relHum / 100));
+		showValue(m_ui->lineEditGroundRH, relHum);
+		showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
 		m_updating = false;
 	}
 	updateTemperaturePreview();
@@ -161,8 +161,8 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::onCapillaryPressureEdited() {
 		m_ui->lineEditGroundCapillaryPressure->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
-		m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);
-		m_ui->lineEditGroundRH->setValue(KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+		showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
+		showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
 		m_updating = false;
 	}
 	updateTemperaturePreview();

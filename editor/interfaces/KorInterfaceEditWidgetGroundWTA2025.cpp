@@ -108,11 +108,11 @@ void KorInterfaceEditWidgetGroundWTA2025::populateUi(const KORVINA::Interface & 
 		// what was read so far is used, the rest keeps its default
 	}
 
-	m_ui->lineEditDepth->setValue(depth);
-	m_ui->lineEditDiffusivity->setValue(diffusivity);
-	m_ui->lineEditTMax->setValue(phase);
-	m_ui->lineEditGroundRH->setValue(KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
-	m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);
+	showValue(m_ui->lineEditDepth, depth);
+	showValue(m_ui->lineEditDiffusivity, diffusivity);
+	showValue(m_ui->lineEditTMax, phase);
+	showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 
 	m_ui->checkBoxGroundLiquidTransport->setChecked(iface.flagOn(Interface::IF_UseGroundLiquidTransport));
 	onGroundLiquidTransportToggled();
@@ -286,8 +286,8 @@ void KorInterfaceEditWidgetGroundWTA2025::onGroundRelativeHumidityEdited() {
 		m_ui->lineEditGroundRH->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double relHum = m_ui->lineEditGroundRH->m_lastValidValue;
-		m_ui->lineEditGroundRH->setValue(relHum);
-		m_ui->lineEditGroundCapillaryPressure->setValue(KORVINA::capillaryPressureFromRelHum(relHum / 100));
+		showValue(m_ui->lineEditGroundRH, relHum);
+		showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
 		m_updating = false;
 	}
 	updateTemperaturePreview();
@@ -299,8 +299,8 @@ void KorInterfaceEditWidgetGroundWTA2025::onGroundCapillaryPressureEdited() {
 		m_ui->lineEditGroundCapillaryPressure->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
-		m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);
-		m_ui->lineEditGroundRH->setValue(KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+		showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
+		showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
 		m_updating = false;
 	}
 	updateTemperaturePreview();

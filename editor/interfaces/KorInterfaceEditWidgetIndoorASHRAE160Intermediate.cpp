@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <QFont>
 
@@ -74,7 +75,7 @@ KorInterfaceEditWidgetIndoorASHRAE160Intermediate::KorInterfaceEditWidgetIndoorA
 		e.edit->setup(0, e.maximum, e.error, e.minimumIncluded, true);
 		e.edit->setDelayedSignalsEnabled(true);
 		e.edit->setDelayInterval(EDIT_DELAY);
-		e.edit->setValue(e.value);
+		showValue(e.edit, e.value);
 		connect(e.edit, &Panelo::ValidatingLineEdit::delayedEditingFinishedSuccessfully,
 			this, &KorInterfaceEditWidgetIndoorASHRAE160Intermediate::onInputEdited);
 	}
@@ -167,12 +168,12 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::showData() {
 	m_ui->checkBoxDehumidification->setChecked(m_data.m_dehumidify);
 	updateDehumidification();
 
-	m_ui->lineEditHeatConductionCoefficient->setValue(m_data.m_heatTransferCoefficient);
-	m_ui->lineEditVaporDiffusionCoefficient->setValue(m_data.m_vaporTransferCoefficient);
-	m_ui->lineEditAirChangeUser->setValue(m_data.m_airChangeRate);
-	m_ui->lineEditBuildingVolume->setValue(m_data.m_buildingVolume);
-	m_ui->lineEditMaxHumiditySetPoint->setValue(m_data.m_humiditySetpoint);
-	m_ui->lineEditMoistureLoadUserDefined->setValue(m_data.m_moistureGenerationRate);
+	showValue(m_ui->lineEditHeatConductionCoefficient, m_data.m_heatTransferCoefficient);
+	showValue(m_ui->lineEditVaporDiffusionCoefficient, m_data.m_vaporTransferCoefficient);
+	showValue(m_ui->lineEditAirChangeUser, m_data.m_airChangeRate);
+	showValue(m_ui->lineEditBuildingVolume, m_data.m_buildingVolume);
+	showValue(m_ui->lineEditMaxHumiditySetPoint, m_data.m_humiditySetpoint);
+	showValue(m_ui->lineEditMoistureLoadUserDefined, m_data.m_moistureGenerationRate);
 }
 
 
@@ -190,25 +191,26 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::resetDefaults() {
 }
 
 
-int KorInterfaceEditWidgetIndoorASHRAE160Intermediate::firstInvalidInput() {
-	if (!m_ui->lineEditHeatConductionCoefficient->isValid())
-		return 0;
-	if (!m_ui->lineEditVaporDiffusionCoefficient->isValid())
-		return 1;
-	if (isUserDefinedVentilation() && !m_ui->lineEditAirChangeUser->isValid())
-		return 2;
-	if (!m_ui->lineEditBuildingVolume->isValid())
-		return 3;
-	if (m_ui->checkBoxDehumidification->isChecked() && !m_ui->lineEditMaxHumiditySetPoint->isValid())
-		return 4;
-	if (isUserDefinedMoistureLoad() && !m_ui->lineEditMoistureLoadUserDefined->isValid())
-		return 5;
+int KorInterfaceEditWidgetIndoorASHRAE160Intermediate::firstInvalidInput(bool judgedOnly) {
+	// the inputs in checking order, each while it is in use
+	const std::pair<Panelo::ValidatingLineEdit *, bool> inputs[] = {
+		{ m_ui->lineEditHeatConductionCoefficient, true },
+		{ m_ui->lineEditVaporDiffusionCoefficient, true },
+		{ m_ui->lineEditAirChangeUser, isUserDefinedVentilation() },
+		{ m_ui->lineEditBuildingVolume, true },
+		{ m_ui->lineEditMaxHumiditySetPoint, m_ui->checkBoxDehumidification->isChecked() },
+		{ m_ui->lineEditMoistureLoadUserDefined, isUserDefinedMoistureLoad() } };
+	for (int i = 0; i < static_cast<int>(sizeof(inputs) / sizeof(inputs[0])); ++i) {
+		Panelo::ValidatingLineEdit * edit = inputs[i].first;
+		if (inputs[i].second && (!judgedOnly || judgedByField(edit)) && !edit->isValid())
+			return i;
+	}
 	return -1;
 }
 
 
 bool KorInterfaceEditWidgetIndoorASHRAE160Intermediate::checkInput() {
-	const int invalid = firstInvalidInput();
+	const int invalid = firstInvalidInput(true);
 	if (invalid < 0)
 		return true;
 	Panelo::ValidatingLineEdit * const edits[] = { m_ui->lineEditHeatConductionCoefficient,
@@ -242,8 +244,7 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::readForm() {
 
 
 void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::storeInterface(KORVINA::Interface & iface) {
-	if (firstInvalidInput() >= 0)
-		return;
+	// every entry, also while another is invalid: the editor keeps what the user left as shown
 	readForm();
 	iface.m_type = Interface::IT_EngineeringIndoor;
 	iface.m_otherSideType = Interface::OST_SideIndoor;
@@ -274,7 +275,7 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::updateASHRAE160View() {
 	preview.m_chartModelIndoorT = m_chartModelIndoorT;
 	preview.m_chartModelIndoorRH = m_chartModelIndoorRH;
 	preview.m_indoorType = Interface::CTI_IndoorASHRAE160Intermediate;
-	preview.m_inputsValid = [this]() { return firstInvalidInput() < 0; };
+	preview.m_inputsValid = [this]() { return firstInvalidInput(false) < 0; };
 	preview.m_beforeClimateFile = [this]() { readForm(); };
 	preview.m_storeInterface = [this](Interface & iface) { storeInterface(iface); };
 	preview.m_setChartsVisible = [this](bool visible) { setChartsVisible(visible); };

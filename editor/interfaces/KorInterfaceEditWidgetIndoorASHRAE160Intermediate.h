@@ -52,8 +52,9 @@ private:
 	void readForm();
 	/*! Shows m_data in the form (selectors with their signals blocked) and applies the enabling rules. */
 	void showData();
-	/*! Index of the first invalid input in checking order, -1 when all are valid. */
-	int firstInvalidInput();
+	/*! Index of the first invalid input in use in checking order, -1 when all are valid; with
+		judgedOnly only the inputs their own rule judges count (see judgedByField()). */
+	int firstInvalidInput(bool judgedOnly);
 	bool isUserDefinedVentilation() const;
 	bool isUserDefinedMoistureLoad() const;
 	void setChartsVisible(bool visible);

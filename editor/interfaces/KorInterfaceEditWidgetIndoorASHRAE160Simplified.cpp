@@ -103,8 +103,8 @@ KorInterfaceEditWidgetIndoorASHRAE160Simplified::KorInterfaceEditWidgetIndoorASH
 	const bool blocked = m_ui->checkBoxUseCooling->blockSignals(true);
 	m_ui->checkBoxUseCooling->setChecked(true);
 	m_ui->checkBoxUseCooling->blockSignals(blocked);
-	m_ui->lineEditHeatConductionCoefficient->setValue(DEFAULT_HEAT_TRANSFER);
-	m_ui->lineEditVaporDiffusionCoefficient->setValue(DEFAULT_VAPOR_TRANSFER);
+	showValue(m_ui->lineEditHeatConductionCoefficient, DEFAULT_HEAT_TRANSFER);
+	showValue(m_ui->lineEditVaporDiffusionCoefficient, DEFAULT_VAPOR_TRANSFER);
 	updateASHRAE160View();
 }
 
@@ -127,10 +127,10 @@ void KorInterfaceEditWidgetIndoorASHRAE160Simplified::populateUi(const KORVINA::
 		|| iface.m_flag[Interface::IF_UseIndoorCooling].state);
 	m_ui->checkBoxUseCooling->blockSignals(blocked);
 	const ZEK::Parameter & alpha = iface.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	m_ui->lineEditHeatConductionCoefficient->setValue(alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
+	showValue(m_ui->lineEditHeatConductionCoefficient, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
 		: alpha.get_value(ZEK::Unit("W/m2K")));
 	const ZEK::Parameter & beta = iface.m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	m_ui->lineEditVaporDiffusionCoefficient->setValue(beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
+	showValue(m_ui->lineEditVaporDiffusionCoefficient, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
 		: beta.get_value(ZEK::Unit("s/m")));
 	updateASHRAE160View();
 }
@@ -140,8 +140,8 @@ void KorInterfaceEditWidgetIndoorASHRAE160Simplified::resetDefaults() {
 	const bool blocked = m_ui->checkBoxUseCooling->blockSignals(true);
 	m_ui->checkBoxUseCooling->setChecked(true);
 	m_ui->checkBoxUseCooling->blockSignals(blocked);
-	m_ui->lineEditHeatConductionCoefficient->setValue(DEFAULT_HEAT_TRANSFER);
-	m_ui->lineEditVaporDiffusionCoefficient->setValue(DEFAULT_VAPOR_TRANSFER);
+	showValue(m_ui->lineEditHeatConductionCoefficient, DEFAULT_HEAT_TRANSFER);
+	showValue(m_ui->lineEditVaporDiffusionCoefficient, DEFAULT_VAPOR_TRANSFER);
 	updateASHRAE160View();
 }
 
@@ -165,7 +165,7 @@ bool KorInterfaceEditWidgetIndoorASHRAE160Simplified::checkInput() {
 		{ m_ui->lineEditVaporDiffusionCoefficient, tr("A valid vapor diffusion coefficient is required.") }
 	};
 	for (const auto & check : checks) {
-		if (!check.first->isValid()) {
+		if (judgedByField(check.first) && !check.first->isValid()) {
 			check.first->setFocus();
 			check.first->selectAll();
 			Panelo::Dialogs::critical(this, tr("Input error"), check.second);

@@ -144,10 +144,10 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 		return;
 
 	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	m_ui->lineEditIndoorHeatConductionCoefficientWTA->setValue(alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
+	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
 		: alpha.get_value(ZEK::Unit("W/m2K")));
 	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	m_ui->lineEditIndoorVaporDiffusionCoefficientWTA->setValue(beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
+	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
 		: beta.get_value(ZEK::Unit("s/m")));
 
 	const bool userData = index == Interface::IWTA_IndoorWTAUserData;
@@ -180,10 +180,10 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 				ZEK::MessageType::Error, "[KorInterfaceEditDialog::on_comboBoxWTAModelType_currentIndexChanged]", -1);
 		}
 	}
-	m_ui->lineEditWTARHHigh->setValue(rhHigh);
-	m_ui->lineEditWTARHLow->setValue(rhLow);
-	m_ui->lineEditWTATemperHigh->setValue(tHigh);
-	m_ui->lineEditWTATemperLow->setValue(tLow);
+	showValue(m_ui->lineEditWTARHHigh, rhHigh);
+	showValue(m_ui->lineEditWTARHLow, rhLow);
+	showValue(m_ui->lineEditWTATemperHigh, tHigh);
+	showValue(m_ui->lineEditWTATemperLow, tLow);
 	updateWTAIndoorView();
 }
 

@@ -153,18 +153,18 @@ void KorInterfaceEditWidgetIndoorWTA2025::on_comboBoxWTAModelType_currentIndexCh
 		return;
 
 	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	m_ui->lineEditIndoorHeatConductionCoefficientWTA->setValue(alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
+	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
 		: alpha.get_value(ZEK::Unit("W/m2K")));
 	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	m_ui->lineEditIndoorVaporDiffusionCoefficientWTA->setValue(beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
+	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
 		: beta.get_value(ZEK::Unit("s/m")));
 
 	// the upper load belongs to cold, the lower to warm outdoor temperatures
 	const KORVINA::InterfaceDataIndoorWTA2025 loads(index);
-	m_ui->lineEditWTAmLoadHigh->setValue(loads.m_moistureExcessLow);
-	m_ui->lineEditWTAmLoadLow->setValue(loads.m_moistureExcessHigh);
-	m_ui->lineEditWTATemperHigh->setValue(loads.m_indoorTemperatureHigh);
-	m_ui->lineEditWTATemperLow->setValue(loads.m_indoorTemperatureLow);
+	showValue(m_ui->lineEditWTAmLoadHigh, loads.m_moistureExcessLow);
+	showValue(m_ui->lineEditWTAmLoadLow, loads.m_moistureExcessHigh);
+	showValue(m_ui->lineEditWTATemperHigh, loads.m_indoorTemperatureHigh);
+	showValue(m_ui->lineEditWTATemperLow, loads.m_indoorTemperatureLow);
 	updateWTAIndoorView();
 }
 

@@ -136,7 +136,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::populateHeatTransfer(const KORVINA:
 	}
 	const ZEK::Parameter & radiant = iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient];
 	if (!radiant.name.empty()) {
-		m_ui->lineEditOutdoorHr->setValue(radiant.value);
+		showValue(m_ui->lineEditOutdoorHr, radiant.value);
 		hr = radiant.value;
 	}
 	if (hc < 0 || hr < 0) {
@@ -149,7 +149,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::populateHeatTransfer(const KORVINA:
 			a = std::max(a - hr, 0.0);
 		}
 		m_ui->comboBoxOutdoorHc->setValue(a);
-		m_ui->lineEditOutdoorHr->setValue(hr);
+		showValue(m_ui->lineEditOutdoorHr, hr);
 	}
 }
 
@@ -214,7 +214,9 @@ bool KorInterfaceEditWidgetOutdoorASHRAE160::checkInput() {
 	const QString fraction = tr("Value must be between 0 and 1.");
 	if (!checkCoefficient(m_ui->comboBoxOutdoorHc))
 		return false;
-	if (m_ui->lineEditOutdoorHr->isEnabled() && !m_ui->lineEditOutdoorHr->isValid()) {
+	if (m_ui->lineEditOutdoorHr->isEnabled() && judgedByField(m_ui->lineEditOutdoorHr)
+		&& !m_ui->lineEditOutdoorHr->isValid())
+	{
 		m_ui->lineEditOutdoorHr->selectAll();
 		m_ui->lineEditOutdoorHr->setFocus();
 		Panelo::Dialogs::critical(this, tr("Invalid input"),
@@ -223,10 +225,10 @@ bool KorInterfaceEditWidgetOutdoorASHRAE160::checkInput() {
 	}
 	return checkCoefficient(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient)
 		&& checkCoefficient(m_ui->comboBoxOutdoorSdValue)
-		&& m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->checkValue(0, 1, true, true, fraction)
-		&& m_ui->comboBoxOutdoorLongWaveEmissivity->checkValue(0, 1, true, true, fraction)
-		&& m_ui->comboBoxOutdoorRainExposureFactor->checkValue(0, MAX_VALUE, true, true, positive)
-		&& m_ui->comboBoxOutdoorRainDepositionFactor->checkValue(0, MAX_VALUE, true, true, positive);
+		&& checkBox(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, 0, 1, true, true, fraction)
+		&& checkBox(m_ui->comboBoxOutdoorLongWaveEmissivity, 0, 1, true, true, fraction)
+		&& checkBox(m_ui->comboBoxOutdoorRainExposureFactor, 0, MAX_VALUE, true, true, positive)
+		&& checkBox(m_ui->comboBoxOutdoorRainDepositionFactor, 0, MAX_VALUE, true, true, positive);
 }
 
 
@@ -245,7 +247,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::updateHeatTransferControls() {
 	m_ui->lineEditOutdoorHr->setEnabled(heat && !longWave);
 	m_ui->labelOutdoorAlpha->setEnabled(heat);
 	m_ui->lineEditOutdoorAlpha->setEnabled(heat);
-	m_ui->lineEditOutdoorAlpha->setValue(alpha);
+	showValue(m_ui->lineEditOutdoorAlpha, alpha);
 }
 
 

@@ -135,7 +135,7 @@ void KorInterfaceEditWidgetOutdoorUserData::populateHeatTransfer(const KORVINA::
 	}
 	const ZEK::Parameter & radiant = iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient];
 	if (!radiant.name.empty()) {
-		m_ui->lineEditOutdoorHr->setValue(radiant.value);
+		showValue(m_ui->lineEditOutdoorHr, radiant.value);
 		hr = radiant.value;
 	}
 	if (hc < 0 || hr < 0) {
@@ -151,7 +151,7 @@ void KorInterfaceEditWidgetOutdoorUserData::populateHeatTransfer(const KORVINA::
 			}
 		}
 		m_ui->comboBoxOutdoorHc->setValue(a);
-		m_ui->lineEditOutdoorHr->setValue(hr);
+		showValue(m_ui->lineEditOutdoorHr, hr);
 	}
 }
 
@@ -204,7 +204,9 @@ bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
 	const QString fraction = tr("Value must be between 0 and 1.");
 	if (!checkCoefficient(m_ui->comboBoxOutdoorHc))
 		return false;
-	if (m_ui->lineEditOutdoorHr->isEnabled() && !m_ui->lineEditOutdoorHr->isValid()) {
+	if (m_ui->lineEditOutdoorHr->isEnabled() && judgedByField(m_ui->lineEditOutdoorHr)
+		&& !m_ui->lineEditOutdoorHr->isValid())
+	{
 		m_ui->lineEditOutdoorHr->selectAll();
 		m_ui->lineEditOutdoorHr->setFocus();
 		Panelo::Dialogs::critical(this, tr("Invalid input"),
@@ -213,9 +215,9 @@ bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
 	}
 	return checkCoefficient(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient)
 		&& checkCoefficient(m_ui->comboBoxOutdoorSdValue)
-		&& m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->checkValue(0, 1, true, true, fraction)
-		&& m_ui->comboBoxOutdoorLongWaveEmissivity->checkValue(0, 1, true, true, fraction)
-		&& m_ui->comboBoxOutdoorShelteringCoefficient->checkValue(0, 1, true, true, fraction);
+		&& checkBox(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, 0, 1, true, true, fraction)
+		&& checkBox(m_ui->comboBoxOutdoorLongWaveEmissivity, 0, 1, true, true, fraction)
+		&& checkBox(m_ui->comboBoxOutdoorShelteringCoefficient, 0, 1, true, true, fraction);
 }
 
 
@@ -234,7 +236,7 @@ void KorInterfaceEditWidgetOutdoorUserData::updateHeatTransferControls() {
 	m_ui->lineEditOutdoorHr->setEnabled(heat && !longWave);
 	m_ui->labelOutdoorAlpha->setEnabled(heat);
 	m_ui->lineEditOutdoorAlpha->setEnabled(heat);
-	m_ui->lineEditOutdoorAlpha->setValue(alpha);
+	showValue(m_ui->lineEditOutdoorAlpha, alpha);
 }
 
 

@@ -352,8 +352,8 @@ KorInterfaceEditDialog * KorInterfaceListWidget::editDialog() {
 }
 
 
-void KorInterfaceListWidget::addEdited(KORVINA::Interface & iface) {
-	if (!editDialog()->edit(iface, -1))
+void KorInterfaceListWidget::addEdited(KORVINA::Interface & iface, bool copyOfStored) {
+	if (!editDialog()->edit(iface, -1, copyOfStored))
 		return;
 	KorUndoCommandBase::push(new KorUndoAddInterface(tr("New interface added"), iface));
 	KorDockListUtils::selectLastRow(m_ui->tableWidget, 1);
@@ -365,7 +365,7 @@ void KorInterfaceListWidget::on_actionAdd_triggered() {
 	Interface iface;
 	iface.m_name = KORVINA::uniqueName(tr("New interface").toStdString(), interfaces.data(),
 		interfaces.data() + interfaces.size());
-	addEdited(iface);
+	addEdited(iface, false);
 }
 
 
@@ -374,7 +374,8 @@ void KorInterfaceListWidget::on_actionDuplicate_triggered() {
 	const std::vector<Interface> & interfaces = project().m_conditions.m_interfaces;
 	Interface iface = interfaces[index];
 	iface.m_name = KORVINA::uniqueName(iface.m_name, interfaces.data(), interfaces.data() + interfaces.size());
-	addEdited(iface);
+	// judged and kept as the stored one: what the user leaves as shown stays exactly as it is
+	addEdited(iface, true);
 }
 
 

@@ -64,8 +64,9 @@ private:
 	void updateAssignActions();
 	/*! The current row as a valid interface index; throws a ZEK::Exception otherwise. */
 	unsigned int currentIndex(const char * location) const;
-	/*! Runs the edit dialog on the interface (index -1 for a new one) and adds it on OK. */
-	void addEdited(KORVINA::Interface & iface);
+	/*! Runs the edit dialog on the new interface and adds it on OK; a copy of a stored one is
+		judged and kept as that one. */
+	void addEdited(KORVINA::Interface & iface, bool copyOfStored);
 	KorInterfaceEditDialog * editDialog();
 
 	Ui::KorInterfaceListWidget *	m_ui;

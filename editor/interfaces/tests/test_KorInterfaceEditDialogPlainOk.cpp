@@ -314,3 +314,192 @@ TEST_F(InterfacePlainOkTest, LargeCoefficientShowsWithoutGroupSeparators) {
 	}
 	QLocale::setDefault(previous);
 }
+
+
+namespace {
+
+/*! Types the text into the line edit as the user does (a text set by the program is no typing). */
+void typeInto(QLineEdit * edit, const QString & text) {
+	edit->setText(text);
+	emit edit->textEdited(text);
+}
+
+/*! The number input of that name on the page: a line edit, or the line edit of a value box. */
+QLineEdit * inputOf(const QWidget & page, const char * name) {
+	if (QComboBox * box = page.findChild<QComboBox *>(name))
+		return box->lineEdit();
+	return child<QLineEdit>(page, name);
+}
+
+/*! A stored value beyond its field's range (the solver takes it) and a field typed into. */
+struct FieldCase {
+	const char *		label;
+	Interface			model;
+	const char *		page;
+	Interface::para_t	beyond;
+	double				beyondValue;
+	const char *		beyondUnit;
+	const char *		beyondField;
+	Interface::para_t	typed;
+	const char *		typedField;
+	const char *		typedText;
+	const char *		typedUnit;
+};
+
+std::vector<FieldCase> fieldCases() {
+	Interface ashrae = newInterface(Interface::IT_EngineeringIndoor);
+	ashrae.m_climateTypeIndoor = Interface::CTI_IndoorASHRAE160Intermediate;
+	Interface constant = newInterface(Interface::IT_EngineeringIndoor);
+	constant.m_climateTypeIndoor = Interface::CTI_IndoorUserData;
+	Interface wta = newInterface(Interface::IT_EngineeringIndoor);
+	wta.m_climateTypeIndoor = Interface::CTI_IndoorWTA;
+	wta.m_indoorWTAType = Interface::IWTA_IndoorWTAUserData;
+	Interface ground = newInterface(Interface::IT_GroundContact);
+	ground.m_climateTypeGround = Interface::CTG_GroundWTA_6_2_2025;
+	Interface outdoor = newInterface(Interface::IT_EngineeringOutdoor);
+	outdoor.m_climateTypeOutdoor = Interface::CTO_OutdoorUserData;
+	Interface ashraeOutdoor = newInterface(Interface::IT_EngineeringOutdoor);
+	ashraeOutdoor.m_climateTypeOutdoor = Interface::CTO_OutdoorASHRAE160;
+	return {
+		{ "ASHRAE 160 intermediate", ashrae, "widgetInterfaceASHRAE160Intermediate",
+		  Interface::IP_ASHRAE160BuildingVolume, 200000, "m3", "lineEditBuildingVolume",
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, "lineEditHeatConductionCoefficient", "9", "W/m2K" },
+		{ "indoor user data", constant, "widgetConstConditions",
+		  Interface::IP_CustomIndoorTemperature, 150, "C", "lineEditTemperature",
+		  Interface::IP_CustomIndoorRelativeHumidity, "lineEditRelativeHumidity", "55", "%" },
+		{ "WTA 2014 user data", wta, "widgetInterfaceWTA2014",
+		  Interface::IP_WTAHighTemperature, 150, "C", "lineEditWTATemperHigh",
+		  Interface::IP_WTAHighRelativeHumidity, "lineEditWTARHHigh", "60", "%" },
+		{ "ground WTA 2025", ground, "widgetGroundWTA2025",
+		  Interface::IP_GroundDepth, 150, "m", "lineEditDepth",
+		  Interface::IP_GroundPhaseShiftSurface, "lineEditTMax", "100", "h" },
+		{ "outdoor user data", outdoor, "widgetOutdoorUserData",
+		  Interface::IP_OutdoorAdsorptionCoefficient, 1.5, "-", "comboBoxOutdoorSolarAbsorptionCoefficient",
+		  Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "comboBoxOutdoorHc", "12", "W/m2K" },
+		{ "outdoor ASHRAE 160", ashraeOutdoor, "widgetOutdoorASHRAE160",
+		  Interface::IP_OutdoorEmissionCoefficient, 2, "-", "comboBoxOutdoorLongWaveEmissivity",
+		  Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "comboBoxOutdoorHc", "12", "W/m2K" },
+	};
+}
+
+} // namespace
+
+
+TEST_F(InterfacePlainOkTest, TypedValueIsStoredWhileAnUntouchedOneLiesBeyondItsField) {
+	// every page with a stored value its field refuses and the solver takes: a value typed into
+	// another field is stored as typed and the untouched one kept exactly, on an edit and on a
+	// duplicate; typed over, the value beyond the field is refused with one box and nothing changes
+	for (const FieldCase & c : fieldCases()) {
+		SCOPED_TRACE(c.label);
+		Interface stored = storedRecord(c.model);
+		ASSERT_FALSE(stored.m_para[c.beyond].name.empty());
+		ASSERT_FALSE(stored.m_para[c.typed].name.empty());
+		stored.m_para[c.beyond].set(stored.m_para[c.beyond].name, c.beyondValue, ZEK::Unit(c.beyondUnit));
+		ASSERT_EQ(solverRefusal(stored), "");
+		project().m_conditions.m_interfaces = { stored };
+		for (const bool duplicate : { false, true }) {
+			SCOPED_TRACE(duplicate ? "duplicate" : "edit");
+			m_criticals.clear();
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, c.page);
+			Interface result = stored;
+			if (duplicate)
+				result.m_name = "Surface 2";	// a duplicate comes with a name of its own
+			Panelo::Dialogs::hooks().exec = [&](QDialog & dialog) {
+				dialog.setResult(QDialog::Rejected);
+				typeInto(inputOf(*page, c.typedField), c.typedText);
+				dialog.accept();
+				return dialog.result();
+			};
+			EXPECT_TRUE(d.edit(result, duplicate ? -1 : 0, duplicate));
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			Interface expected = stored;
+			expected.m_name = result.m_name;
+			expected.m_para[c.typed].set(stored.m_para[c.typed].name, QString(c.typedText).toDouble(), ZEK::Unit(c.typedUnit));
+			EXPECT_EQ(xmlOf(result), xmlOf(expected));
+		}
+		// the value beyond the field typed anew: refused by the field
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		const QWidget * page = child<QWidget>(d, c.page);
+		Interface result = stored;
+		EXPECT_FALSE(run(d, result, 0, [&] {
+			QLineEdit * edit = inputOf(*page, c.beyondField);
+			typeInto(edit, edit->text());
+		}));
+		EXPECT_EQ(xmlOf(result), xmlOf(stored));
+		EXPECT_EQ(m_criticals.size(), 1u);
+	}
+}
+
+
+TEST_F(InterfacePlainOkTest, ValuesLeftAsShownStayExact) {
+	// values the form shows in fewer digits, in another unit or beyond what reads back: a plain
+	// OK on a duplicate, a type switch and an edit of another field keep them bit for bit
+	Interface outdoor = newInterface(Interface::IT_EngineeringOutdoor);
+	outdoor.m_climateTypeOutdoor = Interface::CTO_OutdoorUserData;
+	Interface constant = newInterface(Interface::IT_EngineeringIndoor);
+	constant.m_climateTypeIndoor = Interface::CTI_IndoorUserData;
+	const struct { const char * label; Interface model; Interface::para_t para; double value; const char * unit; } cases[] = {
+		{ "17-digit orientation", outdoor, Interface::IP_Orientation, 270.12345678901234, "Deg" },
+		{ "inclination in Rad", outdoor, Interface::IP_Inclination, 1, "Rad" },
+		{ "17-digit humidity", constant, Interface::IP_CustomIndoorRelativeHumidity, 50.123456789012345, "%" },
+		{ "temperature in K", constant, Interface::IP_CustomIndoorTemperature, 288.15, "K" },
+		{ "vapour coefficient", constant, Interface::IP_CustomIndoorVaporTransferCoefficient, 3.0000000000000004e-08, "s/m" },
+		{ "largest heat coefficient", constant, Interface::IP_CustomIndoorHeatTransferCoefficient,
+		  std::numeric_limits<double>::max(), "W/m2K" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		Interface stored = storedRecord(c.model);
+		stored.m_para[c.para].set(KORVINA::KeywordList::Keyword("Interface::para_t", c.para), c.value, ZEK::Unit(c.unit));
+		project().m_conditions.m_interfaces = { stored };
+		m_criticals.clear();
+		{
+			KorInterfaceEditDialog d;
+			Interface result = stored;
+			result.m_name = "Surface 2";	// a duplicate comes with a name of its own
+			Panelo::Dialogs::hooks().exec = [&](QDialog & dialog) { dialog.accept(); return dialog.result(); };
+			EXPECT_TRUE(d.edit(result, -1, true));
+			Interface expected = stored;
+			expected.m_name = result.m_name;
+			EXPECT_EQ(xmlOf(result), xmlOf(expected));
+		}
+		// another field typed into
+		KorInterfaceEditDialog d;
+		Interface result = stored;
+		EXPECT_TRUE(run(d, result, 0, [&] { typeInto(child<QLineEdit>(d, "lineEditName"), "Renamed"); }));
+		Interface expected = stored;
+		expected.m_name = "Renamed";
+		EXPECT_EQ(xmlOf(result), xmlOf(expected));
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+	}
+
+	// the largest number shows in the digits that read back as it: a valid field
+	{
+		Interface stored = storedRecord(constant);
+		setPara(stored, Interface::IP_CustomIndoorHeatTransferCoefficient, std::numeric_limits<double>::max(), "W/m2K");
+		KorInterfaceEditDialog d;
+		d.populateUi(stored);
+		Panelo::ValidatingLineEdit * edit = child<Panelo::ValidatingLineEdit>(
+			*child<QWidget>(d, "widgetConstConditions"), "lineEditHeatConductionCoefficient");
+		double shown = 0;
+		EXPECT_TRUE(edit->parseValue(shown)) << edit->text().toStdString();
+		EXPECT_EQ(shown, std::numeric_limits<double>::max());
+		EXPECT_TRUE(edit->isValid());
+	}
+
+	// a kind switch keeps an untouched orientation
+	Interface detailed = storedRecord(newInterface(Interface::IT_Detailed));
+	setPara(detailed, Interface::IP_Orientation, 270.1234567890123, "Deg");
+	project().m_conditions.m_interfaces = { detailed };
+	KorInterfaceEditDialog d;
+	Interface result = detailed;
+	EXPECT_TRUE(run(d, result, 0, [&] {
+		QComboBox * type = child<QComboBox>(d, "comboBoxType");
+		type->setCurrentIndex(type->findData(static_cast<int>(Interface::IT_EngineeringOutdoor)));
+	}));
+	EXPECT_EQ(result.m_type, Interface::IT_EngineeringOutdoor);
+	EXPECT_EQ(result.m_para[Interface::IP_Orientation].IO_unit.name(), "Deg");
+	EXPECT_EQ(result.m_para[Interface::IP_Orientation].value, detailed.m_para[Interface::IP_Orientation].value);
+}

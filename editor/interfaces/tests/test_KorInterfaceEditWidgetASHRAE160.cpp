@@ -414,10 +414,11 @@ TEST_F(ASHRAE160IntermediateTest, CheckInputNamesTheFirstInvalidInput) {
 		ASSERT_EQ(m_criticals.size(), 1u);
 		EXPECT_EQ(m_criticals[0].first, "Input error");
 		EXPECT_EQ(m_criticals[0].second, c.message);
-		// nothing is written while an input is invalid
+		// the page still writes its entries (the editor keeps what the user left as shown and
+		// refuses the typed value by this check)
 		Interface out;
 		w.storeInterface(out);
-		EXPECT_EQ(out.m_climateTypeIndoor, Interface::NUM_CTI);
+		EXPECT_EQ(out.m_climateTypeIndoor, Interface::CTI_IndoorASHRAE160Intermediate);
 	}
 
 	// the limits that are allowed; an empty air change passes while the default ventilation is chosen
