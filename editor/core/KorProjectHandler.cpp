@@ -585,8 +585,12 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName, bool addToRecentList,
 	bool chosenByUser)
 {
+	// the file the project was read from or last written to is written under its very name (one
+	// opened as "Wall" or "Wall.xml"); another name gets the suffix
+	const bool openedName = !m_projectFileName.isEmpty()
+		&& QFileInfo(fileName).absoluteFilePath() == QFileInfo(m_projectFileName).absoluteFilePath();
 	QString name = fileName;
-	if (!name.endsWith(".k6p"))
+	if (!openedName && !name.endsWith(".k6p"))
 		name += ".k6p";
 	// the project's own name that names another file now than the one read or last written is not
 	// written to, nor its sketch settings file or a backup, unless the user chose it with Save As

@@ -269,6 +269,31 @@ TEST_F(KorProjectHandlerTest, SaveLoadSaveIsByteIdentical) {
 }
 
 
+/*! A project opened from a file whose name lacks the project suffix is saved into that very file:
+	a file of the name with the suffix beside it (another version, the user's notes) is not written. */
+TEST_F(KorProjectHandlerTest, APlainSaveWritesTheFileOpenedWhateverItsSuffix) {
+	for (const char * opened : { "Wall1D", "Wall1D.K6P", "Wall1D.xml", "Wall1D.k6p.orig" }) {
+		SCOPED_TRACE(opened);
+		const std::string example = copyExample(std::string("s_") + opened);
+		const fs::path folder = fs::path(example).parent_path();
+		const std::string file = (folder / opened).string();
+		fs::rename(example, file);
+		const std::string beside = (folder / "Wall1D.k6p").string();
+		std::ofstream(beside, std::ios::binary) << "the user's notes\n";
+
+		handler().loadProject(nullptr, q(file), false);
+		ASSERT_TRUE(handler().isValid());
+		const std::string read = fileContents(file);
+		ASSERT_EQ(0, handler().saveProject(nullptr, QString(handler().projectFile()), true));
+		EXPECT_EQ("the user's notes\n", fileContents(beside));
+		EXPECT_NE(read, fileContents(file)) << "the file opened is not written";
+		EXPECT_EQ(QFileInfo(q(file)).absoluteFilePath(), QFileInfo(handler().projectFile()).absoluteFilePath());
+		EXPECT_TRUE(m_boxes.critical.isEmpty());
+		handler().closeProject(nullptr);
+	}
+}
+
+
 TEST_F(KorProjectHandlerTest, FailedReadLeavesNoProjectAndTouchesNothing) {
 	const std::string good = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
 	struct Case {
