@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QFile>
 #include <QThread>
 
 /*! An X server of its own (Xvfb) on the first free display from 150 on (KORVINA_TEST_X_DISPLAYS="first-last"
@@ -33,7 +34,9 @@ public:
 				return;
 			for (int i = 0; i < 1000 && !std::filesystem::exists(socket) && m_server.state() == QProcess::Running; ++i)
 				QThread::msleep(10);
-			if (std::filesystem::exists(socket))
+			// (two tests may start a server on one free number at once: the display is this one's only
+			// when its lock file names this server; the other ends and tries the next number)
+			if (std::filesystem::exists(socket) && lockHolder(n) == m_server.processId() && m_server.state() == QProcess::Running)
 				m_display = ":" + QString::number(n);
 			else
 				end();
@@ -59,6 +62,16 @@ public:
 	}
 
 private:
+	/*! The process id the lock file of display n names (Xvfb writes it as ten characters). */
+	static qint64 lockHolder(int n) {
+		QFile lock(QString("/tmp/.X%1-lock").arg(n));
+		if (!lock.open(QIODevice::ReadOnly))
+			return -1;
+		bool ok = false;
+		const qint64 pid = QString::fromLatin1(lock.readAll()).trimmed().toLongLong(&ok);
+		return ok ? pid : -1;
+	}
+
 	QProcess	m_server;
 	QString		m_display;
 };
