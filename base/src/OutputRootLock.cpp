@@ -703,6 +703,13 @@ void OutputRootLock::Place::resize(unsigned long long size, std::error_code & ec
 		error = errno;
 	else if (!S_ISREG(st.st_mode))
 		error = EINVAL;
+	// (the other names keep every byte: the caller makes a file of its own instead)
+	else if (st.st_nlink > 1)
+		error = EMLINK;
+	else if (!rootStillNamed()) {
+		::close(fd);
+		throw lostRootError(m_root);
+	}
 	else if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
 		error = errno;
 	if (fd >= 0)
@@ -920,6 +927,35 @@ void OutputRootLock::checkStillNamed() const {
 
 std::string OutputRootLock::lostRootText(const std::string & root) {
 	return lostRootError(root).what();
+}
+
+
+std::string OutputRootLock::lostRootNow(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty() || descriptorPathsOff || !descriptorPathsWork())
+		return std::string();
+	std::string lostRoot;
+	if (heldFor(absolutePath(path), lostRoot) != nullptr || lostRoot.empty())
+		return std::string();
+	// (of two locks of the process that held the name, the one that decides there lost it)
+	const HeldLock * lost = nullptr;
+	for (const auto & entry : registry()) {
+		const HeldLock & held = entry.second;
+		if (held.m_pid == static_cast<long>(::getpid()) && rootOf(held) == lostRoot && !stillNamed(held)
+			&& (lost == nullptr || held.m_owner == g_active))
+			lost = &held;
+	}
+	if (lost == nullptr)
+		return std::string();
+	char now[4096];
+	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(lost->m_dirFd)).c_str(), now, sizeof(now) - 1);
+	const std::string place = n > 0 ? std::string(now, static_cast<std::size_t>(n)) : std::string();
+	// (a removed directory is named with this mark, where it no longer is)
+	const std::string removed = " (deleted)";
+	if (place.empty() || place[0] != '/' || (place.size() > removed.size()
+		&& place.compare(place.size() - removed.size(), removed.size(), removed) == 0))
+		return std::string();
+	return place;
 }
 
 

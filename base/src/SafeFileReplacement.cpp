@@ -459,14 +459,25 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 		return true;
 	}
 	// (a link at the name is no file of one name: it is replaced, what it names is not written)
-	if (existed && ::lstat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+	// a file begun anew is a new file whatever shares the old one: a copy of the folder made with
+	// hard links between this look and the cut would lose its bytes with the old file's
+	bool inPlace = keptBytes > 0 && existed && ::lstat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+		&& st.st_nlink == 1;
+	if (inPlace) {
 		// no other name shares the file: it is continued in place (copying it would cost the
 		// whole file at every reopen, and a result file is reopened at every restore)
 		errno = 0;
 		if (keptBytes < static_cast<std::uintmax_t>(st.st_size)) {
 			const ZEK::OutputRootLock::Place place(finalPath.u8string());
 			place.resize(keptBytes, ec);
+			// (a name it got meanwhile keeps the whole file: the kept bytes go to a new one)
+			if (ec.value() == EMLINK) {
+				ec.clear();
+				inPlace = false;
+			}
 		}
+	}
+	if (inPlace) {
 		if (ec || !ZEK::openOutputFileStream(out, replacement.m_final,
 											 std::ios_base::out | std::ios_base::app | std::ios_base::binary)) {
 			out.close();
@@ -614,8 +625,9 @@ bool SafeFileReplacement::cutToOwnFileOrThrow(const ZEK::Path & target, std::uin
 	struct stat linkStat;
 	const bool link = ::lstat(replacement.m_final.str().c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode);
 	const std::uintmax_t size = static_cast<std::uintmax_t>(st.st_size);
-	if (st.st_nlink > 1 || link) {
-		// the other names (a backup made with hard links, the file a link named) keep the whole old file
+	// the other names (a backup made with hard links, the file a link named) keep the whole old
+	// file: the kept bytes go to a new file at the name
+	const auto cutToNewFile = [&]() {
 		std::ofstream out;
 		if (!openAsNewFile(out, target, keptBytes, reason))
 			return false;
@@ -626,13 +638,18 @@ bool SafeFileReplacement::cutToOwnFileOrThrow(const ZEK::Path & target, std::uin
 			return false;
 		}
 		return true;
-	}
+	};
+	if (st.st_nlink > 1 || link)
+		return cutToNewFile();
 	if (keptBytes >= size)
 		return true;
 	std::error_code ec;
 	try {
 		const ZEK::OutputRootLock::Place place(replacement.m_final.str());
 		place.resize(keptBytes, ec);
+		// (a name it got meanwhile, a copy made with hard links, keeps the whole file)
+		if (ec.value() == EMLINK)
+			return cutToNewFile();
 	}
 	catch (ZEK::Exception & ex) {
 		reason = ex.what();

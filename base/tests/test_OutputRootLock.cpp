@@ -1187,3 +1187,86 @@ TEST(OutputRootLock, AnUncommittedTemporaryGoesFromTheDirectoryHeldNeverByItsNam
 		}
 	}
 }
+
+
+/*! A file begun anew or cut back at the moment a copy of the output root made with hard links
+	takes the root's name (at each place the file's name is resolved in turn: between the looks at
+	the file and its opening) is a new file of the run's: the copy's file, which shares the one the
+	root held then, keeps every byte it had when the copy was made, also where /proc is not
+	mounted. */
+TEST(OutputRootLock, AFileBegunAnewAsACopyOfHardLinksTakesTheRootsNameLeavesTheCopysFileWhole) {
+	namespace fs = std::filesystem;
+	static std::string s_target;
+	static std::string s_root;
+	static bool s_done = false;
+	static int s_resolutionsLeft = 0;
+	static std::string s_copied;
+	const struct {
+		const char *	m_name;
+		/*! Opens or cuts the file at the path; false when it failed without a throw. */
+		std::function<bool(const std::string & path)>	m_write;
+	} roads[] = {
+		{ "a file written anew", [](const std::string & path) {
+			std::ofstream out;
+			std::string reason;
+			return ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(path), 0, reason);
+		} },
+		{ "a file continued after its first bytes", [](const std::string & path) {
+			std::ofstream out;
+			std::string reason;
+			return ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(path), 4, reason);
+		} },
+		{ "a file cut back", [](const std::string & path) {
+			std::string reason;
+			return ZEK::SafeFileReplacement::cutToOwnFile(ZEK::Path(path), 4, reason);
+		} },
+		{ "the message handler's log begun anew", [](const std::string & path) {
+			ZEK::MessageHandler handler;
+			handler.setConsoleVerbosityLevel(0);
+			std::string errmsg;
+			return handler.attachLogFile(path, false, errmsg);
+		} },
+	};
+	for (const bool noProc : { false, true })
+	for (const auto & road : roads)
+	for (int at = 1; at == 1 || s_done; ++at) {
+		SCOPED_TRACE(std::string(road.m_name) + (noProc ? ", no /proc" : "") + ", taken at resolution "
+					 + std::to_string(at));
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/log"));
+		dir.write("O/log/screenlog.txt", "the earlier run's rows\n");
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		s_target = dir.path("O/log/screenlog.txt");
+		s_root = dir.path("O");
+		s_done = false;
+		s_resolutionsLeft = at;
+		ZEK::OutputRootLock::afterPlaceResolved = [](const std::string & path) {
+			if (s_done || path != s_target || --s_resolutionsLeft > 0)
+				return;
+			s_done = true;
+			fs::rename(s_root, s_root + ".renamed");
+			ASSERT_EQ(std::system(("cp -al '" + s_root + ".renamed' '" + s_root + "'").c_str()), 0);
+			s_copied = contentOf(s_target);
+		};
+		ZEK::OutputRootLock::descriptorPathsOff = noProc;
+		try {
+			road.m_write(s_target);
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_NE(std::string(ex.what()).find("'" + dir.path("O") + "' was renamed or removed"), std::string::npos)
+				<< ex.what();
+		}
+		ZEK::OutputRootLock::afterPlaceResolved = nullptr;
+		ZEK::OutputRootLock::descriptorPathsOff = false;
+		if (at == 1) {
+			EXPECT_TRUE(s_done) << "the place was not resolved";
+			EXPECT_EQ(s_copied, "the earlier run's rows\n") << "the file was changed before its name was resolved";
+		}
+		if (s_done) {
+			EXPECT_EQ(contentOf(dir.path("O/log/screenlog.txt")), s_copied) << "the copy's file was changed";
+		}
+	}
+}

@@ -626,6 +626,15 @@ InstanceData::~InstanceData() {
 }
 
 
+InstanceData::LostRootTeller::~LostRootTeller() {
+	try {
+		if (m_instance.rootLost() && !m_instance.lostRootTold())
+			m_instance.logger(fmi2Error, "error", m_instance.failureText(std::string()));
+	}
+	catch (...) {}
+}
+
+
 void InstanceData::init() {
 	logger(fmi2OK, "progress", "Starting initialization.");
 	// the warnings and errors of the steps before the instance's own handler exists (it is made

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/SolverSession.h>
 #include <ODEKIT/StatisticsFileNames.h>
 #include <ODEKIT/StatisticsFormat.h>
 #include <ZEK/Exception.h>
@@ -625,14 +626,26 @@ public:
 	/*! Puts every earlier file back at its name, the records set aside first (that vouch for the
 		others) only when every other one came back; returns the names of the earlier files that
 		could not be put back. A file that could not be removed on the way is named in a warning;
-		recordLeft() then tells whether a record is left. */
+		recordLeft() then tells whether a record is left. Once the output root lost its name nothing
+		more is moved there: the files not put back stay whole under the names they were set aside
+		as (leftAside()), with the records, as a killed run leaves them; none is lost then. */
 	std::vector<std::string> putBack() {
 		std::vector<std::string> lost;
+		// (the places the files not put back are kept at)
+		std::vector<std::string> notBack;
 		m_recordLeft = false;
+		m_leftAside.clear();
+		bool rootGone = false;
 		for (std::size_t i = m_entries.size(); i-- > 0;) {
 			const Entry & entry = m_entries[i];
 			std::error_code ec;
-			if (entry.m_kept.isValid()) {
+			if (!rootGone)
+				rootGone = rootLost(entry.m_kept.isValid() ? entry.m_kept : entry.m_target);
+			if (rootGone) {
+				if (entry.m_kept.isValid())
+					notBack.push_back(entry.m_kept.str());
+			}
+			else if (entry.m_kept.isValid()) {
 				if (entry.m_record && !lost.empty()) {
 					if (!ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && ec) {
 						warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the record of the earlier run's inputs, "
@@ -640,20 +653,43 @@ public:
 						m_recordLeft = true;
 					}
 				}
-				else if (!ZEK::OutputRootLock::renameIfHeld(entry.m_kept.str(), entry.m_target.str()))
+				else if (!ZEK::OutputRootLock::renameIfHeld(entry.m_kept.str(), entry.m_target.str())) {
+					rootGone = rootLost(entry.m_kept);
 					lost.push_back(entry.m_target.str());
+					notBack.push_back(entry.m_kept.str());
+				}
 			}
 			else if (entry.m_taken && !ZEK::OutputRootLock::removeIfHeld(entry.m_target.str(), ec) && ec)
 				warnNotRemoved(ZEK::MessageFormatter("Couldn't remove this run's file '%1', where no file of the "
 					"earlier run was.").arg(entry.m_target).str(), ec);
 		}
 		m_entries.clear();
-		return lost;
+		if (!rootGone)
+			return lost;
+		m_leftAside = notBack;
+		return std::vector<std::string>();
 	}
 
 	/*! True when putBack() lost files and could not remove a record of the earlier run's inputs. */
 	bool recordLeft() const {
 		return m_recordLeft;
+	}
+
+	/*! The earlier files putBack() left under the names they were set aside as, in the output
+		root that lost its name (empty while it has its name). */
+	const std::vector<std::string> & leftAside() const {
+		return m_leftAside;
+	}
+
+	/*! True once the output root of the path lost its name. */
+	static bool rootLost(const ZEK::Path & path) {
+		try {
+			ZEK::OutputRootLock::checkPlace(path.str());
+			return false;
+		}
+		catch (ZEK::Exception &) {
+			return true;
+		}
 	}
 
 	/*! Removes the earlier files set aside: the new files are in place. One that cannot be removed
@@ -713,6 +749,8 @@ private:
 	std::vector<Entry>	m_entries;
 	/*! Set by putBack() when it lost files and a record could not be removed. */
 	bool				m_recordLeft = false;
+	/*! See leftAside(). */
+	std::vector<std::string>	m_leftAside;
 };
 
 
@@ -852,8 +890,11 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	}
 	// (a fresh run replaces the earlier record with its first row; what runs killed before they put
 	// their record in place left beside it goes once the run can no more be refused, with its rows)
-	if (args.m_restartRequested)
+	if (args.m_restartRequested) {
 		checkContinuation(inputRecord, recordFile);
+		// (a refused continuation leaves them as they are, with every other file)
+		ODEKIT::SolverSession::settleLeftovers({ m_dirs.rootDir, m_dirs.logDir, m_dirs.varDir, m_dirs.resultsDir });
+	}
 	else
 		refuseUnremovableEarlierRecord(recordFile);
 
@@ -943,6 +984,30 @@ std::vector<std::string> ModelImpl::ownResultFileNames() const {
 }
 
 
+namespace {
+
+/*! What a run tells of the earlier run's files it set aside once the output root (named root
+	when held) lost its name: they are whole where the directory held is now, or (where that cannot
+	be found) in the folder that was the output root, each at its name or at the path it was set
+	aside as (keptAt, below the root's old name). */
+std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vector<std::string> & keptAt) {
+	const std::string now = ZEK::OutputRootLock::lostRootNow(root + "/" + ZEK::OutputRootLock::FILE_NAME);
+	std::string names;
+	for (const std::string & path : keptAt) {
+		const std::string name = path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
+		names += (names.empty() ? "'" : ", '") + name + "'";
+	}
+	const std::string where = now.empty() ? std::string("in the run's output folder, which was renamed or removed")
+		: ZEK::MessageFormatter("in the folder '%1' the output folder was renamed to").arg(now).str();
+	const std::string how = names.empty() ? std::string(", each at its name.")
+		: "; those not put back stayed there under the names they were set aside as: " + names + ".";
+	return ZEK::MessageFormatter("The run's files could not take the place of the earlier run's, and the output folder "
+		"'%1' lost its name meanwhile. The earlier run's files are whole %2%3").arg(root).arg(where).arg(how).str();
+}
+
+} // namespace
+
+
 void ModelImpl::putFreshRunRecordInPlace() {
 	if (!m_freshRunRecordPending)
 		return;
@@ -1022,6 +1087,8 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	}
 	catch (ZEK::Exception & ex) {
 		const std::vector<std::string> lost = earlier.putBack();
+		if (!earlier.leftAside().empty() || EarlierFilesAside::rootLost(recordFile))
+			throw ZEK::Exception(ex, earlierFilesLeftInLostRoot(m_dirs.rootDir.str(), earlier.leftAside()), FUNC_ID);
 		if (lost.empty())
 			throw ZEK::Exception(ex, "The run's files could not take the place of the earlier run's: every file of "
 								 "the earlier run was put back as it was.", FUNC_ID);

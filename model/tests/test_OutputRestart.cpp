@@ -79,6 +79,14 @@ std::string REMOVAL_REFUSED_OF;
 /*! When not empty: a folder whose path ends with it cannot be listed (EIO). */
 std::string LISTING_FAILS_OF;
 
+/*! When not empty: a rename whose source path ends with it fails with ENOSPC, renaming nothing. */
+std::string RENAME_REFUSED_ENDING;
+
+/*! When positive: the output root ROOT_TO_LOSE is renamed (to its name with ".renamed") right
+	before the last of that many more renames below an output root's results or var folder. */
+int RENAMES_UNTIL_ROOT_LOST = 0;
+std::string ROOT_TO_LOSE;
+
 bool endsWith(const char * text, const char * end) {
 	const std::size_t n = std::strlen(text), m = std::strlen(end);
 	return n >= m && std::strcmp(text + n - m, end) == 0;
@@ -102,8 +110,11 @@ std::string pathAt(int dirFd, const char * name) {
 	follows a rename done. */
 int renameFault(const char * from, const char * to) {
 	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
+	if (ofRun && RENAMES_UNTIL_ROOT_LOST > 0 && --RENAMES_UNTIL_ROOT_LOST == 0)
+		std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
 	if ((ofRun && RENAMES_UNTIL_FAILURE > 0 && --RENAMES_UNTIL_FAILURE == 0)
-		|| (!RENAME_REFUSED_FROM.empty() && std::strstr(from, RENAME_REFUSED_FROM.c_str()) != nullptr))
+		|| (!RENAME_REFUSED_FROM.empty() && std::strstr(from, RENAME_REFUSED_FROM.c_str()) != nullptr)
+		|| (!RENAME_REFUSED_ENDING.empty() && endsWith(from, RENAME_REFUSED_ENDING.c_str())))
 		return ENOSPC;
 	return 0;
 }
@@ -1639,6 +1650,78 @@ TEST(OutputRestart, AFreshRunThatLosesAnEarlierFileLeavesNoRecordAKilledRunSetAs
 		EXPECT_NE(message.find(lost + "could not be removed"), std::string::npos) << message;
 		EXPECT_EQ(recordsIn(var), std::vector<std::string>{ "inputs.txt" + mark + mark });
 		EXPECT_NE(run.m_messages.find(ZEK::MessageType::Warning, "'" + var + "/inputs.txt" + mark + mark + "'"), nullptr);
+	}
+}
+
+
+/*! A fresh run whose output root is renamed at each rename of its first row's commit in turn
+	(putting its files in the earlier run's place, then the earlier files back once one of its own
+	cannot take its place) tells where the earlier run's files are: whole in the folder the root
+	was renamed to (or, where /proc is not mounted, in the renamed output folder), under their
+	names or the names they were set aside as, never that they are lost. */
+TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereTheEarlierFilesAre) {
+	namespace fs = std::filesystem;
+	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
+	for (const bool noProc : { false, true }) {
+		bool putBackWhole = false;
+		for (int at = 1; at < 60 && !putBackWhole; ++at) {
+			SCOPED_TRACE(std::string(noProc ? "no /proc, " : "") + "the root renamed at rename " + std::to_string(at));
+			KorvinaTest::ScratchDir dir;
+			SineWallRun run(dir, "o", base);
+			run.run();
+			const std::string root = dir.path("o/wall");
+			const std::map<std::string, std::string> earlier = resultsAndVar(root);
+			// (the last file of the commit cannot take its place: the earlier files are put back)
+			RENAME_REFUSED_ENDING = "/results/GeometryInfo.txt.tmp" + std::to_string(static_cast<long long>(::getpid()));
+			RENAMES_UNTIL_ROOT_LOST = at;
+			ROOT_TO_LOSE = root;
+			ZEK::OutputRootLock::descriptorPathsOff = noProc;
+			std::string message;
+			{
+				ZEK::OutputRootLock lock;
+				run.m_lock = &lock;
+				try {
+					run.run();
+					ADD_FAILURE() << "the run completed";
+				}
+				catch (const ZEK::Exception & ex) {
+					for (const std::string & m : KorvinaTest::messages(ex))
+						message += m + "\n";
+				}
+				run.m_lock = nullptr;
+			}
+			const bool rootLost = RENAMES_UNTIL_ROOT_LOST == 0;
+			RENAME_REFUSED_ENDING.clear();
+			RENAMES_UNTIL_ROOT_LOST = 0;
+			ZEK::OutputRootLock::descriptorPathsOff = false;
+			EXPECT_EQ(message.find("are lost"), std::string::npos) << message;
+			ASSERT_NE(message.find("The run's files could not take the place of the earlier run's"), std::string::npos) << message;
+			if (!rootLost) {
+				// (the commit ended before the rename: every earlier file came back at its name)
+				EXPECT_NE(message.find("every file of the earlier run was put back as it was"), std::string::npos)
+					<< message;
+				EXPECT_EQ(resultsAndVar(root), earlier);
+				putBackWhole = true;
+				continue;
+			}
+			const std::string renamed = root + ".renamed";
+			EXPECT_NE(message.find(noProc ? "in the run's output folder, which was renamed or removed"
+										  : "in the folder '" + renamed + "' the output folder was renamed to"),
+					  std::string::npos) << message;
+			EXPECT_FALSE(fs::exists(root)) << "written at the root's name";
+			// each earlier file at its name or at the name it was set aside as, which the message names
+			const std::map<std::string, std::string> after = resultsAndVar(renamed);
+			for (const auto & file : earlier) {
+				bool whole = false;
+				for (const auto & now : after)
+					if (now.second == file.second && (now.first == file.first
+						|| (now.first.compare(0, file.first.size() + 4, file.first + ".tmp") == 0
+							&& message.find("'" + now.first + "'") != std::string::npos)))
+						whole = true;
+				EXPECT_TRUE(whole) << file.first << " is not whole in the renamed folder, or not named\n" << message;
+			}
+		}
+		EXPECT_TRUE(putBackWhole) << "the root was renamed at every rename";
 	}
 }
 

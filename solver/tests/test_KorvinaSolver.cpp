@@ -1207,6 +1207,71 @@ TEST(KorvinaSolver, AFreshRunTakesTheRecordKilledRunsSetAsideInEachForm) {
 }
 
 
+/*! A fresh run killed in its first row's commit leaves the earlier run's files set aside (its
+	record, its restart data, its geometry report, its summary and statistics) and the earlier
+	progress file kept: a continuation refused then (the record missing, or the project changed
+	since) changes nothing below the root, neither removing those files nor putting any back; only
+	the screen log tells of it. */
+TEST(KorvinaSolver, ARefusedContinuationLeavesWhatAKilledRunSetAside) {
+	namespace fs = std::filesystem;
+	enum Refusal { RecordSetAside, ProjectChanged };
+	const struct { const char * m_name; Refusal m_refusal; } cases[] = {
+		{ "the record set aside", RecordSetAside },
+		{ "the project changed since", ProjectChanged },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string project = copyExampleFolder(dir, "k", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+																   "<ZEK:Parameter name=\"Duration\" unit=\"d\">2<" } });
+		ASSERT_FALSE(project.empty());
+		ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+		const fs::path root = dir.path("k/Wall1D");
+		const std::string dead = std::to_string(KorvinaTest::deadProcessId());
+		const std::string aside = ".tmp" + dead + ".tmp" + dead;
+		std::vector<fs::path> setAside = { root / "var/restart.bin", root / "results/GeometryInfo.txt",
+										   root / "log/summary.txt" };
+		if (c.m_refusal == RecordSetAside)
+			setAside.push_back(root / "var/inputs.txt");
+		for (const fs::directory_entry & entry : fs::directory_iterator(root / "log"))
+			if (entry.path().extension() == ".tsv" && entry.path().filename() != "progress.tsv")
+				setAside.push_back(entry.path());
+		for (const fs::path & path : setAside) {
+			ASSERT_TRUE(fs::exists(path)) << path;
+			fs::rename(path, path.string() + aside);
+		}
+		// (the killed run's progress file holds its header only, the earlier one is kept)
+		fs::rename(root / "log/progress.tsv", root / ("log/.progress.tsv.kept" + dead + "-0"));
+		std::ofstream((root / "log/progress.tsv").string()) << "   Simtime [s] \t   Realtime [s]\t Percentage [%]\n";
+		if (c.m_refusal == ProjectChanged) {
+			const std::string edited = withoutHeatFluxInside(readFile(project));
+			ASSERT_FALSE(edited.empty());
+			std::ofstream(project, std::ios::binary | std::ios::trunc) << edited;
+		}
+		const auto filesBelowRoot = [&]() {
+			std::map<std::string, std::string> files;
+			for (const fs::directory_entry & entry : fs::recursive_directory_iterator(root))
+				if (entry.is_regular_file() && entry.path().filename() != "screenlog.txt"
+					&& entry.path().filename() != "solver.lock")
+					files[fs::relative(entry.path(), root).string()] = readFile(entry.path().string());
+			return files;
+		};
+		const std::map<std::string, std::string> before = filesBelowRoot();
+
+		const RunResult res = runSolver(dir, { "--close-on-exit", "-r", project });
+		ASSERT_FALSE(res.timedOut);
+		EXPECT_EQ(res.exitCode, 1) << res.out << res.err;
+		EXPECT_TRUE(contains(res.out + res.err, "not continued; the result files are left as they are"))
+			<< res.out << res.err;
+		const std::map<std::string, std::string> after = filesBelowRoot();
+		for (const auto & f : before)
+			EXPECT_TRUE(after.count(f.first) == 1 && after.at(f.first) == f.second) << f.first << " changed or removed";
+		for (const auto & f : after)
+			EXPECT_EQ(before.count(f.first), 1u) << f.first << " was made";
+	}
+}
+
+
 /*! A continuation that is refused (no whole check point) or has nothing left to do (its last
 	check point lies at the end) changes no file of the output root: the progress file, the
 	summary, the statistics and the results stay byte for byte; only the screen log tells of it. */

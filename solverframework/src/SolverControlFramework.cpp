@@ -525,28 +525,30 @@ void SolverControlFramework::run(double t) {
 					flushStatistics();
 			}
 			if (finalBlockDue)
-				appendRestartInfo(tEnd, finalState.data());
+				appendRestartInfo(tEnd, finalState.data(), true);
 
 			writeProgress(x, false);
 
+			// (asked once: a block written right before the stop is the run's last)
+			const bool stopping = !finalBlockWritten && x < tEnd && stopRequested();
 			bool blockAtX = false;
 			if (!finalBlockWritten) {
 				if (x >= tEnd) {
-					appendRestartInfo(tEnd, m_integrator->y_out(tEnd));
+					appendRestartInfo(tEnd, m_integrator->y_out(tEnd), true);
 					finalBlockWritten = true;
 				}
 				else if (outputDone && restartBlockDue()) {
-					appendRestartInfo(x, y);
+					appendRestartInfo(x, y, stopping);
 					blockAtX = true;
 				}
 			}
 
-			if (!finalBlockWritten && stopRequested()) {
+			if (stopping) {
 				// a stop ends the run after this step: every output up to it is written, and the
 				// run continues from it; one without a row of its own leaves the earlier run's
 				// check point (a fresh run replaces it with its first block only)
 				if (!blockAtX && rowsWritten())
-					appendRestartInfo(x, y);
+					appendRestartInfo(x, y, true);
 				m_stoppedOnRequest = true;
 				break;
 			}

@@ -152,10 +152,13 @@ void writeBlock(std::ostream & out, double t, std::uint32_t count, const double 
 	out.write(reinterpret_cast<const char *>(&checksum), sizeof(std::uint64_t));
 }
 
-/*! The one warning of restart data that cannot be written, at the set-up or at a check point. */
-void warnOfRestartWriteFailure(const ZEK::Path & restartFile, const std::string & reason, const char * funcId) {
-	ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.").arg(restartFile).str()
-		+ " " + reason, ZEK::MessageType::Warning, funcId, 1);
+/*! The one warning of restart data that cannot be written, at the set-up or at a check point
+	(tried again at the next one unless last is set: the run stops after it). */
+void warnOfRestartWriteFailure(const ZEK::Path & restartFile, const std::string & reason, const char * funcId,
+							   bool last)
+{
+	ZEK::postMessage(ZEK::MessageFormatter(last ? "Cannot write restart file '%1'." : "Cannot write restart file '%1', "
+		"trying again shortly.").arg(restartFile).str() + " " + reason, ZEK::MessageType::Warning, funcId, 1);
 }
 
 /*! True when the last of the count values read after t holds the checksum of the block. */
@@ -170,7 +173,7 @@ bool checksumMatches(double t, std::uint32_t count, const std::vector<double> & 
 } // namespace
 
 
-void SolverControlFramework::appendRestartInfo(double t, const double * y) {
+void SolverControlFramework::appendRestartInfo(double t, const double * y, bool last) {
 	const char * const FUNC_ID = "[SolverControlFramework::appendRestartInfo]";
 	if (!m_restartFilename.isValid() || m_model == nullptr)
 		return;
@@ -216,7 +219,7 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 		std::ofstream out;
 		std::string reason;
 		if (!ZEK::SafeFileReplacement::openAsNewFile(out, m_restartFilename, kept, reason)) {
-			noteRestartWriteFailure(reason, FUNC_ID);
+			noteRestartWriteFailure(reason, FUNC_ID, last);
 			return;
 		}
 		errno = 0;
@@ -240,7 +243,7 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 				failure += " " + ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't cut "
 					"file '%1' back to its complete blocks.").arg(m_restartFilename).str(), ec.value())
 					+ " The next block written cuts it.";
-			noteRestartWriteFailure(failure, FUNC_ID);
+			noteRestartWriteFailure(failure, FUNC_ID, last);
 			return;
 		}
 		m_lastRestartBlock = restartClockNow();
@@ -294,25 +297,29 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 		noteRestartWritten();
 	}
 	else
-		noteRestartWriteFailure(failure, FUNC_ID);
+		noteRestartWriteFailure(failure, FUNC_ID, last);
 }
 
 
-void SolverControlFramework::noteRestartWriteFailure(const std::string & reason, const char * funcId) {
+void SolverControlFramework::noteRestartWriteFailure(const std::string & reason, const char * funcId, bool last) {
+	// a root that lost its name is no failure to write a check point: the run ends here, told
+	// of no block tried again
+	ZEK::OutputRootLock::checkPlace(m_restartFilename.str());
 	// warned of at the first failure only: the outputs after it try again quietly, and the run's
 	// closing lines name the last reason
 	if (m_restartWriteFailure.empty())
-		warnOfRestartWriteFailure(m_restartFilename, reason, funcId);
+		warnOfRestartWriteFailure(m_restartFilename, reason, funcId, last);
 	m_restartWriteFailure = reason;
 	// a small file of its own beside the restart file: a continued run names the true state
 	// (a note that cannot be made is named with the failure, on the run's closing lines: a
 	// continued run cannot tell then why the restart file holds no check point)
 	const ZEK::Path notePath = restartFailureNotePath(m_restartFilename);
+	// (a new file: an earlier note a copy of the folder shares through a hard link stays with it)
 	std::ofstream note;
-	errno = 0;
-	if (!ZEK::openOutputFileStream(note, notePath, std::ios_base::trunc)) {
-		m_restartWriteFailure += " " + ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
-			"Couldn't create the note '%1' of this failure either.").arg(notePath).str(), errno);
+	std::string noteFailure;
+	if (!ZEK::SafeFileReplacement::openAsNewFile(note, notePath, 0, noteFailure)) {
+		m_restartWriteFailure += " " + ZEK::MessageFormatter("Couldn't create the note '%1' of this failure "
+			"either.").arg(notePath).str() + " " + noteFailure;
 	}
 	else {
 		errno = 0;
@@ -403,7 +410,7 @@ void SolverControlFramework::startRestartFile() {
 	m_restartFileOfEarlierRun = earlier;
 	// told once, as the check points tell it: the first check point failing too keeps quiet (and
 	// notes its failure beside the file; an earlier run's file and note stay as they are until then)
-	warnOfRestartWriteFailure(m_restartFilename, failure, FUNC_ID);
+	warnOfRestartWriteFailure(m_restartFilename, failure, FUNC_ID, false);
 	m_restartWriteFailure = failure;
 }
 

@@ -36,28 +36,10 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	const bool held = m_rootLock.isHeld() && m_rootLock.path() == folders.m_root.str() + "/" + ZEK::OutputRootLock::FILE_NAME;
 	if (!held && !m_rootLock.acquire(folders.m_root.str(), holderPid, errmsg))
 		return false;
-	// what writers of a run killed before their commit left (no run can be using them now): only
-	// for the names a run writes in each folder whatever its project (it writes none in the root
-	// besides its lock); every other file there, also one named like a temporary or a kept earlier
-	// file, is a user's. The statistics files of every integrator and solver are settled here too
-	// (a run of another integrator never opens the files an earlier one left); the files of names
-	// that depend on the project (results) are settled by their writers when they open them.
-	ZEK::SafeFileReplacement::OwnFileNames logFiles;
-	logFiles.m_names = { "screenlog.txt", "summary.txt", "progress.tsv" };
-	logFiles.m_earlierFilesKept = true;
-	ZEK::SafeFileReplacement::OwnFileNames varFiles;
-	// (the record's temporaries are settled by the model once a run can no longer be refused: a
-	// killed run's record set aside there is the earlier run's record until a fresh run takes it)
-	varFiles.m_names = { "restart.bin", "restart.bin.bak" };
-	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
-	resultFiles.m_names = { "GeometryInfo.txt" };
-	// (the progress file a run killed before its first row began with its header comes back first)
-	if (folders.m_log.isValid())
-		ODEKIT::takeUpLogFileLeftovers(folders.m_log / "progress.tsv");
-	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_log, logFiles);
-	ODEKIT::takeUpStatisticsLeftovers(folders.m_log);
-	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_var, varFiles);
-	ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_results, resultFiles);
+	// (a continuation may yet be refused by its model, which finds the project changed since: a
+	// refused one changes nothing below the root, so the model settles them once it accepts it)
+	if (!append)
+		settleLeftovers(folders);
 
 	m_handler = &handler;
 	m_logFolder = folders.m_log.str() + "/";
@@ -80,6 +62,35 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 						 ZEK::MessageType::Warning, m_location, -1);
 	}
 	return true;
+}
+
+
+void SolverSession::settleLeftovers(const Folders & folders) {
+	// what writers of a run killed before their commit left (no run can be using them now): only
+	// for the names a run writes in each folder whatever its project (it writes none in the root
+	// besides its lock); every other file there, also one named like a temporary or a kept earlier
+	// file, is a user's. The statistics files of every integrator and solver are settled here too
+	// (a run of another integrator never opens the files an earlier one left); the files of names
+	// that depend on the project (results) are settled by their writers when they open them.
+	ZEK::SafeFileReplacement::OwnFileNames logFiles;
+	logFiles.m_names = { "screenlog.txt", "summary.txt", "progress.tsv" };
+	logFiles.m_earlierFilesKept = true;
+	ZEK::SafeFileReplacement::OwnFileNames varFiles;
+	// (the record's temporaries are settled by the model once a run can no longer be refused: a
+	// killed run's record set aside there is the earlier run's record until a fresh run takes it)
+	varFiles.m_names = { "restart.bin", "restart.bin.bak" };
+	ZEK::SafeFileReplacement::OwnFileNames resultFiles;
+	resultFiles.m_names = { "GeometryInfo.txt" };
+	// (the progress file a run killed before its first row began with its header comes back first)
+	if (folders.m_log.isValid()) {
+		ODEKIT::takeUpLogFileLeftovers(folders.m_log / "progress.tsv");
+		ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_log, logFiles);
+		ODEKIT::takeUpStatisticsLeftovers(folders.m_log);
+	}
+	if (folders.m_var.isValid())
+		ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_var, varFiles);
+	if (folders.m_results.isValid())
+		ZEK::SafeFileReplacement::removeStaleTemporaries(folders.m_results, resultFiles);
 }
 
 

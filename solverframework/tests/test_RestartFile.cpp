@@ -519,7 +519,7 @@ TEST(RestartFile, UnwritableFailureNoteIsNamedWithTheFailure) {
 	EXPECT_EQ(failure.find("Couldn't write file '" + path + "'"), 0u) << failure;
 	EXPECT_NE(failure.find("Couldn't create the note '" + note + "' of this failure either"), std::string::npos)
 		<< failure;
-	EXPECT_NE(failure.find("Is a directory"), std::string::npos) << failure;
+	EXPECT_NE(failure.find("Couldn't write file '" + note + "': it is not a regular file."), std::string::npos) << failure;
 }
 
 
@@ -1563,6 +1563,64 @@ TEST(RestartFile, RunWithFailingCheckPointsNamesTheReasonOnItsClosingLines) {
 		EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "The last check point could not be written: Couldn't write "
 								 "file '" + restartPath + "'"), 1);
 		EXPECT_TRUE(std::filesystem::is_directory(restartPath));
+	}
+}
+
+
+namespace {
+
+/*! Makes the check points fail from its first step on (a folder takes the restart file's name
+	after the set-up wrote it) and, when asked to, requests the stop there. */
+class CheckPointsFailAfterTheStart : public DecayModel {
+public:
+	CheckPointsFailAfterTheStart(const std::string & restartPath, std::atomic<bool> & stop, bool stopAtFirstStep) :
+		DecayModel(3, 3e-5), m_restartPath(restartPath), m_stop(stop), m_stopAtFirstStep(stopAtFirstStep) {}
+	void stepCompleted(double t, const double * y) override {
+		DecayModel::stepCompleted(t, y);
+		if (m_stepTimes.size() != 2)
+			return;
+		std::filesystem::remove(m_restartPath);
+		std::filesystem::create_directories(m_restartPath + "/x");
+		if (m_stopAtFirstStep)
+			m_stop = true;
+	}
+	std::string			m_restartPath;
+	std::atomic<bool> &	m_stop;
+	bool				m_stopAtFirstStep;
+};
+
+} // namespace
+
+
+/*! A check point that fails where the run ends after it (at the end, or before a stop) tells of
+	no check point tried again; one failing on the way says that the next one tries again. */
+TEST(RestartFile, AFailedLastCheckPointPromisesNoRetry) {
+	const struct { const char * m_name; bool m_stop; double m_realtimeDt; bool m_retried; } cases[] = {
+		{ "the block at the end", false, 1e6, false },
+		{ "the block before a stop", true, 1e6, false },
+		{ "a block on the way", false, 0, true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("log"));
+		const std::string restartPath = dir.path("restart.bin");
+		std::atomic<bool> stop(false);
+		CheckPointsFailAfterTheStart model(restartPath, stop, c.m_stop);
+		SolverControlFramework framework(&model);
+		framework.m_logDir = ZEK::Path(dir.path("log"));
+		framework.m_restartFilename = ZEK::Path(restartPath);
+		framework.m_restartMode = 1;
+		framework.m_restartRealtimeDt = c.m_realtimeDt;
+		framework.m_stopRequest = &stop;
+		SolverSession session("[test]", 1);
+		SolverSession::Start start;
+		KorvinaTest::MessageRecorder recorder;
+		session.run(framework, start);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot write restart file '" + restartPath + "'"), 1);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "trying again shortly"), c.m_retried ? 1 : 0);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "The last check point could not be written: Couldn't write "
+								 "file '" + restartPath + "'"), 1);
 	}
 }
 

@@ -90,6 +90,11 @@ public:
 	void checkStillNamed() const;
 	/*! The text of the error checkPlace() throws for the root (named as it was when held). */
 	static std::string lostRootText(const std::string & root);
+	/*! Where the directory held as the root of the path is now, once that root lost its name (see
+		checkPlace()): the path of the directory found through the descriptor held. Empty where the
+		path lies in no such root or the place cannot be found: the directory was removed, or /proc
+		is not mounted. */
+	static std::string lostRootNow(const std::string & path);
 
 	/*! An entry below an output root a lock of this process holds, reached through the directory
 		held with the lock: directory() and name() give it to the *at calls (openat(), unlinkat(),
@@ -120,7 +125,10 @@ public:
 		bool remove(std::error_code & ec) const;
 		/*! Renames the entry from to the place to as std::filesystem::rename() does. */
 		static void rename(const Place & from, const Place & to, std::error_code & ec);
-		/*! Cuts or extends the regular file to the size as std::filesystem::resize_file() does. */
+		/*! Cuts or extends the regular file to the size as std::filesystem::resize_file() does, when
+			no other hard link shares it: a file of more than one name (a copy of the output folder
+			made with hard links) is left as it is, ec EMLINK. Throws as checkPlace() when the root
+			lost its name before the file was opened. */
 		void resize(unsigned long long size, std::error_code & ec) const;
 		/*! Opens the entry as ::open() does (a descriptor, or -1 with errno). */
 		int open(int flags, unsigned int mode) const;

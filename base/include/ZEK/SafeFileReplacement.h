@@ -61,8 +61,9 @@ public:
 
 	/*! Opens a file that is written along the way (a log, a statistics or result file). An old
 		file that other hard links share is left to them: a new file is created beside the target
-		and renamed over it at once; an old file of one name is continued in place, and a file not
-		there yet is created at its name. It starts with the first
+		and renamed over it at once; an old file of one name is continued in place when bytes of it
+		are kept (one begun anew is a new file: a name the old one gets meanwhile keeps its bytes), and a
+		file not there yet is created at its name. It starts with the first
 		keptBytes bytes of the old file (all of it when the file is shorter). These are the program's
 		own files: a symbolic link at the name is replaced by a new file (which starts with the kept
 		bytes of the file it named); a write-protected target or one that is not a regular file (a

@@ -23,7 +23,8 @@ class InstanceData : public InstanceDataCommon {
 public:
 	InstanceData(const fmi2CallbackFunctions & functions, const std::string & instanceName,
 				 const std::string & resourceLocation, bool loggingOn, bool modelExchange);
-	/*! Waits 100 ms, then releases the model with everything it owns. */
+	/*! Waits 100 ms, then releases the model with everything it owns; a loss of the output root
+		not told yet is told to the host before the root's lock goes. */
 	~InstanceData() override;
 
 	/*! Reads Project.k6p from the resources, prepares the output root and the log, sets the
@@ -71,6 +72,19 @@ private:
 		did not complete) goes through the root held, never by a name that another's folder may
 		have now. */
 	ZEK::OutputRootLock				m_rootLock;
+	/*! Tells the host a loss of the output root not told yet, once the model is gone and before
+		the lock goes (the host's logger serves until the instance is freed): the root may lose its
+		name while the instance is freed, after the last call that could fail told of none. */
+	class LostRootTeller {
+	public:
+		explicit LostRootTeller(const InstanceData & instance) : m_instance(instance) {}
+		~LostRootTeller();
+		LostRootTeller(const LostRootTeller &) = delete;
+		LostRootTeller & operator=(const LostRootTeller &) = delete;
+	private:
+		const InstanceData &	m_instance;
+	};
+	LostRootTeller					m_lostRootTeller{*this};
 
 public:
 	KORVINA_MODEL::KorvinaModelFMU	m_fmuModel;

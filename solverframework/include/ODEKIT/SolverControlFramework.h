@@ -133,8 +133,9 @@ public:
 	virtual bool stopRequested() const { return m_stopRequest != nullptr && m_stopRequest->load(); }
 
 	/*! Writes one restart block for time t with state y and the model's restart data, after the
-		statistics rows written so far went to their files. */
-	void appendRestartInfo(double t, const double * y);
+		statistics rows written so far went to their files. last is set for the run's last block
+		(at the end, or before a stop): a failure of it tells of no block tried again. */
+	void appendRestartInfo(double t, const double * y, bool last = false);
 	/*! Reads one block into values (n + model data size/8 doubles, without the checksum word) and
 		tBlock; a block whose checksum does not match is refused. selection -1:
 		the last complete block (copy receives the complete blocks when given; a block cut short
@@ -222,9 +223,10 @@ protected:
 	void initIntegrator(double t, const double * y, const char * funcId);
 	/*! Keeps the reason of a restart block that could not be written (see restartWriteFailure()),
 		in the framework and in the note beside the restart file; the first failure after a block
-		that went through (or after the start) warns that the next block is tried shortly, those
-		after it only keep their reason. */
-	void noteRestartWriteFailure(const std::string & reason, const char * funcId);
+		that went through (or after the start) warns that the next block is tried shortly (of the
+		last block, that it could not be written), those after it only keep their reason. A root
+		that lost its name is no such failure: this throws as OutputRootLock::checkPlace(). */
+	void noteRestartWriteFailure(const std::string & reason, const char * funcId, bool last);
 	/*! A restart block was written: an earlier failure (and its note) is done with. */
 	void noteRestartWritten();
 

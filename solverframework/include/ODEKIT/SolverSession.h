@@ -19,7 +19,8 @@ class SolverControlFramework;
 	framework, in one place, so that both start and end a run alike.
 
 	start() takes the output root: its lock (held while the session lives), then the temporaries
-	that writers of a killed run left in the output folders are removed, and the screen log is
+	that writers of a killed run left in the output folders are removed (for a fresh run; a
+	continued run's model has them removed once it accepts the continuation), and the screen log is
 	attached to the message handler. run() integrates (fresh, from the last check point or from a
 	chosen one), writes the final statistics and checks every log file of the run.
 */
@@ -69,14 +70,20 @@ public:
 	SolverSession(const SolverSession &) = delete;
 	SolverSession & operator=(const SolverSession &) = delete;
 
-	/*! Locks the output root, removes the stale temporaries of the names every run writes in its
-		folders (the logs, the restart data and the record of the inputs, the geometry report; the
-		writers of the other files remove those of their own names) and attaches
-		"screenlog.txt" of the log folder to the handler (appended when append is set) with the
-		given console verbosity. False with the reason when the output root is in use by another
-		run; nothing is written then. A log file that cannot be opened gives warnings only. */
+	/*! Locks the output root, settles what killed runs left in its folders (settleLeftovers(); a
+		continued run's (append set) are settled by its model once the continuation is accepted: a
+		refused one leaves every file as it is) and attaches "screenlog.txt" of the log folder to the
+		handler (appended when append is set) with the given console verbosity. False with the reason
+		when the output root is in use by another run; nothing is written then. A log file that
+		cannot be opened gives warnings only. */
 	bool start(const Folders & folders, ZEK::MessageHandler & handler, int consoleVerbosity, bool append,
 			   std::string & errmsg);
+
+	/*! Removes the stale temporaries of the names every run writes in its folders (the logs, the
+		restart data, the geometry report; the writers of the other files remove those of their own
+		names, the model those of the record of the inputs) and puts back the earlier log files a
+		killed run kept aside. */
+	static void settleLeftovers(const Folders & folders);
 
 	/*! The lock of the output root, held while the session lives: taken before the run's folders
 		are made in the root (then start() keeps it). */
