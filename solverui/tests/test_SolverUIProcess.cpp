@@ -914,9 +914,9 @@ TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
 
 /*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
 	-display, has no server, or its server hangs), or a platform that cannot be started (unknown,
-	named empty, without a screen; by -platform, QT_QPA_PLATFORM or in a list to try): the program
-	says why, names the display or the platform, and ends with 1, for help too; it neither waits
-	nor aborts, and no run starts. */
+	named empty, without a screen, one that ends the program itself; by -platform, QT_QPA_PLATFORM
+	or in a list to try): the program says why, names the display or each platform once, and ends
+	with 1, for help too; it neither waits nor aborts, and no run starts. */
 TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -946,6 +946,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	const std::string none = "no display is named (DISPLAY is not set).";
 	const std::string silent = "the display '%1' does not answer.";
 	const std::string noScreen = "the platform 'linuxfb' has no screen.";
+	const std::string noPlatform = "no platform is named (the platform name is empty).";
 	const struct {
 		const char * name;
 		Server display;				// the one DISPLAY names (None: not set)
@@ -968,7 +969,17 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		  "linuxfb:fb=/dev/null" },
 		{ "QT_QPA_PLATFORM with linuxfb after an unknown one", Server::None, Server::None, false, noScreen, nullptr,
 		  "nosuch;linuxfb:fb=/dev/null" },
-		{ "-platform ''", Server::Live, Server::None, false, "the platform '' cannot be found.", "" },
+		{ "-platform ''", Server::Live, Server::None, false, noPlatform, "" },
+		{ "-platform ';;'", Server::Live, Server::None, false, noPlatform, ";;" },
+		{ "QT_QPA_PLATFORM ';;'", Server::Live, Server::None, false, noPlatform, nullptr, ";;" },
+		{ "QT_QPA_PLATFORM of an unknown one twice and empty ones", Server::Live, Server::None, false,
+		  "the platform 'nosuch' cannot be found.", nullptr, "nosuch;;NoSuch;" },
+		{ "QT_QPA_PLATFORM ' ;xcb' without server", Server::Gone, Server::None, false, named, nullptr, " ;xcb" },
+		{ "QT_QPA_PLATFORM 'xcb;;xcb' without server", Server::Gone, Server::None, false, named, nullptr, "xcb;;xcb" },
+		{ "-platform minimalegl without an EGL window surface", Server::Live, Server::None, false,
+		  "the platform 'minimalegl' cannot be started.", "minimalegl" },
+		{ "QT_QPA_PLATFORM minimalegl before X11", Server::Live, Server::None, true,
+		  "the platform 'minimalegl' cannot be started.", nullptr, "minimalegl;xcb" },
 		{ "-platform of an unknown one", Server::Live, Server::None, false, "the platform 'nosuch' cannot be found.", "nosuch",
 		  "xcb" },
 		{ "QT_QPA_PLATFORM of an unknown one", Server::Live, Server::None, false, "the platform 'nosuch' cannot be found.",
