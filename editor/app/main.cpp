@@ -61,13 +61,13 @@ int main(int argc, char * argv[]) {
 	qInstallMessageHandler(qtMessageHandler);
 	// a display lost once reached, at any moment from the application object on, ends the program
 	// with a message that names it
-	const std::string display = Panelo::PlatformStartGuard::qtDisplayName(argc, argv);
-	KorDisplayLossExit displayLoss("Korvina6", display);
+	const Panelo::XDisplayName display = Panelo::PlatformStartGuard::qtDisplayName(argc, argv);
+	KorDisplayLossExit displayLoss("Korvina6", display.name());
 	// no display to show the window on ends the program with a message that names it
 	Panelo::PlatformStartGuard startGuard(argc, argv);
 	// and so does a display that goes while the application object connects to it (Qt and Xlib
 	// crash or end the program with a message of their own then)
-	KorDisplayLossCrashGuard connectionGuard(KorDisplayLossExit::lossMessage("Korvina6", display), display);
+	KorDisplayLossCrashGuard connectionGuard(KorDisplayLossExit::lossMessage("Korvina6", display.name()), display);
 	KorDebugApplication app(argc, argv);
 	connectionGuard.release();
 	startGuard.release();

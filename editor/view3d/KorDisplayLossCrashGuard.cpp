@@ -165,11 +165,11 @@ KorDisplayLossCrashGuard::KorDisplayLossCrashGuard() {
 		const char * name = std::getenv("DISPLAY");
 		display = name != nullptr ? name : "";
 	}
-	install(lossMessage(Panelo::Directories::appname.toStdString(), display), display);
+	install(lossMessage(Panelo::Directories::appname.toStdString(), display), Panelo::XDisplayName(display));
 }
 
 
-KorDisplayLossCrashGuard::KorDisplayLossCrashGuard(const std::string & message, const std::string & display) {
+KorDisplayLossCrashGuard::KorDisplayLossCrashGuard(const std::string & message, const Panelo::XDisplayName & display) {
 	install(message, display);
 }
 
@@ -179,7 +179,7 @@ KorDisplayLossCrashGuard::~KorDisplayLossCrashGuard() {
 }
 
 
-void KorDisplayLossCrashGuard::install(const std::string & text, const std::string & display) {
+void KorDisplayLossCrashGuard::install(const std::string & text, const Panelo::XDisplayName & display) {
 	m_guarding = true;
 	if (depth++ > 0)
 		return;
@@ -187,7 +187,7 @@ void KorDisplayLossCrashGuard::install(const std::string & text, const std::stri
 	const std::string line = text + "\n";
 	messageLength = std::min(line.size(), sizeof(message));
 	std::memcpy(message, line.data(), messageLength);
-	const std::string path = serverSocketPath(display);
+	const std::string path = display.serverSocketPath();
 	socketPathLength = std::min(path.size(), sizeof(socketPath) - 1);
 	std::memcpy(socketPath, path.data(), socketPathLength);
 	socketPath[socketPathLength] = '\0';
@@ -246,26 +246,6 @@ void KorDisplayLossCrashGuard::release() {
 
 std::string KorDisplayLossCrashGuard::lossMessage(const std::string & program, const std::string & display) {
 	return program + " ended: the display '" + display + "' was lost.";
-}
-
-
-std::string KorDisplayLossCrashGuard::serverSocketPath(const std::string & display) {
-	// [unix]:N[.S]; a host name or a path of its own is no local display number
-	std::string rest;
-	if (display.compare(0, 1, ":") == 0)
-		rest = display.substr(1);
-	else if (display.compare(0, 5, "unix:") == 0)
-		rest = display.substr(5);
-	else
-		return std::string();
-	const std::size_t dot = rest.find('.');
-	const std::string number = rest.substr(0, dot);
-	if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
-		return std::string();
-	if (dot != std::string::npos && (dot + 1 == rest.size()
-			|| rest.find_first_not_of("0123456789", dot + 1) != std::string::npos))
-		return std::string();
-	return "/tmp/.X11-unix/X" + number;
 }
 
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <Panelo/XDisplayName.h>
+
 /*! While it lives, a crash in the display's or the GL libraries because the display went ends the
 	program with 1 and the message of a lost display on standard error (e.g.
 	"Korvina6 ended: the display ':0' was lost."), and touches none of the user's files.
@@ -26,9 +28,9 @@ public:
 	/*! Guards with the message for the display the application's windows are on, as
 		lossMessage() gives it for the program Panelo::Directories::appname names. */
 	KorDisplayLossCrashGuard();
-	/*! Guards with the given message; display: the one the program connects to (":N", ":N.S",
-		"unix:N"; a display on another host is found lost only by Xlib). */
-	KorDisplayLossCrashGuard(const std::string & message, const std::string & display);
+	/*! Guards with the given message; display: the one the program connects to (a display on
+		another host is found lost only by Xlib). */
+	KorDisplayLossCrashGuard(const std::string & message, const Panelo::XDisplayName & display);
 	/*! Gives the faults and Xlib's I/O errors back to the handlers before it. */
 	~KorDisplayLossCrashGuard();
 	KorDisplayLossCrashGuard(const KorDisplayLossCrashGuard &) = delete;
@@ -39,14 +41,12 @@ public:
 
 	/*! The message for the program whose display was lost. */
 	static std::string lossMessage(const std::string & program, const std::string & display);
-	/*! The local socket path of the X server of the display (empty: not a local display). */
-	static std::string serverSocketPath(const std::string & display);
 	/*! True when the display of the innermost guard is lost: a connection of the program to its X
 		server hung up, or the server takes no connection any more (async-signal-safe). */
 	static bool displayLost();
 
 private:
-	void install(const std::string & message, const std::string & display);
+	void install(const std::string & message, const Panelo::XDisplayName & display);
 
 	bool	m_guarding = false;
 };

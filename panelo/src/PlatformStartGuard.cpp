@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "Panelo/XDisplayAnswer.h"
+#include "Panelo/XDisplayName.h"
 
 namespace {
 
@@ -18,9 +19,11 @@ QtMessageHandler previousHandler = nullptr;
 /*! What Qt has said while the application object is made (its threads may say it too). */
 std::vector<std::string> qtTexts;
 std::mutex qtTextsMutex;
-/*! The platform Qt starts and the display it connects to, as the arguments and the environment name them. */
+/*! The platform Qt starts (and the list it tries) and the display it connects to, as the arguments
+	and the environment name them. */
 bool platformIsX11 = true;
-std::string displayName;
+std::string platformNames;
+Panelo::XDisplayName displayName;
 /*! The display answered the guard before Qt connected to it. */
 bool displayAnswered = false;
 /*! True while a guard guards the making of the application object. */
@@ -63,21 +66,39 @@ std::vector<const char *> platformArguments(int argc, char * argv[], const char 
 	return rest;
 }
 
-/*! True when the platform name (a list of names separated by ';', each perhaps with ":arguments",
-	tried in turn) names X11, in any case. */
-bool namesX11(const char * platform) {
-	const std::string names(platform);
+/*! The platforms "-platform" (the last; an empty one names one platform, of no name) or else
+	QT_QPA_PLATFORM (an empty one names none) name for Qt to try (null: none named). */
+const char * namedPlatforms(int argc, char * argv[]) {
+	const char * platform = nullptr;
+	platformArguments(argc, argv, platform);
+	if (platform == nullptr) {
+		platform = std::getenv("QT_QPA_PLATFORM");
+		if (platform != nullptr && *platform == '\0')
+			platform = nullptr;
+	}
+	return platform;
+}
+
+/*! The names of the platforms (a list of names separated by ';', each perhaps with ":arguments"),
+	in the order Qt tries them, in its small letters. */
+std::vector<std::string> platformList(const std::string & names) {
+	std::vector<std::string> list;
 	std::size_t begin = 0;
 	while (begin <= names.size()) {
 		std::size_t end = names.find(';', begin);
 		if (end == std::string::npos)
 			end = names.size();
 		const std::string name = names.substr(begin, std::min(names.find(':', begin), end) - begin);
-		if (QString::fromStdString(name).compare("xcb", Qt::CaseInsensitive) == 0)
-			return true;
+		list.push_back(QString::fromStdString(name).toLower().toStdString());
 		begin = end + 1;
 	}
-	return false;
+	return list;
+}
+
+/*! True when the platform names name X11, in any case. */
+bool namesX11(const char * platform) {
+	const std::vector<std::string> list = platformList(platform);
+	return std::find(list.begin(), list.end(), "xcb") != list.end();
 }
 
 /*! The name of the platform Qt says it could not start in the text (false: no such text), and
@@ -102,7 +123,7 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 void endOfProcessWhileGuarding() {
 	if (!guarding || !platformIsX11 || !displayAnswered)
 		return;
-	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName, true);
+	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(), true);
 	std::fprintf(stderr, "%s\n", message.c_str());
 	std::fflush(nullptr);
 	std::_Exit(1);
@@ -116,6 +137,8 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	const char * program = argc > 0 && argv[0] != nullptr ? std::strrchr(argv[0], '/') : nullptr;
 	programName = program != nullptr ? program + 1 : (argc > 0 && argv[0] != nullptr ? argv[0] : "The program");
 	platformIsX11 = qtPlatformIsX11(argc, argv);
+	const char * platforms = namedPlatforms(argc, argv);
+	platformNames = platforms != nullptr ? platforms : "";
 	displayName = qtDisplayName(argc, argv);
 	{
 		std::lock_guard<std::mutex> lock(qtTextsMutex);
@@ -129,23 +152,16 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
 	displayAnswered = false;
 	if (platformIsX11 && !displayName.empty()) {
-		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName, ANSWER_TIMEOUT_MS);
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS);
 		if (answer == XDisplayAnswer::Silent)
-			fail(silentDisplayMessage(programName, displayName));
+			fail(silentDisplayMessage(programName, displayName.name()));
 		displayAnswered = answer == XDisplayAnswer::Answers;
 	}
 }
 
 
 bool PlatformStartGuard::qtPlatformIsX11(int argc, char * argv[]) {
-	const char * platform = nullptr;
-	platformArguments(argc, argv, platform);
-	// (an empty "-platform" is a name too, of no platform; an empty QT_QPA_PLATFORM is none)
-	if (platform == nullptr) {
-		platform = std::getenv("QT_QPA_PLATFORM");
-		if (platform != nullptr && *platform == '\0')
-			platform = nullptr;
-	}
+	const char * platform = namedPlatforms(argc, argv);
 	if (platform != nullptr)
 		return namesX11(platform);
 	// Qt's default platform here is X11, and Wayland in a Wayland session other than GNOME's
@@ -157,7 +173,7 @@ bool PlatformStartGuard::qtPlatformIsX11(int argc, char * argv[]) {
 }
 
 
-std::string PlatformStartGuard::qtDisplayName(int argc, char * argv[]) {
+XDisplayName PlatformStartGuard::qtDisplayName(int argc, char * argv[]) {
 	const char * platform = nullptr;
 	const std::vector<const char *> rest = platformArguments(argc, argv, platform);
 	// the X11 platform takes the last "-display" that has a value, and the values of its other
@@ -173,7 +189,7 @@ std::string PlatformStartGuard::qtDisplayName(int argc, char * argv[]) {
 	// an empty one is none: the display DISPLAY names
 	if (display == nullptr || *display == '\0')
 		display = std::getenv("DISPLAY");
-	return display != nullptr ? display : "";
+	return XDisplayName(display != nullptr ? display : "");
 }
 
 
@@ -201,19 +217,41 @@ void PlatformStartGuard::restoreHandler() {
 
 std::string PlatformStartGuard::failureMessage(const std::string & program, const std::vector<std::string> & texts,
 											   const std::string & fatalText, bool x11, const std::string & display,
-											   bool displayLost) {
-	// the platforms Qt tried in turn and could not start
+											   bool displayLost, const std::string & platformNames) {
+	// the platforms Qt tried in turn and could not start, each named once; an empty name names none
+	std::vector<std::string> named;
 	std::string platforms;
+	std::size_t tried = 0;
 	bool x11Failed = false;
+	bool emptyFailed = false;
 	for (const std::string & text : texts) {
 		std::string name;
 		bool found = false;
 		if (!platformNotStarted(text, name, found))
 			continue;
+		++tried;
 		if (QString::fromStdString(name).compare("xcb", Qt::CaseInsensitive) == 0)
 			x11Failed = true;
+		if (QString::fromStdString(name).trimmed().isEmpty()) {
+			emptyFailed = true;
+			continue;
+		}
+		if (std::find(named.begin(), named.end(), name) != named.end())
+			continue;
+		named.push_back(name);
 		platforms += (platforms.empty() ? "" : "; ") + std::string("the platform '") + name
 			+ (found ? "' cannot be started" : "' cannot be found");
+	}
+	// a platform that was found and ended the program while it started (its own fatal word, not
+	// Qt's for none left to try) is the one after those Qt could not start; the X11 one is said
+	// by its display
+	const bool noneLeft = fatalText.find("no Qt platform plugin could be initialized") != std::string::npos;
+	const std::vector<std::string> list = platformList(platformNames);
+	if (!noneLeft && tried < list.size() && !QString::fromStdString(list[tried]).trimmed().isEmpty()) {
+		if (list[tried] == "xcb")
+			x11Failed = true;
+		else if (std::find(named.begin(), named.end(), list[tried]) == named.end())
+			platforms += (platforms.empty() ? "" : "; ") + std::string("the platform '") + list[tried] + "' cannot be started";
 	}
 	if (x11Failed || (platforms.empty() && x11)) {
 		if (display.empty())
@@ -224,6 +262,8 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 	}
 	if (!platforms.empty())
 		return program + " cannot be started: " + platforms + ".";
+	if (emptyFailed)
+		return program + " cannot be started: no platform is named (the platform name is empty).";
 	return program + " cannot be started: " + fatalText.substr(0, fatalText.find('\n'));
 }
 
@@ -264,8 +304,8 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & conte
 		said = qtTexts;
 	}
 	// a display that answered before and no longer does went while Qt set up its platform on it
-	const bool lost = displayAnswered && XDisplayAnswer::ask(displayName, LOST_TIMEOUT_MS) != XDisplayAnswer::Answers;
-	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName, lost));
+	const bool lost = displayAnswered && XDisplayAnswer::ask(displayName.name(), LOST_TIMEOUT_MS) != XDisplayAnswer::Answers;
+	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName.name(), lost, platformNames));
 }
 
 } // namespace Panelo

@@ -8,6 +8,7 @@
 
 #include <Panelo/PlatformStartGuard.h>
 #include <Panelo/XDisplayAnswer.h>
+#include <Panelo/XDisplayName.h>
 
 #include "../../solverui/tests/OwnXServer.h"
 
@@ -88,7 +89,7 @@ TEST(PlatformStartGuard, NamesTheDisplayQtConnectsTo) {
 		Arguments a(row.args);
 		SCOPED_TRACE(::testing::PrintToString(row.args) + " DISPLAY=" + (row.display != nullptr ? row.display : "(not set)"));
 		ScopedEnv display("DISPLAY", row.display);
-		EXPECT_EQ(Panelo::PlatformStartGuard::qtDisplayName(a.argc(), a.argv()), row.named);
+		EXPECT_EQ(Panelo::PlatformStartGuard::qtDisplayName(a.argc(), a.argv()).name(), row.named);
 	}
 }
 
@@ -163,6 +164,7 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		const char * display;
 		std::string message;
 		bool lost = false;
+		const char * platforms = "";	// as -platform or QT_QPA_PLATFORM named them
 	} rows[] = {
 		{ "X11, display gone", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5",
 		  "the display ':5' cannot be reached." },
@@ -171,13 +173,40 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		{ "X11 after another", { said(notFound, "wayland"), said(notLoaded, "xcb") }, fatal, true, ":5",
 		  "the display ':5' cannot be reached." },
 		{ "X11 said so, not foreseen", { said(notLoaded, "xcb") }, fatal, false, ":5", "the display ':5' cannot be reached." },
-		{ "empty name", { said(notFound, "") }, fatal, true, ":5", "the platform '' cannot be found." },
+		// an empty name is no platform named; a platform named twice is said once
+		{ "empty name", { said(notFound, "") }, fatal, false, ":5", "no platform is named (the platform name is empty).", false,
+		  "" },
+		{ "a list of empty names", { said(notFound, ""), said(notFound, ""), said(notFound, "") }, fatal, false, ":5",
+		  "no platform is named (the platform name is empty).", false, ";;" },
+		{ "a list of blank names", { said(notFound, " "), said(notFound, "") }, fatal, false, ":5",
+		  "no platform is named (the platform name is empty).", false, " ;" },
+		{ "empty names beside one", { said(notFound, "nosuch"), said(notFound, ""), said(notFound, "nosuch") }, fatal, false,
+		  ":5", "the platform 'nosuch' cannot be found.", false, "nosuch;;NoSuch" },
+		{ "X11 after a blank name", { said(notFound, " "), "could not connect to display :5", said(notLoaded, "xcb") }, fatal,
+		  true, ":5", "the display ':5' cannot be reached.", false, " ;xcb" },
+		{ "X11 twice", { "could not connect to display :5", said(notLoaded, "xcb"), said(notFound, ""),
+		  "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5", "the display ':5' cannot be reached.",
+		  false, "xcb;;xcb" },
+		{ "two found, not started", { said(notLoaded, "eglfs"), said(notLoaded, "eglfs") }, fatal, false, ":5",
+		  "the platform 'eglfs' cannot be started.", false, "eglfs;EGLFS" },
 		{ "unknown name", { "QStandardPaths: XDG_RUNTIME_DIR not set", said(notFound, "nosuch") }, fatal, false, ":5",
 		  "the platform 'nosuch' cannot be found." },
 		{ "a list of two", { said(notFound, "nosuch"), said(notLoaded, "eglfs") }, fatal, false, ":5",
 		  "the platform 'nosuch' cannot be found; the platform 'eglfs' cannot be started." },
 		{ "a platform's own fatal word", { "EGLFS: Failed to open /dev/dri/card0" }, "Could not open egl display\n", false, "",
 		  "Could not open egl display" },
+		// a platform that ends the program itself while it starts is the one after those that failed
+		{ "a named platform's own fatal word", { "Could not create the egl surface: error = 0x300b" }, "EGL error", false,
+		  ":5", "the platform 'minimalegl' cannot be started.", false, "minimalegl" },
+		{ "a named platform's own fatal word after others", { said(notFound, "nosuch"), said(notFound, "") }, "EGL error",
+		  false, ":5", "the platform 'nosuch' cannot be found; the platform 'minimalegl' cannot be started.", false,
+		  "nosuch;;MinimalEGL:size=8x8;offscreen" },
+		{ "a named platform's own fatal word before X11", { "Could not create the egl surface: error = 0x300b" },
+		  "EGL error", true, ":5", "the platform 'minimalegl' cannot be started.", false, "minimalegl;xcb" },
+		{ "X11's own fatal word after another", { said(notFound, "nosuch") }, "EGL error", true, ":5",
+		  "the display ':5' cannot be reached.", false, "nosuch;xcb;minimalegl" },
+		{ "none left of the named ones", { said(notFound, "nosuch") }, fatal, false, ":5",
+		  "the platform 'nosuch' cannot be found.", false, "nosuch" },
 		{ "foreseen X11, nothing said", {}, fatal, true, ":5", "the display ':5' cannot be reached." },
 		// (it answered the guard, and had gone when Qt failed on it)
 		{ "X11, display lost while set up", { "failed to compile a keymap", said(notLoaded, "xcb") }, fatal, true, ":5",
@@ -190,13 +219,47 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 	};
 	for (const auto & row : rows) {
 		SCOPED_TRACE(row.name);
-		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display, row.lost),
+		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display, row.lost,
+															 row.platforms),
 				  "Korvina6 cannot be started: " + row.message);
 	}
 	EXPECT_EQ(Panelo::PlatformStartGuard::silentDisplayMessage("KorvinaSolverUI", ":7"),
 			  "KorvinaSolverUI cannot be started: the display ':7' does not answer.");
 	EXPECT_EQ(Panelo::PlatformStartGuard::noScreenMessage("KorvinaSolverUI", "linuxfb"),
 			  "KorvinaSolverUI cannot be started: the platform 'linuxfb' has no screen.");
+}
+
+
+TEST(XDisplayName, TellsTheNumberAndSocketOfALocalDisplay) {
+	// [unix]:N[.S] is a display of this machine, as the X library reads it; a host or a path of its
+	// own is none
+	const struct { const char * name; int number; const char * path; } rows[] = {
+		{ ":0", 0, "/tmp/.X11-unix/X0" },
+		{ ":880", 880, "/tmp/.X11-unix/X880" },
+		{ ":12.0", 12, "/tmp/.X11-unix/X12" },
+		{ "unix:7.1", 7, "/tmp/.X11-unix/X7" },
+		{ ":07", 7, "/tmp/.X11-unix/X7" },
+		{ ":999999999", 999999999, "/tmp/.X11-unix/X999999999" },
+		{ "", -1, "" },
+		{ ":", -1, "" },
+		{ ":1.", -1, "" },
+		{ ":1.x", -1, "" },
+		{ ":x", -1, "" },
+		{ ":-1", -1, "" },
+		{ ":1234567890", -1, "" },
+		{ "unix:", -1, "" },
+		{ "host:0", -1, "" },
+		{ "localhost:10.0", -1, "" },
+		{ "/tmp/launch-xyz/org.x:0", -1, "" },
+	};
+	for (const auto & row : rows) {
+		const Panelo::XDisplayName display(row.name);
+		EXPECT_EQ(display.name(), row.name);
+		EXPECT_EQ(display.localNumber(), row.number) << row.name;
+		EXPECT_EQ(display.serverSocketPath(), row.path) << row.name;
+	}
+	EXPECT_TRUE(Panelo::XDisplayName().empty());
+	EXPECT_FALSE(Panelo::XDisplayName("host:0").empty());
 }
 
 

@@ -1,8 +1,16 @@
 #include "SolverUI/InfoDialog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDialogButtonBox>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "SolverUI/MonospaceFont.h"
@@ -36,6 +44,36 @@ InfoDialog::InfoDialog(QWidget * parent) :
 
 
 InfoDialog::~InfoDialog() = default;
+
+
+void InfoDialog::placeIn(const QRect & available) {
+	// room for the frame and the title bar that the window manager adds
+	const int frameWidth = 16;
+	const int frameHeight = 40;
+	const QSize size = QSize(1024, 768).boundedTo(QSize(available.width() - frameWidth, available.height() - frameHeight));
+	resize(size);
+	move(available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2),
+		 available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2));
+
+	// the width a line has in the text: the dialog's less its margins, the frame and the vertical
+	// scroll bar of the text, and the margin and cursor of its document
+	const QMargins margins = verticalLayout->contentsMargins();
+	const int lineWidth = size.width() - margins.left() - margins.right() - 2*plainTextEdit->frameWidth()
+		- style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, plainTextEdit->verticalScrollBar())
+		- 2*int(std::ceil(plainTextEdit->document()->documentMargin())) - plainTextEdit->cursorWidth() - 1;
+	const QStringList lines = plainTextEdit->toPlainText().split('\n');
+	QFont font = plainTextEdit->font();
+	for (double points = 9; points >= 7; points -= 0.5) {
+		font.setPointSizeF(points);
+		const QFontMetricsF metrics(font, plainTextEdit);
+		const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString & line) {
+			return line.size() > 80 || metrics.horizontalAdvance(line) <= lineWidth;
+		});
+		if (fits)
+			break;
+	}
+	plainTextEdit->setFont(font);
+}
 
 
 void InfoDialog::on_buttonBox_accepted() {

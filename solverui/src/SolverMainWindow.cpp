@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QTimer>
@@ -216,6 +217,7 @@ void SolverMainWindow::placeIn(const QRect & available) {
 	const QSize room(available.width() - frameWidth, available.height() - frameHeight);
 	const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
 	resize(size);
+	placeTabs();
 	const int x = available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2);
 	const int y = available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2);
 	move(x, y);
@@ -434,6 +436,17 @@ bool SolverMainWindow::eventFilter(QObject * watched, QEvent * event) {
 		});
 	}
 	return QDialog::eventFilter(watched, event);
+}
+
+
+void SolverMainWindow::placeTabs() {
+	// the height the tab widget has in the window as it is laid out now, beside the height its tabs'
+	// labels take on the side
+	tabWidget->setTabPosition(QTabWidget::West);
+	layout()->invalidate();
+	layout()->activate();
+	if (tabWidget->tabBar()->sizeHint().height() > tabWidget->height())
+		tabWidget->setTabPosition(QTabWidget::North);
 }
 
 

@@ -98,6 +98,9 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 	const auto showText = [this](const std::string & text) {
 		InfoDialog dlg;
 		dlg.plainTextEdit->setPlainText(QString::fromStdString(text));
+		// within the screen, the columns of the help in line
+		if (const QScreen * screen = QGuiApplication::primaryScreen())
+			dlg.placeIn(screen->availableGeometry());
 		// a stop signal (once its handlers are installed) closes the dialog: the program ends on it
 		QTimer stopSignalPoll;
 		QObject::connect(&stopSignalPoll, &QTimer::timeout, &dlg, [&dlg]() {

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <KorvinaTest/ScratchDir.h>
@@ -93,13 +94,16 @@ void useStepClock(SolverMainWindow & window) {
 
 
 // The window opens at 1200 x 800 where the screen has room, and within the available area of a
-// smaller screen, with Abort and Close in sight.
+// smaller screen, with Abort and Close in sight and the tabs' labels whole (on top where the side
+// is too short for them).
 TEST(SolverMainWindow, OpensWithinTheScreen) {
 	const struct { QRect available; QSize expected; } rows[] = {
 		{ QRect(0, 0, 1920, 1050), QSize(1200, 800) },
 		{ QRect(0, 0, 1366, 740), QSize(1200, 700) },
 		{ QRect(0, 28, 1280, 692), QSize(1200, 652) },
 		{ QRect(1920, 0, 1366, 740), QSize(1200, 700) },
+		// 1366 x 768 at a scale of 1.25
+		{ QRect(0, 0, 1093, 614), QSize(1077, 574) },
 	};
 	for (const auto & row : rows) {
 		SCOPED_TRACE(row.available.height());
@@ -114,6 +118,12 @@ TEST(SolverMainWindow, OpensWithinTheScreen) {
 			const QRect onScreen(button->mapTo(&window, QPoint(0, 0)) + window.pos(), button->size());
 			EXPECT_TRUE(row.available.contains(onScreen)) << button->text().toStdString();
 		}
+		const QTabBar * bar = window.tabWidget->tabBar();
+		const bool onTheSide = window.tabWidget->tabPosition() == QTabWidget::West;
+		EXPECT_GE(onTheSide ? bar->height() : bar->width(), onTheSide ? bar->sizeHint().height() : bar->sizeHint().width())
+			<< "the labels are cut";
+		for (int i = 0; i < bar->count(); ++i)
+			EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
 	}
 }
 

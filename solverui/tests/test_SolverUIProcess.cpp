@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <string>
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -876,37 +877,75 @@ std::vector<std::pair<QPoint, QSize>> topLevelWindows(const QString & display) {
 }
 
 
+/*! The picture of the screen of the display (null: none). */
+QImage screenImage(const QString & display) {
+	QImage image;
+	xcb_connection_t * c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+	if (xcb_connection_has_error(c) == 0) {
+		const xcb_screen_t * screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+		const int width = screen->width_in_pixels;
+		const int height = screen->height_in_pixels;
+		xcb_get_image_reply_t * reply = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+			0, 0, screen->width_in_pixels, screen->height_in_pixels, ~0u), nullptr);
+		if (reply != nullptr && reply->depth == 24 && xcb_get_image_data_length(reply) >= width*height*4)
+			image = QImage(xcb_get_image_data(reply), width, height, width*4, QImage::Format_RGB32).copy();
+		std::free(reply);
+	}
+	xcb_disconnect(c);
+	return image;
+}
+
+
 TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
 	// the help and the refusal of an unknown option show in a window of their own: on a screen
-	// smaller than its preferred size it takes the screen, its OK in view
+	// smaller than its preferred size it takes the screen, its OK in view (screen shots for a
+	// person to look at: the help's table in line)
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "Xvfb is not installed";
-	OwnXServer server("800x600x24");
-	ASSERT_FALSE(server.display().isEmpty());
-	for (const char * argument : { "--help", "--no-such-option" }) {
-		SCOPED_TRACE(argument);
+	const struct { QSize screen; const char * scale; const char * argument; } rows[] = {
+		{ QSize(800, 600), nullptr, "--help" },
+		{ QSize(800, 600), nullptr, "--no-such-option" },
+		{ QSize(800, 600), "1.25", "--help" },
+		{ QSize(1366, 768), "1.25", "--help" },
+	};
+	for (const auto & row : rows) {
+		// ("help_800x600@1.25")
+		const QString name = QString("%1_%2x%3%4").arg(row.argument + 2).arg(row.screen.width()).arg(row.screen.height())
+			.arg(row.scale != nullptr ? QString("@") + row.scale : QString());
+		SCOPED_TRACE(name.toStdString());
+		OwnXServer server(QString("%1x%2x24").arg(row.screen.width()).arg(row.screen.height()));
+		ASSERT_FALSE(server.display().isEmpty());
 		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 		env.insert("DISPLAY", server.display());
 		env.remove("QT_QPA_PLATFORM");
+		env.remove("QT_SCALE_FACTOR");
+		if (row.scale != nullptr)
+			env.insert("QT_SCALE_FACTOR", row.scale);
 		QProcess ui;
 		ui.setProcessEnvironment(env);
 		ui.setProcessChannelMode(QProcess::MergedChannels);
-		ui.start(KORVINA_SOLVERUI_EXE, { argument });
+		ui.start(KORVINA_SOLVERUI_EXE, { row.argument });
 		ASSERT_TRUE(ui.waitForStarted(10000));
 		std::vector<std::pair<QPoint, QSize>> windows;
 		for (int i = 0; i < 300 && windows.empty(); ++i) {
 			QThread::msleep(50);
 			windows = topLevelWindows(server.display());
 		}
+		// (once it has painted)
+		QThread::msleep(1000);
+		const QImage shot = screenImage(server.display());
 		ui.terminate();
 		ui.waitForFinished(10000);
 		ASSERT_FALSE(windows.empty());
 		for (const auto & w : windows) {
 			EXPECT_GE(w.first.x(), 0);
 			EXPECT_GE(w.first.y(), 0);
-			EXPECT_LE(w.first.x() + w.second.width(), 800) << w.second.width();
-			EXPECT_LE(w.first.y() + w.second.height(), 600) << w.second.height();
+			EXPECT_LE(w.first.x() + w.second.width(), row.screen.width()) << w.second.width();
+			EXPECT_LE(w.first.y() + w.second.height(), row.screen.height()) << w.second.height();
 		}
+		ASSERT_FALSE(shot.isNull());
+		std::filesystem::create_directories(KORVINA_SCREENSHOT_DIR);
+		EXPECT_TRUE(shot.save(QString(KORVINA_SCREENSHOT_DIR) + "/solverui_" + name + ".png", "PNG"));
 	}
 }
 #endif
@@ -914,9 +953,9 @@ TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
 
 /*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
 	-display, has no server, or its server hangs), or a platform that cannot be started (unknown,
-	named empty, without a screen; by -platform, QT_QPA_PLATFORM or in a list to try): the program
-	says why, names the display or the platform, and ends with 1, for help too; it neither waits
-	nor aborts, and no run starts. */
+	named empty, without a screen, one that ends the program itself; by -platform, QT_QPA_PLATFORM
+	or in a list to try): the program says why, names the display or each platform once, and ends
+	with 1, for help too; it neither waits nor aborts, and no run starts. */
 TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -946,6 +985,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	const std::string none = "no display is named (DISPLAY is not set).";
 	const std::string silent = "the display '%1' does not answer.";
 	const std::string noScreen = "the platform 'linuxfb' has no screen.";
+	const std::string noPlatform = "no platform is named (the platform name is empty).";
 	const struct {
 		const char * name;
 		Server display;				// the one DISPLAY names (None: not set)
@@ -968,7 +1008,17 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		  "linuxfb:fb=/dev/null" },
 		{ "QT_QPA_PLATFORM with linuxfb after an unknown one", Server::None, Server::None, false, noScreen, nullptr,
 		  "nosuch;linuxfb:fb=/dev/null" },
-		{ "-platform ''", Server::Live, Server::None, false, "the platform '' cannot be found.", "" },
+		{ "-platform ''", Server::Live, Server::None, false, noPlatform, "" },
+		{ "-platform ';;'", Server::Live, Server::None, false, noPlatform, ";;" },
+		{ "QT_QPA_PLATFORM ';;'", Server::Live, Server::None, false, noPlatform, nullptr, ";;" },
+		{ "QT_QPA_PLATFORM of an unknown one twice and empty ones", Server::Live, Server::None, false,
+		  "the platform 'nosuch' cannot be found.", nullptr, "nosuch;;NoSuch;" },
+		{ "QT_QPA_PLATFORM ' ;xcb' without server", Server::Gone, Server::None, false, named, nullptr, " ;xcb" },
+		{ "QT_QPA_PLATFORM 'xcb;;xcb' without server", Server::Gone, Server::None, false, named, nullptr, "xcb;;xcb" },
+		{ "-platform minimalegl without an EGL window surface", Server::Live, Server::None, false,
+		  "the platform 'minimalegl' cannot be started.", "minimalegl" },
+		{ "QT_QPA_PLATFORM minimalegl before X11", Server::Live, Server::None, true,
+		  "the platform 'minimalegl' cannot be started.", nullptr, "minimalegl;xcb" },
 		{ "-platform of an unknown one", Server::Live, Server::None, false, "the platform 'nosuch' cannot be found.", "nosuch",
 		  "xcb" },
 		{ "QT_QPA_PLATFORM of an unknown one", Server::Live, Server::None, false, "the platform 'nosuch' cannot be found.",

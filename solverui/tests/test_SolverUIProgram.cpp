@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <KorvinaTest/ScratchDir.h>
@@ -126,6 +129,42 @@ TEST(SolverUIProgram, UnknownOptionsAreRefusedByName) {
 		EXPECT_TRUE(run.dialogTexts[0].contains(c.message)) << run.dialogTexts[0].toStdString();
 		EXPECT_TRUE(run.dialogTexts[0].contains("Use 'KorvinaSolverUI --help' for help."));
 		EXPECT_FALSE(std::filesystem::exists(dir.path("wall"))) << c.message << ": nothing is written";
+	}
+}
+
+
+// the help's option table keeps its columns in a dialog held to a small screen (800 x 600 and
+// 1366 x 768 at a scale of 1.25 leave too little width for 80 columns at the text's own size),
+// and the dialog stays within the screen
+TEST(SolverUIProgram, TheHelpKeepsItsColumnsOnASmallScreen) {
+	const EntryRun help = runEntry({ "--help" });
+	ASSERT_EQ(help.dialogTexts.size(), 1u);
+	const struct { QRect available; bool ownSize; } rows[] = {
+		{ QRect(0, 0, 640, 480), false },
+		{ QRect(0, 0, 1093, 614), true },
+		{ QRect(0, 0, 800, 600), false },
+		{ QRect(1920, 0, 1920, 1050), true },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.available.width());
+		InfoDialog dlg;
+		dlg.plainTextEdit->setPlainText(help.dialogTexts[0]);
+		dlg.placeIn(row.available);
+		EXPECT_TRUE(row.available.contains(dlg.geometry())) << dlg.x() << ", " << dlg.width();
+		dlg.show();
+		QCoreApplication::processEvents();
+		QTextDocument * document = dlg.plainTextEdit->document();
+		const auto * layout = qobject_cast<QPlainTextDocumentLayout *>(document->documentLayout());
+		ASSERT_NE(layout, nullptr);
+		// (a longer line of prose may wrap)
+		for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+			layout->ensureBlockLayout(block);
+			if (block.text().size() <= 80)
+				EXPECT_EQ(block.lineCount(), 1) << "broken: " << block.text().toStdString();
+		}
+		if (row.ownSize)
+			EXPECT_EQ(dlg.plainTextEdit->font().pointSizeF(), 9.0);
+		EXPECT_GE(dlg.plainTextEdit->font().pointSizeF(), 7.0);
 	}
 }
 

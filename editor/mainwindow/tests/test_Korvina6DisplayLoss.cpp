@@ -169,7 +169,8 @@ TEST(Korvina6DisplayLoss, AServerEndingAtAnyMomentOfTheStartEndsTheEditorWithIts
 /*! The editor that cannot reach its display names the one Qt tried: the last -display, DISPLAY's
 	for an empty one, and for the X11 platform named in capitals or after another platform to try;
 	one whose server hangs is not waited for; a platform that cannot be started (unknown, named
-	empty, without a screen; by -platform, QT_QPA_PLATFORM or in a list) is named instead. */
+	empty, without a screen, one that ends the program itself; by -platform, QT_QPA_PLATFORM or in
+	a list) is named instead, each once. */
 TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 	// a server that is there, and one that takes connections and never answers (it hangs)
 	const bool servers = xvfbAvailable();
@@ -197,10 +198,16 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		{ { "-platform", "Xcb", "-display", ":1997" }, "offscreen", "the display ':1997' cannot be reached." },
 		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung },
 		{ { "-display", "%1" }, nullptr, "the display '%1' does not answer.", Server::Hung },
-		{ { "-platform", "" }, nullptr, "the platform '' cannot be found.", Server::Live },
+		{ { "-platform", "" }, nullptr, "no platform is named (the platform name is empty).", Server::Live },
 		{ { "-platform", "nosuch" }, "xcb", "the platform 'nosuch' cannot be found.", Server::Live },
 		{ { "-platform", "linuxfb:fb=/dev/null" }, nullptr, "the platform 'linuxfb' has no screen.", Server::Live },
 		{ {}, "nosuch;linuxfb:fb=/dev/null", "the platform 'linuxfb' has no screen." },
+		{ {}, ";;", "no platform is named (the platform name is empty).", Server::Live },
+		{ {}, "nosuch;;NoSuch", "the platform 'nosuch' cannot be found.", Server::Live },
+		// (no EGL window surface on the X server: the platform ends the program itself)
+		{ { "-platform", "minimalegl" }, nullptr, "the platform 'minimalegl' cannot be started.", Server::Live },
+		{ {}, "nosuch;minimalegl;xcb", "the platform 'nosuch' cannot be found; the platform 'minimalegl' cannot be started.",
+		  Server::Live },
 	};
 	for (const auto & row : rows) {
 		if (row.server != Server::Unreached && !servers)

@@ -77,22 +77,7 @@ void probeMessageHandler(QtMsgType type, const QMessageLogContext &, const QStri
 } // namespace
 
 
-TEST(Kor3DPreviewDisplayLoss, SocketPathOfTheDisplay) {
-	const struct { const char * display; const char * path; } rows[] = {
-		{ ":0", "/tmp/.X11-unix/X0" },
-		{ ":880", "/tmp/.X11-unix/X880" },
-		{ ":12.0", "/tmp/.X11-unix/X12" },
-		{ "unix:7.1", "/tmp/.X11-unix/X7" },
-		{ "", "" },
-		{ ":", "" },
-		{ ":1.", "" },
-		{ ":x", "" },
-		{ "host:0", "" },
-		{ "localhost:10.0", "" },
-		{ "/tmp/launch-xyz/org.x:0", "" },
-	};
-	for (const auto & row : rows)
-		EXPECT_EQ(KorDisplayLossCrashGuard::serverSocketPath(row.display), row.path) << row.display;
+TEST(Kor3DPreviewDisplayLoss, TheMessageOfALostDisplay) {
 	EXPECT_EQ(KorDisplayLossCrashGuard::lossMessage("Korvina6", ":3"), "Korvina6 ended: the display ':3' was lost.");
 }
 
@@ -111,7 +96,7 @@ TEST(Kor3DPreviewDisplayLoss, AFaultOnAPresentDisplayReachesTheHandlerBefore) {
 		before.sa_handler = [](int) { static const char text[] = "handler before\n"; (void)::write(2, text, sizeof(text) - 1); ::_exit(7); };
 		sigemptyset(&before.sa_mask);
 		::sigaction(SIGSEGV, &before, nullptr);
-		KorDisplayLossCrashGuard guard("display lost", server.display().toStdString());
+		KorDisplayLossCrashGuard guard("display lost", Panelo::XDisplayName(server.display().toStdString()));
 		if (KorDisplayLossCrashGuard::displayLost())
 			::_exit(3);
 		volatile int * volatile nowhere = nullptr;
@@ -131,7 +116,7 @@ TEST(Kor3DPreviewDisplayLoss, AFaultOnAPresentDisplayReachesTheHandlerBefore) {
 	ASSERT_GE(lost, 0);
 	if (lost == 0) {
 		::dup2(pipeEnds[1], 2);
-		KorDisplayLossCrashGuard guard("display lost", server.display().toStdString());
+		KorDisplayLossCrashGuard guard("display lost", Panelo::XDisplayName(server.display().toStdString()));
 		volatile int * volatile nowhere = nullptr;
 		*nowhere = 1;
 		::_exit(0);

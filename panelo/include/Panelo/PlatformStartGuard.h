@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include "Panelo/XDisplayName.h"
+
 namespace Panelo {
 
 /*! Made before the application object of a program with windows: while it guards, a window system that cannot be started
@@ -40,17 +42,19 @@ public:
 	static bool qtPlatformIsX11(int argc, char * argv[]);
 	/*! The display Qt's X11 platform connects to for these arguments and the environment: the last
 		"-display" with a value, or, for none or an empty one, DISPLAY (empty: none named). */
-	static std::string qtDisplayName(int argc, char * argv[]);
+	static XDisplayName qtDisplayName(int argc, char * argv[]);
 
 	/*! The message of the program for a window system that failed to start. qtTexts: what Qt said
 		while the application object was made (its words on each platform it could not start);
 		fatalText: Qt's last word; x11: Qt was to start its X11 platform, on that display (empty:
-		none named); displayLost: the display answered before Qt connected and no longer does. A
-		failed X11 platform is said by its display, other platforms by their names, and else Qt's
-		last word is given. */
+		none named); displayLost: the display answered before Qt connected and no longer does;
+		platformNames: the platforms "-platform" or QT_QPA_PLATFORM named (the list Qt tries). A
+		failed X11 platform is said by its display, other platforms by their names (each once; an
+		empty name is no platform named), a named platform that ended the program itself as one
+		that cannot be started, and else Qt's last word is given. */
 	static std::string failureMessage(const std::string & program, const std::vector<std::string> & qtTexts,
 									  const std::string & fatalText, bool x11, const std::string & displayName,
-									  bool displayLost = false);
+									  bool displayLost = false, const std::string & platformNames = std::string());
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose platform started without any screen. */

@@ -73,7 +73,8 @@ public:
 	bool listsRestartFileOnly() const { return m_restartInfoMode; }
 
 	/*! Gives the window its first size, 1200 x 800 pixels, held to the available area of the screen
-		(less room for the window frame, never below the minimum size), and puts it in that area. */
+		(less room for the window frame, never below the minimum size), and puts it in that area;
+		the tabs go on top where the left side is too short for their labels. */
 	void placeIn(const QRect & available);
 
 	/*! The solver thread (a child of the window). */
@@ -132,6 +133,9 @@ private:
 	void stopRunAndWait();
 	/*! Scrolls the console log to its end, when it is visible (a hidden one has no valid range). */
 	void scrollLogToEnd();
+	/*! Puts the tabs on the left side where the tab widget of the window as large as it is now is
+		tall enough for all their labels whole, else on top. */
+	void placeTabs();
 	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
 	void onStopSignalPoll();
 
