@@ -178,8 +178,10 @@ TEST_F(OneBoxTest, BadTypedValueGivesOneBoxPerOk) {
 		for (bool withReturn : { false, true }) {
 			SCOPED_TRACE(std::string(e.name) + (withReturn ? ", Return" : ", OK button"));
 			const std::vector<std::pair<QString, QString>> shown = confirmOnce(e, withReturn);
-			ASSERT_EQ(shown.size(), 1u);
-			EXPECT_FALSE(shown[0].second.isEmpty());
+			EXPECT_EQ(shown.size(), 1u);
+			if (!shown.empty()) {
+				EXPECT_FALSE(shown[0].second.isEmpty());
+			}
 		}
 	}
 }
