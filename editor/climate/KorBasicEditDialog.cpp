@@ -1,5 +1,7 @@
 #include "KorBasicEditDialog.h"
 
+#include "KorExactValueText.h"
+
 #include <ZEK/Exception.h>
 #include <ZEK/Parameter.h>
 #include <ZEK/Unit.h>
@@ -18,16 +20,12 @@ KorBasicEditDialog::KorBasicEditDialog(QWidget * parent) :
 void KorBasicEditDialog::showExactly(Panelo::ValidatingLineEdit * edit, double value,
 									 const std::function<bool(double)> & readsAsStored)
 {
-	const QLocale locale = Panelo::numberLocale();
-	QString text;
-	for (int digits = 15; digits <= 17; ++digits) {
-		text = locale.toString(value, 'g', digits);
-		bool ok = false;
-		const double read = locale.toDouble(text, &ok);
-		if (ok && (read == value || (readsAsStored && readsAsStored(read))))
-			break;
-	}
-	edit->setText(text);
+	const KorExactValueText::ReadBackRule givesBack = KorExactValueText::givesBack(value);
+	const int digits = KorExactValueText::digits(value, [&](double read) {
+		return givesBack(read) || (readsAsStored && readsAsStored(read));
+	});
+	// a number without such a text shows in all its digits
+	edit->setText(KorExactValueText::text(value, digits > 0 ? digits : 17));
 }
 
 

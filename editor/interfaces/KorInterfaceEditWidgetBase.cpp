@@ -1,11 +1,11 @@
 #include "KorInterfaceEditWidgetBase.h"
 #include "ui_KorInterfaceEditWidgetBase.h"
 
-#include <cmath>
 #include <limits>
 
 #include <QFont>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVariant>
 
 #include <qwt_plot_canvas.h>
@@ -19,9 +19,10 @@
 #include <GRAFO/LineSeriesContentModel.h>
 #include <GRAFO/PlotZoomer.h>
 #include <Panelo/Dialogs.h>
-#include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValueInputComboBox.h>
+
+#include "KorExactValueText.h"
 
 namespace {
 
@@ -105,6 +106,15 @@ bool KorInterfaceEditWidgetBase::checkLineEdits(const std::vector<Panelo::Valida
 }
 
 
+bool KorInterfaceEditWidgetBase::judgedAfterEditEnd(const QLineEdit * ended) {
+	if (ended == nullptr)
+		return false;
+	// a window keeps its focus child while another window holds the focus
+	const QWidget * focused = ended->window()->focusWidget();
+	return focused == ended || qobject_cast<const QPushButton *>(focused) != nullptr;
+}
+
+
 QString KorInterfaceEditWidgetBase::coefficientRule() {
 	return tr("A numeric value of 0 or more is required.");
 }
@@ -129,19 +139,12 @@ bool KorInterfaceEditWidgetBase::checkBox(Panelo::ValueInputComboBox * combo, do
 
 void KorInterfaceEditWidgetBase::showValue(Panelo::ValidatingLineEdit * edit, double value) {
 	edit->setValue(value);
-	if (edit->m_format != 'a' || !std::isfinite(value))
+	if (edit->m_format != 'a')
 		return;
-	const QLocale locale = Panelo::numberLocale();
-	for (int digits = 15; digits <= 17; ++digits) {
-		const QString text = locale.toString(value, 'g', digits);
-		bool ok = false;
-		const double read = Panelo::localeToDouble(locale, text, ok);
-		if (ok && std::isfinite(read)) {
-			if (digits > 15)
-				edit->setText(text);
-			return;
-		}
-	}
+	// the field's own text (15 digits) unless it reads back as no number
+	const int digits = KorExactValueText::digits(value, KorExactValueText::anyNumber());
+	if (digits > 15)
+		edit->setText(KorExactValueText::text(value, digits));
 }
 
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QLineEdit;
+
 namespace KORVINA {
 	class Interface;
 }
@@ -66,6 +68,12 @@ protected:
 	/*! True when every enabled edit is valid; shows nothing (for previews drawn while the page
 		may be hidden). */
 	static bool lineEditsValid(const std::vector<Panelo::ValidatingLineEdit *> & edits);
+
+	/*! True when the entry of the edit that has just ended is judged by what comes next, so that a
+		bad entry gets one box: the edit still holds its window's focus (Return, which goes on to the
+		dialog's OK, or a box that took the focus from the window) or the focus went to a push button
+		(OK, Cancel and the conversion judge or drop the entries). False without an edit. */
+	static bool judgedAfterEditEnd(const QLineEdit * ended);
 
 	/*! The rule of an exchange coefficient or sd-value field, as the solver takes them: any finite
 		number of 0 or more, without an upper limit. */

@@ -134,6 +134,7 @@ std::vector<Panelo::ValidatingLineEdit *> KorInterfaceEditWidgetIndoorWTA2014::i
 
 
 bool KorInterfaceEditWidgetIndoorWTA2014::checkInput() {
+	const QScopedValueRollback<bool> judging(m_boxHeldBack, true);
 	return checkLineEdits(inputs());
 }
 
@@ -189,6 +190,8 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 
 
 void KorInterfaceEditWidgetIndoorWTA2014::on_lineEditWTATemperHigh_editingFinished() {
+	const QScopedValueRollback<bool> held(m_boxHeldBack,
+		m_boxHeldBack || judgedAfterEditEnd(qobject_cast<const QLineEdit *>(sender())));
 	updateWTAIndoorView();
 }
 
@@ -214,8 +217,10 @@ void KorInterfaceEditWidgetIndoorWTA2014::updateWTAIndoorView() {
 	preview.m_chartModelIndoorRH = m_chartModelIndoorRH;
 	preview.m_indoorType = Interface::CTI_IndoorWTA;
 	// filled from a record (also one of another model, for a hidden page): a stored value is
-	// judged on OK; a typed one gets its box at once
-	preview.m_inputsValid = [this]() { return m_populating ? lineEditsValid(inputs()) : checkInput(); };
+	// judged on OK; a typed one gets its box at once, unless OK or the page's own check tells it
+	preview.m_inputsValid = [this]() {
+		return m_populating || m_boxHeldBack ? lineEditsValid(inputs()) : checkInput();
+	};
 	preview.m_beforeClimateFile = [this]() {
 		m_chartModelIndoorRH->setAxisData(true, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisAutoscale);
 	};

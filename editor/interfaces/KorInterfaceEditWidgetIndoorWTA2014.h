@@ -67,6 +67,9 @@ private:
 	const KORVINA::Interface *					m_interface = nullptr;
 	/*! True while populateUi() fills the page. */
 	bool										m_populating = false;
+	/*! True while the page judges its inputs (a box moves the focus and so ends edits) and while an
+		edit that what comes next judges has ended: the preview then shows no box of its own. */
+	bool										m_boxHeldBack = false;
 	GRAFO::LineSeriesContentModel *				m_chartModelTemperature;
 	GRAFO::LineSeriesContentModel *				m_chartModelHumidity;
 	GRAFO::LineSeriesContentModel *				m_chartModelIndoorT;

@@ -143,6 +143,7 @@ std::vector<Panelo::ValidatingLineEdit *> KorInterfaceEditWidgetIndoorWTA2025::i
 
 
 bool KorInterfaceEditWidgetIndoorWTA2025::checkInput() {
+	const QScopedValueRollback<bool> judging(m_boxHeldBack, true);
 	return checkLineEdits(inputs());
 }
 
@@ -170,6 +171,9 @@ void KorInterfaceEditWidgetIndoorWTA2025::on_comboBoxWTAModelType_currentIndexCh
 
 
 void KorInterfaceEditWidgetIndoorWTA2025::on_lineEditWTATemperHigh_editingFinished() {
+	// (the summer cap's toggle comes here too: it ends no edit)
+	const QScopedValueRollback<bool> held(m_boxHeldBack,
+		m_boxHeldBack || judgedAfterEditEnd(qobject_cast<const QLineEdit *>(sender())));
 	updateWTAIndoorView();
 }
 
@@ -197,8 +201,10 @@ void KorInterfaceEditWidgetIndoorWTA2025::updateWTAIndoorView() {
 	preview.m_chartModelIndoorRH = m_chartModelIndoorRH;
 	preview.m_indoorType = Interface::CTI_IndoorWTA2025;
 	// filled from a record (also one of another model, for a hidden page): a stored value is
-	// judged on OK; a typed one gets its box at once
-	preview.m_inputsValid = [this]() { return m_populating ? lineEditsValid(inputs()) : checkInput(); };
+	// judged on OK; a typed one gets its box at once, unless OK or the page's own check tells it
+	preview.m_inputsValid = [this]() {
+		return m_populating || m_boxHeldBack ? lineEditsValid(inputs()) : checkInput();
+	};
 	preview.m_storeInterface = [this](Interface & iface) { storeInterface(iface); };
 	preview.m_setChartsVisible = [this](bool visible) { setExtraChartsVisible(visible); };
 	preview.m_logClimateDataErrors = true;
