@@ -67,3 +67,17 @@ function(korvina_register_tests target workdir)
     add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY "${workdir}")
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# A test program too long for one entry runs as shards (${target}Shard1 ...), each a part of its
+# cases in a process of its own, with settings and caches of its own so that shards running at once
+# share none.
+function(korvina_register_sharded_tests target workdir shards)
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(home "${workdir}/${target}Shard${number}")
+        add_test(NAME ${target}Shard${number} COMMAND ${target} WORKING_DIRECTORY "${workdir}")
+        set_tests_properties(${target}Shard${number} PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache")
+    endforeach()
+endfunction()
