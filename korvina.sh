@@ -56,7 +56,7 @@ case "${1:-}" in
         configure_and_build "$top/build/test" -DCMAKE_BUILD_TYPE=Debug -DKORVINA_BUILD_TESTS=ON -DKORVINA_SANITIZE=ON
         export QT_QPA_PLATFORM=offscreen
         cd "$top/build/test"
-        # a test that hangs fails after 15 minutes instead of stalling the run
+        # a test that hangs fails after 15 minutes (the longest editor programs after 30) instead of stalling the run
         ctest --output-on-failure --parallel "$jobs" --timeout 900
         ;;
     *)
