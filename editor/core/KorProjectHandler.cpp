@@ -590,11 +590,12 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	bool chosenByUser)
 {
 	// the file the project was read from or last written to is written under its very name (one
-	// opened as "Wall" or "Wall.xml"); another name gets the suffix
+	// opened as "Wall" or "Wall.xml"); another name gets the suffix, unless the user chose it with
+	// Save As (which added the suffix where it was missing in any case)
 	const bool openedName = !m_projectFileName.isEmpty()
 		&& QFileInfo(fileName).absoluteFilePath() == QFileInfo(m_projectFileName).absoluteFilePath();
 	QString name = fileName;
-	if (!openedName && !name.endsWith(".k6p", Qt::CaseInsensitive))
+	if (!openedName && !chosenByUser && !name.endsWith(".k6p"))
 		name += ".k6p";
 	// the project's own name that names another file now than the one read or last written is not
 	// written to, nor its sketch settings file or a backup, unless the user chose it with Save As
@@ -1218,9 +1219,11 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		return false;
 	}
 
-	// what a writer killed before its commit left for the file goes first
+	// what a writer killed before its commit left for the file (and for its backup, made so by
+	// earlier versions) goes first
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
 	const QString backupName = fileName + ".bak";
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
 	// a project file that is one file with its backup would be written into the backup and then
 	// removed with it: it becomes a file of its own first
 	if (!KorFileCopy::separateFromBackup(fileName, backupName, why)) {
