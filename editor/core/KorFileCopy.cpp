@@ -113,6 +113,29 @@ bool KorFileCopy::replaceBackup(const QString & source, const QString & backup, 
 }
 
 
+bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, QString & made, QString & reason) {
+	made.clear();
+	for (int i = 0; i < 1000; ++i) {
+		const QString name = i == 0 ? backup : backup + "." + QString::number(i);
+		struct stat st;
+		if (::lstat(QFile::encodeName(name).constData(), &st) == 0)
+			continue;
+		QString why;
+		if (copyNewFile(source, name, why)) {
+			made = name;
+			return true;
+		}
+		// made by another one since: the next name (a failed copy of our own left nothing there)
+		if (::lstat(QFile::encodeName(name).constData(), &st) == 0)
+			continue;
+		reason = tr("Cannot create backup file '%1': %2.").arg(name, why);
+		return false;
+	}
+	reason = tr("Cannot create backup file '%1': %2.").arg(backup, tr("every name for it is taken"));
+	return false;
+}
+
+
 bool KorFileCopy::separateHardLinks(const QString & fileName, QString & reason) {
 	struct stat st;
 	if (::lstat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1)

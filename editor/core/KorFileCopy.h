@@ -26,6 +26,15 @@ public:
 		what was copied is removed. */
 	static bool replaceBackup(const QString & source, const QString & backup, QString & reason);
 
+	/*! Makes a complete copy of source as a new file at a free name, for a backup that is removed
+		again once the file is replaced: backup itself when nothing is at that name, else the first
+		free one of backup + ".1", ".2", ... (whatever is at a name, a user's file, a link or a
+		folder, stays as it is; the file is made only where none is, also against another program
+		making one at the same moment). True with the name in made; false on failure with
+		"Cannot create backup file '%1': <the system's reason>." in reason, and nothing is left of
+		the copy. */
+	static bool makeNewBackup(const QString & source, const QString & backup, QString & made, QString & reason);
+
 	/*! Makes the file at the name a file of its own, for a file the program replaces as its own: a
 		regular file with other hard links is replaced at its name by a complete copy of its bytes
 		(with its permissions), the other names keep the file. A file of one name, a link or anything

@@ -349,8 +349,12 @@ bool KorProjectHandler::read(const QString & fileName) {
 	m_damagedSketchFile.clear();
 	m_sketchReadProblem.clear();
 	try {
-		if (QFileInfo::exists(sketchFile) && KorSettings::instance() != nullptr)
+		// the sketch settings of another project file beside (the one with the suffix) are not this one's
+		if (QFileInfo::exists(sketchFile) && KorSettings::instance() != nullptr
+			&& KorReportSettings::sketchFileOwnerBeside(fileName).isEmpty())
+		{
 			KorSettings::instance()->m_reportSettings->readSketch2D(sketchFile);
+		}
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
@@ -586,11 +590,12 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	bool chosenByUser)
 {
 	// the file the project was read from or last written to is written under its very name (one
-	// opened as "Wall" or "Wall.xml"); another name gets the suffix
+	// opened as "Wall" or "Wall.xml"); another name gets the suffix, unless the user chose it with
+	// Save As (which added the suffix where it was missing in any case)
 	const bool openedName = !m_projectFileName.isEmpty()
 		&& QFileInfo(fileName).absoluteFilePath() == QFileInfo(m_projectFileName).absoluteFilePath();
 	QString name = fileName;
-	if (!openedName && !name.endsWith(".k6p"))
+	if (!openedName && !chosenByUser && !name.endsWith(".k6p"))
 		name += ".k6p";
 	// the project's own name that names another file now than the one read or last written is not
 	// written to, nor its sketch settings file or a backup, unless the user chose it with Save As
@@ -682,6 +687,16 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 		return true;
 	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	// the sketch file name of a project file without the suffix is that of the project file with it
+	// beside: its sketch settings are never replaced by this project's
+	const QString owner = KorReportSettings::sketchFileOwnerBeside(projectFileName);
+	if (!report.m_sketchSettings2D.empty() && !owner.isEmpty()) {
+		reason = tr("The report sketch settings file '%1' belongs to the project file '%2' beside it, "
+			"which keeps it. Save the project as a file with the suffix .k6p (Save As) to keep its own "
+			"sketch settings.").arg(QDir::toNativeSeparators(sketchFile), QDir::toNativeSeparators(owner));
+		postError(reason, "[KorProjectHandler::saveProject]");
+		return false;
+	}
 	// a link at the name to its own backup would have the new settings written into the backup: the
 	// link gives way to a file of the project's own with the same bytes, the backup keeps them
 	if (!report.m_sketchSettings2D.empty() && !KorFileCopy::separateFromBackup(sketchFile, sketchFile + ".bak", reason)) {
@@ -760,10 +775,13 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 		startPath, tr("Korvina project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (chosen.isEmpty())
 		return 2;
-	// the dialog asked about the name without the suffix saveProject() adds (its test is
-	// case-sensitive); an existing file of the whole name goes only when the user agrees
+	// the dialog asked about the name without the suffix added here (of any case: "Wall.K6P" keeps
+	// its own); an existing file of the whole name goes only when the user agrees. The project's
+	// own file kept in the dialog is written as it is named, as a plain save does.
 	QString fileName = chosen;
-	if (!fileName.endsWith(".k6p")) {
+	const bool ownFile = !m_projectFileName.isEmpty()
+		&& QFileInfo(chosen).absoluteFilePath() == QFileInfo(m_projectFileName).absoluteFilePath();
+	if (!ownFile && !fileName.endsWith(".k6p", Qt::CaseInsensitive)) {
 		fileName += ".k6p";
 		const QFileInfo whole(fileName);
 		if ((whole.exists() || whole.isSymLink()) && Panelo::Dialogs::questionWithButtons(parent, tr("Save project"),
@@ -773,7 +791,7 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 			return 2;
 		}
 	}
-	if (QFileInfo(fileName).baseName().isEmpty()) {
+	if (!ownFile && QFileInfo(fileName).baseName().isEmpty()) {
 		Panelo::Dialogs::critical(parent, tr("Invalid file name"), tr("Please enter a valid file name!"));
 		return 2;
 	}
@@ -1201,9 +1219,11 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		return false;
 	}
 
-	// what a writer killed before its commit left for the file goes first
+	// what a writer killed before its commit left for the file (and for its backup, made so by
+	// earlier versions) goes first
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
 	const QString backupName = fileName + ".bak";
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
 	// a project file that is one file with its backup would be written into the backup and then
 	// removed with it: it becomes a file of its own first
 	if (!KorFileCopy::separateFromBackup(fileName, backupName, why)) {
@@ -1217,12 +1237,13 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		postError(why, FUNC_ID);
 		return false;
 	}
-	bool backupMade = false;
+	// the backup is a new file of this save's own, at a free name: whatever is at "<name>.bak"
+	// (an older backup, a copy the user keeps, a project saved under that name) stays as it is,
+	// and only the file made here is removed again
+	QString backupMade;
 	if (QFileInfo::exists(fileName)) {
-		// an older backup is replaced only by a complete new one
 		QString why;
-		backupMade = KorFileCopy::replaceBackup(fileName, backupName, why);
-		if (!backupMade)
+		if (!KorFileCopy::makeNewBackup(fileName, backupName, backupMade, why))
 			postError(why, FUNC_ID);
 	}
 
@@ -1244,8 +1265,8 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		m_projectFileName = fileName;
 		rememberProjectFile(fileName, true);
 		m_lastReadTime = QFileInfo(fileName).lastModified();
-		if (backupMade)
-			QFile::remove(backupName);
+		if (!backupMade.isEmpty())
+			QFile::remove(backupMade);
 		return true;
 	}
 	catch (ZEK::Exception & ex) {

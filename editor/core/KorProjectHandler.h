@@ -225,8 +225,9 @@ private:
 	/*! As write(), for a symbolic link at fileName: the project is written to a new file beside it,
 		which then replaces the link; the file the link names stays as it is. */
 	bool writeReplacingLink(const QString & fileName, QString * reason);
-	/*! saveProject(); with chosenByUser (Save As) a name that is the project's own is saved although
-		it names another file now (see fileChangedRefusal()), and a link there is replaced. */
+	/*! saveProject(); with chosenByUser (Save As) the name is written as chosen (no suffix added), a
+		name that is the project's own is saved although it names another file now (see
+		fileChangedRefusal()), and a link there is replaced. */
 	int saveProjectTo(QWidget * parent, const QString & fileName, bool addToRecentList, bool chosenByUser);
 	/*! For the project's own name: see fileChangedRefusal(). Empty for any other name. */
 	QString fileChangedRefusal(const QString & fileName) const;

@@ -2823,13 +2823,19 @@ bool collectFiles(QWidget * parent, const KorProjectHandler & handler, const QSt
 		return collectionFailed(parent, targetDir, error);
 
 	const QString projectFile = handler.projectFile();
-	const QString copiedProjectFile = targetDir + "/" + QFileInfo(projectFile).fileName();
+	// the package's project file carries the suffix by which it is found again (a project opened
+	// as "Wall1D" or "Wall1D.xml" is packed as "Wall1D.k6p", "Wall1D.xml.k6p")
+	QString copiedName = QFileInfo(projectFile).fileName();
+	if (!isProjectFileName(copiedName, true))
+		copiedName += ".k6p";
+	const QString copiedProjectFile = targetDir + "/" + copiedName;
 	QString reason;
 	if (!KorFileCopy::copyNewFile(projectFile, copiedProjectFile, reason))
 		return collectionFailed(parent, targetDir, copyFailedMessage(projectFile, copiedProjectFile, reason, packageFile));
-	// the sketch settings of the reports lie beside the project file, named after it
+	// the sketch settings of the reports lie beside the project file, named after it (those of
+	// another project file beside are not this project's)
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFile);
-	if (QFileInfo(sketchFile).isFile()) {
+	if (QFileInfo(sketchFile).isFile() && KorReportSettings::sketchFileOwnerBeside(projectFile).isEmpty()) {
 		const QString copiedSketchFile = KorReportSettings::sketchFileName(copiedProjectFile);
 		if (!KorFileCopy::copyNewFile(sketchFile, copiedSketchFile, reason))
 			return collectionFailed(parent, targetDir, copyFailedMessage(sketchFile, copiedSketchFile, reason, packageFile));

@@ -370,3 +370,17 @@ QString KorReportSettings::sketchFileName(const QString & projectFileName) {
 		name.chop(4);
 	return name + ".rps";
 }
+
+
+QString KorReportSettings::sketchFileOwnerBeside(const QString & projectFileName) {
+	if (projectFileName.endsWith(".k6p"))
+		return QString();
+	const QString owner = projectFileName + ".k6p";
+	const QFileInfo ownerInfo(owner);
+	if (!ownerInfo.isFile())
+		return QString();
+	const QFileInfo project(projectFileName);
+	if (project.exists() && project.canonicalFilePath() == ownerInfo.canonicalFilePath())
+		return QString();
+	return owner;
+}

@@ -73,6 +73,11 @@ public:
 
 	/*! The sketch file that belongs to a project file: a final ".k6p" replaced by ".rps". */
 	static QString sketchFileName(const QString & projectFileName);
+	/*! The other project file whose sketch file sketchFileName(projectFileName) is: a project file
+		without the suffix ("Wall") has the sketch file name of the one with it ("Wall.k6p"), and that
+		one keeps it while it is there (a file, not the very file of projectFileName by a link).
+		Empty when the sketch file is the project's own. */
+	static QString sketchFileOwnerBeside(const QString & projectFileName);
 
 	bool				m_wtaClimateCharts = false;
 	bool				m_outdoorClimateCharts = false;

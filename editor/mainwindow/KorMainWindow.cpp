@@ -2282,7 +2282,7 @@ void KorMainWindow::on_actionFileExport_triggered() {
 		return;
 	const QFileInfo projectFile(m_projectHandler.projectFile());
 	QString packageFile = Panelo::Dialogs::getSaveFileName(this, tr("Specify KORVINA project package file"),
-		projectFile.absolutePath() + "/" + projectFile.baseName() + ".k6pp",
+		projectFile.absolutePath() + "/" + projectFile.completeBaseName() + ".k6pp",
 		tr("KORVINA project packages (*.k6pp);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (packageFile.isEmpty())
 		return;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include <QAbstractButton>
@@ -294,6 +296,153 @@ TEST_F(KorProjectHandlerTest, APlainSaveWritesTheFileOpenedWhateverItsSuffix) {
 }
 
 
+namespace {
+
+/*! Every entry of the folder but the one named: its name with its bytes (a link with its target). */
+std::map<std::string, std::string> folderBesides(const fs::path & folder, const std::string & except) {
+	std::map<std::string, std::string> state;
+	for (const fs::directory_entry & e : fs::directory_iterator(folder)) {
+		const std::string name = e.path().filename().string();
+		if (name == except)
+			continue;
+		if (fs::is_symlink(e.symlink_status()))
+			state[name] = "link to " + fs::read_symlink(e.path()).string();
+		else if (fs::is_directory(e.symlink_status()))
+			state[name] = "folder";
+		else
+			state[name] = fileContents(e.path().string());
+	}
+	return state;
+}
+
+} // namespace
+
+
+/*! A plain save (and the close road answering Save) writes the file opened and nothing else of the
+	folder: a file at the name of its transient backup (the user's copy, a project saved under that
+	name) keeps its bytes on success and on failure, and the sketch settings file of another project
+	file beside (the one with the suffix) is neither read nor written for a project without it. */
+TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
+	const std::string example = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string());
+	const std::string otherSketch = sketchFileBytes(7);
+	ASSERT_FALSE(otherSketch.empty());
+	const struct {
+		const char *	name;
+		const char *	opened;
+		std::vector<std::pair<std::string, std::string>> beside;
+		bool			sketchChanged;	// a sketch setting of the open project changed before saving
+		bool			fullDisk;		// room for the backup, not for the new file
+		const char *	box;			// part of the box the save shows, none when empty
+		const char *	leftBackup;		// the backup a failed save leaves with the old bytes, none when empty
+	} cases[] = {
+		{ "the user's copy at the backup name", "Wall1D", { { "Wall1D.bak", "my older version, kept by hand\n" } },
+			false, false, "", "" },
+		{ "a project saved at the backup name", "a.k6p", { { "a.k6p.bak", example + "<!-- saved as a.k6p.bak -->\n" } },
+			false, false, "", "" },
+		{ "the user's copy and the next free name taken", "Wall1D",
+			{ { "Wall1D.bak", "mine\n" }, { "Wall1D.bak.1", "mine too\n" } }, false, false, "", "" },
+		{ "the user's copy at the backup name, a full disk", "Wall1D", { { "Wall1D.bak", "my older version, kept by hand\n" } },
+			false, true, "File too large", "Wall1D.bak.1" },
+		{ "the sketch file of the project with the suffix, unchanged", "Wall1D",
+			{ { "Wall1D.k6p", example }, { "Wall1D.rps", otherSketch } }, false, false, "", "" },
+		{ "the sketch file of the project with the suffix, a sketch changed", "Wall1D",
+			{ { "Wall1D.k6p", example }, { "Wall1D.rps", otherSketch } }, true, false,
+			"belongs to the project file '", "" },
+	};
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Save; };
+	for (const bool closing : { false, true }) {
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(c.name) + (closing ? ", closing" : ", Save"));
+			const fs::path folder = fs::path(m_dir.str()) / (std::string(closing ? "close " : "save ") + c.name);
+			fs::create_directories(folder);
+			const std::string file = (folder / c.opened).string();
+			std::ofstream(file, std::ios::binary) << example;
+			for (const auto & b : c.beside)
+				std::ofstream((folder / b.first).string(), std::ios::binary) << b.second;
+			const std::map<std::string, std::string> before = folderBesides(folder, c.opened);
+
+			handler().loadProject(nullptr, q(file), false);
+			ASSERT_TRUE(handler().isValid());
+			EXPECT_TRUE(settings().m_reportSettings->m_sketchSettings2D.empty())
+				<< "another project's sketch settings were read";
+			if (c.sketchChanged)
+				settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+			// longer than the file read: the backup fits below the size limit, the new file does not
+			handler().project().m_projectName = std::string(4000, 'n');
+			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			m_boxes = Boxes();
+			bool saved = false;
+			{
+				std::unique_ptr<KorvinaTest::FullDisk> full;
+				if (c.fullDisk)
+					full.reset(new KorvinaTest::FullDisk(example.size() + 512));
+				saved = closing ? handler().closeProject(nullptr)
+								: handler().saveProject(nullptr, QString(handler().projectFile()), true) == 0;
+			}
+
+			std::map<std::string, std::string> expected = before;
+			if (*c.leftBackup != '\0')
+				expected[c.leftBackup] = example;
+			EXPECT_EQ(expected, folderBesides(folder, c.opened));
+			if (*c.box == '\0') {
+				EXPECT_TRUE(saved);
+				EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+				EXPECT_NE(example, fileContents(file));
+			}
+			else {
+				EXPECT_FALSE(saved);
+				ASSERT_EQ(1, m_boxes.critical.size());
+				EXPECT_TRUE(m_boxes.critical[0].contains(c.box)) << m_boxes.critical[0].toStdString();
+			}
+			if (c.fullDisk) {
+				EXPECT_EQ(example, fileContents(file));
+			}
+			Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+				QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+			handler().closeProject(nullptr);
+			Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+				QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Save; };
+		}
+	}
+}
+
+
+/*! Save As keeping the project's own file in the dialog writes that very file, whatever its
+	suffix (of any case): no file of another name is written, nor asked about. */
+TEST_F(KorProjectHandlerTest, SaveAsKeepingTheOwnFileWritesItAsNamed) {
+	const std::string example = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string());
+	for (const char * opened : { "Wall1D", "Wall1D.K6P" }) {
+		SCOPED_TRACE(opened);
+		const fs::path folder = fs::path(m_dir.str()) / (std::string("as_") + opened);
+		fs::create_directories(folder);
+		const std::string file = (folder / opened).string();
+		std::ofstream(file, std::ios::binary) << example;
+		std::ofstream((folder / "Wall1D.k6p").string(), std::ios::binary) << "the user's notes\n";
+		handler().loadProject(nullptr, q(file), false);
+		ASSERT_TRUE(handler().isValid());
+		QString offered;
+		Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString & start,
+			const QString &, QFileDialog::Options) { offered = start; return start; };
+		int questions = 0;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { ++questions; return QMessageBox::No; };
+		handler().project().m_projectName = "saved as";
+		m_boxes = Boxes();
+
+		EXPECT_EQ(0, handler().saveProjectAs(nullptr));
+		EXPECT_EQ(q(file), offered);
+		EXPECT_EQ(0, questions);
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		EXPECT_NE(std::string::npos, fileContents(file).find("saved as"));
+		EXPECT_EQ("the user's notes\n", fileContents((folder / "Wall1D.k6p").string()));
+		EXPECT_EQ((std::vector<std::string>{ opened, "Wall1D.k6p" }), entriesOf(folder.string()));
+		EXPECT_EQ(QFileInfo(q(file)).absoluteFilePath(), QFileInfo(handler().projectFile()).absoluteFilePath());
+		handler().closeProject(nullptr);
+	}
+}
+
+
 TEST_F(KorProjectHandlerTest, FailedReadLeavesNoProjectAndTouchesNothing) {
 	const std::string good = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
 	struct Case {
@@ -526,7 +675,8 @@ TEST_F(KorProjectHandlerTest, ReloadButtonOfTheLogDialogReadsTheFileAgain) {
 
 
 /*! The backup of the project file that cannot be written on a full disk is named with the
-	system's reason, and the old backup and the project file keep their bytes. */
+	system's reason, and the old backup and the project file keep their bytes (the new backup takes
+	the next free name: the old one is never replaced). */
 TEST_F(KorProjectHandlerTest, BackupOnAFullDiskNamesTheReason) {
 	const std::string source = copyExample("fullbackup");
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
@@ -544,7 +694,8 @@ TEST_F(KorProjectHandlerTest, BackupOnAFullDiskNamesTheReason) {
 		EXPECT_EQ(1, handler().saveProject(nullptr, q(source), true));
 	}
 	EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "Cannot create backup file '" + source
-		+ ".bak': File too large."));
+		+ ".bak.1': File too large."));
+	EXPECT_FALSE(fs::exists(source + ".bak.1"));
 	EXPECT_EQ("old backup", fileContents(source + ".bak"));
 	EXPECT_EQ(before, fileContents(source));
 }
@@ -1296,9 +1447,11 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileWarningStaysOnTheScreen) {
 }
 
 
-/*! The backups beside the project file and its sketch settings are the editor's own files: what the
-	user put at their names (a link to another file, a dangling link, a hard link, a folder, a FIFO)
-	is never written into. A link is replaced by the backup; what cannot be replaced is named. */
+/*! What the user put at the names of the backups beside the project file and its sketch settings
+	(a link to another file, a dangling link, a hard link, a folder, a FIFO) is never written into.
+	The sketch settings' backup is the editor's own file: a link there is replaced by the backup,
+	what cannot be replaced is named. The project's transient backup takes a free name of its own:
+	whatever is at its name stays as it is. */
 TEST_F(KorProjectHandlerTest, BackupNamesTakenByOtherThingsAreNeverWrittenInto) {
 	enum Kind { LinkToFile, DanglingLink, HardLink, Folder, Fifo };
 	const struct { const char * name; Kind kind; } kinds[] = {
@@ -1359,16 +1512,16 @@ TEST_F(KorProjectHandlerTest, BackupNamesTakenByOtherThingsAreNeverWrittenInto) 
 			}
 			const bool replaceable = k.kind != Folder && k.kind != Fifo;
 			if (!b.sketch) {
-				// the project is saved with or without its backup; a backup that could not be made is named
+				// the project is saved, its backup made at a free name goes with the successful save
 				EXPECT_EQ(0, result);
+				EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
 				EXPECT_EQ(oldProject, fileContents(project));
-				if (replaceable) {
-					// the backup made in the link's place goes with the successful save
-					EXPECT_FALSE(fs::exists(fs::symlink_status(backup)));
+				EXPECT_FALSE(fs::exists(fs::symlink_status(backup.string() + ".1")));
+				if (k.kind == LinkToFile || k.kind == DanglingLink) {
+					EXPECT_TRUE(fs::is_symlink(fs::symlink_status(backup)));
 				}
-				else {
-					EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "Couldn't write file '" + backup.string()
-						+ "': it is not a regular file."));
+				if (k.kind == HardLink) {
+					EXPECT_EQ(2u, fs::hard_link_count(backup));
 				}
 			}
 			else if (replaceable) {

@@ -444,6 +444,59 @@ TEST_F(KorProjectPackageTest, ExportedPackageOpensWithReferencesInsideTheExtract
 }
 
 
+/*! A project opened from a file without the project suffix is packed as a project file with it
+	(the package opens again), with its own sketch settings, never those of another project file
+	beside that has the suffix. */
+TEST_F(KorProjectPackageTest, PackageOfAProjectWithoutTheSuffixOpensAgain) {
+	const std::string sketch = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KorvinaProjectReportSketchSettings/>\n";
+	const struct {
+		const char *	opened;
+		bool			otherProjectBeside;	// wall.k6p with its wall.rps beside the one opened
+		const char *	entry;				// the package's project file
+		const char *	sketchEntry;		// its sketch settings, none when empty
+	} cases[] = {
+		{ "wall", false, "wall.k6p", "wall.rps" },
+		{ "wall.xml", false, "wall.xml.k6p", "wall.xml.rps" },
+		{ "wall", true, "wall.k6p", "" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(c.opened) + (c.otherProjectBeside ? ", another project beside" : ""));
+		const std::string folder = std::string("np_") + c.opened + (c.otherProjectBeside ? "_other" : "");
+		m_dir.write(folder + "/" + c.opened, fileContents(FIXTURE));
+		if (c.otherProjectBeside) {
+			m_dir.write(folder + "/wall.k6p", fileContents(FIXTURE));
+			m_dir.write(folder + "/wall.rps", sketch);
+		}
+		else {
+			m_dir.write(folder + "/" + KorReportSettings::sketchFileName(q(c.opened)).toStdString(), sketch);
+		}
+		handler().loadProject(nullptr, path(folder + "/" + c.opened), false);
+		ASSERT_TRUE(handler().isValid());
+		const QString package = path(folder + ".k6pp");
+		m_critical.clear();
+		ASSERT_TRUE(createPackage(package)) << m_critical.join("\n").toStdString();
+		const QStringList entries = entriesOf(package);
+		EXPECT_TRUE(entries.contains(c.entry)) << entries.join(", ").toStdString();
+		EXPECT_FALSE(entries.contains(c.opened));
+		if (*c.sketchEntry != '\0') {
+			EXPECT_TRUE(entries.contains(c.sketchEntry)) << entries.join(", ").toStdString();
+		}
+		else {
+			EXPECT_TRUE(entries.filter(".rps").isEmpty()) << entries.join(", ").toStdString();
+		}
+
+		m_chosen = path(folder + "_extracted");
+		QDir().mkpath(m_chosen);
+		QString fileName = package;
+		ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false)) << m_critical.join("\n").toStdString();
+		EXPECT_EQ(path(folder + "_extracted/" + c.entry), fileName);
+		handler().loadProject(nullptr, fileName, false);
+		EXPECT_TRUE(handler().isValid());
+		EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	}
+}
+
+
 TEST_F(KorProjectPackageTest, ProjectFileNamedByTheUser) {
 	const QString flat = path("wall.k6pp");
 	ASSERT_TRUE(createPackage(flat));

@@ -144,6 +144,33 @@ protected:
 } // namespace
 
 
+/*! The export offers the project's name without only its last suffix (one without the suffix
+	whole), and the package made under the offered name holds the project file with the suffix. */
+TEST_F(KorProjectPackageActionsTest, ExportOffersTheProjectsNameAndPacksItAsAProjectFile) {
+	const struct { const char * opened; const char * offered; const char * entry; } cases[] = {
+		{ "Wall.v2.k6p", "Wall.v2.k6pp", "Wall.v2.k6p" },
+		{ "Wall1D", "Wall1D.k6pp", "Wall1D.k6p" },
+		{ "Wall1D.k6p.bak", "Wall1D.k6p.k6pp", "Wall1D.k6p.bak.k6p" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.opened);
+		const std::string file = m_dir.path(std::string("Wall1D/") + c.opened);
+		std::filesystem::copy_file(m_dir.path("Wall1D/Wall1D.k6p"), file, std::filesystem::copy_options::skip_existing);
+		window().projectHandler().loadProject(&window(), q(file), false);
+		ASSERT_TRUE(window().projectHandler().isValid());
+		m_boxes.clear();
+		m_choosers.clear();
+		m_chosen = q(m_dir.path(std::string("Wall1D/") + c.offered));
+		triggerExport();
+		EXPECT_EQ(QStringList("Specify KORVINA project package file|" + m_chosen
+			+ "|KORVINA project packages (*.k6pp);;All files (*.*)"), m_choosers);
+		EXPECT_EQ(QStringList("Export project package|Export of project package '" + QString(c.offered) + "' complete."), m_boxes);
+		const QStringList entries = JlCompress::getFileList(m_chosen);
+		EXPECT_TRUE(entries.contains(c.entry)) << entries.join(", ").toStdString();
+	}
+}
+
+
 TEST_F(KorProjectPackageActionsTest, ExportThenOpenAtStartLoadsTheExtractedProject) {
 	openWall();
 	QDir().mkpath(q(m_dir.path("out")));
