@@ -156,6 +156,9 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 		if (answer == XDisplayAnswer::Silent)
 			fail(silentDisplayMessage(programName, displayName.name()));
 		displayAnswered = answer == XDisplayAnswer::Answers;
+		// Qt's own connection waits without a limit on a display that stops answering now
+		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
+		m_watchdog.reset(new XDisplayWatchdog(displayName.name(), ANSWER_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
 	}
 }
 
@@ -207,6 +210,7 @@ void PlatformStartGuard::restoreHandler() {
 	if (!m_guarding)
 		return;
 	m_guarding = false;
+	m_watchdog.reset();
 	guarding = false;
 	qInstallMessageHandler(previousHandler);
 	previousHandler = nullptr;

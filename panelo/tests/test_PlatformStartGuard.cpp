@@ -2,13 +2,17 @@
 
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <Panelo/PlatformStartGuard.h>
 #include <Panelo/XDisplayAnswer.h>
 #include <Panelo/XDisplayName.h>
+#include <Panelo/XDisplayWatchdog.h>
 
 #include "../../solverui/tests/OwnXServer.h"
 
@@ -284,5 +288,48 @@ TEST(XDisplayAnswer, TellsAnAnsweringServerFromASilentOneAndFromNone) {
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 20000), Panelo::XDisplayAnswer::Unreachable);
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask("", 20000), Panelo::XDisplayAnswer::Unreachable);
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask("no such display", 20000), Panelo::XDisplayAnswer::Unreachable);
+}
+#endif
+
+
+#ifdef KORVINA_HAVE_XCB
+TEST(XDisplayWatchdog, CallsOnceTheDisplayStopsAnsweringAndNeverWhileItAnswers) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer server;
+	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+	const std::string display = server.display().toStdString();
+	std::atomic<int> calls{ 0 };
+	const auto waitFor = [&calls](int count, int ms) {
+		for (int i = 0; i < ms / 10 && calls < count; ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	};
+	{
+		// an answering display is asked again and again, and the watching ends at once with the object
+		Panelo::XDisplayWatchdog watchdog(display, 500, [&calls]() { ++calls; });
+		waitFor(1, 1800);
+	}
+	EXPECT_EQ(calls, 0);
+	const pid_t pid = static_cast<pid_t>(server.processId());
+	{
+		Panelo::XDisplayWatchdog watchdog(display, 500, [&calls]() { ++calls; });
+		// (answered before it stops)
+		std::this_thread::sleep_for(std::chrono::milliseconds(700));
+		ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+		waitFor(1, 5000);
+		::kill(pid, SIGCONT);
+		// (called once: the watching ends with the call)
+		std::this_thread::sleep_for(std::chrono::milliseconds(500));
+	}
+	EXPECT_EQ(calls, 1);
+	{
+		// a watching that ends before its first question asks nothing
+		const auto made = std::chrono::steady_clock::now();
+		{
+			Panelo::XDisplayWatchdog watchdog(display, 60000, [&calls]() { ++calls; });
+		}
+		EXPECT_LT(std::chrono::steady_clock::now() - made, std::chrono::seconds(5));
+	}
+	EXPECT_EQ(calls, 1);
 }
 #endif

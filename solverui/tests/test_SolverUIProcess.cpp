@@ -38,6 +38,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "OnceAnsweringXServer.h"
 #include "OwnXServer.h"
 #include "SolverRunSupport.h"
 
@@ -977,9 +978,13 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
 		gone = server.display();
 	}
-	enum class Server { None, Gone, Live, Hung };
+	// (one that answers the first question and none after it)
+	OnceAnsweringXServer once(live.display());
+	ASSERT_FALSE(once.display().isEmpty()) << "no display to take";
+	enum class Server { None, Gone, Live, Hung, Once };
 	const auto displayOf = [&](Server server) {
-		return server == Server::Gone ? gone : server == Server::Live ? live.display() : hung.display();
+		return server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
+			: hung.display();
 	};
 	const std::string named = "the display '%1' cannot be reached.";
 	const std::string none = "no display is named (DISPLAY is not set).";
@@ -1002,6 +1007,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		{ "-display without server, help", Server::None, Server::Gone, true, named },
 		{ "DISPLAY of a hung server", Server::Hung, Server::None, false, silent },
 		{ "-display of a hung server, help", Server::Live, Server::Hung, true, silent },
+		{ "DISPLAY of a server that answers once, help", Server::Once, Server::None, true, silent },
 		{ "-platform linuxfb without frame buffer", Server::None, Server::None, false, noScreen, "linuxfb:fb=/dev/null" },
 		{ "-platform linuxfb without frame buffer, help", Server::Live, Server::None, true, noScreen, "linuxfb:fb=/dev/null" },
 		{ "QT_QPA_PLATFORM linuxfb without frame buffer", Server::None, Server::None, false, noScreen, nullptr,

@@ -15,6 +15,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
+#include "../../../solverui/tests/OnceAnsweringXServer.h"
 #include "../../../solverui/tests/OwnXServer.h"
 
 namespace {
@@ -183,7 +184,10 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		pid_t pid;
 		~Resume() { if (pid > 0) ::kill(pid, SIGCONT); }
 	} resume{ hungPid };
-	enum class Server { Unreached, Live, Hung };	// the one DISPLAY names (Unreached: ':1998')
+	// (one that answers the first question and none after it)
+	std::unique_ptr<OnceAnsweringXServer> once(servers ? new OnceAnsweringXServer(live->display()) : nullptr);
+	ASSERT_TRUE(!servers || !once->display().isEmpty()) << "no display to take";
+	enum class Server { Unreached, Live, Hung, Once };	// the one DISPLAY names (Unreached: ':1998')
 	const struct {
 		QStringList arguments;		// (%1: the display DISPLAY names)
 		const char * platform;		// QT_QPA_PLATFORM (null: not set)
@@ -198,6 +202,7 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		{ { "-platform", "Xcb", "-display", ":1997" }, "offscreen", "the display ':1997' cannot be reached." },
 		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung },
 		{ { "-display", "%1" }, nullptr, "the display '%1' does not answer.", Server::Hung },
+		{ {}, nullptr, "the display '%1' does not answer.", Server::Once },
 		{ { "-platform", "" }, nullptr, "no platform is named (the platform name is empty).", Server::Live },
 		{ { "-platform", "nosuch" }, "xcb", "the platform 'nosuch' cannot be found.", Server::Live },
 		{ { "-platform", "linuxfb:fb=/dev/null" }, nullptr, "the platform 'linuxfb' has no screen.", Server::Live },
@@ -212,7 +217,8 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 	for (const auto & row : rows) {
 		if (row.server != Server::Unreached && !servers)
 			continue;
-		const QString display = row.server == Server::Live ? live->display() : row.server == Server::Hung ? hung->display() : ":1998";
+		const QString display = row.server == Server::Live ? live->display() : row.server == Server::Hung ? hung->display()
+			: row.server == Server::Once ? once->display() : ":1998";
 		QStringList arguments;
 		for (const QString & a : row.arguments)
 			arguments << QString(a).replace("%1", display);

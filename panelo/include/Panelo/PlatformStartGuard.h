@@ -1,12 +1,14 @@
 #ifndef Panelo_PlatformStartGuardH
 #define Panelo_PlatformStartGuardH
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QtGlobal>
 
 #include "Panelo/XDisplayName.h"
+#include "Panelo/XDisplayWatchdog.h"
 
 namespace Panelo {
 
@@ -24,7 +26,9 @@ public:
 	static const int LOST_TIMEOUT_MS = 1000;
 
 	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform").
-		When Qt is to start its X11 platform, the display is asked first whether it answers. */
+		When Qt may connect to the X display, the display is asked first whether it answers, and
+		asked again each ANSWER_TIMEOUT_MS while the application object is not made: a display that
+		stops answering meanwhile ends the program as a silent one. */
 	PlatformStartGuard(int argc, char * argv[]);
 	/*! Gives the messages back to the earlier handler. */
 	~PlatformStartGuard() { restoreHandler(); }
@@ -66,7 +70,9 @@ private:
 	[[noreturn]] static void fail(const std::string & message);
 	void restoreHandler();
 
-	bool	m_guarding = false;
+	bool								m_guarding = false;
+	/*! Asks the display while the application object is made. */
+	std::unique_ptr<XDisplayWatchdog>	m_watchdog;
 };
 
 } // namespace Panelo
