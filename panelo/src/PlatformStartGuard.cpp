@@ -101,6 +101,14 @@ bool namesX11(const char * platform) {
 	return std::find(list.begin(), list.end(), "xcb") != list.end();
 }
 
+/*! True when the platform names name one that connects to the X display, in any case. */
+bool namesXDisplayUser(const char * platform) {
+	for (const std::string & name : platformList(platform))
+		if (name == "xcb" || name == "eglfs" || name == "minimalegl")
+			return true;
+	return false;
+}
+
 /*! The name of the platform Qt says it could not start in the text (false: no such text), and
 	whether its plugin was found. */
 bool platformNotStarted(const std::string & text, std::string & name, bool & found) {
@@ -151,7 +159,7 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	(void)endRegistered;
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
 	displayAnswered = false;
-	if (platformIsX11 && !displayName.empty()) {
+	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
 		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS);
 		if (answer == XDisplayAnswer::Silent)
 			fail(silentDisplayMessage(programName, displayName.name()));
@@ -173,6 +181,12 @@ bool PlatformStartGuard::qtPlatformIsX11(int argc, char * argv[]) {
 		return true;
 	const QString desktops = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP") + qgetenv("XDG_SESSION_DESKTOP")).toLower();
 	return desktops.contains("gnome");
+}
+
+
+bool PlatformStartGuard::qtMayConnectToXDisplay(int argc, char * argv[]) {
+	const char * platform = namedPlatforms(argc, argv);
+	return platform == nullptr || namesXDisplayUser(platform);
 }
 
 

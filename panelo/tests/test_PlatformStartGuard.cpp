@@ -150,6 +150,44 @@ TEST(PlatformStartGuard, TellsWhetherQtStartsItsX11Platform) {
 }
 
 
+TEST(PlatformStartGuard, TellsWhetherQtMayConnectToTheXDisplay) {
+	// X11 and the EGL platforms that open the X display, in lists and in any case; with none named,
+	// also in a Wayland session (Qt goes on to X11 where Wayland's platform cannot start)
+	const struct {
+		std::vector<std::string> args;
+		const char * env;		// QT_QPA_PLATFORM (null: not set)
+		bool connects;
+		const char * session = nullptr;		// XDG_SESSION_TYPE (null: not set)
+	} rows[] = {
+		{ {}, nullptr, true },
+		{ {}, "", true },
+		{ {}, nullptr, true, "wayland" },
+		{ {}, "", true, "wayland" },
+		{ {}, "xcb", true },
+		{ {}, "eglfs", true },
+		{ {}, "EGLFS:size=8x8", true },
+		{ {}, "minimalegl", true },
+		{ {}, "nosuch;MinimalEGL", true },
+		{ { "-platform", "eglfs" }, "offscreen", true },
+		{ { "-platform", "offscreen" }, "eglfs", false },
+		{ {}, "wayland", false, "wayland" },
+		{ {}, "offscreen", false },
+		{ {}, "linuxfb;vnc", false },
+		{ {}, "eglfsx", false },
+		{ { "-platform", "" }, nullptr, false },
+	};
+	for (const auto & row : rows) {
+		Arguments a(row.args);
+		SCOPED_TRACE(::testing::PrintToString(row.args) + " QT_QPA_PLATFORM=" + (row.env != nullptr ? row.env : "(not set)")
+			+ " XDG_SESSION_TYPE=" + (row.session != nullptr ? row.session : "(not set)"));
+		ScopedEnv platform("QT_QPA_PLATFORM", row.env);
+		ScopedEnv session("XDG_SESSION_TYPE", row.session);
+		ScopedEnv desktop("XDG_CURRENT_DESKTOP", "KDE");
+		EXPECT_EQ(Panelo::PlatformStartGuard::qtMayConnectToXDisplay(a.argc(), a.argv()), row.connects);
+	}
+}
+
+
 TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 	// what Qt 5.15 says while the application object is made, and its fatal word at the end
 	const std::string fatal = "This application failed to start because no Qt platform plugin could be initialized. "

@@ -999,6 +999,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		const std::string & said;	// after "KorvinaSolverUI cannot be started: " (%1: the display)
 		const char * platform = nullptr;		// -platform (null: none)
 		const char * platformVariable = nullptr;	// QT_QPA_PLATFORM (null: not set)
+		const char * session = nullptr;			// XDG_SESSION_TYPE (null: not set)
 	} cases[] = {
 		{ "DISPLAY not set", Server::None, Server::None, false, none },
 		{ "DISPLAY not set, help", Server::None, Server::None, true, none },
@@ -1008,6 +1009,10 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		{ "DISPLAY of a hung server", Server::Hung, Server::None, false, silent },
 		{ "-display of a hung server, help", Server::Live, Server::Hung, true, silent },
 		{ "DISPLAY of a server that answers once, help", Server::Once, Server::None, true, silent },
+		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
+		{ "-platform eglfs on a hung server, help", Server::Hung, Server::None, true, silent, "eglfs" },
+		{ "QT_QPA_PLATFORM minimalegl on a hung server", Server::Hung, Server::None, false, silent, nullptr, "minimalegl" },
+		{ "a Wayland session on a hung server, help", Server::Hung, Server::None, true, silent, nullptr, nullptr, "wayland" },
 		{ "-platform linuxfb without frame buffer", Server::None, Server::None, false, noScreen, "linuxfb:fb=/dev/null" },
 		{ "-platform linuxfb without frame buffer, help", Server::Live, Server::None, true, noScreen, "linuxfb:fb=/dev/null" },
 		{ "QT_QPA_PLATFORM linuxfb without frame buffer", Server::None, Server::None, false, noScreen, nullptr,
@@ -1041,6 +1046,11 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		env.remove("XDG_SESSION_TYPE");
 		if (c.platformVariable != nullptr)
 			env.insert("QT_QPA_PLATFORM", c.platformVariable);
+		if (c.session != nullptr) {
+			env.insert("XDG_SESSION_TYPE", c.session);
+			env.insert("XDG_CURRENT_DESKTOP", "KDE");
+			env.remove("XDG_SESSION_DESKTOP");
+		}
 		if (c.display != Server::None)
 			env.insert("DISPLAY", displayOf(c.display));
 		QStringList arguments;

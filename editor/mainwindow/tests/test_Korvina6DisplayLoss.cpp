@@ -193,6 +193,7 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		const char * platform;		// QT_QPA_PLATFORM (null: not set)
 		const char * told;			// (%1: the display DISPLAY names)
 		Server server = Server::Unreached;
+		const char * session = nullptr;	// XDG_SESSION_TYPE (null: not set)
 	} rows[] = {
 		{ { "-display", "" }, nullptr, "the display ':1998' cannot be reached." },
 		{ { "-display", ":1997", "-display", ":1996" }, nullptr, "the display ':1996' cannot be reached." },
@@ -203,6 +204,10 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung },
 		{ { "-display", "%1" }, nullptr, "the display '%1' does not answer.", Server::Hung },
 		{ {}, nullptr, "the display '%1' does not answer.", Server::Once },
+		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
+		{ { "-platform", "eglfs" }, nullptr, "the display '%1' does not answer.", Server::Hung },
+		{ {}, "minimalegl", "the display '%1' does not answer.", Server::Hung },
+		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung, "wayland" },
 		{ { "-platform", "" }, nullptr, "no platform is named (the platform name is empty).", Server::Live },
 		{ { "-platform", "nosuch" }, "xcb", "the platform 'nosuch' cannot be found.", Server::Live },
 		{ { "-platform", "linuxfb:fb=/dev/null" }, nullptr, "the platform 'linuxfb' has no screen.", Server::Live },
@@ -223,7 +228,8 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		for (const QString & a : row.arguments)
 			arguments << QString(a).replace("%1", display);
 		SCOPED_TRACE((arguments.join(" ") + " QT_QPA_PLATFORM=" + (row.platform != nullptr ? row.platform : "(not set)")
-			+ " DISPLAY=" + display).toStdString());
+			+ " DISPLAY=" + display + (row.session != nullptr ? QString(" XDG_SESSION_TYPE=") + row.session : QString()))
+			.toStdString());
 		KorvinaTest::ScratchDir dir;
 		const QString root = QString::fromStdString(dir.str());
 		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -232,6 +238,11 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		env.insert("DISPLAY", display);
 		env.remove("WAYLAND_DISPLAY");
 		env.remove("XDG_SESSION_TYPE");
+		if (row.session != nullptr) {
+			env.insert("XDG_SESSION_TYPE", row.session);
+			env.insert("XDG_CURRENT_DESKTOP", "KDE");
+			env.remove("XDG_SESSION_DESKTOP");
+		}
 		env.remove("QT_QPA_PLATFORM");
 		if (row.platform != nullptr)
 			env.insert("QT_QPA_PLATFORM", row.platform);

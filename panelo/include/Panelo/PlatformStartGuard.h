@@ -44,6 +44,11 @@ public:
 		alone or in a list of platforms to try, or none is named and the session is no Wayland one
 		that Qt follows (XDG_SESSION_TYPE). */
 	static bool qtPlatformIsX11(int argc, char * argv[]);
+	/*! True when Qt may connect to the X display for these arguments and the environment: the
+		platforms named (as for qtPlatformIsX11) hold X11's or an EGL one that opens the X display
+		(eglfs, minimalegl), or none is named (the default, also in a Wayland session: Qt goes on to
+		X11 where it cannot start Wayland's). */
+	static bool qtMayConnectToXDisplay(int argc, char * argv[]);
 	/*! The display Qt's X11 platform connects to for these arguments and the environment: the last
 		"-display" with a value, or, for none or an empty one, DISPLAY (empty: none named). */
 	static XDisplayName qtDisplayName(int argc, char * argv[]);
