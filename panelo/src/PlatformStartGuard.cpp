@@ -26,6 +26,8 @@ std::string platformNames;
 Panelo::XDisplayName displayName;
 /*! The display answered the guard before Qt connected to it. */
 bool displayAnswered = false;
+/*! Its server refused the guard or has not the screen named. */
+Panelo::PlatformStartGuard::DisplayState displayRefusal = Panelo::PlatformStartGuard::NotReached;
 /*! True while a guard guards the making of the application object. */
 bool guarding = false;
 /*! The program's name, as its first argument gives it. */
@@ -131,7 +133,8 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 void endOfProcessWhileGuarding() {
 	if (!guarding || !platformIsX11 || !displayAnswered)
 		return;
-	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(), true);
+	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(),
+																				   Panelo::PlatformStartGuard::Lost);
 	std::fprintf(stderr, "%s\n", message.c_str());
 	std::fflush(nullptr);
 	std::_Exit(1);
@@ -159,11 +162,13 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	(void)endRegistered;
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
 	displayAnswered = false;
+	displayRefusal = NotReached;
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
 		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS);
 		if (answer == XDisplayAnswer::Silent)
 			fail(silentDisplayMessage(programName, displayName.name()));
 		displayAnswered = answer == XDisplayAnswer::Answers;
+		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen : NotReached;
 		// Qt's own connection waits without a limit on a display that stops answering now
 		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
 		m_watchdog.reset(new XDisplayWatchdog(displayName.name(), ANSWER_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
@@ -235,7 +240,7 @@ void PlatformStartGuard::restoreHandler() {
 
 std::string PlatformStartGuard::failureMessage(const std::string & program, const std::vector<std::string> & texts,
 											   const std::string & fatalText, bool x11, const std::string & display,
-											   bool displayLost, const std::string & platformNames) {
+											   DisplayState displayState, const std::string & platformNames) {
 	// the platforms Qt tried in turn and could not start, each named once; an empty name names none
 	std::vector<std::string> named;
 	std::string platforms;
@@ -274,8 +279,13 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 	if (x11Failed || (platforms.empty() && x11)) {
 		if (display.empty())
 			return program + " cannot be started: no display is named (DISPLAY is not set).";
-		if (displayLost)
+		if (displayState == Lost)
 			return program + " cannot be started: the display '" + display + "' was lost.";
+		if (displayState == Refused)
+			return program + " cannot be started: the display '" + display + "' refuses the connection (not authorized).";
+		if (displayState == NoSuchScreen)
+			return program + " cannot be started: the display '" + display + "' has no screen "
+				+ std::to_string(XDisplayName(display).screen()) + ".";
 		return program + " cannot be started: the display '" + display + "' cannot be reached.";
 	}
 	if (!platforms.empty())
@@ -323,7 +333,8 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & conte
 	}
 	// a display that answered before and no longer does went while Qt set up its platform on it
 	const bool lost = displayAnswered && XDisplayAnswer::ask(displayName.name(), LOST_TIMEOUT_MS) != XDisplayAnswer::Answers;
-	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName.name(), lost, platformNames));
+	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName.name(), lost ? Lost : displayRefusal,
+						platformNames));
 }
 
 } // namespace Panelo

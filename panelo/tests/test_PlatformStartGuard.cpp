@@ -9,6 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
 #include <Panelo/PlatformStartGuard.h>
 #include <Panelo/XDisplayAnswer.h>
 #include <Panelo/XDisplayName.h>
@@ -207,6 +214,8 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		std::string message;
 		bool lost = false;
 		const char * platforms = "";	// as -platform or QT_QPA_PLATFORM named them
+		// (what else the guard knows of the display)
+		Panelo::PlatformStartGuard::DisplayState state = Panelo::PlatformStartGuard::NotReached;
 	} rows[] = {
 		{ "X11, display gone", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5",
 		  "the display ':5' cannot be reached." },
@@ -255,13 +264,21 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		  "the display ':5' was lost.", true },
 		{ "X11, display lost before it was reached", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal,
 		  true, ":5", "the display ':5' was lost.", true },
+		// (it refused the guard, or has not the screen named)
+		{ "X11, display refuses", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5",
+		  "the display ':5' refuses the connection (not authorized).", false, "", Panelo::PlatformStartGuard::Refused },
+		{ "X11, no such screen", { "could not connect to display :5.2", said(notLoaded, "xcb") }, fatal, true, ":5.2",
+		  "the display ':5.2' has no screen 2.", false, "", Panelo::PlatformStartGuard::NoSuchScreen },
+		{ "not X11, display refuses", { said(notFound, "nosuch") }, fatal, false, ":5", "the platform 'nosuch' cannot be found.",
+		  false, "nosuch", Panelo::PlatformStartGuard::Refused },
 		{ "X11, none named, nothing lost", { said(notLoaded, "xcb") }, fatal, true, "", "no display is named (DISPLAY is not set).",
 		  true },
 		{ "not X11, nothing lost", { said(notFound, "nosuch") }, fatal, false, ":5", "the platform 'nosuch' cannot be found.", true },
 	};
 	for (const auto & row : rows) {
 		SCOPED_TRACE(row.name);
-		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display, row.lost,
+		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display,
+															 row.lost ? Panelo::PlatformStartGuard::Lost : row.state,
 															 row.platforms),
 				  "Korvina6 cannot be started: " + row.message);
 	}
@@ -300,6 +317,11 @@ TEST(XDisplayName, TellsTheNumberAndSocketOfALocalDisplay) {
 		EXPECT_EQ(display.localNumber(), row.number) << row.name;
 		EXPECT_EQ(display.serverSocketPath(), row.path) << row.name;
 	}
+	const struct { const char * name; int screen; } screens[] = {
+		{ ":0", 0 }, { ":7.1", 1 }, { "unix:7.12", 12 }, { "localhost:10.2", 2 }, { "host.example.org:0", 0 }, { ":1.x", 0 }, { "", 0 },
+	};
+	for (const auto & row : screens)
+		EXPECT_EQ(Panelo::XDisplayName(row.name).screen(), row.screen) << row.name;
 	EXPECT_TRUE(Panelo::XDisplayName().empty());
 	EXPECT_FALSE(Panelo::XDisplayName("host:0").empty());
 }
@@ -315,6 +337,7 @@ TEST(XDisplayAnswer, TellsAnAnsweringServerFromASilentOneAndFromNone) {
 	const std::string display = server.display().toStdString();
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 20000), Panelo::XDisplayAnswer::Answers);
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display + ".0", 20000), Panelo::XDisplayAnswer::Answers);
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display + ".1", 20000), Panelo::XDisplayAnswer::NoSuchScreen);
 	const pid_t pid = static_cast<pid_t>(server.processId());
 	ASSERT_EQ(::kill(pid, SIGSTOP), 0);
 	const Panelo::XDisplayAnswer::Result stopped = Panelo::XDisplayAnswer::ask(display, 300);
@@ -369,5 +392,54 @@ TEST(XDisplayWatchdog, CallsOnceTheDisplayStopsAnsweringAndNeverWhileItAnswers) 
 		EXPECT_LT(std::chrono::steady_clock::now() - made, std::chrono::seconds(5));
 	}
 	EXPECT_EQ(calls, 1);
+}
+#endif
+
+
+#ifdef KORVINA_HAVE_XCB
+TEST(XDisplayAnswer, TellsAServerThatRefusesTheProgramWithoutItsCookie) {
+	if (!xvfbAvailable() || QProcess::execute("sh", { "-c", "command -v xauth >/dev/null" }) != 0)
+		GTEST_SKIP() << "no Xvfb or xauth";
+	// a server of its own that takes only the clients with the cookie of its authorization file
+	const QString cookies = QDir::temp().filePath(QString("korvina_%1_cookies").arg(::getpid()));
+	QProcess server;
+	QString display;
+	int first = 150;
+	int last = 249;
+	const QStringList range = qEnvironmentVariable("KORVINA_TEST_X_DISPLAYS").split('-');
+	if (range.size() == 2 && range[0].toInt() > 0 && range[1].toInt() >= range[0].toInt()) {
+		first = range[0].toInt();
+		last = range[1].toInt();
+	}
+	for (int n = first; n <= last && display.isEmpty(); ++n) {
+		const QString socket = QString("/tmp/.X11-unix/X%1").arg(n);
+		if (QFile::exists(socket) || QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
+			continue;
+		QFile::remove(cookies);
+		ASSERT_EQ(QProcess::execute("xauth", { "-q", "-f", cookies, "add", QString(":%1").arg(n), ".",
+											   "0123456789abcdef0123456789abcdef" }), 0);
+		server.setProcessChannelMode(QProcess::MergedChannels);
+		server.setStandardOutputFile(QProcess::nullDevice());
+		server.start("Xvfb", { QString(":%1").arg(n), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-auth", cookies });
+		ASSERT_TRUE(server.waitForStarted(10000));
+		for (int i = 0; i < 1000 && !QFile::exists(socket) && server.state() == QProcess::Running; ++i)
+			QThread::msleep(10);
+		if (server.state() == QProcess::Running && QFile::exists(socket))
+			display = QString(":%1").arg(n);
+		else
+			server.waitForFinished();
+	}
+	ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+	{
+		ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(display.toStdString(), 20000), Panelo::XDisplayAnswer::Refused);
+	}
+	{
+		ScopedEnv with("XAUTHORITY", cookies.toLocal8Bit().constData());
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(display.toStdString(), 20000), Panelo::XDisplayAnswer::Answers);
+	}
+	server.terminate();
+	server.waitForFinished(10000);
+	QFile::remove(cookies);
 }
 #endif

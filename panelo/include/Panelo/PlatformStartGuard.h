@@ -20,6 +20,14 @@ namespace Panelo {
 */
 class PlatformStartGuard {
 public:
+	/*! What the guard knows of an X display Qt failed on. */
+	enum DisplayState {
+		NotReached,		// nothing more than Qt's failure
+		Lost,			// it answered before Qt connected and no longer does
+		Refused,		// its server refuses the program (not authorized)
+		NoSuchScreen	// its server has not the screen the name gives
+	};
+
 	/*! The longest wait for the X display's answer, in milliseconds. */
 	static const int ANSWER_TIMEOUT_MS = 5000;
 	/*! The longest wait for the answer of a display that answered before Qt failed on it. */
@@ -56,14 +64,14 @@ public:
 	/*! The message of the program for a window system that failed to start. qtTexts: what Qt said
 		while the application object was made (its words on each platform it could not start);
 		fatalText: Qt's last word; x11: Qt was to start its X11 platform, on that display (empty:
-		none named); displayLost: the display answered before Qt connected and no longer does;
+		none named); display: what the guard knows of that display;
 		platformNames: the platforms "-platform" or QT_QPA_PLATFORM named (the list Qt tries). A
 		failed X11 platform is said by its display, other platforms by their names (each once; an
 		empty name is no platform named), a named platform that ended the program itself as one
 		that cannot be started, and else Qt's last word is given. */
 	static std::string failureMessage(const std::string & program, const std::vector<std::string> & qtTexts,
 									  const std::string & fatalText, bool x11, const std::string & displayName,
-									  bool displayLost = false, const std::string & platformNames = std::string());
+									  DisplayState display = NotReached, const std::string & platformNames = std::string());
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose platform started without any screen. */
