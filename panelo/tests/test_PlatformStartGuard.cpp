@@ -9,18 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <Panelo/PlatformStartGuard.h>
 #include <Panelo/XDisplayAnswer.h>
 #include <Panelo/XDisplayName.h>
 #include <Panelo/XDisplayWatchdog.h>
 
+#include "../../solverui/tests/CookieXServer.h"
 #include "../../solverui/tests/OwnXServer.h"
 
 namespace {
@@ -401,34 +397,9 @@ TEST(XDisplayAnswer, TellsAServerThatRefusesTheProgramWithoutItsCookie) {
 	if (!xvfbAvailable() || QProcess::execute("sh", { "-c", "command -v xauth >/dev/null" }) != 0)
 		GTEST_SKIP() << "no Xvfb or xauth";
 	// a server of its own that takes only the clients with the cookie of its authorization file
-	const QString cookies = QDir::temp().filePath(QString("korvina_%1_cookies").arg(::getpid()));
-	QProcess server;
-	QString display;
-	int first = 150;
-	int last = 249;
-	const QStringList range = qEnvironmentVariable("KORVINA_TEST_X_DISPLAYS").split('-');
-	if (range.size() == 2 && range[0].toInt() > 0 && range[1].toInt() >= range[0].toInt()) {
-		first = range[0].toInt();
-		last = range[1].toInt();
-	}
-	for (int n = first; n <= last && display.isEmpty(); ++n) {
-		const QString socket = QString("/tmp/.X11-unix/X%1").arg(n);
-		if (QFile::exists(socket) || QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-			continue;
-		QFile::remove(cookies);
-		ASSERT_EQ(QProcess::execute("xauth", { "-q", "-f", cookies, "add", QString(":%1").arg(n), ".",
-											   "0123456789abcdef0123456789abcdef" }), 0);
-		server.setProcessChannelMode(QProcess::MergedChannels);
-		server.setStandardOutputFile(QProcess::nullDevice());
-		server.start("Xvfb", { QString(":%1").arg(n), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-auth", cookies });
-		ASSERT_TRUE(server.waitForStarted(10000));
-		for (int i = 0; i < 1000 && !QFile::exists(socket) && server.state() == QProcess::Running; ++i)
-			QThread::msleep(10);
-		if (server.state() == QProcess::Running && QFile::exists(socket))
-			display = QString(":%1").arg(n);
-		else
-			server.waitForFinished();
-	}
+	CookieXServer server;
+	const QString display = server.display();
+	const QString cookies = server.cookies();
 	ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
 	{
 		ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
@@ -438,8 +409,5 @@ TEST(XDisplayAnswer, TellsAServerThatRefusesTheProgramWithoutItsCookie) {
 		ScopedEnv with("XAUTHORITY", cookies.toLocal8Bit().constData());
 		EXPECT_EQ(Panelo::XDisplayAnswer::ask(display.toStdString(), 20000), Panelo::XDisplayAnswer::Answers);
 	}
-	server.terminate();
-	server.waitForFinished(10000);
-	QFile::remove(cookies);
 }
 #endif

@@ -38,6 +38,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "CookieXServer.h"
 #include "OnceAnsweringXServer.h"
 #include "OwnXServer.h"
 #include "SolverRunSupport.h"
@@ -971,6 +972,9 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		pid_t pid;
 		~Resume() { ::kill(pid, SIGCONT); }
 	} resume{ hungPid };
+	// (one that refuses the program without its cookie)
+	CookieXServer refusing;
+	ASSERT_FALSE(refusing.display().isEmpty()) << "Xvfb did not start";
 	// (a display whose server has ended, after the others took theirs: nothing answers there)
 	QString gone;
 	{
@@ -981,9 +985,10 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	// (one that answers the first question and none after it)
 	OnceAnsweringXServer once(live.display());
 	ASSERT_FALSE(once.display().isEmpty()) << "no display to take";
-	enum class Server { None, Gone, Live, Hung, Once };
+	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1 };
 	const auto displayOf = [&](Server server) {
 		return server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
+			: server == Server::Refusing ? refusing.display() : server == Server::LiveScreen1 ? live.display() + ".1"
 			: hung.display();
 	};
 	const std::string named = "the display '%1' cannot be reached.";
@@ -1009,6 +1014,9 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		{ "DISPLAY of a hung server", Server::Hung, Server::None, false, silent },
 		{ "-display of a hung server, help", Server::Live, Server::Hung, true, silent },
 		{ "DISPLAY of a server that answers once, help", Server::Once, Server::None, true, silent },
+		{ "DISPLAY of a server that refuses the program", Server::Refusing, Server::None, false,
+		  "the display '%1' refuses the connection (not authorized)." },
+		{ "-display of a screen the server has not, help", Server::None, Server::LiveScreen1, true, "the display '%1' has no screen 1." },
 		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
 		{ "-platform eglfs on a hung server, help", Server::Hung, Server::None, true, silent, "eglfs" },
 		{ "QT_QPA_PLATFORM minimalegl on a hung server", Server::Hung, Server::None, false, silent, nullptr, "minimalegl" },
@@ -1044,6 +1052,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		env.remove("DISPLAY");
 		env.remove("WAYLAND_DISPLAY");
 		env.remove("XDG_SESSION_TYPE");
+		env.insert("XAUTHORITY", "/nonexistent/cookies");
 		if (c.platformVariable != nullptr)
 			env.insert("QT_QPA_PLATFORM", c.platformVariable);
 		if (c.session != nullptr) {

@@ -15,6 +15,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
+#include "../../../solverui/tests/CookieXServer.h"
 #include "../../../solverui/tests/OnceAnsweringXServer.h"
 #include "../../../solverui/tests/OwnXServer.h"
 
@@ -187,7 +188,10 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 	// (one that answers the first question and none after it)
 	std::unique_ptr<OnceAnsweringXServer> once(servers ? new OnceAnsweringXServer(live->display()) : nullptr);
 	ASSERT_TRUE(!servers || !once->display().isEmpty()) << "no display to take";
-	enum class Server { Unreached, Live, Hung, Once };	// the one DISPLAY names (Unreached: ':1998')
+	// (one that refuses the program without its cookie)
+	std::unique_ptr<CookieXServer> refusing(servers ? new CookieXServer : nullptr);
+	ASSERT_TRUE(!servers || !refusing->display().isEmpty()) << "Xvfb did not start";
+	enum class Server { Unreached, Live, Hung, Once, Refusing };	// the one DISPLAY names (Unreached: ':1998')
 	const struct {
 		QStringList arguments;		// (%1: the display DISPLAY names)
 		const char * platform;		// QT_QPA_PLATFORM (null: not set)
@@ -204,6 +208,8 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung },
 		{ { "-display", "%1" }, nullptr, "the display '%1' does not answer.", Server::Hung },
 		{ {}, nullptr, "the display '%1' does not answer.", Server::Once },
+		{ {}, nullptr, "the display '%1' refuses the connection (not authorized).", Server::Refusing },
+		{ { "-display", "%1.1" }, nullptr, "the display '%1.1' has no screen 1.", Server::Live },
 		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
 		{ { "-platform", "eglfs" }, nullptr, "the display '%1' does not answer.", Server::Hung },
 		{ {}, "minimalegl", "the display '%1' does not answer.", Server::Hung },
@@ -223,7 +229,7 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		if (row.server != Server::Unreached && !servers)
 			continue;
 		const QString display = row.server == Server::Live ? live->display() : row.server == Server::Hung ? hung->display()
-			: row.server == Server::Once ? once->display() : ":1998";
+			: row.server == Server::Once ? once->display() : row.server == Server::Refusing ? refusing->display() : ":1998";
 		QStringList arguments;
 		for (const QString & a : row.arguments)
 			arguments << QString(a).replace("%1", display);
@@ -238,6 +244,7 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		env.insert("DISPLAY", display);
 		env.remove("WAYLAND_DISPLAY");
 		env.remove("XDG_SESSION_TYPE");
+		env.insert("XAUTHORITY", root + "/no-cookies");
 		if (row.session != nullptr) {
 			env.insert("XDG_SESSION_TYPE", row.session);
 			env.insert("XDG_CURRENT_DESKTOP", "KDE");
