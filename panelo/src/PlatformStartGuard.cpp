@@ -26,6 +26,8 @@ std::string platformNames;
 Panelo::XDisplayName displayName;
 /*! The display answered the guard before Qt connected to it. */
 bool displayAnswered = false;
+/*! Its server refused the guard or has not the screen named. */
+Panelo::PlatformStartGuard::DisplayState displayRefusal = Panelo::PlatformStartGuard::NotReached;
 /*! True while a guard guards the making of the application object. */
 bool guarding = false;
 /*! The program's name, as its first argument gives it. */
@@ -101,6 +103,14 @@ bool namesX11(const char * platform) {
 	return std::find(list.begin(), list.end(), "xcb") != list.end();
 }
 
+/*! True when the platform names name one that connects to the X display, in any case. */
+bool namesXDisplayUser(const char * platform) {
+	for (const std::string & name : platformList(platform))
+		if (name == "xcb" || name == "eglfs" || name == "minimalegl")
+			return true;
+	return false;
+}
+
 /*! The name of the platform Qt says it could not start in the text (false: no such text), and
 	whether its plugin was found. */
 bool platformNotStarted(const std::string & text, std::string & name, bool & found) {
@@ -123,7 +133,8 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 void endOfProcessWhileGuarding() {
 	if (!guarding || !platformIsX11 || !displayAnswered)
 		return;
-	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(), true);
+	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(),
+																				   Panelo::PlatformStartGuard::Lost);
 	std::fprintf(stderr, "%s\n", message.c_str());
 	std::fflush(nullptr);
 	std::_Exit(1);
@@ -151,11 +162,16 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	(void)endRegistered;
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
 	displayAnswered = false;
-	if (platformIsX11 && !displayName.empty()) {
+	displayRefusal = NotReached;
+	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
 		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS);
 		if (answer == XDisplayAnswer::Silent)
 			fail(silentDisplayMessage(programName, displayName.name()));
 		displayAnswered = answer == XDisplayAnswer::Answers;
+		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen : NotReached;
+		// Qt's own connection waits without a limit on a display that stops answering now
+		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
+		m_watchdog.reset(new XDisplayWatchdog(displayName.name(), ANSWER_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
 	}
 }
 
@@ -170,6 +186,12 @@ bool PlatformStartGuard::qtPlatformIsX11(int argc, char * argv[]) {
 		return true;
 	const QString desktops = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP") + qgetenv("XDG_SESSION_DESKTOP")).toLower();
 	return desktops.contains("gnome");
+}
+
+
+bool PlatformStartGuard::qtMayConnectToXDisplay(int argc, char * argv[]) {
+	const char * platform = namedPlatforms(argc, argv);
+	return platform == nullptr || namesXDisplayUser(platform);
 }
 
 
@@ -207,6 +229,7 @@ void PlatformStartGuard::restoreHandler() {
 	if (!m_guarding)
 		return;
 	m_guarding = false;
+	m_watchdog.reset();
 	guarding = false;
 	qInstallMessageHandler(previousHandler);
 	previousHandler = nullptr;
@@ -217,7 +240,7 @@ void PlatformStartGuard::restoreHandler() {
 
 std::string PlatformStartGuard::failureMessage(const std::string & program, const std::vector<std::string> & texts,
 											   const std::string & fatalText, bool x11, const std::string & display,
-											   bool displayLost, const std::string & platformNames) {
+											   DisplayState displayState, const std::string & platformNames) {
 	// the platforms Qt tried in turn and could not start, each named once; an empty name names none
 	std::vector<std::string> named;
 	std::string platforms;
@@ -256,8 +279,13 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 	if (x11Failed || (platforms.empty() && x11)) {
 		if (display.empty())
 			return program + " cannot be started: no display is named (DISPLAY is not set).";
-		if (displayLost)
+		if (displayState == Lost)
 			return program + " cannot be started: the display '" + display + "' was lost.";
+		if (displayState == Refused)
+			return program + " cannot be started: the display '" + display + "' refuses the connection (not authorized).";
+		if (displayState == NoSuchScreen)
+			return program + " cannot be started: the display '" + display + "' has no screen "
+				+ std::to_string(XDisplayName(display).screen()) + ".";
 		return program + " cannot be started: the display '" + display + "' cannot be reached.";
 	}
 	if (!platforms.empty())
@@ -305,7 +333,8 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & conte
 	}
 	// a display that answered before and no longer does went while Qt set up its platform on it
 	const bool lost = displayAnswered && XDisplayAnswer::ask(displayName.name(), LOST_TIMEOUT_MS) != XDisplayAnswer::Answers;
-	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName.name(), lost, platformNames));
+	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName.name(), lost ? Lost : displayRefusal,
+						platformNames));
 }
 
 } // namespace Panelo

@@ -32,6 +32,15 @@ XDisplayName::XDisplayName(const std::string & name) :
 }
 
 
+int XDisplayName::screen() const {
+	const std::size_t colon = m_name.rfind(':');
+	const std::size_t dot = colon == std::string::npos ? std::string::npos : m_name.find('.', colon);
+	if (dot == std::string::npos || !digitsOnly(m_name.substr(dot + 1)) || m_name.size() - dot > 10)
+		return 0;
+	return std::stoi(m_name.substr(dot + 1));
+}
+
+
 std::string XDisplayName::serverSocketPath() const {
 	return m_localNumber >= 0 ? "/tmp/.X11-unix/X" + std::to_string(m_localNumber) : std::string();
 }

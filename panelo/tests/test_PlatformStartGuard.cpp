@@ -2,14 +2,21 @@
 
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <QProcess>
 
 #include <Panelo/PlatformStartGuard.h>
 #include <Panelo/XDisplayAnswer.h>
 #include <Panelo/XDisplayName.h>
+#include <Panelo/XDisplayWatchdog.h>
 
+#include "../../solverui/tests/CookieXServer.h"
 #include "../../solverui/tests/OwnXServer.h"
 
 namespace {
@@ -146,6 +153,44 @@ TEST(PlatformStartGuard, TellsWhetherQtStartsItsX11Platform) {
 }
 
 
+TEST(PlatformStartGuard, TellsWhetherQtMayConnectToTheXDisplay) {
+	// X11 and the EGL platforms that open the X display, in lists and in any case; with none named,
+	// also in a Wayland session (Qt goes on to X11 where Wayland's platform cannot start)
+	const struct {
+		std::vector<std::string> args;
+		const char * env;		// QT_QPA_PLATFORM (null: not set)
+		bool connects;
+		const char * session = nullptr;		// XDG_SESSION_TYPE (null: not set)
+	} rows[] = {
+		{ {}, nullptr, true },
+		{ {}, "", true },
+		{ {}, nullptr, true, "wayland" },
+		{ {}, "", true, "wayland" },
+		{ {}, "xcb", true },
+		{ {}, "eglfs", true },
+		{ {}, "EGLFS:size=8x8", true },
+		{ {}, "minimalegl", true },
+		{ {}, "nosuch;MinimalEGL", true },
+		{ { "-platform", "eglfs" }, "offscreen", true },
+		{ { "-platform", "offscreen" }, "eglfs", false },
+		{ {}, "wayland", false, "wayland" },
+		{ {}, "offscreen", false },
+		{ {}, "linuxfb;vnc", false },
+		{ {}, "eglfsx", false },
+		{ { "-platform", "" }, nullptr, false },
+	};
+	for (const auto & row : rows) {
+		Arguments a(row.args);
+		SCOPED_TRACE(::testing::PrintToString(row.args) + " QT_QPA_PLATFORM=" + (row.env != nullptr ? row.env : "(not set)")
+			+ " XDG_SESSION_TYPE=" + (row.session != nullptr ? row.session : "(not set)"));
+		ScopedEnv platform("QT_QPA_PLATFORM", row.env);
+		ScopedEnv session("XDG_SESSION_TYPE", row.session);
+		ScopedEnv desktop("XDG_CURRENT_DESKTOP", "KDE");
+		EXPECT_EQ(Panelo::PlatformStartGuard::qtMayConnectToXDisplay(a.argc(), a.argv()), row.connects);
+	}
+}
+
+
 TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 	// what Qt 5.15 says while the application object is made, and its fatal word at the end
 	const std::string fatal = "This application failed to start because no Qt platform plugin could be initialized. "
@@ -165,6 +210,8 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		std::string message;
 		bool lost = false;
 		const char * platforms = "";	// as -platform or QT_QPA_PLATFORM named them
+		// (what else the guard knows of the display)
+		Panelo::PlatformStartGuard::DisplayState state = Panelo::PlatformStartGuard::NotReached;
 	} rows[] = {
 		{ "X11, display gone", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5",
 		  "the display ':5' cannot be reached." },
@@ -213,13 +260,21 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		  "the display ':5' was lost.", true },
 		{ "X11, display lost before it was reached", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal,
 		  true, ":5", "the display ':5' was lost.", true },
+		// (it refused the guard, or has not the screen named)
+		{ "X11, display refuses", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5",
+		  "the display ':5' refuses the connection (not authorized).", false, "", Panelo::PlatformStartGuard::Refused },
+		{ "X11, no such screen", { "could not connect to display :5.2", said(notLoaded, "xcb") }, fatal, true, ":5.2",
+		  "the display ':5.2' has no screen 2.", false, "", Panelo::PlatformStartGuard::NoSuchScreen },
+		{ "not X11, display refuses", { said(notFound, "nosuch") }, fatal, false, ":5", "the platform 'nosuch' cannot be found.",
+		  false, "nosuch", Panelo::PlatformStartGuard::Refused },
 		{ "X11, none named, nothing lost", { said(notLoaded, "xcb") }, fatal, true, "", "no display is named (DISPLAY is not set).",
 		  true },
 		{ "not X11, nothing lost", { said(notFound, "nosuch") }, fatal, false, ":5", "the platform 'nosuch' cannot be found.", true },
 	};
 	for (const auto & row : rows) {
 		SCOPED_TRACE(row.name);
-		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display, row.lost,
+		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display,
+															 row.lost ? Panelo::PlatformStartGuard::Lost : row.state,
 															 row.platforms),
 				  "Korvina6 cannot be started: " + row.message);
 	}
@@ -258,6 +313,11 @@ TEST(XDisplayName, TellsTheNumberAndSocketOfALocalDisplay) {
 		EXPECT_EQ(display.localNumber(), row.number) << row.name;
 		EXPECT_EQ(display.serverSocketPath(), row.path) << row.name;
 	}
+	const struct { const char * name; int screen; } screens[] = {
+		{ ":0", 0 }, { ":7.1", 1 }, { "unix:7.12", 12 }, { "localhost:10.2", 2 }, { "host.example.org:0", 0 }, { ":1.x", 0 }, { "", 0 },
+	};
+	for (const auto & row : screens)
+		EXPECT_EQ(Panelo::XDisplayName(row.name).screen(), row.screen) << row.name;
 	EXPECT_TRUE(Panelo::XDisplayName().empty());
 	EXPECT_FALSE(Panelo::XDisplayName("host:0").empty());
 }
@@ -273,6 +333,7 @@ TEST(XDisplayAnswer, TellsAnAnsweringServerFromASilentOneAndFromNone) {
 	const std::string display = server.display().toStdString();
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 20000), Panelo::XDisplayAnswer::Answers);
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display + ".0", 20000), Panelo::XDisplayAnswer::Answers);
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display + ".1", 20000), Panelo::XDisplayAnswer::NoSuchScreen);
 	const pid_t pid = static_cast<pid_t>(server.processId());
 	ASSERT_EQ(::kill(pid, SIGSTOP), 0);
 	const Panelo::XDisplayAnswer::Result stopped = Panelo::XDisplayAnswer::ask(display, 300);
@@ -284,5 +345,69 @@ TEST(XDisplayAnswer, TellsAnAnsweringServerFromASilentOneAndFromNone) {
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 20000), Panelo::XDisplayAnswer::Unreachable);
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask("", 20000), Panelo::XDisplayAnswer::Unreachable);
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask("no such display", 20000), Panelo::XDisplayAnswer::Unreachable);
+}
+#endif
+
+
+#ifdef KORVINA_HAVE_XCB
+TEST(XDisplayWatchdog, CallsOnceTheDisplayStopsAnsweringAndNeverWhileItAnswers) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer server;
+	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+	const std::string display = server.display().toStdString();
+	std::atomic<int> calls{ 0 };
+	const auto waitFor = [&calls](int count, int ms) {
+		for (int i = 0; i < ms / 10 && calls < count; ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	};
+	{
+		// an answering display is asked again and again, and the watching ends at once with the object
+		Panelo::XDisplayWatchdog watchdog(display, 500, [&calls]() { ++calls; });
+		waitFor(1, 1800);
+	}
+	EXPECT_EQ(calls, 0);
+	const pid_t pid = static_cast<pid_t>(server.processId());
+	{
+		Panelo::XDisplayWatchdog watchdog(display, 500, [&calls]() { ++calls; });
+		// (answered before it stops)
+		std::this_thread::sleep_for(std::chrono::milliseconds(700));
+		ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+		waitFor(1, 5000);
+		::kill(pid, SIGCONT);
+		// (called once: the watching ends with the call)
+		std::this_thread::sleep_for(std::chrono::milliseconds(500));
+	}
+	EXPECT_EQ(calls, 1);
+	{
+		// a watching that ends before its first question asks nothing
+		const auto made = std::chrono::steady_clock::now();
+		{
+			Panelo::XDisplayWatchdog watchdog(display, 60000, [&calls]() { ++calls; });
+		}
+		EXPECT_LT(std::chrono::steady_clock::now() - made, std::chrono::seconds(5));
+	}
+	EXPECT_EQ(calls, 1);
+}
+#endif
+
+
+#ifdef KORVINA_HAVE_XCB
+TEST(XDisplayAnswer, TellsAServerThatRefusesTheProgramWithoutItsCookie) {
+	if (!xvfbAvailable() || QProcess::execute("sh", { "-c", "command -v xauth >/dev/null" }) != 0)
+		GTEST_SKIP() << "no Xvfb or xauth";
+	// a server of its own that takes only the clients with the cookie of its authorization file
+	CookieXServer server;
+	const QString display = server.display();
+	const QString cookies = server.cookies();
+	ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+	{
+		ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(display.toStdString(), 20000), Panelo::XDisplayAnswer::Refused);
+	}
+	{
+		ScopedEnv with("XAUTHORITY", cookies.toLocal8Bit().constData());
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(display.toStdString(), 20000), Panelo::XDisplayAnswer::Answers);
+	}
 }
 #endif

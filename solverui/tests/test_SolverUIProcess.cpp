@@ -38,6 +38,8 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "CookieXServer.h"
+#include "OnceAnsweringXServer.h"
 #include "OwnXServer.h"
 #include "SolverRunSupport.h"
 
@@ -970,6 +972,9 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		pid_t pid;
 		~Resume() { ::kill(pid, SIGCONT); }
 	} resume{ hungPid };
+	// (one that refuses the program without its cookie)
+	CookieXServer refusing;
+	ASSERT_FALSE(refusing.display().isEmpty()) << "Xvfb did not start";
 	// (a display whose server has ended, after the others took theirs: nothing answers there)
 	QString gone;
 	{
@@ -977,9 +982,14 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
 		gone = server.display();
 	}
-	enum class Server { None, Gone, Live, Hung };
+	// (one that answers the first question and none after it)
+	OnceAnsweringXServer once(live.display());
+	ASSERT_FALSE(once.display().isEmpty()) << "no display to take";
+	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1 };
 	const auto displayOf = [&](Server server) {
-		return server == Server::Gone ? gone : server == Server::Live ? live.display() : hung.display();
+		return server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
+			: server == Server::Refusing ? refusing.display() : server == Server::LiveScreen1 ? live.display() + ".1"
+			: hung.display();
 	};
 	const std::string named = "the display '%1' cannot be reached.";
 	const std::string none = "no display is named (DISPLAY is not set).";
@@ -994,6 +1004,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		const std::string & said;	// after "KorvinaSolverUI cannot be started: " (%1: the display)
 		const char * platform = nullptr;		// -platform (null: none)
 		const char * platformVariable = nullptr;	// QT_QPA_PLATFORM (null: not set)
+		const char * session = nullptr;			// XDG_SESSION_TYPE (null: not set)
 	} cases[] = {
 		{ "DISPLAY not set", Server::None, Server::None, false, none },
 		{ "DISPLAY not set, help", Server::None, Server::None, true, none },
@@ -1002,6 +1013,14 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		{ "-display without server, help", Server::None, Server::Gone, true, named },
 		{ "DISPLAY of a hung server", Server::Hung, Server::None, false, silent },
 		{ "-display of a hung server, help", Server::Live, Server::Hung, true, silent },
+		{ "DISPLAY of a server that answers once, help", Server::Once, Server::None, true, silent },
+		{ "DISPLAY of a server that refuses the program", Server::Refusing, Server::None, false,
+		  "the display '%1' refuses the connection (not authorized)." },
+		{ "-display of a screen the server has not, help", Server::None, Server::LiveScreen1, true, "the display '%1' has no screen 1." },
+		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
+		{ "-platform eglfs on a hung server, help", Server::Hung, Server::None, true, silent, "eglfs" },
+		{ "QT_QPA_PLATFORM minimalegl on a hung server", Server::Hung, Server::None, false, silent, nullptr, "minimalegl" },
+		{ "a Wayland session on a hung server, help", Server::Hung, Server::None, true, silent, nullptr, nullptr, "wayland" },
 		{ "-platform linuxfb without frame buffer", Server::None, Server::None, false, noScreen, "linuxfb:fb=/dev/null" },
 		{ "-platform linuxfb without frame buffer, help", Server::Live, Server::None, true, noScreen, "linuxfb:fb=/dev/null" },
 		{ "QT_QPA_PLATFORM linuxfb without frame buffer", Server::None, Server::None, false, noScreen, nullptr,
@@ -1033,8 +1052,14 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		env.remove("DISPLAY");
 		env.remove("WAYLAND_DISPLAY");
 		env.remove("XDG_SESSION_TYPE");
+		env.insert("XAUTHORITY", "/nonexistent/cookies");
 		if (c.platformVariable != nullptr)
 			env.insert("QT_QPA_PLATFORM", c.platformVariable);
+		if (c.session != nullptr) {
+			env.insert("XDG_SESSION_TYPE", c.session);
+			env.insert("XDG_CURRENT_DESKTOP", "KDE");
+			env.remove("XDG_SESSION_DESKTOP");
+		}
 		if (c.display != Server::None)
 			env.insert("DISPLAY", displayOf(c.display));
 		QStringList arguments;

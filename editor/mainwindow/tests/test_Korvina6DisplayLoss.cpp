@@ -15,6 +15,8 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
+#include "../../../solverui/tests/CookieXServer.h"
+#include "../../../solverui/tests/OnceAnsweringXServer.h"
 #include "../../../solverui/tests/OwnXServer.h"
 
 namespace {
@@ -183,12 +185,19 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		pid_t pid;
 		~Resume() { if (pid > 0) ::kill(pid, SIGCONT); }
 	} resume{ hungPid };
-	enum class Server { Unreached, Live, Hung };	// the one DISPLAY names (Unreached: ':1998')
+	// (one that answers the first question and none after it)
+	std::unique_ptr<OnceAnsweringXServer> once(servers ? new OnceAnsweringXServer(live->display()) : nullptr);
+	ASSERT_TRUE(!servers || !once->display().isEmpty()) << "no display to take";
+	// (one that refuses the program without its cookie)
+	std::unique_ptr<CookieXServer> refusing(servers ? new CookieXServer : nullptr);
+	ASSERT_TRUE(!servers || !refusing->display().isEmpty()) << "Xvfb did not start";
+	enum class Server { Unreached, Live, Hung, Once, Refusing };	// the one DISPLAY names (Unreached: ':1998')
 	const struct {
 		QStringList arguments;		// (%1: the display DISPLAY names)
 		const char * platform;		// QT_QPA_PLATFORM (null: not set)
 		const char * told;			// (%1: the display DISPLAY names)
 		Server server = Server::Unreached;
+		const char * session = nullptr;	// XDG_SESSION_TYPE (null: not set)
 	} rows[] = {
 		{ { "-display", "" }, nullptr, "the display ':1998' cannot be reached." },
 		{ { "-display", ":1997", "-display", ":1996" }, nullptr, "the display ':1996' cannot be reached." },
@@ -198,6 +207,13 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		{ { "-platform", "Xcb", "-display", ":1997" }, "offscreen", "the display ':1997' cannot be reached." },
 		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung },
 		{ { "-display", "%1" }, nullptr, "the display '%1' does not answer.", Server::Hung },
+		{ {}, nullptr, "the display '%1' does not answer.", Server::Once },
+		{ {}, nullptr, "the display '%1' refuses the connection (not authorized).", Server::Refusing },
+		{ { "-display", "%1.1" }, nullptr, "the display '%1.1' has no screen 1.", Server::Live },
+		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
+		{ { "-platform", "eglfs" }, nullptr, "the display '%1' does not answer.", Server::Hung },
+		{ {}, "minimalegl", "the display '%1' does not answer.", Server::Hung },
+		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung, "wayland" },
 		{ { "-platform", "" }, nullptr, "no platform is named (the platform name is empty).", Server::Live },
 		{ { "-platform", "nosuch" }, "xcb", "the platform 'nosuch' cannot be found.", Server::Live },
 		{ { "-platform", "linuxfb:fb=/dev/null" }, nullptr, "the platform 'linuxfb' has no screen.", Server::Live },
@@ -212,12 +228,14 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 	for (const auto & row : rows) {
 		if (row.server != Server::Unreached && !servers)
 			continue;
-		const QString display = row.server == Server::Live ? live->display() : row.server == Server::Hung ? hung->display() : ":1998";
+		const QString display = row.server == Server::Live ? live->display() : row.server == Server::Hung ? hung->display()
+			: row.server == Server::Once ? once->display() : row.server == Server::Refusing ? refusing->display() : ":1998";
 		QStringList arguments;
 		for (const QString & a : row.arguments)
 			arguments << QString(a).replace("%1", display);
 		SCOPED_TRACE((arguments.join(" ") + " QT_QPA_PLATFORM=" + (row.platform != nullptr ? row.platform : "(not set)")
-			+ " DISPLAY=" + display).toStdString());
+			+ " DISPLAY=" + display + (row.session != nullptr ? QString(" XDG_SESSION_TYPE=") + row.session : QString()))
+			.toStdString());
 		KorvinaTest::ScratchDir dir;
 		const QString root = QString::fromStdString(dir.str());
 		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -226,6 +244,12 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		env.insert("DISPLAY", display);
 		env.remove("WAYLAND_DISPLAY");
 		env.remove("XDG_SESSION_TYPE");
+		env.insert("XAUTHORITY", root + "/no-cookies");
+		if (row.session != nullptr) {
+			env.insert("XDG_SESSION_TYPE", row.session);
+			env.insert("XDG_CURRENT_DESKTOP", "KDE");
+			env.remove("XDG_SESSION_DESKTOP");
+		}
 		env.remove("QT_QPA_PLATFORM");
 		if (row.platform != nullptr)
 			env.insert("QT_QPA_PLATFORM", row.platform);

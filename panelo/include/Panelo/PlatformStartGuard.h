@@ -1,12 +1,14 @@
 #ifndef Panelo_PlatformStartGuardH
 #define Panelo_PlatformStartGuardH
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QtGlobal>
 
 #include "Panelo/XDisplayName.h"
+#include "Panelo/XDisplayWatchdog.h"
 
 namespace Panelo {
 
@@ -18,13 +20,23 @@ namespace Panelo {
 */
 class PlatformStartGuard {
 public:
+	/*! What the guard knows of an X display Qt failed on. */
+	enum DisplayState {
+		NotReached,		// nothing more than Qt's failure
+		Lost,			// it answered before Qt connected and no longer does
+		Refused,		// its server refuses the program (not authorized)
+		NoSuchScreen	// its server has not the screen the name gives
+	};
+
 	/*! The longest wait for the X display's answer, in milliseconds. */
 	static const int ANSWER_TIMEOUT_MS = 5000;
 	/*! The longest wait for the answer of a display that answered before Qt failed on it. */
 	static const int LOST_TIMEOUT_MS = 1000;
 
 	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform").
-		When Qt is to start its X11 platform, the display is asked first whether it answers. */
+		When Qt may connect to the X display, the display is asked first whether it answers, and
+		asked again each ANSWER_TIMEOUT_MS while the application object is not made: a display that
+		stops answering meanwhile ends the program as a silent one. */
 	PlatformStartGuard(int argc, char * argv[]);
 	/*! Gives the messages back to the earlier handler. */
 	~PlatformStartGuard() { restoreHandler(); }
@@ -40,6 +52,11 @@ public:
 		alone or in a list of platforms to try, or none is named and the session is no Wayland one
 		that Qt follows (XDG_SESSION_TYPE). */
 	static bool qtPlatformIsX11(int argc, char * argv[]);
+	/*! True when Qt may connect to the X display for these arguments and the environment: the
+		platforms named (as for qtPlatformIsX11) hold X11's or an EGL one that opens the X display
+		(eglfs, minimalegl), or none is named (the default, also in a Wayland session: Qt goes on to
+		X11 where it cannot start Wayland's). */
+	static bool qtMayConnectToXDisplay(int argc, char * argv[]);
 	/*! The display Qt's X11 platform connects to for these arguments and the environment: the last
 		"-display" with a value, or, for none or an empty one, DISPLAY (empty: none named). */
 	static XDisplayName qtDisplayName(int argc, char * argv[]);
@@ -47,14 +64,14 @@ public:
 	/*! The message of the program for a window system that failed to start. qtTexts: what Qt said
 		while the application object was made (its words on each platform it could not start);
 		fatalText: Qt's last word; x11: Qt was to start its X11 platform, on that display (empty:
-		none named); displayLost: the display answered before Qt connected and no longer does;
+		none named); display: what the guard knows of that display;
 		platformNames: the platforms "-platform" or QT_QPA_PLATFORM named (the list Qt tries). A
 		failed X11 platform is said by its display, other platforms by their names (each once; an
 		empty name is no platform named), a named platform that ended the program itself as one
 		that cannot be started, and else Qt's last word is given. */
 	static std::string failureMessage(const std::string & program, const std::vector<std::string> & qtTexts,
 									  const std::string & fatalText, bool x11, const std::string & displayName,
-									  bool displayLost = false, const std::string & platformNames = std::string());
+									  DisplayState display = NotReached, const std::string & platformNames = std::string());
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose platform started without any screen. */
@@ -66,7 +83,9 @@ private:
 	[[noreturn]] static void fail(const std::string & message);
 	void restoreHandler();
 
-	bool	m_guarding = false;
+	bool								m_guarding = false;
+	/*! Asks the display while the application object is made. */
+	std::unique_ptr<XDisplayWatchdog>	m_watchdog;
 };
 
 } // namespace Panelo

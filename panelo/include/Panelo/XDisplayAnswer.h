@@ -14,8 +14,10 @@ class XDisplayAnswer {
 public:
 	enum Result {
 		Answers,		// the round trip came back
-		Unreachable,	// no connection (no server there, refused, or it broke): the caller's own attempt says why
-		Silent			// nothing came back in the time given
+		Unreachable,	// no connection (no server there, or it broke): the caller's own attempt says why
+		Silent,			// nothing came back in the time given
+		Refused,		// the server refuses the program's connection (it lacks the authorization)
+		NoSuchScreen	// the server answers and has not the screen the name gives
 	};
 
 	/*! Asks the display (an X display name, empty: none named) and waits at most timeoutMs

@@ -21,6 +21,8 @@ public:
 	/*! The number of a display of this machine (":N", ":N.S", "unix:N", "unix:N.S"); -1 for one on
 		another host, one given by a socket path of its own, and a name that is none. */
 	int localNumber() const { return m_localNumber; }
+	/*! The screen the name gives (".S" after the display's number; 0 for none). */
+	int screen() const;
 	/*! The path of the socket of the local display's server (empty: not a local display). */
 	std::string serverSocketPath() const;
 
