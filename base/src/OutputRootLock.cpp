@@ -68,6 +68,14 @@ std::map<DirectoryKey, HeldLock> & registry() {
 	return held;
 }
 
+/*! The roots (absolute paths) whose lock an object of this process released and none holds again:
+	what the clean-ups (removeIfHeld(), renameIfHeld()) would reach there by name is no longer this
+	process's to remove or move (a copy of the folder may have the name by now). */
+std::vector<std::string> & releasedRoots() {
+	static std::vector<std::string> roots;
+	return roots;
+}
+
 /*! True when an object of this process holds the lock of the directory with the key. */
 bool heldHere(const DirectoryKey & key) {
 	const auto it = registry().find(key);
@@ -559,6 +567,9 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		held.m_root = absolutePath(directory);
 		held.m_path = path;
 		held.m_owner = this;
+		std::vector<std::string> & released = releasedRoots();
+		for (auto it = released.begin(); it != released.end(); )
+			it = *it == held.m_root ? released.erase(it) : it + 1;
 		return true;
 	}
 	errmsg = "Cannot lock the file '" + path + "': it is replaced all the time.";
@@ -575,7 +586,11 @@ void OutputRootLock::release() {
 	if (taker) {
 		{
 			std::lock_guard<std::mutex> guard(registryMutex());
-			registry().erase(m_key);
+			const auto it = registry().find(m_key);
+			if (it != registry().end()) {
+				releasedRoots().push_back(it->second.m_root);
+				registry().erase(it);
+			}
 		}
 		// removed while still locked, from the directory held: a process waiting for it finds the
 		// file gone and makes a new one
@@ -898,6 +913,10 @@ bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & 
 
 bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec) noexcept {
 	try {
+		if (inReleasedRoot(path)) {
+			ec = std::make_error_code(std::errc::operation_not_permitted);
+			return false;
+		}
 		return removeByName(path, ec);
 	}
 	catch (...) {
@@ -909,6 +928,10 @@ bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec
 
 bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept {
 	try {
+		if (inReleasedRoot(from) || inReleasedRoot(to)) {
+			ec = std::make_error_code(std::errc::operation_not_permitted);
+			return false;
+		}
 		renameByName(from, to, ec);
 		return !ec;
 	}
@@ -916,6 +939,22 @@ bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & 
 		ec = std::make_error_code(std::errc::operation_not_permitted);
 		return false;
 	}
+}
+
+
+bool OutputRootLock::inReleasedRoot(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (releasedRoots().empty())
+		return false;
+	const std::string place = absolutePath(path);
+	std::string lostRoot;
+	if (heldFor(place, lostRoot) != nullptr)
+		return false;
+	// (a root itself lies in its parent: it is removed or renamed by its name)
+	for (const std::string & root : releasedRoots())
+		if (place != root && inRoot(place, root))
+			return true;
+	return false;
 }
 
 

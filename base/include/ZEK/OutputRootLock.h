@@ -80,9 +80,14 @@ public:
 		rename fails. */
 	static bool renameIfHeld(const std::string & from, const std::string & to) noexcept;
 	/*! removeIfHeld() and renameIfHeld() that tell why nothing was done: ec as by
-		std::filesystem, and "operation not permitted" where the root was lost. */
+		std::filesystem, and "operation not permitted" where the root was lost. Below a root whose
+		lock this process released (and none holds again) nothing is removed or moved either: what
+		has the name there is no longer this process's. */
 	static bool removeIfHeld(const std::string & path, std::error_code & ec) noexcept;
 	static bool renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept;
+	/*! True when the path lies below (not at) a root whose lock an object of this process
+		released and no lock of this process holds the path now. */
+	static bool inReleasedRoot(const std::string & path);
 	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
 		locks of this process on one name (the first lost it, the second took the root made anew
 		under it) checkPlace() lets the second write there unless the first is active (see
