@@ -68,14 +68,6 @@ std::map<DirectoryKey, HeldLock> & registry() {
 	return held;
 }
 
-/*! The roots (absolute paths) whose lock an object of this process released and none holds again:
-	what the clean-ups (removeIfHeld(), renameIfHeld()) would reach there by name is no longer this
-	process's to remove or move (a copy of the folder may have the name by now). */
-std::vector<std::string> & releasedRoots() {
-	static std::vector<std::string> roots;
-	return roots;
-}
-
 /*! True when an object of this process holds the lock of the directory with the key. */
 bool heldHere(const DirectoryKey & key) {
 	const auto it = registry().find(key);
@@ -567,9 +559,6 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		held.m_root = absolutePath(directory);
 		held.m_path = path;
 		held.m_owner = this;
-		std::vector<std::string> & released = releasedRoots();
-		for (auto it = released.begin(); it != released.end(); )
-			it = *it == held.m_root ? released.erase(it) : it + 1;
 		return true;
 	}
 	errmsg = "Cannot lock the file '" + path + "': it is replaced all the time.";
@@ -586,11 +575,7 @@ void OutputRootLock::release() {
 	if (taker) {
 		{
 			std::lock_guard<std::mutex> guard(registryMutex());
-			const auto it = registry().find(m_key);
-			if (it != registry().end()) {
-				releasedRoots().push_back(it->second.m_root);
-				registry().erase(it);
-			}
+			registry().erase(m_key);
 		}
 		// removed while still locked, from the directory held: a process waiting for it finds the
 		// file gone and makes a new one
@@ -913,10 +898,6 @@ bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & 
 
 bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec) noexcept {
 	try {
-		if (inReleasedRoot(path)) {
-			ec = std::make_error_code(std::errc::operation_not_permitted);
-			return false;
-		}
 		return removeByName(path, ec);
 	}
 	catch (...) {
@@ -928,10 +909,6 @@ bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec
 
 bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept {
 	try {
-		if (inReleasedRoot(from) || inReleasedRoot(to)) {
-			ec = std::make_error_code(std::errc::operation_not_permitted);
-			return false;
-		}
 		renameByName(from, to, ec);
 		return !ec;
 	}
@@ -939,22 +916,6 @@ bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & 
 		ec = std::make_error_code(std::errc::operation_not_permitted);
 		return false;
 	}
-}
-
-
-bool OutputRootLock::inReleasedRoot(const std::string & path) {
-	std::lock_guard<std::mutex> guard(registryMutex());
-	if (releasedRoots().empty())
-		return false;
-	const std::string place = absolutePath(path);
-	std::string lostRoot;
-	if (heldFor(place, lostRoot) != nullptr)
-		return false;
-	// (a root itself lies in its parent: it is removed or renamed by its name)
-	for (const std::string & root : releasedRoots())
-		if (place != root && inRoot(place, root))
-			return true;
-	return false;
 }
 
 
@@ -969,13 +930,14 @@ std::string OutputRootLock::lostRootText(const std::string & root) {
 }
 
 
-std::string OutputRootLock::lostRootNow(const std::string & path) {
-	std::lock_guard<std::mutex> guard(registryMutex());
-	if (registry().empty() || descriptorPathsOff || !descriptorPathsWork())
-		return std::string();
+namespace {
+
+/*! The held lock of the lost root that decides on the absolute place (called with the registry's
+	mutex held); null where the place lies in no root that lost its name. */
+const HeldLock * lostLockFor(const std::string & place) {
 	std::string lostRoot;
-	if (heldFor(absolutePath(path), lostRoot) != nullptr || lostRoot.empty())
-		return std::string();
+	if (heldFor(place, lostRoot) != nullptr || lostRoot.empty())
+		return nullptr;
 	// (of two locks of the process that held the name, the one that decides there lost it)
 	const HeldLock * lost = nullptr;
 	for (const auto & entry : registry()) {
@@ -984,17 +946,38 @@ std::string OutputRootLock::lostRootNow(const std::string & path) {
 			&& (lost == nullptr || held.m_owner == g_active))
 			lost = &held;
 	}
+	return lost;
+}
+
+} // namespace
+
+
+std::string OutputRootLock::lostRootNow(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty() || descriptorPathsOff || !descriptorPathsWork())
+		return std::string();
+	const HeldLock * lost = lostLockFor(absolutePath(path));
 	if (lost == nullptr)
 		return std::string();
 	char now[4096];
 	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(lost->m_dirFd)).c_str(), now, sizeof(now) - 1);
 	const std::string place = n > 0 ? std::string(now, static_cast<std::size_t>(n)) : std::string();
-	// (a removed directory is named with this mark, where it no longer is)
-	const std::string removed = " (deleted)";
-	if (place.empty() || place[0] != '/' || (place.size() > removed.size()
-		&& place.compare(place.size() - removed.size(), removed.size(), removed) == 0))
+	// named only where that path reaches the directory held: a removed one is named with a mark
+	// where it no longer is, and one covered by a mount (a copy mounted over the root) is named at
+	// the path the covering folder has now
+	if (place.empty() || place[0] != '/' || place == lost->m_root || !namesOpenDirectory(lost->m_dirFd, place))
 		return std::string();
 	return place;
+}
+
+
+bool OutputRootLock::lostRootRemoved(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty())
+		return false;
+	const HeldLock * lost = lostLockFor(absolutePath(path));
+	struct stat st;
+	return lost != nullptr && ::fstat(lost->m_dirFd, &st) == 0 && st.st_nlink == 0;
 }
 
 

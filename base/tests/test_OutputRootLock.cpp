@@ -783,61 +783,6 @@ TEST(OutputRootLock, AnEntryMadeAsTheRootLosesItsNameNeverLandsInTheNewRoot) {
 /*! An entry a run removes, renames or links at the moment its root loses its name is changed in
 	the directory it holds, also where /proc is not mounted: the user's file of the name in a folder
 	that took the root's name stays as it is. */
-/*! Once the lock of a root is released, the clean-ups reach nothing below its name (a copy of the
-	folder may have the name by now): they remove and move nothing there, until a lock holds the
-	root again. Paths in no root this process held, and a root itself, are removed as by name. */
-TEST(OutputRootLock, TheCleanUpsLeaveARootsFilesOnceItsLockIsReleased) {
-	namespace fs = std::filesystem;
-	const struct {
-		const char *	m_name;
-		std::function<bool(const std::string & log)>	m_cleanUp;
-	} cleanUps[] = {
-		{ "remove", [](const std::string & log) {
-			std::error_code ec;
-			const bool done = ZEK::OutputRootLock::removeIfHeld(log + "/.progress.tsv.kept1-0", ec);
-			EXPECT_EQ(done, !ec) << ec.message();
-			return done;
-		} },
-		{ "rename back", [](const std::string & log) {
-			return ZEK::OutputRootLock::renameIfHeld(log + "/.progress.tsv.kept1-0", log + "/progress.tsv");
-		} },
-		{ "rename in from outside", [](const std::string & log) {
-			return ZEK::OutputRootLock::renameIfHeld(log + "/../../outside.txt", log + "/.progress.tsv.kept1-0");
-		} },
-	};
-	for (const auto & cleanUp : cleanUps) {
-		SCOPED_TRACE(cleanUp.m_name);
-		KorvinaTest::ScratchDir dir;
-		fs::create_directories(dir.path("O/log"));
-		dir.write("outside.txt", "outside\n");
-		const std::string kept = dir.path("O/log/.progress.tsv.kept1-0");
-		long holder = 0;
-		std::string errmsg;
-		{
-			ZEK::OutputRootLock lock;
-			ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
-			lock.release();
-			// (as a copy of the folder would have it)
-			dir.write("O/log/.progress.tsv.kept1-0", "the copy's rows\n");
-			EXPECT_FALSE(cleanUp.m_cleanUp(dir.path("O/log")));
-			EXPECT_EQ(contentOf(kept), "the copy's rows\n");
-			EXPECT_FALSE(fs::exists(dir.path("O/log/progress.tsv")));
-			EXPECT_EQ(contentOf(dir.path("outside.txt")), "outside\n");
-			// held again: the clean-ups serve there as before
-			ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
-			EXPECT_TRUE(cleanUp.m_cleanUp(dir.path("O/log")));
-		}
-		// (no root held here ever)
-		dir.write("elsewhere/file.txt", "x\n");
-		EXPECT_TRUE(ZEK::OutputRootLock::removeIfHeld(dir.path("elsewhere/file.txt")));
-		// the root itself lies in its parent
-		fs::remove_all(dir.path("O/log"));
-		fs::remove(dir.path("O/progress.tsv"));
-		EXPECT_TRUE(ZEK::OutputRootLock::removeIfHeld(dir.path("O"))) << "the root itself is removed by name";
-	}
-}
-
-
 TEST(OutputRootLock, AUsersFileAtTheNameOfALostRootIsNeitherRemovedNorRenamed) {
 	namespace fs = std::filesystem;
 	const struct {

@@ -80,14 +80,9 @@ public:
 		rename fails. */
 	static bool renameIfHeld(const std::string & from, const std::string & to) noexcept;
 	/*! removeIfHeld() and renameIfHeld() that tell why nothing was done: ec as by
-		std::filesystem, and "operation not permitted" where the root was lost. Below a root whose
-		lock this process released (and none holds again) nothing is removed or moved either: what
-		has the name there is no longer this process's. */
+		std::filesystem, and "operation not permitted" where the root was lost. */
 	static bool removeIfHeld(const std::string & path, std::error_code & ec) noexcept;
 	static bool renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept;
-	/*! True when the path lies below (not at) a root whose lock an object of this process
-		released and no lock of this process holds the path now. */
-	static bool inReleasedRoot(const std::string & path);
 	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
 		locks of this process on one name (the first lost it, the second took the root made anew
 		under it) checkPlace() lets the second write there unless the first is active (see
@@ -96,10 +91,14 @@ public:
 	/*! The text of the error checkPlace() throws for the root (named as it was when held). */
 	static std::string lostRootText(const std::string & root);
 	/*! Where the directory held as the root of the path is now, once that root lost its name (see
-		checkPlace()): the path of the directory found through the descriptor held. Empty where the
-		path lies in no such root or the place cannot be found: the directory was removed, or /proc
-		is not mounted. */
+		checkPlace()): the path of the directory found through the descriptor held, when that path
+		reaches the directory and is not the root's own name. Empty where the path lies in no such
+		root or the place cannot be found: the directory was removed, a folder mounted over it hides
+		it, or /proc is not mounted. */
 	static std::string lostRootNow(const std::string & path);
+	/*! True once the root of the path lost its name because the directory held was removed (it
+		has no name left; known also where /proc is not mounted). */
+	static bool lostRootRemoved(const std::string & path);
 
 	/*! An entry below an output root a lock of this process holds, reached through the directory
 		held with the lock: directory() and name() give it to the *at calls (openat(), unlinkat(),
