@@ -930,13 +930,14 @@ std::string OutputRootLock::lostRootText(const std::string & root) {
 }
 
 
-std::string OutputRootLock::lostRootNow(const std::string & path) {
-	std::lock_guard<std::mutex> guard(registryMutex());
-	if (registry().empty() || descriptorPathsOff || !descriptorPathsWork())
-		return std::string();
+namespace {
+
+/*! The held lock of the lost root that decides on the absolute place (called with the registry's
+	mutex held); null where the place lies in no root that lost its name. */
+const HeldLock * lostLockFor(const std::string & place) {
 	std::string lostRoot;
-	if (heldFor(absolutePath(path), lostRoot) != nullptr || lostRoot.empty())
-		return std::string();
+	if (heldFor(place, lostRoot) != nullptr || lostRoot.empty())
+		return nullptr;
 	// (of two locks of the process that held the name, the one that decides there lost it)
 	const HeldLock * lost = nullptr;
 	for (const auto & entry : registry()) {
@@ -945,17 +946,38 @@ std::string OutputRootLock::lostRootNow(const std::string & path) {
 			&& (lost == nullptr || held.m_owner == g_active))
 			lost = &held;
 	}
+	return lost;
+}
+
+} // namespace
+
+
+std::string OutputRootLock::lostRootNow(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty() || descriptorPathsOff || !descriptorPathsWork())
+		return std::string();
+	const HeldLock * lost = lostLockFor(absolutePath(path));
 	if (lost == nullptr)
 		return std::string();
 	char now[4096];
 	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(lost->m_dirFd)).c_str(), now, sizeof(now) - 1);
 	const std::string place = n > 0 ? std::string(now, static_cast<std::size_t>(n)) : std::string();
-	// (a removed directory is named with this mark, where it no longer is)
-	const std::string removed = " (deleted)";
-	if (place.empty() || place[0] != '/' || (place.size() > removed.size()
-		&& place.compare(place.size() - removed.size(), removed.size(), removed) == 0))
+	// named only where that path reaches the directory held: a removed one is named with a mark
+	// where it no longer is, and one covered by a mount (a copy mounted over the root) is named at
+	// the path the covering folder has now
+	if (place.empty() || place[0] != '/' || place == lost->m_root || !namesOpenDirectory(lost->m_dirFd, place))
 		return std::string();
 	return place;
+}
+
+
+bool OutputRootLock::lostRootRemoved(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty())
+		return false;
+	const HeldLock * lost = lostLockFor(absolutePath(path));
+	struct stat st;
+	return lost != nullptr && ::fstat(lost->m_dirFd, &st) == 0 && st.st_nlink == 0;
 }
 
 

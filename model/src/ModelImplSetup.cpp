@@ -987,22 +987,28 @@ std::vector<std::string> ModelImpl::ownResultFileNames() const {
 namespace {
 
 /*! What a run tells of the earlier run's files it set aside once the output root (named root
-	when held) lost its name: they are whole where the directory held is now, or (where that cannot
-	be found) in the folder that was the output root, each at its name or at the path it was set
-	aside as (keptAt, below the root's old name). */
+	when held) lost its name: they are whole where the directory held is now, each at its name or at
+	the path it was set aside as (keptAt, below the root's old name); where that place cannot be
+	found, so only if the folder was renamed; nothing is promised of a folder that was removed. */
 std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vector<std::string> & keptAt) {
-	const std::string now = ZEK::OutputRootLock::lostRootNow(root + "/" + ZEK::OutputRootLock::FILE_NAME);
+	const std::string lock = root + "/" + ZEK::OutputRootLock::FILE_NAME;
+	const std::string lead = ZEK::MessageFormatter("The run's files could not take the place of the earlier run's, and "
+		"the output folder '%1' ").arg(root).str();
+	if (ZEK::OutputRootLock::lostRootRemoved(lock))
+		return lead + "was removed meanwhile, with the earlier run's files in it.";
+	const std::string now = ZEK::OutputRootLock::lostRootNow(lock);
 	std::string names;
 	for (const std::string & path : keptAt) {
 		const std::string name = path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
 		names += (names.empty() ? "'" : ", '") + name + "'";
 	}
-	const std::string where = now.empty() ? std::string("in the run's output folder, which was renamed or removed")
-		: ZEK::MessageFormatter("in the folder '%1' the output folder was renamed to").arg(now).str();
 	const std::string how = names.empty() ? std::string(", each at its name.")
 		: "; those not put back stayed there under the names they were set aside as: " + names + ".";
-	return ZEK::MessageFormatter("The run's files could not take the place of the earlier run's, and the output folder "
-		"'%1' lost its name meanwhile. The earlier run's files are whole %2%3").arg(root).arg(where).arg(how).str();
+	if (now.empty())
+		return lead + "lost its name meanwhile (renamed or removed). If it was renamed, the earlier run's files are "
+			"whole in it" + how;
+	return lead + ZEK::MessageFormatter("lost its name meanwhile. The earlier run's files are whole in the folder '%1' "
+		"the output folder was renamed to").arg(now).str() + how;
 }
 
 } // namespace

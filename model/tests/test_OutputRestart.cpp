@@ -86,6 +86,8 @@ std::string RENAME_REFUSED_ENDING;
 	before the last of that many more renames below an output root's results or var folder. */
 int RENAMES_UNTIL_ROOT_LOST = 0;
 std::string ROOT_TO_LOSE;
+/*! Set: the root is removed with everything in it instead. */
+bool ROOT_REMOVED_INSTEAD = false;
 
 bool endsWith(const char * text, const char * end) {
 	const std::size_t n = std::strlen(text), m = std::strlen(end);
@@ -110,8 +112,12 @@ std::string pathAt(int dirFd, const char * name) {
 	follows a rename done. */
 int renameFault(const char * from, const char * to) {
 	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
-	if (ofRun && RENAMES_UNTIL_ROOT_LOST > 0 && --RENAMES_UNTIL_ROOT_LOST == 0)
-		std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
+	if (ofRun && RENAMES_UNTIL_ROOT_LOST > 0 && --RENAMES_UNTIL_ROOT_LOST == 0) {
+		if (ROOT_REMOVED_INSTEAD)
+			std::filesystem::remove_all(ROOT_TO_LOSE);
+		else
+			std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
+	}
 	if ((ofRun && RENAMES_UNTIL_FAILURE > 0 && --RENAMES_UNTIL_FAILURE == 0)
 		|| (!RENAME_REFUSED_FROM.empty() && std::strstr(from, RENAME_REFUSED_FROM.c_str()) != nullptr)
 		|| (!RENAME_REFUSED_ENDING.empty() && endsWith(from, RENAME_REFUSED_ENDING.c_str())))
@@ -1657,15 +1663,19 @@ TEST(OutputRestart, AFreshRunThatLosesAnEarlierFileLeavesNoRecordAKilledRunSetAs
 /*! A fresh run whose output root is renamed at each rename of its first row's commit in turn
 	(putting its files in the earlier run's place, then the earlier files back once one of its own
 	cannot take its place) tells where the earlier run's files are: whole in the folder the root
-	was renamed to (or, where /proc is not mounted, in the renamed output folder), under their
-	names or the names they were set aside as, never that they are lost. */
+	was renamed to (or, where /proc is not mounted, in the output folder if it was renamed), under
+	their names or the names they were set aside as, never that they are lost. A root removed is
+	told as removed with the files, never as holding them whole. */
 TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereTheEarlierFilesAre) {
 	namespace fs = std::filesystem;
 	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
+	for (const bool removed : { false, true })
 	for (const bool noProc : { false, true }) {
 		bool putBackWhole = false;
 		for (int at = 1; at < 60 && !putBackWhole; ++at) {
-			SCOPED_TRACE(std::string(noProc ? "no /proc, " : "") + "the root renamed at rename " + std::to_string(at));
+			SCOPED_TRACE(std::string(noProc ? "no /proc, " : "") + (removed ? "the root removed" : "the root renamed")
+						 + " at rename " + std::to_string(at));
+			ROOT_REMOVED_INSTEAD = removed;
 			KorvinaTest::ScratchDir dir;
 			SineWallRun run(dir, "o", base);
 			run.run();
@@ -1693,6 +1703,7 @@ TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereThe
 			const bool rootLost = RENAMES_UNTIL_ROOT_LOST == 0;
 			RENAME_REFUSED_ENDING.clear();
 			RENAMES_UNTIL_ROOT_LOST = 0;
+			ROOT_REMOVED_INSTEAD = false;
 			ZEK::OutputRootLock::descriptorPathsOff = false;
 			EXPECT_EQ(message.find("are lost"), std::string::npos) << message;
 			ASSERT_NE(message.find("The run's files could not take the place of the earlier run's"), std::string::npos) << message;
@@ -1704,11 +1715,18 @@ TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereThe
 				putBackWhole = true;
 				continue;
 			}
+			EXPECT_FALSE(fs::exists(root)) << "written at the root's name";
+			if (removed) {
+				EXPECT_NE(message.find("'" + root + "' was removed meanwhile, with the earlier run's files in it."),
+						  std::string::npos) << message;
+				EXPECT_EQ(message.find("whole"), std::string::npos) << message;
+				continue;
+			}
 			const std::string renamed = root + ".renamed";
-			EXPECT_NE(message.find(noProc ? "in the run's output folder, which was renamed or removed"
+			EXPECT_NE(message.find(noProc ? "lost its name meanwhile (renamed or removed). If it was renamed, the earlier "
+											"run's files are whole in it"
 										  : "in the folder '" + renamed + "' the output folder was renamed to"),
 					  std::string::npos) << message;
-			EXPECT_FALSE(fs::exists(root)) << "written at the root's name";
 			// each earlier file at its name or at the name it was set aside as, which the message names
 			const std::map<std::string, std::string> after = resultsAndVar(renamed);
 			for (const auto & file : earlier) {

@@ -34,8 +34,8 @@ void progress(const std::string & text, int verbose) {
 
 SolverThread::SolverThread(QObject * parent) :
 	QThread(parent),
-	m_framework(this),
-	m_session(RUN_ID, -1)
+	m_session(RUN_ID, -1),
+	m_framework(this)
 {
 }
 

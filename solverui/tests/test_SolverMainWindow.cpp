@@ -535,6 +535,56 @@ TEST(SolverMainWindow, AbortAfterRowsWritesTheRunsOwnSummary) {
 }
 
 
+/*! A continued run keeps the earlier log files aside until it ends: they go while its output root
+	is still held, through the directory held. A window closed after a copy of the folder took the
+	root's name leaves the copy's files (its kept files too) as they are; one closed without any
+	loss leaves no kept file behind. */
+TEST(SolverMainWindow, AContinuedRunDropsItsKeptLogFilesWhileItHoldsTheRoot) {
+	namespace fs = std::filesystem;
+	const auto keptFiles = [](const fs::path & folder) {
+		std::map<std::string, std::string> kept;
+		std::error_code ec;
+		for (fs::directory_iterator it(folder / "log", ec), end; !ec && it != end; it.increment(ec))
+			if (it->path().filename().string().find(".kept") != std::string::npos)
+				kept[it->path().filename().string()] = SolverRun::readFile(it->path().string());
+		return kept;
+	};
+	for (const bool copyAtTheName : { false, true }) {
+		SCOPED_TRACE(copyAtTheName ? "a copy at the name before the window closes" : "no loss");
+		KorvinaTest::ScratchDir dir;
+		const std::string project = SolverRun::copyWallExample(dir, "k", "2");
+		{
+			auto args = SolverRun::parseArgs({ project });
+			SolverMainWindow window;
+			window.setupAndRunSolver(*args);
+			ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+			ASSERT_EQ(window.exitCode(), 0);
+		}
+		SolverRun::replaceInFile(project, "name=\"Duration\" unit=\"d\">2<", "name=\"Duration\" unit=\"d\">4<");
+		const fs::path root = fs::path(project).parent_path() / "Wall1D";
+		const fs::path renamed = root.string() + ".renamed";
+		std::map<std::string, std::string> copied;
+		{
+			auto args = SolverRun::parseArgs({ "-r", project });
+			SolverMainWindow window;
+			window.setupAndRunSolver(*args);
+			ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+			EXPECT_EQ(window.exitCode(), 0) << SolverRun::readFile((root / "log/screenlog.txt").string());
+			if (copyAtTheName) {
+				ASSERT_FALSE(keptFiles(root).empty()) << "the continued run keeps its earlier log files aside";
+				fs::rename(root, renamed);
+				fs::copy(renamed, root, fs::copy_options::recursive);
+				copied = keptFiles(root);
+			}
+		}
+		if (copyAtTheName)
+			EXPECT_EQ(keptFiles(root), copied) << "the copy's files stay as they are";
+		else
+			EXPECT_TRUE(keptFiles(root).empty());
+	}
+}
+
+
 // Continue after a complete run: there is nothing left to compute. The window says so (as a
 // success) and draws no profile (no state was computed: it showed absolute zero).
 TEST(SolverMainWindow, ContinuingACompleteRunSaysSoAndDrawsNothing) {

@@ -91,10 +91,14 @@ public:
 	/*! The text of the error checkPlace() throws for the root (named as it was when held). */
 	static std::string lostRootText(const std::string & root);
 	/*! Where the directory held as the root of the path is now, once that root lost its name (see
-		checkPlace()): the path of the directory found through the descriptor held. Empty where the
-		path lies in no such root or the place cannot be found: the directory was removed, or /proc
-		is not mounted. */
+		checkPlace()): the path of the directory found through the descriptor held, when that path
+		reaches the directory and is not the root's own name. Empty where the path lies in no such
+		root or the place cannot be found: the directory was removed, a folder mounted over it hides
+		it, or /proc is not mounted. */
 	static std::string lostRootNow(const std::string & path);
+	/*! True once the root of the path lost its name because the directory held was removed (it
+		has no name left; known also where /proc is not mounted). */
+	static bool lostRootRemoved(const std::string & path);
 
 	/*! An entry below an output root a lock of this process holds, reached through the directory
 		held with the lock: directory() and name() give it to the *at calls (openat(), unlinkat(),

@@ -55,6 +55,14 @@ public:
 	/*! The monitor data of the model. */
 	MonitorData monitorData() const;
 
+private:
+	/*! The start and the end of a run, shared with the console solver. Declared before the model
+		and the framework, so that it (and the output root's lock) goes after them: what they remove
+		or put back as they end (the earlier log files kept aside, the temporaries of files not
+		completed) goes through the root held, never by a name that a copy of the folder may have. */
+	ODEKIT::SolverSession			m_session;
+
+public:
 	KORVINA_MODEL::Model			m_model;
 	MonitoringSolverFramework		m_framework;
 
@@ -70,8 +78,6 @@ private:
 	/*! Says why the run stopped before its end. */
 	void reportStop() const;
 
-	/*! The start and the end of a run, shared with the console solver. */
-	ODEKIT::SolverSession			m_session;
 	/*! The parsed arguments, borrowed from the program entry. */
 	const KORVINA::ArgParser *		m_args = nullptr;
 	/*! Set at the end of a run without failure. */
