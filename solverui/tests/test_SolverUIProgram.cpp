@@ -159,11 +159,13 @@ TEST(SolverUIProgram, TheHelpKeepsItsColumnsOnASmallScreen) {
 		// (a longer line of prose may wrap)
 		for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
 			layout->ensureBlockLayout(block);
-			if (block.text().size() <= 80)
+			if (block.text().size() <= 80) {
 				EXPECT_EQ(block.lineCount(), 1) << "broken: " << block.text().toStdString();
+			}
 		}
-		if (row.ownSize)
+		if (row.ownSize) {
 			EXPECT_EQ(dlg.plainTextEdit->font().pointSizeF(), 9.0);
+		}
 		EXPECT_GE(dlg.plainTextEdit->font().pointSizeF(), 7.0);
 	}
 }
