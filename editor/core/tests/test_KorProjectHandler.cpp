@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -43,6 +44,7 @@
 #include <KorvinaTest/WriteFailures.h>
 
 #include "CoreTestEnvironment.h"
+#include "KorFileCopy.h"
 #include "EditorTestPaths.h"
 #include "KorLogFileDialog.h"
 #include "KorProjectHandler.h"
@@ -3134,4 +3136,40 @@ TEST_F(KorProjectHandlerTest, ASaveRefusedForAHardLinkWritesNothing) {
 			EXPECT_TRUE(handler().closeProject(nullptr));
 		}
 	}
+}
+
+
+/*! A backup copy under way never stands at a backup name: a copy of half its bytes (a save killed
+	then) is under a temporary name only, and the whole copy takes the name. */
+TEST(KorFileCopy, ABackupCopyUnderWayIsAtNoBackupName) {
+	KorvinaTest::ScratchDir dir;
+	const std::string source = dir.path("source");
+	ASSERT_EQ(0, ::mkfifo(source.c_str(), 0600));
+	const QString backup = QString::fromStdString(dir.path("Wall1D.bak"));
+	const std::string half(200000, 'a');
+	bool ok = false;
+	QString made;
+	QString reason;
+	std::thread copier([&]() { ok = KorFileCopy::makeNewBackup(QString::fromStdString(source), backup, made, reason); });
+	const int fd = ::open(source.c_str(), O_WRONLY);
+	ASSERT_GE(fd, 0);
+	ASSERT_EQ(ssize_t(half.size()), ::write(fd, half.data(), half.size()));
+	// until the copy holds bytes
+	bool copying = false;
+	for (int i = 0; i < 500 && !copying; ++i) {
+		for (const fs::directory_entry & e : fs::directory_iterator(dir.str()))
+			copying = copying || (e.path().filename() != "source" && fs::is_regular_file(e.symlink_status()) && fs::file_size(e.path()) > 0);
+		if (!copying)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	EXPECT_TRUE(copying);
+	EXPECT_FALSE(fs::exists(fs::symlink_status(backup.toStdString()))) << "a partial copy stands at the backup name";
+	ASSERT_EQ(ssize_t(half.size()), ::write(fd, half.data(), half.size()));
+	::close(fd);
+	copier.join();
+	EXPECT_TRUE(ok) << reason.toStdString();
+	EXPECT_EQ(backup, made);
+	EXPECT_EQ(half + half, fileContents(backup.toStdString()));
+	std::vector<std::string> entries = entriesOf(dir.str());
+	EXPECT_EQ((std::vector<std::string>{ "Wall1D.bak", "source" }), entries) << "no temporary is left";
 }
