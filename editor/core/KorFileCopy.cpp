@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,22 +116,37 @@ bool KorFileCopy::replaceBackup(const QString & source, const QString & backup, 
 
 bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, QString & made, QString & reason) {
 	made.clear();
-	for (int i = 0; i < 1000; ++i) {
-		const QString name = i == 0 ? backup : backup + "." + QString::number(i);
+	// the copy is complete under a temporary name of this process (the clean-up of the backup's
+	// temporaries removes one a killed save left) before it takes a free name: no torn copy ever
+	// stands at a backup name
+	const QString temporary = QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
+		ZEK::Path(backup.toStdString()), ".tmp" + std::to_string(static_cast<long long>(::getpid()))).str());
+	QString why;
+	if (!copyNewFile(source, temporary, why)) {
+		// named as the backup it would have been: the first free name
+		QString name = backup;
 		struct stat st;
-		if (::lstat(QFile::encodeName(name).constData(), &st) == 0)
-			continue;
-		QString why;
-		if (copyNewFile(source, name, why)) {
-			made = name;
-			return true;
-		}
-		// made by another one since: the next name (a failed copy of our own left nothing there)
-		if (::lstat(QFile::encodeName(name).constData(), &st) == 0)
-			continue;
+		for (int i = 1; i < 1000 && ::lstat(QFile::encodeName(name).constData(), &st) == 0; ++i)
+			name = backup + "." + QString::number(i);
 		reason = tr("Cannot create backup file '%1': %2.").arg(name, why);
 		return false;
 	}
+	const QByteArray temporaryName = QFile::encodeName(temporary);
+	for (int i = 0; i < 1000; ++i) {
+		const QString name = i == 0 ? backup : backup + "." + QString::number(i);
+		// link() takes the name only where none is (a user's file, a link or a folder stays)
+		if (::link(temporaryName.constData(), QFile::encodeName(name).constData()) == 0) {
+			::unlink(temporaryName.constData());
+			made = name;
+			return true;
+		}
+		if (errno == EEXIST)
+			continue;
+		reason = tr("Cannot create backup file '%1': %2.").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+		::unlink(temporaryName.constData());
+		return false;
+	}
+	::unlink(temporaryName.constData());
 	reason = tr("Cannot create backup file '%1': %2.").arg(backup, tr("every name for it is taken"));
 	return false;
 }

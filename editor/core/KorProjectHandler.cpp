@@ -1224,12 +1224,6 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
 	const QString backupName = fileName + ".bak";
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
-	// a project file that is one file with its backup would be written into the backup and then
-	// removed with it: it becomes a file of its own first
-	if (!KorFileCopy::separateFromBackup(fileName, backupName, why)) {
-		postError(why, FUNC_ID);
-		return false;
-	}
 	// a file with other hard links is refused by the writer: then nothing (no backup) is written
 	struct stat target;
 	if (::stat(QFile::encodeName(fileName).constData(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
@@ -1279,6 +1273,9 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		why = QString("std::exception caught: %1").arg(ex.what());
 		postError(why, FUNC_ID);
 	}
+	// the old file is intact: the backup made for this save goes again
+	if (!backupMade.isEmpty())
+		QFile::remove(backupMade);
 	// the project still belongs to its old file: its references must still be relative to that
 	restorePaths();
 	return false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -43,6 +44,7 @@
 #include <KorvinaTest/WriteFailures.h>
 
 #include "CoreTestEnvironment.h"
+#include "KorFileCopy.h"
 #include "EditorTestPaths.h"
 #include "KorLogFileDialog.h"
 #include "KorProjectHandler.h"
@@ -334,20 +336,24 @@ TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
 		bool			fullDisk;		// room for the backup, not for the new file
 		const char *	box;			// part of the box the save shows, none when empty
 		const char *	leftBackup;		// the backup a failed save leaves with the old bytes, none when empty
+		const char *	linkTo;			// the opened name is a link to this file of the folder, none when empty
 	} cases[] = {
 		{ "the user's copy at the backup name", "Wall1D", { { "Wall1D.bak", "my older version, kept by hand\n" } },
-			false, false, "", "" },
+			false, false, "", "", "" },
 		{ "a project saved at the backup name", "a.k6p", { { "a.k6p.bak", example + "<!-- saved as a.k6p.bak -->\n" } },
-			false, false, "", "" },
+			false, false, "", "", "" },
 		{ "the user's copy and the next free name taken", "Wall1D",
-			{ { "Wall1D.bak", "mine\n" }, { "Wall1D.bak.1", "mine too\n" } }, false, false, "", "" },
+			{ { "Wall1D.bak", "mine\n" }, { "Wall1D.bak.1", "mine too\n" } }, false, false, "", "", "" },
 		{ "the user's copy at the backup name, a full disk", "Wall1D", { { "Wall1D.bak", "my older version, kept by hand\n" } },
-			false, true, "File too large", "Wall1D.bak.1" },
+			false, true, "File too large", "", "" },
+		{ "no file beside, a full disk", "Wall1D", {}, false, true, "File too large", "", "" },
 		{ "the sketch file of the project with the suffix, unchanged", "Wall1D",
-			{ { "Wall1D.k6p", example }, { "Wall1D.rps", otherSketch } }, false, false, "", "" },
+			{ { "Wall1D.k6p", example }, { "Wall1D.rps", otherSketch } }, false, false, "", "", "" },
 		{ "the sketch file of the project with the suffix, a sketch changed", "Wall1D",
 			{ { "Wall1D.k6p", example }, { "Wall1D.rps", otherSketch } }, true, false,
-			"belongs to the project file '", "" },
+			"belongs to the project file '", "", "" },
+		{ "a link to the backup name", "Wall1D", {}, false, false, "", "", "Wall1D.bak" },
+		{ "a link to the backup name, a full disk", "Wall1D", {}, false, true, "File too large", "", "Wall1D.bak" },
 	};
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
 		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Save; };
@@ -357,7 +363,12 @@ TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
 			const fs::path folder = fs::path(m_dir.str()) / (std::string(closing ? "close " : "save ") + c.name);
 			fs::create_directories(folder);
 			const std::string file = (folder / c.opened).string();
-			std::ofstream(file, std::ios::binary) << example;
+			if (*c.linkTo != '\0') {
+				std::ofstream((folder / c.linkTo).string(), std::ios::binary) << example;
+				fs::create_symlink(c.linkTo, file);
+			}
+			else
+				std::ofstream(file, std::ios::binary) << example;
 			for (const auto & b : c.beside)
 				std::ofstream((folder / b.first).string(), std::ios::binary) << b.second;
 			const std::map<std::string, std::string> before = folderBesides(folder, c.opened);
@@ -384,6 +395,11 @@ TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
 			std::map<std::string, std::string> expected = before;
 			if (*c.leftBackup != '\0')
 				expected[c.leftBackup] = example;
+			if (*c.linkTo != '\0') {
+				// written through: the link stays, the file it names holds the project
+				EXPECT_TRUE(fs::is_symlink(file));
+				expected[c.linkTo] = fileContents(file);
+			}
 			EXPECT_EQ(expected, folderBesides(folder, c.opened));
 			if (*c.box == '\0') {
 				EXPECT_TRUE(saved);
@@ -925,11 +941,10 @@ TEST_F(KorProjectHandlerTest, FailingWriterKeepsFileBackupAndReferences) {
 	EXPECT_EQ("${Project Directory}/materials/x.m6", handler().project().m_materials.m_materials[0].m_filename.str());
 	EXPECT_TRUE(entriesOf(m_dir.path("B")).empty());
 
-	// over the project file: the old file stays, and so does its backup
+	// over the project file: the old file stays, the backup made for the save goes again
 	EXPECT_EQ(1, handler().saveProject(nullptr, q(fileA), true));
 	EXPECT_EQ(before, fileContents(fileA));
-	EXPECT_EQ(before, fileContents(fileA + ".bak"));
-	EXPECT_EQ((std::vector<std::string>{ "Wall1D.k6p", "Wall1D.k6p.bak" }), entriesOf(m_dir.path("A")));
+	EXPECT_EQ((std::vector<std::string>{ "Wall1D.k6p" }), entriesOf(m_dir.path("A")));
 
 	EXPECT_EQ(2, m_boxes.critical.size());
 	EXPECT_TRUE(handler().isModified());
@@ -3034,9 +3049,9 @@ TEST_F(KorProjectHandlerTest, ASketchFileThatIsItsOwnBackupIsSavedAndTheBackupKe
 }
 
 
-/*! A project file that is one file with its own backup (a link to the backup, also through another
-	link, or another name of the same file): a save writes the project into a file of its own and
-	never loses it with the backup it replaces; no file the backup names is written. */
+/*! A project file that is one file with the name of its backup: a link is written through like any
+	other link (the file it names holds the project, the link stays), another name of the file is
+	refused like any file with other hard links; the project is never lost with the backup. */
 TEST_F(KorProjectHandlerTest, AProjectFileThatIsItsOwnBackupIsSavedAndNotLost) {
 	const std::string original = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string());
 	for (const auto & c : OWN_BACKUP_CASES) {
@@ -3049,16 +3064,26 @@ TEST_F(KorProjectHandlerTest, AProjectFileThatIsItsOwnBackupIsSavedAndNotLost) {
 		ASSERT_TRUE(handler().isValid());
 		handler().setModified(0, nullptr);
 
-		EXPECT_EQ(0, handler().saveProject(nullptr, q(project.string()), true));
-
-		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
-		EXPECT_FALSE(handler().isModified());
-		ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(project)));
-		EXPECT_EQ(1u, fs::hard_link_count(project));
-		EXPECT_GT(fs::file_size(project), 1000u);
-		if (c.kind == OwnBackupKind::LinkToBackupThatIsALink) {
-			EXPECT_EQ(original, fileContents(userCopy.string()));
+		if (c.kind == OwnBackupKind::HardLinkOfBackup) {
+			EXPECT_EQ(1, handler().saveProject(nullptr, q(project.string()), true));
+			EXPECT_EQ(original, fileContents(project.string()));
+			EXPECT_EQ(2u, fs::hard_link_count(project));
 		}
+		else {
+			EXPECT_EQ(0, handler().saveProject(nullptr, q(project.string()), true));
+			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+			EXPECT_FALSE(handler().isModified());
+			EXPECT_TRUE(fs::is_symlink(fs::symlink_status(project)));
+			const fs::path end = c.kind == OwnBackupKind::LinkToBackupThatIsALink ? userCopy
+																				  : folder / "X.k6p.bak";
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(end)));
+			EXPECT_NE(original, fileContents(end.string()));
+			EXPECT_GT(fs::file_size(end), 1000u);
+		}
+		std::vector<std::string> entries = entriesOf(folder.string());
+		EXPECT_EQ((std::vector<std::string>{ "X.k6p", "X.k6p.bak", "mine" }), entries) << "no backup left";
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
 		EXPECT_TRUE(handler().closeProject(nullptr));
 		handler().loadProject(nullptr, q(project.string()), false);
 		EXPECT_TRUE(handler().isValid());
@@ -3111,4 +3136,40 @@ TEST_F(KorProjectHandlerTest, ASaveRefusedForAHardLinkWritesNothing) {
 			EXPECT_TRUE(handler().closeProject(nullptr));
 		}
 	}
+}
+
+
+/*! A backup copy under way never stands at a backup name: a copy of half its bytes (a save killed
+	then) is under a temporary name only, and the whole copy takes the name. */
+TEST(KorFileCopy, ABackupCopyUnderWayIsAtNoBackupName) {
+	KorvinaTest::ScratchDir dir;
+	const std::string source = dir.path("source");
+	ASSERT_EQ(0, ::mkfifo(source.c_str(), 0600));
+	const QString backup = QString::fromStdString(dir.path("Wall1D.bak"));
+	const std::string half(200000, 'a');
+	bool ok = false;
+	QString made;
+	QString reason;
+	std::thread copier([&]() { ok = KorFileCopy::makeNewBackup(QString::fromStdString(source), backup, made, reason); });
+	const int fd = ::open(source.c_str(), O_WRONLY);
+	ASSERT_GE(fd, 0);
+	ASSERT_EQ(ssize_t(half.size()), ::write(fd, half.data(), half.size()));
+	// until the copy holds bytes
+	bool copying = false;
+	for (int i = 0; i < 500 && !copying; ++i) {
+		for (const fs::directory_entry & e : fs::directory_iterator(dir.str()))
+			copying = copying || (e.path().filename() != "source" && fs::is_regular_file(e.symlink_status()) && fs::file_size(e.path()) > 0);
+		if (!copying)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	EXPECT_TRUE(copying);
+	EXPECT_FALSE(fs::exists(fs::symlink_status(backup.toStdString()))) << "a partial copy stands at the backup name";
+	ASSERT_EQ(ssize_t(half.size()), ::write(fd, half.data(), half.size()));
+	::close(fd);
+	copier.join();
+	EXPECT_TRUE(ok) << reason.toStdString();
+	EXPECT_EQ(backup, made);
+	EXPECT_EQ(half + half, fileContents(backup.toStdString()));
+	std::vector<std::string> entries = entriesOf(dir.str());
+	EXPECT_EQ((std::vector<std::string>{ "Wall1D.bak", "source" }), entries) << "no temporary is left";
 }
