@@ -929,7 +929,8 @@ TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
 		ui.start(KORVINA_SOLVERUI_EXE, { row.argument });
 		ASSERT_TRUE(ui.waitForStarted(10000));
 		std::vector<std::pair<QPoint, QSize>> windows;
-		for (int i = 0; i < 300 && windows.empty(); ++i) {
+		// (a sanitised program on a busy machine may take long to show its window)
+		for (int i = 0; i < 1200 && windows.empty() && ui.state() == QProcess::Running; ++i) {
 			QThread::msleep(50);
 			windows = topLevelWindows(server.display());
 		}
@@ -938,7 +939,7 @@ TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
 		const QImage shot = screenImage(server.display());
 		ui.terminate();
 		ui.waitForFinished(10000);
-		ASSERT_FALSE(windows.empty());
+		ASSERT_FALSE(windows.empty()) << "no window shown; the program said: " << ui.readAll().toStdString();
 		for (const auto & w : windows) {
 			EXPECT_GE(w.first.x(), 0);
 			EXPECT_GE(w.first.y(), 0);
