@@ -13,6 +13,8 @@
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include "KorStaleTemporaries.h"
+
 namespace {
 
 /*! True when no symbolic link stands at the name. */
@@ -84,8 +86,8 @@ bool KorFileCopy::copyNewFile(const QString & source, const QString & destinatio
 
 bool KorFileCopy::replaceByCopy(const QString & source, const QString & target, QString & why, bool & copyFailed) {
 	const ZEK::Path targetPath(target.toStdString());
-	// what a copy killed before its commit left goes first
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(targetPath);
+	// what a copy killed before its commit left goes first (a copy of source, as this one)
+	KorStaleTemporaries::removeOf(target, KorStaleTemporaries::copyOf(source));
 	// as the program's own file: a link at the name is replaced, never written through
 	ZEK::SafeFileReplacement replacement(targetPath, true);
 	copyFailed = !copyNewFile(source, QString::fromStdString(replacement.temporaryPath().str()), why);
@@ -149,6 +151,31 @@ bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, 
 	::unlink(temporaryName.constData());
 	reason = tr("Cannot create backup file '%1': %2.").arg(backup, tr("every name for it is taken"));
 	return false;
+}
+
+
+bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup,
+	bool replace, QString & reason)
+{
+	const QString temporary = QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
+		ZEK::Path(backup.toStdString()), ".tmp" + std::to_string(static_cast<long long>(::getpid()))).str());
+	QString why;
+	if (!copyNewFile(source, temporary, why, &contents)) {
+		reason = tr("Cannot create backup file '%1': %2.").arg(backup, why);
+		return false;
+	}
+	const QByteArray temporaryName = QFile::encodeName(temporary);
+	const QByteArray backupName = QFile::encodeName(backup);
+	// rename() replaces the older backup in one step; link() takes the name only where none is
+	const int result = replace ? ::rename(temporaryName.constData(), backupName.constData())
+							   : ::link(temporaryName.constData(), backupName.constData());
+	const int error = errno;
+	::unlink(temporaryName.constData());
+	if (result != 0) {
+		reason = tr("Cannot create backup file '%1': %2.").arg(backup, QString::fromLocal8Bit(std::strerror(error)));
+		return false;
+	}
+	return true;
 }
 
 

@@ -42,6 +42,7 @@
 #include "KorReasonDialog.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
+#include "KorStaleTemporaries.h"
 
 namespace {
 
@@ -645,6 +646,8 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	// was opened by writes the file its link names); so is one at the project's own name that the
 	// user chose again although it names another file now
 	const bool replaceLink = QFileInfo(name).isSymLink() && (!ownName || !changed.isEmpty());
+	// the project file of another project that the user agreed to replace (Save As)
+	const bool replacedProject = !ownName && QFileInfo(name).isFile();
 	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
@@ -664,7 +667,7 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	}
 	// the project file is saved; the project counts as saved only with its sketch settings
 	QString sketchReason;
-	const bool sketchWritten = writeSketchSettings(name, sketchReason);
+	const bool sketchWritten = writeSketchSettings(name, sketchReason, replacedProject);
 	m_modified = !sketchWritten;
 	emit updateActions();
 	if (addToRecentList)
@@ -681,12 +684,31 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 }
 
 
-bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QString & reason) {
+bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QString & reason, bool replacedProject) {
 	reason.clear();
 	if (KorSettings::instance() == nullptr)
 		return true;
 	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	// the sketch settings of a replaced project go with its file (the new ones replace them when
+	// there are any): a link there goes, the file it names stays; a file of other contents stays
+	if (replacedProject && report.m_sketchSettings2D.empty()
+		&& KorReportSettings::sketchFileOwnerBeside(projectFileName).isEmpty())
+	{
+		const QFileInfo sketch(sketchFile);
+		QFile file(sketchFile);
+		const bool sketchSettings = sketch.isSymLink()
+			|| (sketch.isFile() && file.open(QIODevice::ReadOnly)
+				&& KorStaleTemporaries::beginsWithElement(file.read(64 * 1024), "KorvinaProjectReportSketchSettings"));
+		file.close();
+		if (sketchSettings && !QFile::remove(sketchFile)) {
+			reason = tr("Cannot remove the report sketch settings file '%1' of the replaced project: %2.")
+				.arg(QDir::toNativeSeparators(sketchFile), file.errorString());
+			postError(reason, "[KorProjectHandler::saveProject]");
+			return false;
+		}
+		return true;
+	}
 	// the sketch file name of a project file without the suffix is that of the project file with it
 	// beside: its sketch settings are never replaced by this project's
 	const QString owner = KorReportSettings::sketchFileOwnerBeside(projectFileName);
@@ -1219,11 +1241,11 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		return false;
 	}
 
-	// what a writer killed before its commit left for the file (and for its backup, made so by
-	// earlier versions) goes first
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
+	// what a writer killed before its commit left for the file (a cut project text) and for its
+	// backup (a cut copy of the file as it is) goes first; a user's file of such a name stays
+	KorStaleTemporaries::removeOf(fileName, KorStaleTemporaries::xmlWithRoot("KorvinaProject"));
 	const QString backupName = fileName + ".bak";
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
+	KorStaleTemporaries::removeOf(backupName, KorStaleTemporaries::copyOf(fileName));
 	// a file with other hard links is refused by the writer: then nothing (no backup) is written
 	struct stat target;
 	if (::stat(QFile::encodeName(fileName).constData(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
