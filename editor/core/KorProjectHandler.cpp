@@ -828,7 +828,7 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
 	// what a save of a process killed before its rename left there goes first, also the temporary
 	// file the writer of that new file makes beside it (a kill inside its commit): a running
-	// process's file is its own
+	// process's file is its own, and a file that holds no project text is the user's
 	const QRegularExpression leftover("^\\." + QRegularExpression::escape(stem) + "\\.new(\\d+)(\\.\\d+)?(\\.tmp(\\d+))?$");
 	const auto gone = [](const QString & number) {
 		const long pid = number.toLong();
@@ -840,7 +840,15 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 		if (!match.hasMatch() || !gone(match.captured(1)) || (match.capturedLength(4) > 0 && !gone(match.captured(4))))
 			continue;
 		const QFileInfo left(info.absolutePath() + "/" + entry);
-		if (left.isFile() && !left.isSymLink())
+		if (!left.isFile() || left.isSymLink())
+			continue;
+		// only what a save leaves there, a (cut) project text: a user's file of such a name stays
+		QFile file(left.absoluteFilePath());
+		if (!file.open(QIODevice::ReadOnly))
+			continue;
+		const bool projectText = KorStaleTemporaries::xmlWithRoot("KorvinaProject")(file.read(64 * 1024));
+		file.close();
+		if (projectText)
 			QFile::remove(left.absoluteFilePath());
 	}
 	QString temporary;

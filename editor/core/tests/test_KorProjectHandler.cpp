@@ -3101,9 +3101,14 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 		".New.k6p.new" + livePid + ".tmp" + livePid, ".New.k6p.new" + deadPid + ".tmp" + deadPid + ".txt" };
 	for (const std::string & name : kept)
 		m_dir.write("n/" + name, "kept");
+	// a cut project text, as a save killed on its way leaves it; a file of the user's of such a name stays
+	const std::string cut = fileContents(source).substr(0, 200);
 	for (const std::string & name : { ".New.k6p.new" + deadPid, ".New.k6p.new" + deadPid + ".1",
 		".New.k6p.new" + deadPid + ".tmp" + deadPid, ".New.k6p.new" + deadPid + ".2.tmp" + deadPid })
-		m_dir.write("n/" + name, "cut");
+		m_dir.write("n/" + name, cut);
+	const std::vector<std::string> users = { ".New.k6p.new" + deadPid + ".3", ".New.k6p.new" + deadPid + ".tmp" + deadPid + "5" };
+	for (const std::string & name : users)
+		m_dir.write("n/" + name, "my notes\n");
 	handler().loadProject(nullptr, q(source), false);
 	ASSERT_TRUE(handler().isValid());
 	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
@@ -3112,6 +3117,7 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 	ASSERT_EQ(0, handler().saveProjectAs(nullptr));
 
 	std::vector<std::string> expected = kept;
+	expected.insert(expected.end(), users.begin(), users.end());
 	expected.push_back("New.k6p");
 	std::sort(expected.begin(), expected.end());
 	std::vector<std::string> entries;
@@ -3119,6 +3125,8 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 		if (entry != "New.rps")
 			entries.push_back(entry);
 	EXPECT_EQ(expected, entries);
+	for (const std::string & name : users)
+		EXPECT_EQ("my notes\n", fileContents(m_dir.path("n/" + name))) << name;
 	EXPECT_TRUE(handler().closeProject(nullptr));
 }
 
