@@ -60,6 +60,19 @@ public:
 		the file '%1' from its backup '%2': <the system's reason>." in reason; the link stays. */
 	static bool separateFromBackup(const QString & fileName, const QString & backup, QString & reason);
 
+	/*! Device and inode of a regular file at a name, to remove a file the program made only while
+		its name still names it. */
+	struct Identity {
+		unsigned long long	m_device = 0;
+		unsigned long long	m_inode = 0;
+		bool				m_known = false;
+	};
+	/*! The identity of the regular file at the name (unknown for none, a link or anything else). */
+	static Identity identityOf(const QString & fileName);
+	/*! Removes the file at the name only while it is the file of identity: a file another program
+		put at the name meanwhile stays. True when it was removed. */
+	static bool removeIfStill(const QString & fileName, const Identity & identity);
+
 private:
 	/*! Replaces target by a complete copy of source through a temporary file beside it (a link or a
 		hard link at target is replaced, never written through); false with the copy's or the

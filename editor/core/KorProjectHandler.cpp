@@ -830,10 +830,12 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 	// file the writer of that new file makes beside it (a kill inside its commit): a running
 	// process's file is its own, and a file that holds no project text is the user's
 	const QRegularExpression leftover("^\\." + QRegularExpression::escape(stem) + "\\.new(\\d+)(\\.\\d+)?(\\.tmp(\\d+))?$");
+	// (one of this process's number is an earlier process's that had it: nothing of this one is on
+	// its way there while it begins to save)
 	const auto gone = [](const QString & number) {
 		const long pid = number.toLong();
-		return pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0
-			&& errno == ESRCH;
+		return pid > 0 && (pid == QCoreApplication::applicationPid() || (::kill(static_cast<pid_t>(pid), 0) != 0
+			&& errno == ESRCH));
 	};
 	for (const QString & entry : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
 		const QRegularExpressionMatch match = leftover.match(entry);
@@ -1265,10 +1267,12 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	// (an older backup, a copy the user keeps, a project saved under that name) stays as it is,
 	// and only the file made here is removed again
 	QString backupMade;
+	KorFileCopy::Identity backupIdentity;
 	if (QFileInfo::exists(fileName)) {
 		QString why;
 		if (!KorFileCopy::makeNewBackup(fileName, backupName, backupMade, why))
 			postError(why, FUNC_ID);
+		backupIdentity = KorFileCopy::identityOf(backupMade);
 	}
 
 	// the references as they were, for a save that fails after they were rewritten
@@ -1289,8 +1293,9 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		m_projectFileName = fileName;
 		rememberProjectFile(fileName, true);
 		m_lastReadTime = QFileInfo(fileName).lastModified();
+		// only the file made here: one that another program put at its name meanwhile stays
 		if (!backupMade.isEmpty())
-			QFile::remove(backupMade);
+			KorFileCopy::removeIfStill(backupMade, backupIdentity);
 		return true;
 	}
 	catch (ZEK::Exception & ex) {
@@ -1305,7 +1310,7 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	}
 	// the old file is intact: the backup made for this save goes again
 	if (!backupMade.isEmpty())
-		QFile::remove(backupMade);
+		KorFileCopy::removeIfStill(backupMade, backupIdentity);
 	// the project still belongs to its old file: its references must still be relative to that
 	restorePaths();
 	return false;

@@ -435,6 +435,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		postError(why, FUNC_ID);
 		return false;
 	}
+	const KorFileCopy::Identity backupIdentity = KorFileCopy::identityOf(backup);
 
 	try {
 		target.commit(FUNC_ID);
@@ -445,7 +446,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		postError(tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName), FUNC_ID);
 		// a backup made new for this write goes again: the old file records none of that name
 		if (!backup.isEmpty() && !replaceBackup)
-			QFile::remove(backup);
+			KorFileCopy::removeIfStill(backup, backupIdentity);
 		return false;
 	}
 	return true;

@@ -17,11 +17,13 @@
 
 namespace {
 
-/*! True for the number of a process that no longer runs (never this one; one of another user
-	still runs). */
+/*! True for the number of a process that no longer runs (one of another user still runs). This
+	process's own number counts too: a file of it is an earlier process's that had the same number
+	(where every start gets the same one, in a container), since nothing of this process is on its
+	way for the file while it begins to write it. */
 bool processGone(long pid) {
-	return pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0
-		&& errno == ESRCH;
+	return pid > 0 && (pid == QCoreApplication::applicationPid()
+		|| (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
 }
 
 } // namespace

@@ -17,8 +17,9 @@ public:
 	typedef std::function<bool(const QByteArray &)> OwnBytes;
 
 	/*! Removes the regular files beside target named as a temporary file for it of a process no
-		longer running whose bytes ownBytes accepts. Links, folders, the files of running processes
-		and every other file stay. */
+		longer running (or of this process's number: called as a write of target begins) whose bytes
+		ownBytes accepts. Links, folders, the files of other running processes and every other file
+		stay. */
 	static void removeOf(const QString & target, const OwnBytes & ownBytes);
 
 	/*! Accepts the bytes of a copy of the file, complete or cut short (none too): the temporary

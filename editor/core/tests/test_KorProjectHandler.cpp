@@ -1459,26 +1459,40 @@ TEST_F(KorProjectHandlerTest, SaveRemovesLeftoversOfKilledSaves) {
 		{ "the user's notes", "cut", false, false },
 		{ "the user's other project", example.substr(0, 60) + "<!-- changed -->", true, false },
 	};
+	// this process's own number: a leftover of an earlier process that had it (every start gets the
+	// same number in a container); the save's backup is made all the same
+	const std::string ownPid = std::to_string(static_cast<long>(::getpid()));
+	// (the project file's writer takes a file at its own temporary name as its own: only the backup's here)
+	for (const std::string & pid : { deadPid, ownPid })
 	for (const std::string name : { "wall.k6p.tmp", "wall.k6p.bak.tmp" }) {
+		if (pid == ownPid && name == "wall.k6p.tmp")
+			continue;
 		for (const auto & l : leftovers) {
-			SCOPED_TRACE(name + ": " + l.name);
+			SCOPED_TRACE(name + pid + ": " + l.name);
 			const bool gone = name == "wall.k6p.tmp" ? l.goneAsText : l.goneAsCopy;
 			KorvinaTest::ScratchDir dir;
 			dir.write("wall.k6p", example);
-			dir.write(name + deadPid, l.bytes);
+			dir.write(name + pid, l.bytes);
 			dir.write(name + livePid, "kept");
 			handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
 			ASSERT_TRUE(handler().isValid());
 			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			KorvinaTest::MessageRecorder recorder;
 			ASSERT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
 			std::vector<std::string> expected = { "wall.k6p", name + livePid };
 			if (!gone)
-				expected.push_back(name + deadPid);
+				expected.push_back(name + pid);
 			std::sort(expected.begin(), expected.end());
 			EXPECT_EQ(expected, entriesOf(dir.str()));
 			EXPECT_EQ("kept", fileContents(dir.path(name + livePid)));
 			if (!gone) {
-				EXPECT_EQ(l.bytes, fileContents(dir.path(name + deadPid)));
+				EXPECT_EQ(l.bytes, fileContents(dir.path(name + pid)));
+			}
+			// a backup was made (and removed again), unless a user's file is in the way of its copy
+			const bool backupBlocked = !gone && name == "wall.k6p.bak.tmp" && pid == ownPid;
+			EXPECT_EQ(backupBlocked, recorder.find(ZEK::MessageType::Error, "Cannot create backup file") != nullptr);
+			if (backupBlocked) {
+				EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "is in the way"));
 			}
 			EXPECT_TRUE(handler().closeProject(nullptr));
 		}
@@ -3292,4 +3306,25 @@ TEST(KorFileCopy, ABackupCopyUnderWayIsAtNoBackupName) {
 	EXPECT_EQ(half + half, fileContents(backup.toStdString()));
 	std::vector<std::string> entries = entriesOf(dir.str());
 	EXPECT_EQ((std::vector<std::string>{ "Wall1D.bak", "source" }), entries) << "no temporary is left";
+}
+
+
+/*! The backup a save made is removed only while its name still names that file: a file another
+	program put at the name meanwhile (a sync client bringing the user's copy) stays. */
+TEST(KorFileCopy, TheBackupMadeIsRemovedOnlyWhileItIsAtItsName) {
+	KorvinaTest::ScratchDir dir;
+	const QString backup = QString::fromStdString(dir.path("Wall1D.bak"));
+	dir.write("Wall1D.bak", "the save's backup");
+	const KorFileCopy::Identity made = KorFileCopy::identityOf(backup);
+	ASSERT_TRUE(made.m_known);
+	dir.write("theirs", "the user's copy from another machine");
+	ASSERT_EQ(0, ::rename(dir.path("theirs").c_str(), dir.path("Wall1D.bak").c_str()));
+
+	EXPECT_FALSE(KorFileCopy::removeIfStill(backup, made));
+	EXPECT_EQ("the user's copy from another machine", fileContents(dir.path("Wall1D.bak")));
+
+	const KorFileCopy::Identity now = KorFileCopy::identityOf(backup);
+	EXPECT_TRUE(KorFileCopy::removeIfStill(backup, now));
+	EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path("Wall1D.bak"))));
+	EXPECT_FALSE(KorFileCopy::removeIfStill(backup, now)) << "nothing there";
 }
