@@ -1251,14 +1251,22 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		return false;
 	}
 
+	// the folder is taken once, as it is now: a folder link changed while the project is written
+	// sends no later step of the save (the backup, the writer, the removal of the backup) to
+	// another folder; the user is told the file by the name given
+	const QFileInfo given(fileName);
+	const QString folder = QDir(given.absolutePath()).canonicalPath();
+	const QString file = folder.isEmpty() ? fileName : folder + "/" + given.fileName();
+	const auto named = [&](QString text) { return file == fileName ? text : text.replace(file, fileName); };
+
 	// what a writer killed before its commit left for the file (a cut project text) and for its
 	// backup (a cut copy of the file as it is) goes first; a user's file of such a name stays
-	KorStaleTemporaries::removeOf(fileName, KorStaleTemporaries::xmlWithRoot("KorvinaProject"));
-	const QString backupName = fileName + ".bak";
-	KorStaleTemporaries::removeOf(backupName, KorStaleTemporaries::copyOf(fileName));
+	KorStaleTemporaries::removeOf(file, KorStaleTemporaries::xmlWithRoot("KorvinaProject"));
+	const QString backupName = file + ".bak";
+	KorStaleTemporaries::removeOf(backupName, KorStaleTemporaries::copyOf(file));
 	// a file with other hard links is refused by the writer: then nothing (no backup) is written
 	struct stat target;
-	if (::stat(QFile::encodeName(fileName).constData(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
+	if (::stat(QFile::encodeName(file).constData(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
 		why = tr("Couldn't write file '%1': the file has other hard links, which replacing it would separate.").arg(fileName);
 		postError(why, FUNC_ID);
 		return false;
@@ -1268,10 +1276,10 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	// and only the file made here is removed again
 	QString backupMade;
 	KorFileCopy::Identity backupIdentity;
-	if (QFileInfo::exists(fileName)) {
+	if (QFileInfo::exists(file)) {
 		QString why;
-		if (!KorFileCopy::makeNewBackup(fileName, backupName, backupMade, why))
-			postError(why, FUNC_ID);
+		if (!KorFileCopy::makeNewBackup(file, backupName, backupMade, why))
+			postError(named(why), FUNC_ID);
 		backupIdentity = KorFileCopy::identityOf(backupMade);
 	}
 
@@ -1289,7 +1297,7 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		relocateProjectPaths(ZEK::Path(QFileInfo(fileName).absolutePath().toStdString()));
 		const bool complete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
 		// the writer replaces the file only once the new content is complete
-		m_project->writeXML(fileName.toStdString(), complete);
+		m_project->writeXML(file.toStdString(), complete);
 		m_projectFileName = fileName;
 		rememberProjectFile(fileName, true);
 		m_lastReadTime = QFileInfo(fileName).lastModified();
@@ -1301,11 +1309,11 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
 		// the innermost cause names the file and the system's reason
-		why = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
-															   : ex.messageStack().front().m_message);
+		why = named(QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+																	 : ex.messageStack().front().m_message));
 	}
 	catch (std::exception & ex) {
-		why = QString("std::exception caught: %1").arg(ex.what());
+		why = named(QString("std::exception caught: %1").arg(ex.what()));
 		postError(why, FUNC_ID);
 	}
 	// the old file is intact: the backup made for this save goes again
