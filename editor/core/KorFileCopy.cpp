@@ -1,6 +1,7 @@
 #include "KorFileCopy.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,7 +14,15 @@
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include "KorStaleTemporaries.h"
+
 namespace {
+
+/*! True when something stands at the name. */
+bool inTheWay(const QString & name) {
+	struct stat st;
+	return ::lstat(QFile::encodeName(name).constData(), &st) == 0;
+}
 
 /*! True when no symbolic link stands at the name. */
 bool isLinkFree(const QString & name) {
@@ -21,7 +30,47 @@ bool isLinkFree(const QString & name) {
 	return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && !S_ISLNK(st.st_mode);
 }
 
+/*! Gives the complete temporary file the free name: link() takes it only where nothing is (a user's
+	file, a link or a folder stays). Where the file system has no hard links (FAT), a rename that
+	never replaces an entry does it, and where that is missing too the bytes are copied to a file
+	made new at the name. 0 on success, else the error number (EEXIST: the name is taken). */
+int takeFreeName(const QByteArray & temporary, const QByteArray & name) {
+	if (::link(temporary.constData(), name.constData()) == 0)
+		return 0;
+	if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
+		return errno;
+	if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0)
+		return 0;
+	if (errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
+		return errno;
+	QString why;
+	if (KorFileCopy::copyNewFile(QFile::decodeName(temporary), QFile::decodeName(name), why))
+		return 0;
+	struct stat st;
+	return ::lstat(name.constData(), &st) == 0 ? EEXIST : (errno != 0 ? errno : EIO);
+}
+
 } // namespace
+
+
+KorFileCopy::Identity KorFileCopy::identityOf(const QString & fileName) {
+	Identity id;
+	struct stat st;
+	if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+		id.m_device = static_cast<unsigned long long>(st.st_dev);
+		id.m_inode = static_cast<unsigned long long>(st.st_ino);
+		id.m_known = true;
+	}
+	return id;
+}
+
+
+bool KorFileCopy::removeIfStill(const QString & fileName, const Identity & identity) {
+	const Identity now = identityOf(fileName);
+	if (!identity.m_known || !now.m_known || now.m_device != identity.m_device || now.m_inode != identity.m_inode)
+		return false;
+	return ::unlink(QFile::encodeName(fileName).constData()) == 0;
+}
 
 
 bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
@@ -84,8 +133,8 @@ bool KorFileCopy::copyNewFile(const QString & source, const QString & destinatio
 
 bool KorFileCopy::replaceByCopy(const QString & source, const QString & target, QString & why, bool & copyFailed) {
 	const ZEK::Path targetPath(target.toStdString());
-	// what a copy killed before its commit left goes first
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(targetPath);
+	// what a copy killed before its commit left goes first (a copy of source, as this one)
+	KorStaleTemporaries::removeOf(target, KorStaleTemporaries::copyOf(source));
 	// as the program's own file: a link at the name is replaced, never written through
 	ZEK::SafeFileReplacement replacement(targetPath, true);
 	copyFailed = !copyNewFile(source, QString::fromStdString(replacement.temporaryPath().str()), why);
@@ -123,6 +172,10 @@ bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, 
 		ZEK::Path(backup.toStdString()), ".tmp" + std::to_string(static_cast<long long>(::getpid()))).str());
 	QString why;
 	if (!copyNewFile(source, temporary, why)) {
+		if (inTheWay(temporary)) {
+			reason = tr("Cannot create backup file '%1': its temporary file '%2' is in the way.").arg(backup, temporary);
+			return false;
+		}
 		// named as the backup it would have been: the first free name
 		QString name = backup;
 		struct stat st;
@@ -134,21 +187,48 @@ bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, 
 	const QByteArray temporaryName = QFile::encodeName(temporary);
 	for (int i = 0; i < 1000; ++i) {
 		const QString name = i == 0 ? backup : backup + "." + QString::number(i);
-		// link() takes the name only where none is (a user's file, a link or a folder stays)
-		if (::link(temporaryName.constData(), QFile::encodeName(name).constData()) == 0) {
+		// the name is taken only where none is (a user's file, a link or a folder stays)
+		const int error = takeFreeName(temporaryName, QFile::encodeName(name));
+		if (error == 0) {
 			::unlink(temporaryName.constData());
 			made = name;
 			return true;
 		}
-		if (errno == EEXIST)
+		if (error == EEXIST)
 			continue;
-		reason = tr("Cannot create backup file '%1': %2.").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+		reason = tr("Cannot create backup file '%1': %2.").arg(name, QString::fromLocal8Bit(std::strerror(error)));
 		::unlink(temporaryName.constData());
 		return false;
 	}
 	::unlink(temporaryName.constData());
 	reason = tr("Cannot create backup file '%1': %2.").arg(backup, tr("every name for it is taken"));
 	return false;
+}
+
+
+bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup,
+	bool replace, QString & reason)
+{
+	const QString temporary = QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
+		ZEK::Path(backup.toStdString()), ".tmp" + std::to_string(static_cast<long long>(::getpid()))).str());
+	QString why;
+	if (!copyNewFile(source, temporary, why, &contents)) {
+		reason = inTheWay(temporary)
+			? tr("Cannot create backup file '%1': its temporary file '%2' is in the way.").arg(backup, temporary)
+			: tr("Cannot create backup file '%1': %2.").arg(backup, why);
+		return false;
+	}
+	const QByteArray temporaryName = QFile::encodeName(temporary);
+	const QByteArray backupName = QFile::encodeName(backup);
+	// rename() replaces the older backup in one step; a free name is taken only where none is
+	const int error = replace ? (::rename(temporaryName.constData(), backupName.constData()) == 0 ? 0 : errno)
+							  : takeFreeName(temporaryName, backupName);
+	::unlink(temporaryName.constData());
+	if (error != 0) {
+		reason = tr("Cannot create backup file '%1': %2.").arg(backup, QString::fromLocal8Bit(std::strerror(error)));
+		return false;
+	}
+	return true;
 }
 
 

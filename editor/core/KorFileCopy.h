@@ -35,6 +35,15 @@ public:
 		the copy. */
 	static bool makeNewBackup(const QString & source, const QString & backup, QString & made, QString & reason);
 
+	/*! Makes backup a complete copy of contents, with the permissions of source: a new file where
+		nothing is at the name, or with replace in place of the file there (an older backup of the
+		program's own; the caller has told it so). The copy is complete under a temporary name of
+		this process before it takes the name, so that no torn copy ever bears it; a name taken
+		meanwhile stays as it is. False on failure with "Cannot create backup file '%1': <the
+		system's reason>." in reason, and nothing is left of the copy. */
+	static bool writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup, bool replace,
+		QString & reason);
+
 	/*! Makes the file at the name a file of its own, for a file the program replaces as its own: a
 		regular file with other hard links is replaced at its name by a complete copy of its bytes
 		(with its permissions), the other names keep the file. A file of one name, a link or anything
@@ -50,6 +59,19 @@ public:
 		with names beyond its backup too) stays as it is. False on failure with "Cannot separate
 		the file '%1' from its backup '%2': <the system's reason>." in reason; the link stays. */
 	static bool separateFromBackup(const QString & fileName, const QString & backup, QString & reason);
+
+	/*! Device and inode of a regular file at a name, to remove a file the program made only while
+		its name still names it. */
+	struct Identity {
+		unsigned long long	m_device = 0;
+		unsigned long long	m_inode = 0;
+		bool				m_known = false;
+	};
+	/*! The identity of the regular file at the name (unknown for none, a link or anything else). */
+	static Identity identityOf(const QString & fileName);
+	/*! Removes the file at the name only while it is the file of identity: a file another program
+		put at the name meanwhile stays. True when it was removed. */
+	static bool removeIfStill(const QString & fileName, const Identity & identity);
 
 private:
 	/*! Replaces target by a complete copy of source through a temporary file beside it (a link or a

@@ -42,6 +42,7 @@
 #include "KorReasonDialog.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
+#include "KorStaleTemporaries.h"
 
 namespace {
 
@@ -645,6 +646,8 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	// was opened by writes the file its link names); so is one at the project's own name that the
 	// user chose again although it names another file now
 	const bool replaceLink = QFileInfo(name).isSymLink() && (!ownName || !changed.isEmpty());
+	// the project file of another project that the user agreed to replace (Save As)
+	const bool replacedProject = !ownName && QFileInfo(name).isFile();
 	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
@@ -664,7 +667,7 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	}
 	// the project file is saved; the project counts as saved only with its sketch settings
 	QString sketchReason;
-	const bool sketchWritten = writeSketchSettings(name, sketchReason);
+	const bool sketchWritten = writeSketchSettings(name, sketchReason, replacedProject);
 	m_modified = !sketchWritten;
 	emit updateActions();
 	if (addToRecentList)
@@ -681,12 +684,31 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 }
 
 
-bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QString & reason) {
+bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QString & reason, bool replacedProject) {
 	reason.clear();
 	if (KorSettings::instance() == nullptr)
 		return true;
 	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
+	// the sketch settings of a replaced project go with its file (the new ones replace them when
+	// there are any): a link there goes, the file it names stays; a file of other contents stays
+	if (replacedProject && report.m_sketchSettings2D.empty()
+		&& KorReportSettings::sketchFileOwnerBeside(projectFileName).isEmpty())
+	{
+		const QFileInfo sketch(sketchFile);
+		QFile file(sketchFile);
+		const bool sketchSettings = sketch.isSymLink()
+			|| (sketch.isFile() && file.open(QIODevice::ReadOnly)
+				&& KorStaleTemporaries::beginsWithElement(file.read(64 * 1024), "KorvinaProjectReportSketchSettings"));
+		file.close();
+		if (sketchSettings && !QFile::remove(sketchFile)) {
+			reason = tr("Cannot remove the report sketch settings file '%1' of the replaced project: %2.")
+				.arg(QDir::toNativeSeparators(sketchFile), file.errorString());
+			postError(reason, "[KorProjectHandler::saveProject]");
+			return false;
+		}
+		return true;
+	}
 	// the sketch file name of a project file without the suffix is that of the project file with it
 	// beside: its sketch settings are never replaced by this project's
 	const QString owner = KorReportSettings::sketchFileOwnerBeside(projectFileName);
@@ -806,19 +828,29 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
 	// what a save of a process killed before its rename left there goes first, also the temporary
 	// file the writer of that new file makes beside it (a kill inside its commit): a running
-	// process's file is its own
+	// process's file is its own, and a file that holds no project text is the user's
 	const QRegularExpression leftover("^\\." + QRegularExpression::escape(stem) + "\\.new(\\d+)(\\.\\d+)?(\\.tmp(\\d+))?$");
+	// (one of this process's number is an earlier process's that had it: nothing of this one is on
+	// its way there while it begins to save)
 	const auto gone = [](const QString & number) {
 		const long pid = number.toLong();
-		return pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0
-			&& errno == ESRCH;
+		return pid > 0 && (pid == QCoreApplication::applicationPid() || (::kill(static_cast<pid_t>(pid), 0) != 0
+			&& errno == ESRCH));
 	};
 	for (const QString & entry : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
 		const QRegularExpressionMatch match = leftover.match(entry);
 		if (!match.hasMatch() || !gone(match.captured(1)) || (match.capturedLength(4) > 0 && !gone(match.captured(4))))
 			continue;
 		const QFileInfo left(info.absolutePath() + "/" + entry);
-		if (left.isFile() && !left.isSymLink())
+		if (!left.isFile() || left.isSymLink())
+			continue;
+		// only what a save leaves there, a (cut) project text: a user's file of such a name stays
+		QFile file(left.absoluteFilePath());
+		if (!file.open(QIODevice::ReadOnly))
+			continue;
+		const bool projectText = KorStaleTemporaries::xmlWithRoot("KorvinaProject")(file.read(64 * 1024));
+		file.close();
+		if (projectText)
 			QFile::remove(left.absoluteFilePath());
 	}
 	QString temporary;
@@ -1219,14 +1251,22 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		return false;
 	}
 
-	// what a writer killed before its commit left for the file (and for its backup, made so by
-	// earlier versions) goes first
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
-	const QString backupName = fileName + ".bak";
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(backupName.toStdString()));
+	// the folder is taken once, as it is now: a folder link changed while the project is written
+	// sends no later step of the save (the backup, the writer, the removal of the backup) to
+	// another folder; the user is told the file by the name given
+	const QFileInfo given(fileName);
+	const QString folder = QDir(given.absolutePath()).canonicalPath();
+	const QString file = folder.isEmpty() ? fileName : folder + "/" + given.fileName();
+	const auto named = [&](QString text) { return file == fileName ? text : text.replace(file, fileName); };
+
+	// what a writer killed before its commit left for the file (a cut project text) and for its
+	// backup (a cut copy of the file as it is) goes first; a user's file of such a name stays
+	KorStaleTemporaries::removeOf(file, KorStaleTemporaries::xmlWithRoot("KorvinaProject"));
+	const QString backupName = file + ".bak";
+	KorStaleTemporaries::removeOf(backupName, KorStaleTemporaries::copyOf(file));
 	// a file with other hard links is refused by the writer: then nothing (no backup) is written
 	struct stat target;
-	if (::stat(QFile::encodeName(fileName).constData(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
+	if (::stat(QFile::encodeName(file).constData(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1) {
 		why = tr("Couldn't write file '%1': the file has other hard links, which replacing it would separate.").arg(fileName);
 		postError(why, FUNC_ID);
 		return false;
@@ -1235,10 +1275,12 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	// (an older backup, a copy the user keeps, a project saved under that name) stays as it is,
 	// and only the file made here is removed again
 	QString backupMade;
-	if (QFileInfo::exists(fileName)) {
+	KorFileCopy::Identity backupIdentity;
+	if (QFileInfo::exists(file)) {
 		QString why;
-		if (!KorFileCopy::makeNewBackup(fileName, backupName, backupMade, why))
-			postError(why, FUNC_ID);
+		if (!KorFileCopy::makeNewBackup(file, backupName, backupMade, why))
+			postError(named(why), FUNC_ID);
+		backupIdentity = KorFileCopy::identityOf(backupMade);
 	}
 
 	// the references as they were, for a save that fails after they were rewritten
@@ -1255,27 +1297,28 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 		relocateProjectPaths(ZEK::Path(QFileInfo(fileName).absolutePath().toStdString()));
 		const bool complete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
 		// the writer replaces the file only once the new content is complete
-		m_project->writeXML(fileName.toStdString(), complete);
+		m_project->writeXML(file.toStdString(), complete);
 		m_projectFileName = fileName;
 		rememberProjectFile(fileName, true);
 		m_lastReadTime = QFileInfo(fileName).lastModified();
+		// only the file made here: one that another program put at its name meanwhile stays
 		if (!backupMade.isEmpty())
-			QFile::remove(backupMade);
+			KorFileCopy::removeIfStill(backupMade, backupIdentity);
 		return true;
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
 		// the innermost cause names the file and the system's reason
-		why = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
-															   : ex.messageStack().front().m_message);
+		why = named(QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+																	 : ex.messageStack().front().m_message));
 	}
 	catch (std::exception & ex) {
-		why = QString("std::exception caught: %1").arg(ex.what());
+		why = named(QString("std::exception caught: %1").arg(ex.what()));
 		postError(why, FUNC_ID);
 	}
 	// the old file is intact: the backup made for this save goes again
 	if (!backupMade.isEmpty())
-		QFile::remove(backupMade);
+		KorFileCopy::removeIfStill(backupMade, backupIdentity);
 	// the project still belongs to its old file: its references must still be relative to that
 	restorePaths();
 	return false;

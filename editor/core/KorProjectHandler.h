@@ -269,8 +269,11 @@ private:
 	/*! Writes the report sketch settings beside the project file. A damaged file found at loading
 		is first kept as its name + ".damaged" (once), so that no save replaces it unseen; then the new
 		settings take its name as a file of their own (other hard links of the damaged file keep its
-		bytes). False with the file and the reason in reason on failure. */
-	bool writeSketchSettings(const QString & projectFileName, QString & reason);
+		bytes). With replacedProject (the project file of another project was replaced) and no sketch
+		settings, that project's sketch file goes with it, so that its settings are never read as
+		this project's; a file there that holds no sketch settings stays. False with the file and
+		the reason in reason on failure. */
+	bool writeSketchSettings(const QString & projectFileName, QString & reason, bool replacedProject = false);
 	/*! Fills in the colour of every material reference without colour; true when any changed. */
 	bool completeMaterialColors();
 	void addToRecentProjects(const QString & fileName);

@@ -60,6 +60,7 @@
 #include "KorProjectHandler.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
+#include "KorStaleTemporaries.h"
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -2895,6 +2896,39 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 }
 
 
+/*! The lock an export holds for its staging folder while it runs: beside the folder, so that
+	nothing of it is packed. */
+QString exportStagingLockOf(const QString & stagingDir) {
+	return stagingDir + ".lock";
+}
+
+/*! Removes what exports killed on their way left in the folder: their staging folders whose lock
+	no running process holds (and an empty one, made just before its lock), and the temporary
+	package files of processes no longer running that hold a zip cut short. A folder of that name
+	without a lock that holds something, and every other file, stay. */
+void removeStaleExportLeftovers(const QString & folder, const QString & packageFile) {
+	KorStaleTemporaries::removeOf(packageFile, [](const QByteArray & bytes) {
+		return bytes.isEmpty() || QByteArray("PK\x03\x04").startsWith(bytes.left(4));
+	});
+	const QDir dir(folder);
+	for (const QString & name : dir.entryList(QStringList() << QString(EXPORT_STAGING_PREFIX) + "*",
+			QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+	{
+		const QString staging = dir.filePath(name);
+		const QString lockName = exportStagingLockOf(staging);
+		if (!QFileInfo::exists(lockName)) {
+			QDir().rmdir(staging);	// only when empty
+			continue;
+		}
+		QLockFile lock(lockName);
+		lock.setStaleLockTime(0);	// stale only when its process is gone
+		if (!lock.tryLock(0))
+			continue;
+		QDir(staging).removeRecursively();
+		lock.unlock();
+	}
+}
+
 bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
 	bool topFolder)
 {
@@ -2933,6 +2967,8 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 			tr("Cannot create project package '%1'.").arg(QDir::toNativeSeparators(packageFile)) + "\n" + reason);
 		return false;
 	}
+	// what exports killed on their way left there goes first
+	removeStaleExportLeftovers(packageInfo.absolutePath(), packageFile);
 	QTemporaryDir staging(packageInfo.absolutePath() + "/" + EXPORT_STAGING_PREFIX + "XXXXXX");
 	if (!staging.isValid()) {
 		Panelo::Dialogs::critical(parent, tr("Export error"),
@@ -2940,6 +2976,10 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 				staging.errorString()));
 		return false;
 	}
+	// held while the export runs: a later export removes the folder only once this process is gone
+	// (the lock goes before the folder: it is declared after it)
+	QLockFile stagingLock(exportStagingLockOf(staging.path()));
+	stagingLock.tryLock(0);
 	const QString folder = staging.path();
 	QString collectionDir = folder;
 	if (topFolder) {

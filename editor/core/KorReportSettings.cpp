@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include <sys/stat.h>
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -18,6 +21,7 @@
 
 #include "KorFileCopy.h"
 #include "KorProjectHandler.h"
+#include "KorStaleTemporaries.h"
 
 namespace {
 
@@ -194,25 +198,56 @@ int keyAttribute(const TiXmlElement * e, const char * name) {
 	declaration, comments and white space) is the sketch settings root; a cut or damaged file
 	of the program counts too. */
 bool beginsAsSketchFile(const QByteArray & text) {
-	int pos = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-	for (;;) {
-		while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
-			++pos;
-		const bool declaration = text.mid(pos, 2) == "<?";
-		if (!declaration && text.mid(pos, 4) != "<!--")
-			break;
-		const int end = text.indexOf(declaration ? "?>" : "-->", pos);
-		if (end < 0)
-			return false;
-		pos = end + (declaration ? 2 : 3);
-	}
-	const QByteArray start = QByteArray("<") + ROOT_NAME;
-	if (text.mid(pos, start.size()) != start)
+	return KorStaleTemporaries::beginsWithElement(text, ROOT_NAME);
+}
+
+/*! The element of a sketch settings file that records the backup its writer kept of the file
+	before: the backup's name in the folder, its size and its SHA-256. The backup at that name is
+	the program's own only while it still has that size and hash: any other file there (a user's
+	copy, one the user changed) is never replaced. */
+const char * const BACKUP_RECORD = "Backup";
+
+/*! The record of the kept backup that the sketch settings text holds (empty name when none). */
+struct BackupRecord {
+	QString		m_name;
+	qint64		m_size = -1;
+	QByteArray	m_hash;
+};
+
+QByteArray sha256Of(const QByteArray & bytes) {
+	return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+BackupRecord backupRecordOf(const QByteArray & text) {
+	BackupRecord record;
+	TiXmlDocument doc;
+	doc.Parse(text.constData(), nullptr, TIXML_ENCODING_UTF8);
+	const TiXmlElement * root = doc.Error() ? nullptr : doc.RootElement();
+	const TiXmlElement * e = root == nullptr || root->ValueStr() != ROOT_NAME ? nullptr : root->FirstChildElement(BACKUP_RECORD);
+	if (e == nullptr || e->Attribute("file") == nullptr || e->Attribute("size") == nullptr || e->Attribute("sha256") == nullptr)
+		return record;
+	bool ok = false;
+	record.m_size = QByteArray(e->Attribute("size")).toLongLong(&ok);
+	const QString name = QString::fromUtf8(e->Attribute("file"));
+	// a name in the folder of the file only
+	if (!ok || name.isEmpty() || name.contains('/') || name == "." || name == "..")
+		return BackupRecord();
+	record.m_name = name;
+	record.m_hash = QByteArray(e->Attribute("sha256")).toLower();
+	return record;
+}
+
+/*! True when the file at the name is the backup the record describes: a regular file (no link)
+	of the recorded name, size and hash. */
+bool isRecordedBackup(const QString & name, const BackupRecord & record) {
+	struct stat st;
+	if (record.m_name.isEmpty() || QFileInfo(name).fileName() != record.m_name
+		|| ::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != record.m_size)
+	{
 		return false;
-	// the name ends there (a file cut right after it is the program's too)
-	const int next = pos + start.size();
-	return next >= text.size() || std::isspace(static_cast<unsigned char>(text[next])) || text[next] == '>'
-		|| text[next] == '/';
+	}
+	QFile file(name);
+	return file.open(QIODevice::ReadOnly) && sha256Of(file.readAll()) == record.m_hash;
 }
 
 /*! The project file a sketch settings file belongs to: the one of its name beside it. */
@@ -321,10 +356,59 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		entry.second.writeXML(e);
 	}
 
+	// what a writer killed before its commit left for the file (a cut sketch text, or a cut copy
+	// of the file as it is) goes first; a user's file of such a name stays
+	KorStaleTemporaries::removeOf(fileName, [fileName](const QByteArray & bytes) {
+		return KorStaleTemporaries::xmlWithRoot(ROOT_NAME)(bytes) || KorStaleTemporaries::copyOf(fileName)(bytes);
+	});
+	const KorStaleTemporaries::OwnBytes copyOfFile = KorStaleTemporaries::copyOf(fileName);
+	KorStaleTemporaries::removeOf(fileName + ".bak", copyOfFile);
+
+	// the backup keeps the old file at "<name>.bak", or at the first of "<name>.bak.1", ".2", ... that
+	// is free when a file of the user's stands there: only the program's own backup, the one the
+	// old file records, is replaced; the new file records the backup kept now
+	QByteArray old;
+	QString backup;
+	bool replaceBackup = false;
+	// (only a file is read: a FIFO or a folder at the name is refused by the writer)
+	if (backupOldFile && QFileInfo(fileName).isFile()) {
+		QFile oldFile(fileName);
+		if (!oldFile.open(QIODevice::ReadOnly)) {
+			why = tr("Cannot create backup file '%1': %2.").arg(fileName + ".bak", oldFile.errorString());
+			postError(why, FUNC_ID);
+			return false;
+		}
+		old = oldFile.readAll();
+		oldFile.close();
+		// the old backup is a copy of the old file's own backup, also when the old file is one of
+		// the program's left cut: then no record is read and nothing at the names is replaced
+		const BackupRecord record = backupRecordOf(old);
+		for (int i = 0; i < 1000 && backup.isEmpty(); ++i) {
+			const QString name = fileName + ".bak" + (i == 0 ? QString() : "." + QString::number(i));
+			struct stat st;
+			if (::lstat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT)
+				backup = name;
+			else if (isRecordedBackup(name, record)) {
+				backup = name;
+				replaceBackup = true;
+			}
+		}
+		if (backup.isEmpty()) {
+			why = tr("Cannot create backup file '%1': %2.").arg(fileName + ".bak", tr("every name for it is taken"));
+			postError(why, FUNC_ID);
+			return false;
+		}
+		if (backup != fileName + ".bak")
+			KorStaleTemporaries::removeOf(backup, copyOfFile);
+		TiXmlElement * e = new TiXmlElement(BACKUP_RECORD);
+		root->LinkEndChild(e);
+		e->SetAttribute("file", QFileInfo(backup).fileName().toUtf8().constData());
+		e->SetAttribute("size", QByteArray::number(old.size()).constData());
+		e->SetAttribute("sha256", sha256Of(old).constData());
+	}
+
 	// the new text is complete in its temporary file (a write-protected or a full target is refused
-	// there) before the backup is replaced and the old file goes
-	// what a writer killed before its commit left for the file and its backup goes first
-	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(fileName.toStdString()));
+	// there) before the backup is made and the old file goes
 	// a link at the name is followed to the sketch settings file it names; one to a file of other
 	// contents (a user's text) is replaced by the program's own file, and that file stays as it is
 	ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()), linksToForeignFile(fileName));
@@ -332,7 +416,11 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		TiXmlPrinter printer;
 		doc.Accept(&printer);
 		// TinyXML's SaveFile misses a failed last flush: the text is written through checked writes
-		target.open(FUNC_ID).write(printer.CStr(), static_cast<std::streamsize>(printer.Size()));
+		std::ostream & out = target.open(FUNC_ID);
+		out.write(printer.CStr(), static_cast<std::streamsize>(printer.Size()));
+		// a full disk shows here, before the backup is touched (commit() throws with the reason)
+		if (!out.flush())
+			target.commit(FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
@@ -341,15 +429,13 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		return false;
 	}
 
-	if (backupOldFile && QFileInfo::exists(fileName)) {
-		const QString backup = fileName + ".bak";
-		// the backup replaces the old one only when complete, so that no torn backup is ever left and
-		// the old one is never lost first; a link at its name is replaced, never written into
-		if (!KorFileCopy::replaceBackup(fileName, backup, why)) {
-			postError(why, FUNC_ID);
-			return false;
-		}
+	// the backup bears its name only when complete: no torn backup is ever left, and the program's
+	// own older one is never lost first
+	if (!backup.isEmpty() && !KorFileCopy::writeBackupAt(fileName, old, backup, replaceBackup, why)) {
+		postError(why, FUNC_ID);
+		return false;
 	}
+	const KorFileCopy::Identity backupIdentity = KorFileCopy::identityOf(backup);
 
 	try {
 		target.commit(FUNC_ID);
@@ -358,6 +444,9 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		ex.writeMessageStack();
 		why = innermostMessage(ex);
 		postError(tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName), FUNC_ID);
+		// a backup made new for this write goes again: the old file records none of that name
+		if (!backup.isEmpty() && !replaceBackup)
+			KorFileCopy::removeIfStill(backup, backupIdentity);
 		return false;
 	}
 	return true;

@@ -61,8 +61,11 @@ public:
 	/*! Replaces the sketch settings by the file's. False (map unchanged) when the file is missing
 		or has no root; throws ZEK::Exception on malformed contents, leaving the map unchanged. */
 	bool readSketch2D(const QString & fileName);
-	/*! Writes the sketch settings, keeping the previous file as fileName + ".bak". Nothing is
-		written when there are none. False (logged) on failure, the file and the system's reason
+	/*! Writes the sketch settings, keeping the previous file as fileName + ".bak", or at the first
+		free one of ".bak.1", ".bak.2", ... when a file the program did not keep stands at that name:
+		the file records the backup it kept (name, size, SHA-256), and only that one is replaced by
+		the next write; whatever else is at the names (a user's copy, a link, a folder) stays as it
+		is. Nothing is written when there are none. False (logged) on failure, the file and the system's reason
 		in reason when given; the old file and its backup stay as they were. Without backupOldFile
 		(the old file is kept elsewhere) the backup stays as it is. A symbolic link at the name is
 		followed to the sketch settings file it names; a link to a file that holds no sketch

@@ -323,11 +323,17 @@ std::map<std::string, std::string> folderBesides(const fs::path & folder, const 
 /*! A plain save (and the close road answering Save) writes the file opened and nothing else of the
 	folder: a file at the name of its transient backup (the user's copy, a project saved under that
 	name) keeps its bytes on success and on failure, and the sketch settings file of another project
-	file beside (the one with the suffix) is neither read nor written for a project without it. */
+	file beside (the one with the suffix) is neither read nor written for a project without it. The
+	project's own sketch settings file is written with its kept backup at a free name (a user's file
+	at "<name>.rps.bak" stays), and the user's files named like the temporary files of a killed save
+	stay too. */
 TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
 	const std::string example = fileContents((fs::path(EXAMPLE_DIR) / "Wall1D.k6p").string());
 	const std::string otherSketch = sketchFileBytes(7);
 	ASSERT_FALSE(otherSketch.empty());
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
 	const struct {
 		const char *	name;
 		const char *	opened;
@@ -337,6 +343,7 @@ TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
 		const char *	box;			// part of the box the save shows, none when empty
 		const char *	leftBackup;		// the backup a failed save leaves with the old bytes, none when empty
 		const char *	linkTo;			// the opened name is a link to this file of the folder, none when empty
+		const char *	sketchKeptAt = "";	// the project's own sketch file (beside) is written, the old one kept there
 	} cases[] = {
 		{ "the user's copy at the backup name", "Wall1D", { { "Wall1D.bak", "my older version, kept by hand\n" } },
 			false, false, "", "", "" },
@@ -354,6 +361,15 @@ TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
 			"belongs to the project file '", "", "" },
 		{ "a link to the backup name", "Wall1D", {}, false, false, "", "", "Wall1D.bak" },
 		{ "a link to the backup name, a full disk", "Wall1D", {}, false, true, "File too large", "", "Wall1D.bak" },
+		{ "the user's files named like temporaries of a killed save", "Wall1D",
+			{ { "Wall1D.bak.tmp" + deadPid, "my notes\n" }, { "Wall1D.tmp" + deadPid, "mine\n" } }, false, false, "", "", "" },
+		{ "the user's copy at the sketch backup name", "Wall1D.k6p",
+			{ { "Wall1D.rps", otherSketch }, { "Wall1D.rps.bak", "my sketch settings, kept by hand\n" } }, true, false,
+			"", "", "", "Wall1D.rps.bak.1" },
+		{ "the user's files named like temporaries of the sketch file", "Wall1D.k6p",
+			{ { "Wall1D.rps", otherSketch }, { "Wall1D.rps.tmp" + deadPid, "my notes\n" },
+			  { "Wall1D.rps.bak.tmp" + deadPid, "mine\n" }, { "Wall1D.k6p.bak.tmp" + deadPid, "mine too\n" } },
+			true, false, "", "", "", "Wall1D.rps.bak" },
 	};
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
 		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Save; };
@@ -375,8 +391,9 @@ TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
 
 			handler().loadProject(nullptr, q(file), false);
 			ASSERT_TRUE(handler().isValid());
-			EXPECT_TRUE(settings().m_reportSettings->m_sketchSettings2D.empty())
-				<< "another project's sketch settings were read";
+			const bool ownSketch = *c.sketchKeptAt != '\0';
+			EXPECT_EQ(ownSketch, !settings().m_reportSettings->m_sketchSettings2D.empty())
+				<< "another project's sketch settings were read, or the project's own not";
 			if (c.sketchChanged)
 				settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
 			// longer than the file read: the backup fits below the size limit, the new file does not
@@ -395,6 +412,12 @@ TEST_F(KorProjectHandlerTest, APlainSaveLeavesEveryOtherFileOfTheFolderAsItIs) {
 			std::map<std::string, std::string> expected = before;
 			if (*c.leftBackup != '\0')
 				expected[c.leftBackup] = example;
+			if (ownSketch) {
+				const std::string sketch = KorReportSettings::sketchFileName(q(c.opened)).toStdString();
+				expected[c.sketchKeptAt] = before.at(sketch);
+				expected[sketch] = fileContents((folder / sketch).string());
+				EXPECT_NE(before.at(sketch), expected[sketch]);
+			}
 			if (*c.linkTo != '\0') {
 				// written through: the link stays, the file it names holds the project
 				EXPECT_TRUE(fs::is_symlink(file));
@@ -1229,7 +1252,7 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 /*! The project file is saved but its report sketch settings cannot be: the user is told which file
 	and why, the project stays modified, the old sketch file and its backup keep their bytes. */
 TEST_F(KorProjectHandlerTest, SketchSettingsThatCannotBeWrittenKeepTheProjectModified) {
-	enum Blocker { ProtectedFile, ProtectedBackup, FolderAsBackup };
+	enum Blocker { ProtectedFile };
 	const struct {
 		const char *	name;
 		Blocker			blocker;
@@ -1237,8 +1260,6 @@ TEST_F(KorProjectHandlerTest, SketchSettingsThatCannotBeWrittenKeepTheProjectMod
 		const char *	reason;
 	} cases[] = {
 		{ "write-protected sketch file", ProtectedFile, "wall.rps", "write-protected" },
-		{ "write-protected backup", ProtectedBackup, "wall.rps.bak", "write-protected" },
-		{ "a folder in place of the backup", FolderAsBackup, "wall.rps.bak", "Couldn't write file" },
 	};
 	const std::string source = copyExample("source");
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
@@ -1259,12 +1280,6 @@ TEST_F(KorProjectHandlerTest, SketchSettingsThatCannotBeWrittenKeepTheProjectMod
 		std::ofstream((folder / "wall.rps.bak").string(), std::ios::binary) << "old backup";
 		if (c.blocker == ProtectedFile)
 			fs::permissions(sketch, readOnly);
-		if (c.blocker == ProtectedBackup)
-			fs::permissions(folder / "wall.rps.bak", readOnly);
-		if (c.blocker == FolderAsBackup) {
-			fs::remove(folder / "wall.rps.bak");
-			fs::create_directories(folder / "wall.rps.bak");
-		}
 
 		PLANO::ConstructionViewSettings changed;
 		changed.m_measurementChains.resize(1);
@@ -1287,9 +1302,8 @@ TEST_F(KorProjectHandlerTest, SketchSettingsThatCannotBeWrittenKeepTheProjectMod
 		EXPECT_GE(recorder.count(ZEK::MessageType::Error), 1);
 		EXPECT_EQ(q(project), handler().projectFile());
 		EXPECT_EQ(oldSketch, fileContents(sketch));
-		if (c.blocker != FolderAsBackup) {
-			EXPECT_EQ("old backup", fileContents((folder / "wall.rps.bak").string()));
-		}
+		EXPECT_EQ("old backup", fileContents((folder / "wall.rps.bak").string()));
+		EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.rps", "wall.rps.bak" }), entriesOf(folder.string()));
 		EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(4, 1));
 
 		// closing asks again and may still discard the changes
@@ -1361,7 +1375,9 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileOpensWithDefaultsAndIsKept) {
 		settings().m_reportSettings->setSketch2D(4, 1, PLANO::ConstructionViewSettings());
 		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
 		EXPECT_EQ(c.bytes, fileContents(sketch + ".damaged"));
-		EXPECT_EQ(firstSaved, fileContents(sketch + ".bak"));
+		// the backup written by hand is no backup of the program's: it stays, the program keeps its own beside
+		EXPECT_EQ("good backup", fileContents(sketch + ".bak"));
+		EXPECT_EQ(firstSaved, fileContents(sketch + ".bak.1"));
 		EXPECT_FALSE(handler().isModified());
 		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
 
@@ -1421,26 +1437,66 @@ TEST_F(KorProjectHandlerTest, EarlierDamagedCopiesStay) {
 }
 
 
-/*! The temporary files a save killed before its end left beside the project file and its backup go
-	at the next save; those of a running process stay. */
+/*! The temporary files a save killed before its end left beside the project file and its backup (a
+	cut project text, a cut copy of the file) go at the next save; those of a running process and a
+	user's file of such a name stay. */
 TEST_F(KorProjectHandlerTest, SaveRemovesLeftoversOfKilledSaves) {
 	const long dead = KorvinaTest::deadProcessId();
 	ASSERT_GT(dead, 0);
 	const std::string deadPid = std::to_string(dead);
 	const std::string livePid = std::to_string(static_cast<long>(::getppid()));
-	KorvinaTest::ScratchDir dir;
-	dir.write("wall.k6p", fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
-	for (const char * name : { "wall.k6p.tmp", "wall.k6p.bak.tmp" }) {
-		dir.write(name + deadPid, "cut");
-		dir.write(name + livePid, "kept");
+	const std::string example = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
+	// a cut copy of the file is told by its bytes; a cut project text only by its beginning
+	const struct {
+		const char *	name;
+		std::string		bytes;
+		bool			goneAsText;	// left for the project file
+		bool			goneAsCopy;	// left for its backup
+	} leftovers[] = {
+		{ "a cut project text", example.substr(0, 300), true, true },
+		{ "a complete copy", example, true, true },
+		{ "an empty file", std::string(), true, true },
+		{ "the user's notes", "cut", false, false },
+		{ "the user's other project", example.substr(0, 60) + "<!-- changed -->", true, false },
+	};
+	// this process's own number: a leftover of an earlier process that had it (every start gets the
+	// same number in a container); the save's backup is made all the same
+	const std::string ownPid = std::to_string(static_cast<long>(::getpid()));
+	// (the project file's writer takes a file at its own temporary name as its own: only the backup's here)
+	for (const std::string & pid : { deadPid, ownPid })
+	for (const std::string name : { "wall.k6p.tmp", "wall.k6p.bak.tmp" }) {
+		if (pid == ownPid && name == "wall.k6p.tmp")
+			continue;
+		for (const auto & l : leftovers) {
+			SCOPED_TRACE(name + pid + ": " + l.name);
+			const bool gone = name == "wall.k6p.tmp" ? l.goneAsText : l.goneAsCopy;
+			KorvinaTest::ScratchDir dir;
+			dir.write("wall.k6p", example);
+			dir.write(name + pid, l.bytes);
+			dir.write(name + livePid, "kept");
+			handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
+			ASSERT_TRUE(handler().isValid());
+			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			KorvinaTest::MessageRecorder recorder;
+			ASSERT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
+			std::vector<std::string> expected = { "wall.k6p", name + livePid };
+			if (!gone)
+				expected.push_back(name + pid);
+			std::sort(expected.begin(), expected.end());
+			EXPECT_EQ(expected, entriesOf(dir.str()));
+			EXPECT_EQ("kept", fileContents(dir.path(name + livePid)));
+			if (!gone) {
+				EXPECT_EQ(l.bytes, fileContents(dir.path(name + pid)));
+			}
+			// a backup was made (and removed again), unless a user's file is in the way of its copy
+			const bool backupBlocked = !gone && name == "wall.k6p.bak.tmp" && pid == ownPid;
+			EXPECT_EQ(backupBlocked, recorder.find(ZEK::MessageType::Error, "Cannot create backup file") != nullptr);
+			if (backupBlocked) {
+				EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "is in the way"));
+			}
+			EXPECT_TRUE(handler().closeProject(nullptr));
+		}
 	}
-	handler().loadProject(nullptr, q(dir.path("wall.k6p")), false);
-	ASSERT_TRUE(handler().isValid());
-	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
-	ASSERT_EQ(0, handler().saveProject(nullptr, q(dir.path("wall.k6p")), true));
-	EXPECT_EQ((std::vector<std::string>{ "wall.k6p", "wall.k6p.bak.tmp" + livePid, "wall.k6p.tmp" + livePid }),
-		entriesOf(dir.str()));
-	EXPECT_TRUE(handler().closeProject(nullptr));
 }
 
 
@@ -1463,15 +1519,14 @@ TEST_F(KorProjectHandlerTest, DamagedSketchFileWarningStaysOnTheScreen) {
 
 
 /*! What the user put at the names of the backups beside the project file and its sketch settings
-	(a link to another file, a dangling link, a hard link, a folder, a FIFO) is never written into.
-	The sketch settings' backup is the editor's own file: a link there is replaced by the backup,
-	what cannot be replaced is named. The project's transient backup takes a free name of its own:
-	whatever is at its name stays as it is. */
+	(a link to another file, a dangling link, a hard link, a folder, a FIFO, a write-protected file)
+	is never written into and stays as it is: the project's transient backup and the sketch
+	settings' kept backup take a free name of their own. */
 TEST_F(KorProjectHandlerTest, BackupNamesTakenByOtherThingsAreNeverWrittenInto) {
-	enum Kind { LinkToFile, DanglingLink, HardLink, Folder, Fifo };
+	enum Kind { LinkToFile, DanglingLink, HardLink, Folder, Fifo, WriteProtected };
 	const struct { const char * name; Kind kind; } kinds[] = {
 		{ "link to a file", LinkToFile }, { "dangling link", DanglingLink }, { "hard link", HardLink },
-		{ "folder", Folder }, { "FIFO", Fifo },
+		{ "folder", Folder }, { "FIFO", Fifo }, { "write-protected file", WriteProtected },
 	};
 	const struct { const char * name; const char * backup; bool sketch; } backups[] = {
 		{ "project backup", "wall.k6p.bak", false }, { "sketch backup", "wall.rps.bak", true },
@@ -1507,6 +1562,10 @@ TEST_F(KorProjectHandlerTest, BackupNamesTakenByOtherThingsAreNeverWrittenInto) 
 					std::ofstream((backup / "inside").string(), std::ios::binary) << "inside";
 					break;
 				case Fifo : ASSERT_EQ(0, ::mkfifo(backup.c_str(), 0644)); break;
+				case WriteProtected :
+					std::ofstream(backup.string(), std::ios::binary) << userBytes;
+					fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read);
+					break;
 			}
 			PLANO::ConstructionViewSettings changed;
 			changed.m_measurementChains.resize(1);
@@ -1525,34 +1584,30 @@ TEST_F(KorProjectHandlerTest, BackupNamesTakenByOtherThingsAreNeverWrittenInto) 
 			if (k.kind == Fifo) {
 				EXPECT_TRUE(fs::is_fifo(fs::symlink_status(backup)));
 			}
-			const bool replaceable = k.kind != Folder && k.kind != Fifo;
+			if (k.kind == LinkToFile || k.kind == DanglingLink) {
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(backup)));
+			}
+			if (k.kind == HardLink) {
+				EXPECT_EQ(2u, fs::hard_link_count(backup));
+			}
+			if (k.kind == WriteProtected) {
+				EXPECT_EQ(userBytes, fileContents(backup.string()));
+			}
+			EXPECT_EQ(0, result);
+			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
 			if (!b.sketch) {
 				// the project is saved, its backup made at a free name goes with the successful save
-				EXPECT_EQ(0, result);
-				EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
 				EXPECT_EQ(oldProject, fileContents(project));
 				EXPECT_FALSE(fs::exists(fs::symlink_status(backup.string() + ".1")));
-				if (k.kind == LinkToFile || k.kind == DanglingLink) {
-					EXPECT_TRUE(fs::is_symlink(fs::symlink_status(backup)));
-				}
-				if (k.kind == HardLink) {
-					EXPECT_EQ(2u, fs::hard_link_count(backup));
-				}
-			}
-			else if (replaceable) {
-				EXPECT_EQ(0, result);
-				EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
-				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(backup)));
-				EXPECT_EQ(1u, fs::hard_link_count(backup));
-				EXPECT_EQ(oldSketch, fileContents(backup.string()));
-				EXPECT_NE(oldSketch, fileContents(sketch));
 			}
 			else {
-				EXPECT_EQ(1, result);
-				ASSERT_EQ(1, m_boxes.critical.size());
-				EXPECT_TRUE(m_boxes.critical[0].contains("Couldn't write file '" + q(backup.string())
-					+ "': it is not a regular file.")) << m_boxes.critical[0].toStdString();
-				EXPECT_EQ(oldSketch, fileContents(sketch));
+				// the old sketch settings are kept at the next free name, a file of the program's own
+				const fs::path kept = backup.string() + ".1";
+				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kept)));
+				std::error_code error;
+				EXPECT_EQ(1u, fs::hard_link_count(kept, error));
+				EXPECT_EQ(oldSketch, fileContents(kept.string()));
+				EXPECT_NE(oldSketch, fileContents(sketch));
 			}
 			EXPECT_TRUE(handler().closeProject(nullptr));
 		}
@@ -1649,6 +1704,77 @@ TEST_F(KorProjectHandlerTest, SavingUnderANewNameAsksBeforeReplacingAForeignSket
 			EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(4, 0));
 			EXPECT_EQ(foreign, fileContents(sketch.string() + ".bak"));
 		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! Save As onto another project's file (the user agreed to replace it) by a project without sketch
+	settings: that project's sketch settings go with its file and are never read as the new
+	project's; a link there goes (what it names stays), a file there that holds no sketch settings
+	and every other file of the folder stay. */
+TEST_F(KorProjectHandlerTest, SaveAsOntoAnotherProjectTakesItsSketchSettingsAway) {
+	enum Thing { SketchFile, LinkToSketchFile, UsersText };
+	const struct {
+		const char *	name;
+		Thing			thing;
+	} cases[] = {
+		{ "its sketch settings file", SketchFile },
+		{ "a link to a sketch settings file elsewhere", LinkToSketchFile },
+		{ "a user's text at the sketch file name", UsersText },
+	};
+	// (before the scratch folder is filled: the sketch file is made in a scratch folder of that name)
+	const std::string otherSketch = sketchFileBytes(7);
+	ASSERT_FALSE(otherSketch.empty());
+	const std::string source = copyExample("source");
+	const std::string text = "my notes on the other project\n";
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / c.name;
+		fs::create_directories(folder / "elsewhere");
+		const fs::path project = folder / "Other.k6p";
+		const fs::path sketch = folder / "Other.rps";
+		fs::copy_file(source, project);
+		std::ofstream((folder / "Other.rps.bak").string(), std::ios::binary) << "its older sketch settings\n";
+		std::ofstream((folder / "Other.k6p.bak").string(), std::ios::binary) << "the user's copy\n";
+		switch (c.thing) {
+			case SketchFile : std::ofstream(sketch.string(), std::ios::binary) << otherSketch; break;
+			case LinkToSketchFile :
+				std::ofstream((folder / "elsewhere" / "Other.rps").string(), std::ios::binary) << otherSketch;
+				fs::create_symlink(fs::path("elsewhere") / "Other.rps", sketch);
+				break;
+			case UsersText : std::ofstream(sketch.string(), std::ios::binary) << text; break;
+		}
+		std::map<std::string, std::string> expected = folderBesides(folder, "Other.k6p");
+		if (c.thing != UsersText)
+			expected.erase("Other.rps");
+
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		ASSERT_TRUE(settings().m_reportSettings->m_sketchSettings2D.empty());
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return q(project.string()); };
+		m_boxes = Boxes();
+
+		EXPECT_EQ(0, handler().saveProjectAs(nullptr));
+
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		EXPECT_FALSE(handler().isModified());
+		EXPECT_EQ(expected, folderBesides(folder, "Other.k6p"));
+		if (c.thing == LinkToSketchFile) {
+			EXPECT_EQ(otherSketch, fileContents((folder / "elsewhere" / "Other.rps").string()));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+
+		// opened again, the project shows none of the replaced project's sketches
+		settings().m_reportSettings->m_sketchSettings2D.clear();
+		m_boxes = Boxes();
+		handler().loadProject(nullptr, q(project.string()), false);
+		ASSERT_TRUE(handler().isValid());
+		EXPECT_FALSE(settings().m_reportSettings->hasSketch2D(7, 0));
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
 }
@@ -2989,9 +3115,14 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 		".New.k6p.new" + livePid + ".tmp" + livePid, ".New.k6p.new" + deadPid + ".tmp" + deadPid + ".txt" };
 	for (const std::string & name : kept)
 		m_dir.write("n/" + name, "kept");
+	// a cut project text, as a save killed on its way leaves it; a file of the user's of such a name stays
+	const std::string cut = fileContents(source).substr(0, 200);
 	for (const std::string & name : { ".New.k6p.new" + deadPid, ".New.k6p.new" + deadPid + ".1",
 		".New.k6p.new" + deadPid + ".tmp" + deadPid, ".New.k6p.new" + deadPid + ".2.tmp" + deadPid })
-		m_dir.write("n/" + name, "cut");
+		m_dir.write("n/" + name, cut);
+	const std::vector<std::string> users = { ".New.k6p.new" + deadPid + ".3", ".New.k6p.new" + deadPid + ".tmp" + deadPid + "5" };
+	for (const std::string & name : users)
+		m_dir.write("n/" + name, "my notes\n");
 	handler().loadProject(nullptr, q(source), false);
 	ASSERT_TRUE(handler().isValid());
 	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
@@ -3000,6 +3131,7 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 	ASSERT_EQ(0, handler().saveProjectAs(nullptr));
 
 	std::vector<std::string> expected = kept;
+	expected.insert(expected.end(), users.begin(), users.end());
 	expected.push_back("New.k6p");
 	std::sort(expected.begin(), expected.end());
 	std::vector<std::string> entries;
@@ -3007,6 +3139,8 @@ TEST_F(KorProjectHandlerTest, SaveAsOntoALinkRemovesLeftoversOfKilledSaves) {
 		if (entry != "New.rps")
 			entries.push_back(entry);
 	EXPECT_EQ(expected, entries);
+	for (const std::string & name : users)
+		EXPECT_EQ("my notes\n", fileContents(m_dir.path("n/" + name))) << name;
 	EXPECT_TRUE(handler().closeProject(nullptr));
 }
 
@@ -3172,4 +3306,25 @@ TEST(KorFileCopy, ABackupCopyUnderWayIsAtNoBackupName) {
 	EXPECT_EQ(half + half, fileContents(backup.toStdString()));
 	std::vector<std::string> entries = entriesOf(dir.str());
 	EXPECT_EQ((std::vector<std::string>{ "Wall1D.bak", "source" }), entries) << "no temporary is left";
+}
+
+
+/*! The backup a save made is removed only while its name still names that file: a file another
+	program put at the name meanwhile (a sync client bringing the user's copy) stays. */
+TEST(KorFileCopy, TheBackupMadeIsRemovedOnlyWhileItIsAtItsName) {
+	KorvinaTest::ScratchDir dir;
+	const QString backup = QString::fromStdString(dir.path("Wall1D.bak"));
+	dir.write("Wall1D.bak", "the save's backup");
+	const KorFileCopy::Identity made = KorFileCopy::identityOf(backup);
+	ASSERT_TRUE(made.m_known);
+	dir.write("theirs", "the user's copy from another machine");
+	ASSERT_EQ(0, ::rename(dir.path("theirs").c_str(), dir.path("Wall1D.bak").c_str()));
+
+	EXPECT_FALSE(KorFileCopy::removeIfStill(backup, made));
+	EXPECT_EQ("the user's copy from another machine", fileContents(dir.path("Wall1D.bak")));
+
+	const KorFileCopy::Identity now = KorFileCopy::identityOf(backup);
+	EXPECT_TRUE(KorFileCopy::removeIfStill(backup, now));
+	EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path("Wall1D.bak"))));
+	EXPECT_FALSE(KorFileCopy::removeIfStill(backup, now)) << "nothing there";
 }

@@ -51,6 +51,7 @@
 #include <Panelo/ScreenFit.h>
 #include <ZEK/OutputRootLock.h>
 
+#include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/RunningSolver.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -4317,5 +4318,60 @@ TEST_F(KorProjectPackageTest, MaterialImagesSharedMissingOrOfOneName) {
 		EXPECT_FALSE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, project()));
 		EXPECT_EQ(QStringList(QString::fromStdString("Export error|" + c.message)), m_critical);
 		EXPECT_FALSE(QFileInfo::exists(target));
+	}
+}
+
+
+/*! What an export killed on its way left beside the package (its staging folder, whose lock no
+	running process holds, and its cut temporary package) goes at the next export; a running
+	export's folder, the user's folders and files of such names stay. */
+TEST_F(KorProjectPackageTest, LeftoversOfAKilledExportGoAtTheNextOne) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	const std::string host = QSysInfo::machineHostName().toStdString();
+	// a lock names the process by its number and its program (a number taken by another program is stale)
+	const auto lockOf = [&](long pid) {
+		std::error_code error;
+		const std::string program = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename().string();
+		return std::to_string(pid) + "\n" + (program.empty() ? std::string("Korvina6") : program) + "\n" + host + "\n";
+	};
+	const struct {
+		const char *	name;
+		std::string		temporary;	// at "wall.k6pp.tmp<dead pid>", none when empty
+		bool			gone;
+	} cases[] = {
+		{ "a cut package", std::string("PK\x03\x04", 4) + "cut", true },
+		{ "the user's notes of that name", "my notes\n", false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string out = std::string("out ") + c.name;
+		m_dir.write(out + "/wall.k6pp.tmp" + deadPid, c.temporary);
+		// a killed export's staging folder with its lock, an empty one made just before its lock
+		m_dir.write(out + "/.k6pp-export-Dead01/wall.k6p", fileContents(FIXTURE));
+		m_dir.write(out + "/.k6pp-export-Dead01/materials/brick.m6", "brick");
+		m_dir.write(out + "/.k6pp-export-Dead01.lock", lockOf(dead));
+		fs::create_directories(m_dir.path(out + "/.k6pp-export-Empty1"));
+		// a running export's, and the user's own folder of such a name
+		m_dir.write(out + "/.k6pp-export-Live01/wall.k6p", "under way");
+		m_dir.write(out + "/.k6pp-export-Live01.lock", lockOf(static_cast<long>(::getppid())));
+		m_dir.write(out + "/.k6pp-export-mine/keep.txt", "mine");
+		std::vector<std::string> expected = { ".k6pp-export-Live01", ".k6pp-export-Live01.lock", ".k6pp-export-mine",
+			"wall.k6pp" };
+		if (!c.gone)
+			expected.push_back("wall.k6pp.tmp" + deadPid);
+		std::sort(expected.begin(), expected.end());
+
+		ASSERT_TRUE(createPackage(path(out + "/wall.k6pp")));
+
+		EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+		EXPECT_EQ(expected, namesIn(m_dir.path(out)));
+		EXPECT_EQ("under way", fileContents(m_dir.path(out + "/.k6pp-export-Live01/wall.k6p")));
+		EXPECT_EQ("mine", fileContents(m_dir.path(out + "/.k6pp-export-mine/keep.txt")));
+		if (!c.gone) {
+			EXPECT_EQ(c.temporary, fileContents(m_dir.path(out + "/wall.k6pp.tmp" + deadPid)));
+		}
+		EXPECT_FALSE(entriesOf(path(out + "/wall.k6pp")).join(" ").contains("lock"));
 	}
 }

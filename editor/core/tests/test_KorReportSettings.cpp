@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -243,40 +245,171 @@ TEST(KorReportSettings, SecondWriteKeepsTheFirstAsBackup) {
 	EXPECT_EQ((std::vector<std::string>{ "wall.rps", "wall.rps.bak" }), entries);
 	EXPECT_EQ(first, fileContents(dir.path("wall.rps.bak")));
 	EXPECT_NE(first, fileContents(dir.path("wall.rps")));
+
+	// the program's own backup gives way to the next one: still one backup
+	const std::string second = fileContents(dir.path("wall.rps"));
+	rs.m_sketchSettings2D[KorReportSettings::SketchKey(5, 2)] = PLANO::ConstructionViewSettings();
+	ASSERT_TRUE(rs.writeSketch2D(file));
+	entries = dir.entries();
+	std::sort(entries.begin(), entries.end());
+	EXPECT_EQ((std::vector<std::string>{ "wall.rps", "wall.rps.bak" }), entries);
+	EXPECT_EQ(second, fileContents(dir.path("wall.rps.bak")));
+	KorReportSettings read;
+	ASSERT_TRUE(read.readSketch2D(file));
+	EXPECT_EQ(rs.m_sketchSettings2D.size(), read.m_sketchSettings2D.size());
+}
+
+
+namespace {
+
+/*! Every entry of the folder but the sketch file: its name with its bytes (a link with its
+	target, a folder with its mark). */
+std::map<std::string, std::string> besidesSketchFile(const std::string & folder) {
+	namespace fs = std::filesystem;
+	std::map<std::string, std::string> state;
+	for (const fs::directory_entry & e : fs::directory_iterator(folder)) {
+		const std::string name = e.path().filename().string();
+		if (name == "wall.rps")
+			continue;
+		if (fs::is_symlink(e.symlink_status()))
+			state[name] = "link to " + fs::read_symlink(e.path()).string();
+		else if (fs::is_directory(e.symlink_status()))
+			state[name] = "folder";
+		else
+			state[name] = fileContents(e.path().string());
+	}
+	return state;
+}
+
+} // namespace
+
+
+/*! Whatever the user keeps at the backup's name (a file of their own, a copy of the program's
+	backup they changed, a link, a folder, a write-protected file) stays as it is: the old file is
+	kept at the next free name, and later writes replace only that backup of their own. */
+TEST(KorReportSettings, TheUsersFileAtTheBackupNameStaysAsItIs) {
+	namespace fs = std::filesystem;
+	enum Thing { UsersFile, ChangedBackup, LinkToUsersFile, Folder, WriteProtected, NextNameTaken };
+	const struct {
+		const char *	name;
+		Thing			thing;
+		const char *	keptAt;		// where the writes keep the file before
+	} cases[] = {
+		{ "the user's file", UsersFile, "wall.rps.bak.1" },
+		{ "the program's backup changed by the user", ChangedBackup, "wall.rps.bak.1" },
+		{ "a link to the user's file", LinkToUsersFile, "wall.rps.bak.1" },
+		{ "a folder", Folder, "wall.rps.bak.1" },
+		{ "a write-protected file", WriteProtected, "wall.rps.bak.1" },
+		{ "the user's files at the first two names", NextNameTaken, "wall.rps.bak.2" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		const QString file = QString::fromStdString(dir.path("wall.rps"));
+		KorReportSettings rs = twoSketches();
+		ASSERT_TRUE(rs.writeSketch2D(file));
+		const std::string mine = "my sketch settings, kept by hand\n";
+		switch (c.thing) {
+			case UsersFile : dir.write("wall.rps.bak", mine); break;
+			case ChangedBackup :
+				ASSERT_TRUE(rs.writeSketch2D(file));
+				ASSERT_TRUE(fs::is_regular_file(dir.path("wall.rps.bak")));
+				std::ofstream(dir.path("wall.rps.bak"), std::ios::binary | std::ios::app) << "<!-- mine now -->\n";
+				break;
+			case LinkToUsersFile :
+				dir.write("mine.txt", mine);
+				fs::create_symlink("mine.txt", dir.path("wall.rps.bak"));
+				break;
+			case Folder : dir.write("wall.rps.bak/inside", mine); break;
+			case WriteProtected :
+				dir.write("wall.rps.bak", mine);
+				fs::permissions(dir.path("wall.rps.bak"), fs::perms::owner_read | fs::perms::group_read);
+				break;
+			case NextNameTaken :
+				dir.write("wall.rps.bak", mine);
+				dir.write("wall.rps.bak.1", mine + "too\n");
+				break;
+		}
+		const std::map<std::string, std::string> before = besidesSketchFile(dir.str());
+
+		for (int write = 0; write < 2; ++write) {
+			SCOPED_TRACE(write == 0 ? "a write" : "the next write");
+			const std::string old = fileContents(dir.path("wall.rps"));
+			rs.m_sketchSettings2D[KorReportSettings::SketchKey(20 + write, 0)] = PLANO::ConstructionViewSettings();
+			QString reason;
+			EXPECT_TRUE(rs.writeSketch2D(file, &reason)) << reason.toStdString();
+
+			std::map<std::string, std::string> expected = before;
+			expected[c.keptAt] = old;
+			EXPECT_EQ(expected, besidesSketchFile(dir.str()));
+			KorReportSettings read;
+			ASSERT_TRUE(read.readSketch2D(file));
+			EXPECT_EQ(rs.m_sketchSettings2D.size(), read.m_sketchSettings2D.size());
+		}
+		fs::permissions(dir.str(), fs::perms::owner_all);
+	}
 }
 
 
 /*! The temporary files a writer killed before its commit left for the sketch file and its backup
-	go at the next write; those of a running process and a user's look-alike stay. */
+	(a cut sketch text, a cut copy of the file) go at the next write; those of a running process, a
+	user's look-alike of another name and a user's file of that very name stay. */
 TEST(KorReportSettings, LeftoversOfKilledWritersGo) {
 	const long dead = KorvinaTest::deadProcessId();
 	ASSERT_GT(dead, 0);
 	const std::string deadPid = std::to_string(dead);
 	// the parent of this test runs on while it writes
 	const std::string livePid = std::to_string(static_cast<long>(::getppid()));
-	KorvinaTest::ScratchDir dir;
-	const QString file = QString::fromStdString(dir.path("wall.rps"));
-	KorReportSettings rs = twoSketches();
-	ASSERT_TRUE(rs.writeSketch2D(file));
-	const std::vector<std::string> gone = { "wall.rps.tmp" + deadPid, "wall.rps.bak.tmp" + deadPid };
-	const std::vector<std::string> stay = { "wall.rps.tmp" + livePid, "wall.rps.bak.tmp" + livePid,
-											"wall.rps.tmp" + deadPid + "x", "other.rps.tmp" + deadPid };
-	for (const std::string & name : gone)
-		dir.write(name, "cut");
-	for (const std::string & name : stay)
-		dir.write(name, "kept");
+	const std::string sketchText = fileContents([] {
+		static KorvinaTest::ScratchDir scratch;
+		twoSketches().writeSketch2D(QString::fromStdString(scratch.path("x.rps")));
+		return scratch.path("x.rps");
+	}());
+	ASSERT_GT(sketchText.size(), 200u);
+	const struct {
+		const char *	name;
+		std::string		bytes;
+		bool			gone;
+	} leftovers[] = {
+		{ "a cut sketch text", sketchText.substr(0, 120), true },
+		{ "a cut declaration", sketchText.substr(0, 20), true },
+		{ "an empty file", std::string(), true },
+		{ "a complete copy", sketchText, true },
+		{ "the user's notes", "my notes, named like that\n", false },
+		{ "the user's other XML", "<?xml version=\"1.0\"?>\n<Notes/>\n", false },
+	};
+	for (const std::string & temporary : { "wall.rps.tmp" + deadPid, "wall.rps.bak.tmp" + deadPid }) {
+		for (const auto & l : leftovers) {
+			SCOPED_TRACE(temporary + ": " + l.name);
+			KorvinaTest::ScratchDir dir;
+			const QString file = QString::fromStdString(dir.path("wall.rps"));
+			dir.write("wall.rps", sketchText);
+			dir.write(temporary, l.bytes);
+			const std::vector<std::string> stay = { "wall.rps.tmp" + livePid, "wall.rps.bak.tmp" + livePid,
+													"wall.rps.tmp" + deadPid + "x", "other.rps.tmp" + deadPid };
+			for (const std::string & name : stay)
+				dir.write(name, sketchText.substr(0, 100));
 
-	ASSERT_TRUE(rs.writeSketch2D(file));
+			KorReportSettings rs = twoSketches();
+			rs.m_sketchSettings2D[KorReportSettings::SketchKey(7, 7)] = PLANO::ConstructionViewSettings();
+			ASSERT_TRUE(rs.writeSketch2D(file));
 
-	std::vector<std::string> expected = stay;
-	expected.push_back("wall.rps");
-	expected.push_back("wall.rps.bak");
-	std::sort(expected.begin(), expected.end());
-	std::vector<std::string> entries = dir.entries();
-	std::sort(entries.begin(), entries.end());
-	EXPECT_EQ(expected, entries);
-	for (const std::string & name : stay)
-		EXPECT_EQ("kept", fileContents(dir.path(name))) << name;
+			std::vector<std::string> expected = stay;
+			expected.push_back("wall.rps");
+			expected.push_back("wall.rps.bak");
+			if (!l.gone)
+				expected.push_back(temporary);
+			std::sort(expected.begin(), expected.end());
+			std::vector<std::string> entries = dir.entries();
+			std::sort(entries.begin(), entries.end());
+			EXPECT_EQ(expected, entries);
+			for (const std::string & name : stay)
+				EXPECT_EQ(sketchText.substr(0, 100), fileContents(dir.path(name))) << name;
+			if (!l.gone) {
+				EXPECT_EQ(l.bytes, fileContents(dir.path(temporary)));
+			}
+		}
+	}
 }
 
 

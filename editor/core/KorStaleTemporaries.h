@@ -1,0 +1,39 @@
+#ifndef KorStaleTemporariesH
+#define KorStaleTemporariesH
+
+#include <functional>
+
+#include <QByteArray>
+#include <QString>
+
+/*! Finds and removes the temporary files that a writer killed before its commit left beside a
+	file, telling them by their name (that of the writer's temporary files for the file, see
+	ZEK::SafeFileReplacement::temporaryPathFor(), with the number of a process no longer running)
+	and by their bytes: a file of such a name whose bytes are not those a writer of the program
+	leaves (a user's file that only happens to be named so) stays as it is. */
+class KorStaleTemporaries {
+public:
+	/*! Tells from the bytes of a file whether the program's writer may have left it. */
+	typedef std::function<bool(const QByteArray &)> OwnBytes;
+
+	/*! Removes the regular files beside target named as a temporary file for it of a process no
+		longer running (or of this process's number: called as a write of target begins) whose bytes
+		ownBytes accepts. Links, folders, the files of other running processes and every other file
+		stay. */
+	static void removeOf(const QString & target, const OwnBytes & ownBytes);
+
+	/*! Accepts the bytes of a copy of the file, complete or cut short (none too): the temporary
+		file of a copy that was made of it while it held what it holds now. */
+	static OwnBytes copyOf(const QString & fileName);
+
+	/*! Accepts a text that begins as an XML file of the root element (after a declaration, comments
+		and white space), also one cut short inside that element's name, or no bytes at all: the
+		temporary file of a writer of such files. */
+	static OwnBytes xmlWithRoot(const QByteArray & rootName);
+
+	/*! True when the text begins as an XML file whose first element is rootName; with cutIsOk
+		also for a text cut short before the first element's name is complete. */
+	static bool beginsWithElement(const QByteArray & text, const QByteArray & rootName, bool cutIsOk = false);
+};
+
+#endif // KorStaleTemporariesH
