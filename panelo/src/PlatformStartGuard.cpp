@@ -7,7 +7,11 @@
 #include <mutex>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QString>
 
 #include "Panelo/XDisplayAnswer.h"
@@ -221,7 +225,50 @@ void PlatformStartGuard::release() {
 	// Qt would abort at the first window
 	if (qGuiApp != nullptr && QGuiApplication::screens().isEmpty())
 		fail(noScreenMessage(programName, QGuiApplication::platformName().toStdString()));
+	// the VNC platform takes its port only once the event loop runs, and merely warns when it cannot:
+	// the program would go on with a screen nobody can reach. Its call is made now, under the guard.
+	if (qGuiApp != nullptr && QGuiApplication::platformName().compare("vnc", Qt::CaseInsensitive) == 0) {
+		QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+		std::vector<std::string> said;
+		{
+			std::lock_guard<std::mutex> lock(qtTextsMutex);
+			said = qtTexts;
+		}
+		const std::string message = notServingMessage(programName, said, platformNames);
+		if (!message.empty())
+			fail(message);
+	}
 	restoreHandler();
+}
+
+
+std::string PlatformStartGuard::notServingMessage(const std::string & program, const std::vector<std::string> & texts,
+												  const std::string & platformNames) {
+	static const std::string notListening = "QVncServer could not connect: ";
+	const auto failed = std::find_if(texts.begin(), texts.end(), [](const std::string & text) {
+		return text.compare(0, notListening.size(), notListening) == 0;
+	});
+	if (failed == texts.end())
+		return std::string();
+	// the port the first "vnc" of the list names ("vnc:size=800x600:port=5901"), Qt's 5900 else
+	int port = 5900;
+	const QStringList platforms = QString::fromStdString(platformNames).split(';');
+	const auto vnc = std::find_if(platforms.begin(), platforms.end(), [](const QString & platform) {
+		return platform.section(':', 0, 0).compare("vnc", Qt::CaseInsensitive) == 0;
+	});
+	if (vnc != platforms.end()) {
+		const QRegularExpressionMatch match = QRegularExpression("port=(\\d+)").match(*vnc);
+		if (match.hasMatch())
+			port = match.captured(1).toInt();
+	}
+	// Qt's reason in quotes after its words
+	QString reason = QString::fromStdString(failed->substr(notListening.size())).trimmed();
+	if (reason.size() >= 2 && reason.startsWith('"') && reason.endsWith('"'))
+		reason = reason.mid(1, reason.size() - 2);
+	const std::string portText = "its port " + std::to_string(port);
+	const std::string cause = reason == "The bound address is already in use" ? portText + " is in use"
+		: portText + " cannot be taken: " + reason.toStdString();
+	return program + " cannot be started: the platform 'vnc' cannot be started (" + cause + ").";
 }
 
 

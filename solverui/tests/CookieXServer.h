@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include "TestDisplayRange.h"
+
 /*! An X server of its own (Xvfb) that takes only the clients with the cookie of its authorization
 	file (cookies()), on the first free display from 150 on (KORVINA_TEST_X_DISPLAYS="first-last"
 	names other numbers); ended with the object. Needs xauth. */
@@ -18,13 +20,9 @@ public:
 	CookieXServer() :
 		m_cookies(QDir::temp().filePath(QString("korvina_%1_%2_cookies").arg(::getpid()).arg(reinterpret_cast<quintptr>(this))))
 	{
-		int first = 150;
-		int last = 249;
-		const QStringList range = qEnvironmentVariable("KORVINA_TEST_X_DISPLAYS").split('-');
-		if (range.size() == 2 && range[0].toInt() > 0 && range[1].toInt() >= range[0].toInt()) {
-			first = range[0].toInt();
-			last = range[1].toInt();
-		}
+		const std::pair<int, int> range = testDisplayRange();
+		const int first = range.first;
+		const int last = range.second;
 		for (int n = first; n <= last && m_display.isEmpty(); ++n) {
 			const QString socket = QString("/tmp/.X11-unix/X%1").arg(n);
 			if (QFile::exists(socket) || QFile::exists(QString("/tmp/.X%1-lock").arg(n)))

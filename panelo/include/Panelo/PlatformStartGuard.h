@@ -44,7 +44,8 @@ public:
 	PlatformStartGuard & operator=(const PlatformStartGuard &) = delete;
 
 	/*! Ends the guard once the application object is made: a platform that started without a
-		screen, where no window can be shown, ends the program here. */
+		screen, where no window can be shown, or one that cannot serve its screen (VNC without its
+		port), ends the program here. */
 	void release();
 
 	/*! True when Qt starts its X11 platform for these arguments and the environment: "-platform"
@@ -74,6 +75,11 @@ public:
 									  DisplayState display = NotReached, const std::string & platformNames = std::string());
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
+	/*! The message of the program whose platform started but cannot serve its screen (empty: Qt's
+		texts say no such failure): the VNC platform that cannot take its port (the one the first "vnc"
+		in platformNames names, else 5900). */
+	static std::string notServingMessage(const std::string & program, const std::vector<std::string> & qtTexts,
+										 const std::string & platformNames);
 	/*! The message of the program whose platform started without any screen. */
 	static std::string noScreenMessage(const std::string & program, const std::string & platform);
 
