@@ -601,7 +601,7 @@ void QVEXChartWidget::drawOverlay(QPainter & painter) const {
 		painter.drawText(QRectF(0, 0, W, m_topTitleBottom), Qt::AlignHCenter | Qt::AlignBottom, m_x2Axis->label());
 
 	// a vertical title stands beside the plot; one longer than the plot is high takes the chart's
-	// whole height, in a smaller font (down to the tick labels' size) where it needs, and one longer
+	// whole height (less a few pixels), in a smaller font (down to the tick labels' size) where it needs, and one longer
 	// still ends in an ellipsis: never cut at the chart's edges
 	const auto drawVerticalTitle = [&](double left, double width, Qt::Alignment alignment, const QString & title) {
 		double bottom = m_bottomTitleTop;
@@ -609,8 +609,10 @@ void QVEXChartWidget::drawOverlay(QPainter & painter) const {
 		QFont font = painter.font();
 		QString text = title;
 		if (QFontMetricsF(font, this).horizontalAdvance(title) > length) {
-			bottom = H;
-			length = H;
+			// (a few pixels off the chart's edges)
+			const double pad = 4;
+			bottom = H - pad;
+			length = H - 2 * pad;
 			const double smallest = m_tickLabelFont.pointSizeF();
 			while (QFontMetricsF(font, this).horizontalAdvance(title) > length && font.pointSizeF() - 0.5 >= smallest)
 				font.setPointSizeF(font.pointSizeF() - 0.5);

@@ -480,7 +480,7 @@ TEST_F(ChartWidget, AVerticalTitleLongerThanThePlotIsDrawnWhole) {
 	const double length = QFontMetricsF(chart.font()).horizontalAdvance(title);
 	const double smallest = QFontMetricsF(chart.tickLabelFont()).horizontalAdvance(title);
 	ASSERT_GT(length, with.height()) << "the title fits: no case";
-	ASSERT_LT(smallest, with.height());
+	ASSERT_LT(smallest, with.height() - 8);
 	// the rows the title takes: those that differ from the chart without it, left of the tick labels
 	int first = -1;
 	int last = -1;
@@ -494,8 +494,8 @@ TEST_F(ChartWidget, AVerticalTitleLongerThanThePlotIsDrawnWhole) {
 			first = y;
 		last = y;
 	}
-	EXPECT_GT(first, 0) << "cut at the top";
-	EXPECT_LT(last, with.height() - 1) << "cut at the bottom";
-	// (whole: no shorter than at the tick labels' size)
+	// (whole: off the edges, where a cut title ends, and no shorter than at the tick labels' size)
+	EXPECT_GE(first, 4) << "cut at the top";
+	EXPECT_LE(last, with.height() - 5) << "cut at the bottom";
 	EXPECT_GE(last - first + 1, 0.9 * smallest);
 }

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -155,6 +156,8 @@ TEST(SolverMainWindow, AShortScreenKeepsTheProgressInViewAndTheTablesInLine) {
 		EXPECT_LE(window.minimumSizeHint().height(), row.available.height() - 40) << "the window fits";
 		EXPECT_LE(window.height(), row.available.height() - 40);
 		EXPECT_LE(window.width(), row.available.width() - 16);
+		// (as the screen fit holds a window to its screen)
+		window.resize(window.size().boundedTo(QSize(row.available.width() - 16, row.available.height() - 40)));
 		window.show();
 		window.setupAndRunSolver(*args);
 		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
@@ -190,20 +193,23 @@ TEST(SolverMainWindow, AShortScreenKeepsTheProgressInViewAndTheTablesInLine) {
 		EXPECT_NE(stats->toPlainText().indexOf("Integrator: Steps"), -1);
 		EXPECT_EQ(stats->horizontalScrollBar()->maximum(), 0) << "the statistics scroll sideways at "
 			<< stats->font().pointSizeF() << " pt";
+		const auto wholeLines = [](const QPlainTextEdit * edit, const QStringList & starts) {
+			int rows = 0;
+			for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+				if (std::none_of(starts.begin(), starts.end(), [&](const QString & start) { return block.text().startsWith(start); }))
+					continue;
+				++rows;
+				edit->document()->documentLayout()->blockBoundingRect(block);
+				EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString() << " at " << edit->font().pointSizeF() << " pt";
+			}
+			return rows;
+		};
+		EXPECT_GT(wholeLines(stats, { "Integrator:", "LES:", "---" }), 5);
 		window.grab().save(shots + "_statistics.png", "PNG");
 
 		window.tabWidget->setCurrentWidget(window.tabLogfile);
 		settle();
-		const QPlainTextEdit * log = window.textBrowserConsoleLog;
-		int tableRows = 0;
-		for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
-			if (!block.text().startsWith("Integrator:") && !block.text().startsWith("LES:"))
-				continue;
-			++tableRows;
-			log->document()->documentLayout()->blockBoundingRect(block);
-			EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString() << " at " << log->font().pointSizeF() << " pt";
-		}
-		EXPECT_GT(tableRows, 5);
+		EXPECT_GT(wholeLines(window.textBrowserConsoleLog, { "Integrator:", "LES:", "---" }), 5);
 		window.grab().save(shots + "_console.png", "PNG");
 	}
 }
