@@ -32,6 +32,8 @@ Panelo::XDisplayName displayName;
 bool displayAnswered = false;
 /*! Its server refused the guard or has not the screen named. */
 Panelo::PlatformStartGuard::DisplayState displayRefusal = Panelo::PlatformStartGuard::NotReached;
+/*! The server's words when it refused the guard for another reason than the authorization. */
+std::string displayRefusalReason;
 /*! True while a guard guards the making of the application object. */
 bool guarding = false;
 /*! The program's name, as its first argument gives it. */
@@ -167,12 +169,14 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
 	displayAnswered = false;
 	displayRefusal = NotReached;
+	displayRefusalReason.clear();
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
-		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS);
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason);
 		if (answer == XDisplayAnswer::Silent)
 			fail(silentDisplayMessage(programName, displayName.name()));
 		displayAnswered = answer == XDisplayAnswer::Answers;
-		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen : NotReached;
+		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen
+			: answer == XDisplayAnswer::RefusedOther ? RefusedFor : NotReached;
 		// Qt's own connection waits without a limit on a display that stops answering now
 		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
 		m_watchdog.reset(new XDisplayWatchdog(displayName.name(), ANSWER_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
@@ -287,7 +291,8 @@ void PlatformStartGuard::restoreHandler() {
 
 std::string PlatformStartGuard::failureMessage(const std::string & program, const std::vector<std::string> & texts,
 											   const std::string & fatalText, bool x11, const std::string & display,
-											   DisplayState displayState, const std::string & platformNames) {
+											   DisplayState displayState, const std::string & platformNames,
+											   const std::string & refusalReason) {
 	// the platforms Qt tried in turn and could not start, each named once; an empty name names none
 	std::vector<std::string> named;
 	std::string platforms;
@@ -328,8 +333,10 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 			return program + " cannot be started: no display is named (DISPLAY is not set).";
 		if (displayState == Lost)
 			return program + " cannot be started: the display '" + display + "' was lost.";
-		if (displayState == Refused)
+		if (displayState == Refused || (displayState == RefusedFor && refusalReason.empty()))
 			return program + " cannot be started: the display '" + display + "' refuses the connection (not authorized).";
+		if (displayState == RefusedFor)
+			return program + " cannot be started: the display '" + display + "' refuses the connection: " + refusalReason + ".";
 		if (displayState == NoSuchScreen)
 			return program + " cannot be started: the display '" + display + "' has no screen "
 				+ std::to_string(XDisplayName(display).screen()) + ".";
@@ -381,7 +388,7 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & conte
 	// a display that answered before and no longer does went while Qt set up its platform on it
 	const bool lost = displayAnswered && XDisplayAnswer::ask(displayName.name(), LOST_TIMEOUT_MS) != XDisplayAnswer::Answers;
 	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName.name(), lost ? Lost : displayRefusal,
-						platformNames));
+						platformNames, displayRefusalReason));
 }
 
 } // namespace Panelo

@@ -17,7 +17,8 @@
 	names other numbers); ended with the object. Needs xauth. */
 class CookieXServer {
 public:
-	CookieXServer() :
+	/*! tcp: it takes clients over TCP as well (its port 6000 + its number, "localhost:N"). */
+	explicit CookieXServer(bool tcp = false) :
 		m_cookies(QDir::temp().filePath(QString("korvina_%1_%2_cookies").arg(::getpid()).arg(reinterpret_cast<quintptr>(this))))
 	{
 		const std::pair<int, int> range = testDisplayRange();
@@ -33,7 +34,8 @@ public:
 				return;
 			m_server.setProcessChannelMode(QProcess::MergedChannels);
 			m_server.setStandardOutputFile(QProcess::nullDevice());
-			m_server.start("Xvfb", { QString(":%1").arg(n), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-auth", m_cookies });
+			m_server.start("Xvfb", { QString(":%1").arg(n), "-screen", "0", "640x480x24", tcp ? "-listen" : "-nolisten", "tcp",
+									 "-auth", m_cookies });
 			if (!m_server.waitForStarted(10000))
 				return;
 			for (int i = 0; i < 1000 && !QFile::exists(socket) && m_server.state() == QProcess::Running; ++i)

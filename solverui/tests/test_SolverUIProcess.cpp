@@ -41,6 +41,7 @@
 #include "CookieXServer.h"
 #include "OnceAnsweringXServer.h"
 #include "OwnXServer.h"
+#include "RefusingXServer.h"
 #include "SolverRunSupport.h"
 #include "TakenTcpPort.h"
 
@@ -987,9 +988,13 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	// (one that answers the first question and none after it)
 	OnceAnsweringXServer once(live.display());
 	ASSERT_FALSE(once.display().isEmpty()) << "no display to take";
-	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1 };
+	// (one at its client limit: it refuses every program)
+	RefusingXServer full("Maximum number of clients reached");
+	ASSERT_FALSE(full.display().isEmpty()) << "no display to take";
+	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1, Full };
 	const auto displayOf = [&](Server server) {
-		return server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
+		return server == Server::Full ? full.display()
+			: server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
 			: server == Server::Refusing ? refusing.display() : server == Server::LiveScreen1 ? live.display() + ".1"
 			: hung.display();
 	};
@@ -1024,6 +1029,8 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		{ "DISPLAY of a server that answers once, help", Server::Once, Server::None, true, silent },
 		{ "DISPLAY of a server that refuses the program", Server::Refusing, Server::None, false,
 		  "the display '%1' refuses the connection (not authorized)." },
+		{ "DISPLAY of a server at its client limit, help", Server::Full, Server::None, true,
+		  "the display '%1' refuses the connection: Maximum number of clients reached." },
 		{ "-display of a screen the server has not, help", Server::None, Server::LiveScreen1, true, "the display '%1' has no screen 1." },
 		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
 		{ "-platform eglfs on a hung server, help", Server::Hung, Server::None, true, silent, "eglfs" },
