@@ -7,6 +7,10 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -173,7 +177,10 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
 		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason);
 		if (answer == XDisplayAnswer::Silent)
-			fail(silentDisplayMessage(programName, displayName.name()));
+			fail(silentQuestionMessage(programName, displayName.name()));
+		if (answer == XDisplayAnswer::NotXServer)
+			fail(programName + " cannot be started: the display '" + displayName.name()
+				 + "' is no X server (what answers there does not speak the X protocol).");
 		displayAnswered = answer == XDisplayAnswer::Answers;
 		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen
 			: answer == XDisplayAnswer::RefusedOther ? RefusedFor : NotReached;
@@ -347,6 +354,29 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 	if (emptyFailed)
 		return program + " cannot be started: no platform is named (the platform name is empty).";
 	return program + " cannot be started: " + fatalText.substr(0, fatalText.find('\n'));
+}
+
+
+std::string PlatformStartGuard::silentQuestionMessage(const std::string & program, const std::string & display) {
+	// the X library reads the authorization file XAUTHORITY names before it connects: one that never
+	// ends (a pipe nobody writes, an endless device) keeps it waiting as a silent server would
+	const char * cookies = std::getenv("XAUTHORITY");
+	struct stat status{};
+	bool endless = false;
+	if (cookies != nullptr && *cookies != '\0' && ::stat(cookies, &status) == 0) {
+		endless = S_ISFIFO(status.st_mode);
+		// (a device read to its end at once, /dev/null, is an empty file)
+		if (S_ISCHR(status.st_mode)) {
+			const int fd = ::open(cookies, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+			char byte = 0;
+			endless = fd >= 0 && ::read(fd, &byte, 1) != 0;
+			if (fd >= 0)
+				::close(fd);
+		}
+	}
+	if (endless)
+		return program + " cannot be started: the authorization file '" + cookies + "' (XAUTHORITY) cannot be read.";
+	return silentDisplayMessage(program, display);
 }
 
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -133,6 +134,22 @@ bool refusesSetup(const Panelo::XDisplayName & display, std::string & reason) {
 }
 
 
+/*! True when something other than an X server answers a set-up at once: its first byte is none
+	of an X set-up reply's (0 failed, 1 success, 2 authenticate). Waits at most timeoutMs. */
+bool answersOtherProtocol(const Panelo::XDisplayName & display, int timeoutMs) {
+	const int fd = connectedSocket(display);
+	if (fd < 0)
+		return false;
+	const unsigned char setup[12] = { 'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+	unsigned char first = 0;
+	pollfd ready{ fd, POLLIN, 0 };
+	const bool other = ::send(fd, setup, sizeof(setup), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(setup))
+		&& ::poll(&ready, 1, timeoutMs) == 1 && ::read(fd, &first, 1) == 1 && first > 2;
+	::close(fd);
+	return other;
+}
+
+
 /*! True when the reason the server gave names a missing or wrong authorization. */
 bool isAuthorizationReason(const std::string & reason) {
 	for (const char * word : { "uthoriz", "protocol specified", "MAGIC-COOKIE", "ccess control", "not authorized" })
@@ -204,7 +221,8 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 	lock.unlock();
 	if (!answered) {
 		asking.detach();
-		return Silent;
+		// (a server of another protocol on the display's port answers at once, and never as X)
+		return answersOtherProtocol(XDisplayName(display), 1000) ? NotXServer : Silent;
 	}
 	asking.join();
 	reason = question->m_reason;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -419,6 +421,39 @@ TEST(XDisplayAnswer, TellsAServerThatRefusesTheProgramWithoutItsCookie) {
 	ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
 	for (const QString & name : { "localhost" + overTcp.display(), "127.0.0.1" + overTcp.display(), "tcp/localhost" + overTcp.display() })
 		EXPECT_EQ(Panelo::XDisplayAnswer::ask(name.toStdString(), 20000), Panelo::XDisplayAnswer::Refused) << name.toStdString();
+}
+
+
+TEST(XDisplayAnswer, TellsAServerOfAnotherProtocolFromASilentOne) {
+	// a web server on the display's socket answers at once, never as X; a silent one says nothing
+	ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
+	RefusingXServer web("HTTP/1.1 400 Bad Request\r\n\r\n", true);
+	ASSERT_FALSE(web.display().isEmpty()) << "no display to take";
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(web.display().toStdString(), 1000), Panelo::XDisplayAnswer::NotXServer);
+	RefusingXServer silent("", true);
+	ASSERT_FALSE(silent.display().isEmpty()) << "no display to take";
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(silent.display().toStdString(), 1000), Panelo::XDisplayAnswer::Silent);
+}
+
+
+TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileWhoseReadingNeverEnds) {
+	const std::string fifo = "/tmp/korvina_" + std::to_string(::getpid()) + "_cookies_fifo";
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	const struct { const char * cookies; bool named; } rows[] = {
+		{ "/dev/zero", true },
+		{ fifo.c_str(), true },
+		{ "/dev/null", false },		// an empty file
+		{ "/nonexistent/cookies", false },
+		{ nullptr, false },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.cookies != nullptr ? row.cookies : "(not set)");
+		ScopedEnv cookies("XAUTHORITY", row.cookies);
+		EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"), row.named
+				  ? "Korvina6 cannot be started: the authorization file '" + std::string(row.cookies) + "' (XAUTHORITY) cannot be read."
+				  : "Korvina6 cannot be started: the display ':7' does not answer.");
+	}
+	::unlink(fifo.c_str());
 }
 
 

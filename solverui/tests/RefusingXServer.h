@@ -10,17 +10,19 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QString>
 
 #include "TestDisplayRange.h"
 
 /*! A display whose server refuses every connection's set-up with the reason given, as an X server
-	at its client limit does ("Maximum number of clients reached"). On the last free display of the
-	test range (see testDisplayRange()); ended with the object. */
+	at its client limit does ("Maximum number of clients reached"); or, raw, one that answers each
+	set-up with those very bytes and keeps the connection (a server of another protocol there). On
+	the last free display of the test range (see testDisplayRange()); ended with the object. */
 class RefusingXServer {
 public:
-	explicit RefusingXServer(const std::string & reason) : m_reason(reason) {
+	explicit RefusingXServer(const std::string & reason, bool raw = false) : m_reason(reason), m_raw(raw) {
 		const std::pair<int, int> range = testDisplayRange();
 		for (int n = range.second; n >= range.first && m_display.isEmpty(); --n) {
 			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -56,6 +58,8 @@ public:
 			::shutdown(m_listener, SHUT_RDWR);
 			m_accepting.join();
 			::close(m_listener);
+			for (int fd : m_kept)
+				::close(fd);
 			std::filesystem::remove(m_socket);
 			std::filesystem::remove(m_lock);
 		}
@@ -78,6 +82,11 @@ private:
 			std::size_t got = 0;
 			for (ssize_t n = 1; got < sizeof(request) && n > 0; got += n > 0 ? static_cast<std::size_t>(n) : 0)
 				n = ::read(client, request + got, sizeof(request) - got);
+			if (m_raw) {
+				::send(client, m_reason.data(), m_reason.size(), MSG_NOSIGNAL);
+				m_kept.push_back(client);
+				continue;
+			}
 			const std::size_t padded = (m_reason.size() + 3) / 4 * 4;
 			std::string reply(8 + padded, '\0');
 			reply[0] = 0;
@@ -91,6 +100,8 @@ private:
 	}
 
 	const std::string	m_reason;
+	const bool			m_raw;
+	std::vector<int>	m_kept;
 	std::string			m_socket;
 	std::string			m_lock;
 	QString				m_display;

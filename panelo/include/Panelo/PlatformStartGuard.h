@@ -76,6 +76,10 @@ public:
 									  const std::string & fatalText, bool x11, const std::string & displayName,
 									  DisplayState display = NotReached, const std::string & platformNames = std::string(),
 									  const std::string & refusalReason = std::string());
+	/*! The message of the program whose question to its X display had no answer: the
+		authorization file's where XAUTHORITY names a pipe or a device (its reading never ends), else
+		silentDisplayMessage(). */
+	static std::string silentQuestionMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose platform started but cannot serve its screen (empty: Qt's

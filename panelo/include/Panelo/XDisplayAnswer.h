@@ -18,7 +18,8 @@ public:
 		Silent,			// nothing came back in the time given
 		Refused,		// the server refuses the program's connection (it lacks the authorization)
 		NoSuchScreen,	// the server answers and has not the screen the name gives
-		RefusedOther	// the server refuses the program's connection for a reason of its own (its client limit)
+		RefusedOther,	// the server refuses the program's connection for a reason of its own (its client limit)
+		NotXServer		// what answers there speaks another protocol (a web server on the display's port)
 	};
 
 	/*! Asks the display (an X display name, empty: none named) and waits at most timeoutMs
