@@ -7,7 +7,15 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QString>
 
 #include "Panelo/XDisplayAnswer.h"
@@ -28,6 +36,8 @@ Panelo::XDisplayName displayName;
 bool displayAnswered = false;
 /*! Its server refused the guard or has not the screen named. */
 Panelo::PlatformStartGuard::DisplayState displayRefusal = Panelo::PlatformStartGuard::NotReached;
+/*! The server's words when it refused the guard for another reason than the authorization. */
+std::string displayRefusalReason;
 /*! True while a guard guards the making of the application object. */
 bool guarding = false;
 /*! The program's name, as its first argument gives it. */
@@ -163,12 +173,17 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	// Qt waits for ever on a server that takes the connection and then says nothing (stopped, hung)
 	displayAnswered = false;
 	displayRefusal = NotReached;
+	displayRefusalReason.clear();
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
-		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS);
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason);
 		if (answer == XDisplayAnswer::Silent)
-			fail(silentDisplayMessage(programName, displayName.name()));
+			fail(silentQuestionMessage(programName, displayName.name()));
+		if (answer == XDisplayAnswer::NotXServer)
+			fail(programName + " cannot be started: the display '" + displayName.name()
+				 + "' is no X server (what answers there does not speak the X protocol).");
 		displayAnswered = answer == XDisplayAnswer::Answers;
-		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen : NotReached;
+		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen
+			: answer == XDisplayAnswer::RefusedOther ? RefusedFor : NotReached;
 		// Qt's own connection waits without a limit on a display that stops answering now
 		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
 		m_watchdog.reset(new XDisplayWatchdog(displayName.name(), ANSWER_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
@@ -221,7 +236,50 @@ void PlatformStartGuard::release() {
 	// Qt would abort at the first window
 	if (qGuiApp != nullptr && QGuiApplication::screens().isEmpty())
 		fail(noScreenMessage(programName, QGuiApplication::platformName().toStdString()));
+	// the VNC platform takes its port only once the event loop runs, and merely warns when it cannot:
+	// the program would go on with a screen nobody can reach. Its call is made now, under the guard.
+	if (qGuiApp != nullptr && QGuiApplication::platformName().compare("vnc", Qt::CaseInsensitive) == 0) {
+		QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+		std::vector<std::string> said;
+		{
+			std::lock_guard<std::mutex> lock(qtTextsMutex);
+			said = qtTexts;
+		}
+		const std::string message = notServingMessage(programName, said, platformNames);
+		if (!message.empty())
+			fail(message);
+	}
 	restoreHandler();
+}
+
+
+std::string PlatformStartGuard::notServingMessage(const std::string & program, const std::vector<std::string> & texts,
+												  const std::string & platformNames) {
+	static const std::string notListening = "QVncServer could not connect: ";
+	const auto failed = std::find_if(texts.begin(), texts.end(), [](const std::string & text) {
+		return text.compare(0, notListening.size(), notListening) == 0;
+	});
+	if (failed == texts.end())
+		return std::string();
+	// the port the first "vnc" of the list names ("vnc:size=800x600:port=5901"), Qt's 5900 else
+	int port = 5900;
+	const QStringList platforms = QString::fromStdString(platformNames).split(';');
+	const auto vnc = std::find_if(platforms.begin(), platforms.end(), [](const QString & platform) {
+		return platform.section(':', 0, 0).compare("vnc", Qt::CaseInsensitive) == 0;
+	});
+	if (vnc != platforms.end()) {
+		const QRegularExpressionMatch match = QRegularExpression("port=(\\d+)").match(*vnc);
+		if (match.hasMatch())
+			port = match.captured(1).toInt();
+	}
+	// Qt's reason in quotes after its words
+	QString reason = QString::fromStdString(failed->substr(notListening.size())).trimmed();
+	if (reason.size() >= 2 && reason.startsWith('"') && reason.endsWith('"'))
+		reason = reason.mid(1, reason.size() - 2);
+	const std::string portText = "its port " + std::to_string(port);
+	const std::string cause = reason == "The bound address is already in use" ? portText + " is in use"
+		: portText + " cannot be taken: " + reason.toStdString();
+	return program + " cannot be started: the platform 'vnc' cannot be started (" + cause + ").";
 }
 
 
@@ -240,7 +298,8 @@ void PlatformStartGuard::restoreHandler() {
 
 std::string PlatformStartGuard::failureMessage(const std::string & program, const std::vector<std::string> & texts,
 											   const std::string & fatalText, bool x11, const std::string & display,
-											   DisplayState displayState, const std::string & platformNames) {
+											   DisplayState displayState, const std::string & platformNames,
+											   const std::string & refusalReason) {
 	// the platforms Qt tried in turn and could not start, each named once; an empty name names none
 	std::vector<std::string> named;
 	std::string platforms;
@@ -281,8 +340,10 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 			return program + " cannot be started: no display is named (DISPLAY is not set).";
 		if (displayState == Lost)
 			return program + " cannot be started: the display '" + display + "' was lost.";
-		if (displayState == Refused)
+		if (displayState == Refused || (displayState == RefusedFor && refusalReason.empty()))
 			return program + " cannot be started: the display '" + display + "' refuses the connection (not authorized).";
+		if (displayState == RefusedFor)
+			return program + " cannot be started: the display '" + display + "' refuses the connection: " + refusalReason + ".";
 		if (displayState == NoSuchScreen)
 			return program + " cannot be started: the display '" + display + "' has no screen "
 				+ std::to_string(XDisplayName(display).screen()) + ".";
@@ -293,6 +354,29 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 	if (emptyFailed)
 		return program + " cannot be started: no platform is named (the platform name is empty).";
 	return program + " cannot be started: " + fatalText.substr(0, fatalText.find('\n'));
+}
+
+
+std::string PlatformStartGuard::silentQuestionMessage(const std::string & program, const std::string & display) {
+	// the X library reads the authorization file XAUTHORITY names before it connects: one that never
+	// ends (a pipe nobody writes, an endless device) keeps it waiting as a silent server would
+	const char * cookies = std::getenv("XAUTHORITY");
+	struct stat status{};
+	bool endless = false;
+	if (cookies != nullptr && *cookies != '\0' && ::stat(cookies, &status) == 0) {
+		endless = S_ISFIFO(status.st_mode);
+		// (a device read to its end at once, /dev/null, is an empty file)
+		if (S_ISCHR(status.st_mode)) {
+			const int fd = ::open(cookies, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+			char byte = 0;
+			endless = fd >= 0 && ::read(fd, &byte, 1) != 0;
+			if (fd >= 0)
+				::close(fd);
+		}
+	}
+	if (endless)
+		return program + " cannot be started: the authorization file '" + cookies + "' (XAUTHORITY) cannot be read.";
+	return silentDisplayMessage(program, display);
 }
 
 
@@ -334,7 +418,7 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & conte
 	// a display that answered before and no longer does went while Qt set up its platform on it
 	const bool lost = displayAnswered && XDisplayAnswer::ask(displayName.name(), LOST_TIMEOUT_MS) != XDisplayAnswer::Answers;
 	fail(failureMessage(programName, said, text.toStdString(), platformIsX11, displayName.name(), lost ? Lost : displayRefusal,
-						platformNames));
+						platformNames, displayRefusalReason));
 }
 
 } // namespace Panelo

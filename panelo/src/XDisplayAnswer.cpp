@@ -1,12 +1,18 @@
 #include "Panelo/XDisplayAnswer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -26,38 +32,136 @@ struct Question {
 	std::condition_variable			m_done;
 	bool							m_answered = false;
 	Panelo::XDisplayAnswer::Result	m_result = Panelo::XDisplayAnswer::Unreachable;
+	std::string						m_reason;
 };
 
 #ifdef KORVINA_HAVE_XCB
-/*! True when the server of the local display refuses a connection that brings no authorization
-	(it answers the set-up with "failed" or "authenticate"); blocks as long as the server is silent. */
-bool refusesUnauthorized(const Panelo::XDisplayName & display) {
-	if (display.localNumber() < 0)
-		return false;
-	const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+/*! A stream socket connected to the server of the display: its local socket, or for a name with a
+	host ("host:N", "tcp/host:N", "[::1]:N") its TCP port 6000 + N; -1 where none can be made. */
+int connectedSocket(const Panelo::XDisplayName & display) {
+	if (display.localNumber() >= 0) {
+		const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		if (fd < 0)
+			return -1;
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		const std::string path = display.serverSocketPath();
+		path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+		if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0)
+			return fd;
+		::close(fd);
+		return -1;
+	}
+	std::string name = display.name();
+	for (const char * protocol : { "tcp/", "inet/", "inet6/" })
+		if (name.compare(0, std::strlen(protocol), protocol) == 0)
+			name.erase(0, std::strlen(protocol));
+	const std::size_t colon = name.rfind(':');
+	if (colon == std::string::npos || colon == 0 || name.find('/') != std::string::npos)
+		return -1;
+	std::string host = name.substr(0, colon);
+	// (a DECnet name, "host::N", is none of these)
+	if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+		host = host.substr(1, host.size() - 2);
+	const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+	if (host.empty() || host.back() == ':' || number.empty() || number.size() > 5
+		|| number.find_first_not_of("0123456789") != std::string::npos || std::stoi(number) > 59535)
+		return -1;
+	addrinfo hints{};
+	hints.ai_family = AF_UNSPEC;
+	hints.ai_socktype = SOCK_STREAM;
+	addrinfo * addresses = nullptr;
+	if (::getaddrinfo(host.c_str(), std::to_string(6000 + std::stoi(number)).c_str(), &hints, &addresses) != 0)
+		return -1;
+	int fd = -1;
+	for (const addrinfo * a = addresses; a != nullptr && fd < 0; a = a->ai_next) {
+		fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+		if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+			::close(fd);
+			fd = -1;
+		}
+	}
+	::freeaddrinfo(addresses);
+	return fd;
+}
+
+
+/*! Reads exactly count bytes (false: the connection ended or failed first). */
+bool readAll(int fd, unsigned char * data, std::size_t count) {
+	while (count > 0) {
+		const ssize_t n = ::read(fd, data, count);
+		if (n <= 0)
+			return false;
+		data += n;
+		count -= static_cast<std::size_t>(n);
+	}
+	return true;
+}
+
+
+/*! True when the server of the display refuses a connection that brings no authorization (it
+	answers the set-up with "failed" or "authenticate"); reason: the server's words then (empty when
+	it gave none). Blocks as long as the server is silent. */
+bool refusesSetup(const Panelo::XDisplayName & display, std::string & reason) {
+	reason.clear();
+	const int fd = connectedSocket(display);
 	if (fd < 0)
 		return false;
-	sockaddr_un address{};
-	address.sun_family = AF_UNIX;
-	const std::string path = display.serverSocketPath();
-	path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+	// the set-up with the least significant byte first ('l'), protocol 11.0, without an
+	// authorization; a refusal is its status (0 failed, 2 authenticate), the length of the
+	// reason, the protocol version and the length of what follows in 4-byte units
+	const unsigned char setup[12] = { 'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+	unsigned char head[8] = { 1 };
 	bool refused = false;
-	if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0) {
-		// the set-up with the least significant byte first ('l'), protocol 11.0, without an
-		// authorization
-		const unsigned char setup[12] = { 'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
-		unsigned char status = 1;
-		if (::send(fd, setup, sizeof(setup), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(setup))
-			&& ::read(fd, &status, 1) == 1)
-			refused = status == 0 || status == 2;
+	if (::send(fd, setup, sizeof(setup), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(setup)) && readAll(fd, head, 1)) {
+		refused = head[0] == 0 || head[0] == 2;
+		if (refused && readAll(fd, head + 1, sizeof(head) - 1)) {
+			const std::size_t following = std::min<std::size_t>(4u * (head[6] | (head[7] << 8)), 4096);
+			std::string text(following, '\0');
+			if (readAll(fd, reinterpret_cast<unsigned char *>(&text[0]), following)) {
+				// (a failure gives the reason's length; the authentication's text is padded)
+				if (head[0] == 0)
+					text.resize(std::min<std::size_t>(head[1], text.size()));
+				text = text.substr(0, text.find('\0'));
+				while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.'))
+					text.pop_back();
+				reason = text;
+			}
+		}
 	}
 	::close(fd);
 	return refused;
 }
 
 
-/*! Connects, makes one round trip and disconnects; blocks as long as the server is silent. */
-Panelo::XDisplayAnswer::Result askBlocking(const std::string & display) {
+/*! True when something other than an X server answers a set-up at once: its first byte is none
+	of an X set-up reply's (0 failed, 1 success, 2 authenticate). Waits at most timeoutMs. */
+bool answersOtherProtocol(const Panelo::XDisplayName & display, int timeoutMs) {
+	const int fd = connectedSocket(display);
+	if (fd < 0)
+		return false;
+	const unsigned char setup[12] = { 'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+	unsigned char first = 0;
+	pollfd ready{ fd, POLLIN, 0 };
+	const bool other = ::send(fd, setup, sizeof(setup), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(setup))
+		&& ::poll(&ready, 1, timeoutMs) == 1 && ::read(fd, &first, 1) == 1 && first > 2;
+	::close(fd);
+	return other;
+}
+
+
+/*! True when the reason the server gave names a missing or wrong authorization. */
+bool isAuthorizationReason(const std::string & reason) {
+	for (const char * word : { "uthoriz", "protocol specified", "MAGIC-COOKIE", "ccess control", "not authorized" })
+		if (reason.find(word) != std::string::npos)
+			return true;
+	return reason.empty();
+}
+
+
+/*! Connects, makes one round trip and disconnects; blocks as long as the server is silent.
+	reason: the server's words when it refuses the program for another cause than its authorization. */
+Panelo::XDisplayAnswer::Result askBlocking(const std::string & display, std::string & reason) {
 	int screen = 0;
 	xcb_connection_t * connection = xcb_connect(display.c_str(), &screen);
 	Panelo::XDisplayAnswer::Result result = Panelo::XDisplayAnswer::Unreachable;
@@ -68,8 +172,11 @@ Panelo::XDisplayAnswer::Result askBlocking(const std::string & display) {
 	if (error == XCB_CONN_CLOSED_INVALID_SCREEN)
 		result = Panelo::XDisplayAnswer::NoSuchScreen;
 	// (the set-up failed: a server that is there and refuses, or none)
-	else if (error == XCB_CONN_ERROR && refusesUnauthorized(Panelo::XDisplayName(display)))
-		result = Panelo::XDisplayAnswer::Refused;
+	else if (error == XCB_CONN_ERROR && refusesSetup(Panelo::XDisplayName(display), reason)) {
+		result = isAuthorizationReason(reason) ? Panelo::XDisplayAnswer::Refused : Panelo::XDisplayAnswer::RefusedOther;
+		if (result == Panelo::XDisplayAnswer::Refused)
+			reason.clear();
+	}
 	if (error == 0) {
 		xcb_get_input_focus_reply_t * reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
 		if (reply != nullptr)
@@ -86,6 +193,13 @@ Panelo::XDisplayAnswer::Result askBlocking(const std::string & display) {
 namespace Panelo {
 
 XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int timeoutMs) {
+	std::string reason;
+	return ask(display, timeoutMs, reason);
+}
+
+
+XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int timeoutMs, std::string & reason) {
+	reason.clear();
 #ifdef KORVINA_HAVE_XCB
 	if (display.empty())
 		return Unreachable;
@@ -93,9 +207,11 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 	// is left blocked (and its connection open) when the server stays silent
 	const std::shared_ptr<Question> question = std::make_shared<Question>();
 	std::thread asking([question, display]() {
-		const Result result = askBlocking(display);
+		std::string refusal;
+		const Result result = askBlocking(display, refusal);
 		std::lock_guard<std::mutex> lock(question->m_mutex);
 		question->m_result = result;
+		question->m_reason = refusal;
 		question->m_answered = true;
 		question->m_done.notify_all();
 	});
@@ -105,13 +221,16 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 	lock.unlock();
 	if (!answered) {
 		asking.detach();
-		return Silent;
+		// (a server of another protocol on the display's port answers at once, and never as X)
+		return answersOtherProtocol(XDisplayName(display), 1000) ? NotXServer : Silent;
 	}
 	asking.join();
+	reason = question->m_reason;
 	return question->m_result;
 #else
 	(void)display;
 	(void)timeoutMs;
+	(void)reason;
 	return Unreachable;
 #endif
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +20,7 @@
 
 #include "../../solverui/tests/CookieXServer.h"
 #include "../../solverui/tests/OwnXServer.h"
+#include "../../solverui/tests/RefusingXServer.h"
 
 namespace {
 
@@ -263,6 +266,9 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		// (it refused the guard, or has not the screen named)
 		{ "X11, display refuses", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true, ":5",
 		  "the display ':5' refuses the connection (not authorized).", false, "", Panelo::PlatformStartGuard::Refused },
+		{ "X11, display refuses for its own reason", { "could not connect to display :5", said(notLoaded, "xcb") }, fatal, true,
+		  ":5", "the display ':5' refuses the connection: Maximum number of clients reached.", false, "",
+		  Panelo::PlatformStartGuard::RefusedFor },
 		{ "X11, no such screen", { "could not connect to display :5.2", said(notLoaded, "xcb") }, fatal, true, ":5.2",
 		  "the display ':5.2' has no screen 2.", false, "", Panelo::PlatformStartGuard::NoSuchScreen },
 		{ "not X11, display refuses", { said(notFound, "nosuch") }, fatal, false, ":5", "the platform 'nosuch' cannot be found.",
@@ -275,7 +281,7 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		SCOPED_TRACE(row.name);
 		EXPECT_EQ(Panelo::PlatformStartGuard::failureMessage("Korvina6", row.texts, row.fatalText, row.x11, row.display,
 															 row.lost ? Panelo::PlatformStartGuard::Lost : row.state,
-															 row.platforms),
+															 row.platforms, "Maximum number of clients reached"),
 				  "Korvina6 cannot be started: " + row.message);
 	}
 	EXPECT_EQ(Panelo::PlatformStartGuard::silentDisplayMessage("KorvinaSolverUI", ":7"),
@@ -408,6 +414,65 @@ TEST(XDisplayAnswer, TellsAServerThatRefusesTheProgramWithoutItsCookie) {
 	{
 		ScopedEnv with("XAUTHORITY", cookies.toLocal8Bit().constData());
 		EXPECT_EQ(Panelo::XDisplayAnswer::ask(display.toStdString(), 20000), Panelo::XDisplayAnswer::Answers);
+	}
+	// (named with a host, as a forwarded or remote display is, it is asked over TCP)
+	CookieXServer overTcp(true);
+	ASSERT_FALSE(overTcp.display().isEmpty()) << "Xvfb did not start";
+	ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
+	for (const QString & name : { "localhost" + overTcp.display(), "127.0.0.1" + overTcp.display(), "tcp/localhost" + overTcp.display() })
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(name.toStdString(), 20000), Panelo::XDisplayAnswer::Refused) << name.toStdString();
+}
+
+
+TEST(XDisplayAnswer, TellsAServerOfAnotherProtocolFromASilentOne) {
+	// a web server on the display's socket answers at once, never as X; a silent one says nothing
+	ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
+	RefusingXServer web("HTTP/1.1 400 Bad Request\r\n\r\n", true);
+	ASSERT_FALSE(web.display().isEmpty()) << "no display to take";
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(web.display().toStdString(), 1000), Panelo::XDisplayAnswer::NotXServer);
+	RefusingXServer silent("", true);
+	ASSERT_FALSE(silent.display().isEmpty()) << "no display to take";
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(silent.display().toStdString(), 1000), Panelo::XDisplayAnswer::Silent);
+}
+
+
+TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileWhoseReadingNeverEnds) {
+	const std::string fifo = "/tmp/korvina_" + std::to_string(::getpid()) + "_cookies_fifo";
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	const struct { const char * cookies; bool named; } rows[] = {
+		{ "/dev/zero", true },
+		{ fifo.c_str(), true },
+		{ "/dev/null", false },		// an empty file
+		{ "/nonexistent/cookies", false },
+		{ nullptr, false },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.cookies != nullptr ? row.cookies : "(not set)");
+		ScopedEnv cookies("XAUTHORITY", row.cookies);
+		EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"), row.named
+				  ? "Korvina6 cannot be started: the authorization file '" + std::string(row.cookies) + "' (XAUTHORITY) cannot be read."
+				  : "Korvina6 cannot be started: the display ':7' does not answer.");
+	}
+	::unlink(fifo.c_str());
+}
+
+
+TEST(XDisplayAnswer, GivesTheReasonOfAServerThatRefusesForAnotherCause) {
+	// a server at its client limit refuses every program, whatever its authorization
+	ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
+	const struct { const char * said; Panelo::XDisplayAnswer::Result result; const char * reason; } rows[] = {
+		{ "Maximum number of clients reached", Panelo::XDisplayAnswer::RefusedOther, "Maximum number of clients reached" },
+		{ "Authorization required, but no authorization protocol specified\n", Panelo::XDisplayAnswer::Refused, "" },
+		{ "Invalid MIT-MAGIC-COOKIE-1 key", Panelo::XDisplayAnswer::Refused, "" },
+		{ "", Panelo::XDisplayAnswer::Refused, "" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.said);
+		RefusingXServer server(row.said);
+		ASSERT_FALSE(server.display().isEmpty()) << "no display to take";
+		std::string reason = "before";
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(server.display().toStdString(), 20000, reason), row.result);
+		EXPECT_EQ(reason, row.reason);
 	}
 }
 #endif

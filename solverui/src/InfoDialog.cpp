@@ -1,18 +1,13 @@
 #include "SolverUI/InfoDialog.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QDialogButtonBox>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QStringList>
-#include <QStyle>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "SolverUI/ColumnFit.h"
 #include "SolverUI/MonospaceFont.h"
 
 InfoDialog::InfoDialog(QWidget * parent) :
@@ -55,23 +50,10 @@ void InfoDialog::placeIn(const QRect & available) {
 	move(available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2),
 		 available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2));
 
-	// the width a line has in the text: the dialog's less its margins, the frame and the vertical
-	// scroll bar of the text, and the margin and cursor of its document
+	// the width a line has in the text: the dialog's less its margins (and what the text takes)
 	const QMargins margins = verticalLayout->contentsMargins();
-	const int lineWidth = size.width() - margins.left() - margins.right() - 2*plainTextEdit->frameWidth()
-		- style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, plainTextEdit->verticalScrollBar())
-		- 2*int(std::ceil(plainTextEdit->document()->documentMargin())) - plainTextEdit->cursorWidth() - 1;
-	const QStringList lines = plainTextEdit->toPlainText().split('\n');
-	QFont font = plainTextEdit->font();
-	for (double points = 9; points >= 7; points -= 0.5) {
-		font.setPointSizeF(points);
-		const QFontMetricsF metrics(font, plainTextEdit);
-		const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString & line) {
-			return line.size() > 80 || metrics.horizontalAdvance(line) <= lineWidth;
-		});
-		if (fits)
-			break;
-	}
+	const int lineWidth = ColumnFit::lineWidth(plainTextEdit, size.width() - margins.left() - margins.right());
+	const QFont font = ColumnFit::fittingFont(plainTextEdit, plainTextEdit->toPlainText().split('\n'), lineWidth, 9);
 	plainTextEdit->setFont(font);
 }
 

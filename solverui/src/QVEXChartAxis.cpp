@@ -94,7 +94,7 @@ int QVEXChartAxis::computeTicks(double length, const QFontMetricsF & metrics, bo
 	if (!horizontal) {
 		const double r = m_maximum - m_minimum;
 		const double raw = r / n;
-		const double s = m_automaticTickStep ? nice(raw) : checkedGivenStep(r, raw, false);
+		const double s = m_automaticTickStep ? automaticStep(raw) : checkedGivenStep(r, raw, false);
 		placeTicks(s);
 		return m_intervalCount;
 	}
@@ -105,7 +105,7 @@ int QVEXChartAxis::computeTicks(double length, const QFontMetricsF & metrics, bo
 		ensureValidRange();
 		const double r = m_maximum - m_minimum;
 		const double raw = r / n;
-		const double s = m_automaticTickStep ? nice(raw) : checkedGivenStep(r, raw, true);
+		const double s = m_automaticTickStep ? automaticStep(raw) : checkedGivenStep(r, raw, true);
 		const double d = s / r * length;
 		placeTicks(s);
 
@@ -245,6 +245,15 @@ void QVEXChartAxis::writeXML(const QString & name, QDomDocument & doc, QDomNode 
 	labelElement.appendChild(doc.createTextNode(m_label));
 	e.appendChild(labelElement);
 	parent.appendChild(e);
+}
+
+
+double QVEXChartAxis::automaticStep(double raw) const {
+	const double s = nice(raw);
+	// fixed-point labels show no step finer than their last digit: "0 0 0 1 1 1" for a step of 0.2
+	if (m_numberFormat == 'f' && m_precision >= 0)
+		return std::max(s, std::pow(10.0, -m_precision));
+	return s;
 }
 
 

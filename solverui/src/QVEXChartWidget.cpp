@@ -31,6 +31,13 @@
 
 namespace {
 
+/*! The top of a data range with room above it: a curve at its largest value is not drawn on the
+	plot's top frame, where the frame hides it (the range is widened to the next tick then). */
+double withHeadroom(double lo, double hi) {
+	const double r = hi - lo;
+	return std::isfinite(r) && r > 0 ? hi + 0.05 * r : hi;
+}
+
 /*! Layout values truncated to whole pixels; absurd values (margins far outside the widget) are
 	held in a range that stays clear of int overflow. */
 int toPixel(double v) {
@@ -185,6 +192,12 @@ void QVEXChartWidget::setMarginRight(int margin) {
 }
 
 
+void QVEXChartWidget::setHeadroomAbove(bool headroom) {
+	m_headroomAbove = headroom;
+	layoutAndRender();
+}
+
+
 void QVEXChartWidget::setLegendVisible(bool visible) {
 	m_legendVisible = visible;
 	layoutAndRender();
@@ -302,17 +315,18 @@ void QVEXChartWidget::layoutChart() {
 
 void QVEXChartWidget::adjustYScales(const QFontMetricsF & metrics) {
 	const double length = m_plotBottom - m_plotTop;
+	const auto top = [this](double lo, double hi) { return m_headroomAbove ? withHeadroom(lo, hi) : hi; };
 	double lo, hi;
 	if (m_y2AxisVisible) {
 		dataRange(m_y1List, false, lo, hi);
-		m_y1Axis->adjustScale(lo, hi, length, metrics, false);
+		m_y1Axis->adjustScale(lo, top(lo, hi), length, metrics, false);
 		dataRange(m_y2List, false, lo, hi);
-		m_y2Axis->adjustScale(lo, hi, length, metrics, false);
+		m_y2Axis->adjustScale(lo, top(lo, hi), length, metrics, false);
 	}
 	else {
 		// the primary axis covers every series and the hidden secondary one repeats it
 		dataRange(m_y1List + m_y2List, false, lo, hi);
-		m_y1Axis->adjustScale(lo, hi, length, metrics, false);
+		m_y1Axis->adjustScale(lo, top(lo, hi), length, metrics, false);
 		m_y2Axis->copyScale(*m_y1Axis);
 	}
 }
@@ -586,20 +600,34 @@ void QVEXChartWidget::drawOverlay(QPainter & painter) const {
 	if (m_x2AxisVisible)
 		painter.drawText(QRectF(0, 0, W, m_topTitleBottom), Qt::AlignHCenter | Qt::AlignBottom, m_x2Axis->label());
 
-	painter.save();
-	painter.translate(0, m_bottomTitleTop);
-	painter.rotate(270);
-	painter.drawText(QRectF(0, 0, m_bottomTitleTop - m_topTitleBottom, m_leftTitleRight),
-		Qt::AlignHCenter | Qt::AlignBottom, m_y1Axis->label());
-	painter.restore();
-	if (m_y2AxisVisible) {
+	// a vertical title stands beside the plot; one longer than the plot is high takes the chart's
+	// whole height (less a few pixels), in a smaller font (down to the tick labels' size) where it needs, and one longer
+	// still ends in an ellipsis: never cut at the chart's edges
+	const auto drawVerticalTitle = [&](double left, double width, Qt::Alignment alignment, const QString & title) {
+		double bottom = m_bottomTitleTop;
+		double length = m_bottomTitleTop - m_topTitleBottom;
+		QFont font = painter.font();
+		QString text = title;
+		if (QFontMetricsF(font, this).horizontalAdvance(title) > length) {
+			// (a few pixels off the chart's edges)
+			const double pad = 4;
+			bottom = H - pad;
+			length = H - 2 * pad;
+			const double smallest = m_tickLabelFont.pointSizeF();
+			while (QFontMetricsF(font, this).horizontalAdvance(title) > length && font.pointSizeF() - 0.5 >= smallest)
+				font.setPointSizeF(font.pointSizeF() - 0.5);
+			text = QFontMetricsF(font, this).elidedText(title, Qt::ElideRight, length);
+		}
 		painter.save();
-		painter.translate(m_rightTitleLeft, m_bottomTitleTop);
+		painter.setFont(font);
+		painter.translate(left, bottom);
 		painter.rotate(270);
-		painter.drawText(QRectF(0, 0, m_bottomTitleTop - m_topTitleBottom, W - m_rightTitleLeft),
-			Qt::AlignHCenter | Qt::AlignTop, m_y2Axis->label());
+		painter.drawText(QRectF(0, 0, length, width), Qt::AlignHCenter | alignment, text);
 		painter.restore();
-	}
+	};
+	drawVerticalTitle(0, m_leftTitleRight, Qt::AlignBottom, m_y1Axis->label());
+	if (m_y2AxisVisible)
+		drawVerticalTitle(m_rightTitleLeft, W - m_rightTitleLeft, Qt::AlignTop, m_y2Axis->label());
 
 	if (m_zooming)
 		drawRubberBand(painter);

@@ -20,6 +20,7 @@
 
 #include "SolverUI/MonitoringSolverFramework.h"
 #include "SolverUI/MonospaceFont.h"
+#include "SolverUI/SmallestSizeChange.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	gridLayout = new QGridLayout(this);
 	gridLayout->setObjectName("gridLayout");
 	widgetProfile1 = newChart(this, "widgetProfile1");
-	// tall enough to read, low enough for the window to fit a screen of 768 pixels
-	widgetProfile1->setMinimumSize(200, 300);
 	widgetProfile2 = newChart(this, "widgetProfile2");
 	widgetIntegralMoisture = newChart(this, "widgetIntegralMoisture");
+	// tall enough to read, low enough for the window to fit a screen of 768 pixels
+	reduceChartSize(0, 0);
 	gridLayout->addWidget(widgetProfile1, 0, 0);
 	gridLayout->addWidget(widgetProfile2, 0, 1);
 	gridLayout->addWidget(widgetIntegralMoisture, 0, 2);
@@ -154,6 +155,19 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 
 
 Solver1DProfileView::~Solver1DProfileView() = default;
+
+
+void Solver1DProfileView::reduceChartSize(int width, int height) {
+	GRAFO::Chart * charts[] = { widgetProfile1, widgetProfile2, widgetIntegralMoisture };
+	const int chartCount = 3;
+	const int w = std::max(SMALLEST_CHART_WIDTH, CHART_WIDTH - (width + chartCount - 1) / chartCount);
+	const int h = std::max(SMALLEST_CHART_HEIGHT, CHART_HEIGHT - height);
+	for (GRAFO::Chart * c : charts)
+		c->setMinimumWidth(w);
+	widgetProfile1->setMinimumHeight(h);
+	for (GRAFO::Chart * c : charts)
+		smallestSizeChanged(c);
+}
 
 
 void Solver1DProfileView::updateProfiles(double t) {

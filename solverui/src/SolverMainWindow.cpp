@@ -32,12 +32,14 @@
 
 #include <KORVINA/ArgParser.h>
 
+#include "SolverUI/ColumnFit.h"
 #include "SolverUI/QVEXChartAxis.h"
 #include "SolverUI/QVEXChartWidget.h"
 #include "SolverUI/QVEXDefaultChartSeries.h"
 #include "SolverUI/DisplayConnectionWatch.h"
 #include "SolverUI/GUIMessageHandler.h"
 #include "SolverUI/MonospaceFont.h"
+#include "SolverUI/SmallestSizeChange.h"
 #include "SolverUI/Solver1DProfileView.h"
 #include "SolverUI/SolverThread.h"
 
@@ -87,6 +89,15 @@ const char * const SETUP_ID = "[SolverMainWindow::setupAndRunSolver]";
 /*! Right margin of both statistics charts in pixels. */
 const int RIGHT_MARGIN = 30;
 
+/*! The font sizes of the console log and the statistics where their columns fit (smaller ones where not). */
+const int CONSOLE_POINTS = 10;
+const int STATISTICS_POINTS = 9;
+
+/*! The smallest height of the statistics charts where the screen has room, and the least they give
+	up to where it has not. */
+const int STATISTICS_CHART_HEIGHT = 150;
+const int SMALLEST_STATISTICS_CHART_HEIGHT = 100;
+
 /*! The values in seconds converted into the unit. */
 ZEK::UnitVector convertedFromSeconds(const std::vector<double> & values, const ZEK::Unit & unit) {
 	ZEK::UnitVector v;
@@ -125,8 +136,12 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 	setWindowTitle(tr("KORVINA 6 Graphical Solver - Version %1").arg("6.1.8"));
 	widget1DProfiles->m_framework = &m_solverThread->m_framework;
 
-	textBrowserConsoleLog->setFont(monospaceFont("Consolas", 10));
-	plainTextEditCurrentStats->setFont(monospaceFont("Consolas", 9));
+	textBrowserConsoleLog->setFont(monospaceFont("Consolas", CONSOLE_POINTS));
+	plainTextEditCurrentStats->setFont(monospaceFont("Consolas", STATISTICS_POINTS));
+	// the statistics are a table: on a screen too narrow even for its smallest font it scrolls
+	// sideways rather than breaking its rows
+	plainTextEditCurrentStats->setLineWrapMode(QPlainTextEdit::NoWrap);
+	plainTextEditCurrentStats->installEventFilter(this);
 	textBrowserConsoleLog->setContextMenuPolicy(Qt::NoContextMenu);
 	textBrowserConsoleLog->setReadOnly(true);
 	textBrowserConsoleLog->setUndoRedoEnabled(false);
@@ -215,12 +230,31 @@ void SolverMainWindow::placeIn(const QRect & available) {
 	const int frameHeight = 40;
 	const QSize wanted(1200, 800);
 	const QSize room(available.width() - frameWidth, available.height() - frameHeight);
+	// on a small screen the profile charts give up size first (their plots: the legends are drawn
+	// whole below them): the progress bar and its lines under them stay in view
+	// (and so do the statistics charts above their table)
+	widget1DProfiles->reduceChartSize(0, 0);
+	setStatisticsChartHeight(STATISTICS_CHART_HEIGHT);
+	const QSize excess = minimumSizeHint() - room;
+	if (excess.width() > 0 || excess.height() > 0)
+		widget1DProfiles->reduceChartSize(std::max(0, excess.width()), std::max(0, excess.height()));
+	const int statisticsExcess = minimumSizeHint().height() - room.height();
+	if (statisticsExcess > 0)
+		setStatisticsChartHeight(std::max(SMALLEST_STATISTICS_CHART_HEIGHT, STATISTICS_CHART_HEIGHT - statisticsExcess));
 	const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
 	resize(size);
 	placeTabs();
 	const int x = available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2);
 	const int y = available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2);
 	move(x, y);
+}
+
+
+void SolverMainWindow::setStatisticsChartHeight(int height) {
+	for (QVEXChartWidget * chart : { diagramTimeSteps, diagramFails }) {
+		chart->setMinimumHeight(height);
+		smallestSizeChanged(chart);
+	}
 }
 
 
@@ -325,6 +359,8 @@ void SolverMainWindow::setupCharts() {
 	// room for the right half of the last time label, which is centred on the plot's right edge
 	diagramTimeSteps->setMarginRight(RIGHT_MARGIN);
 	diagramTimeSteps->setMarginTop(10);
+	// (a largest step of a whole tick, 1 h say, is not drawn on the top frame)
+	diagramTimeSteps->setHeadroomAbove(true);
 	m_timeStepSeries = new QVEXDefaultChartSeries(diagramTimeSteps);
 	diagramTimeSteps->addSeries(m_timeStepSeries);
 
@@ -336,6 +372,7 @@ void SolverMainWindow::setupCharts() {
 	diagramFails->setMarginLeft(70);
 	diagramFails->setMarginRight(RIGHT_MARGIN);
 	diagramFails->setMarginTop(10);
+	diagramFails->setHeadroomAbove(true);
 	m_convergenceFailureSeries = new QVEXDefaultChartSeries(diagramFails);
 	m_convergenceFailureSeries->setName(tr("Convergence failures"));
 	diagramFails->addSeries(m_convergenceFailureSeries);
@@ -426,6 +463,14 @@ void SolverMainWindow::scrollLogToEnd() {
 
 
 bool SolverMainWindow::eventFilter(QObject * watched, QEvent * event) {
+	// the tables of the log and the statistics keep their columns in the width they are given
+	if (event->type() == QEvent::Resize && (watched == textBrowserConsoleLog || watched == plainTextEditCurrentStats)) {
+		QPlainTextEdit * edit = static_cast<QPlainTextEdit *>(watched);
+		const QFont font = ColumnFit::fittingFont(edit, ColumnFit::lineWidth(edit, edit->width()),
+												  edit == textBrowserConsoleLog ? CONSOLE_POINTS : STATISTICS_POINTS);
+		if (font != edit->font())
+			edit->setFont(font);
+	}
 	if (watched == textBrowserConsoleLog && m_logFollowsEnd
 		&& (event->type() == QEvent::Show || event->type() == QEvent::Resize))
 	{

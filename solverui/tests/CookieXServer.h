@@ -10,21 +10,20 @@
 #include <QStringList>
 #include <QThread>
 
+#include "TestDisplayRange.h"
+
 /*! An X server of its own (Xvfb) that takes only the clients with the cookie of its authorization
 	file (cookies()), on the first free display from 150 on (KORVINA_TEST_X_DISPLAYS="first-last"
 	names other numbers); ended with the object. Needs xauth. */
 class CookieXServer {
 public:
-	CookieXServer() :
+	/*! tcp: it takes clients over TCP as well (its port 6000 + its number, "localhost:N"). */
+	explicit CookieXServer(bool tcp = false) :
 		m_cookies(QDir::temp().filePath(QString("korvina_%1_%2_cookies").arg(::getpid()).arg(reinterpret_cast<quintptr>(this))))
 	{
-		int first = 150;
-		int last = 249;
-		const QStringList range = qEnvironmentVariable("KORVINA_TEST_X_DISPLAYS").split('-');
-		if (range.size() == 2 && range[0].toInt() > 0 && range[1].toInt() >= range[0].toInt()) {
-			first = range[0].toInt();
-			last = range[1].toInt();
-		}
+		const std::pair<int, int> range = testDisplayRange();
+		const int first = range.first;
+		const int last = range.second;
 		for (int n = first; n <= last && m_display.isEmpty(); ++n) {
 			const QString socket = QString("/tmp/.X11-unix/X%1").arg(n);
 			if (QFile::exists(socket) || QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
@@ -35,7 +34,8 @@ public:
 				return;
 			m_server.setProcessChannelMode(QProcess::MergedChannels);
 			m_server.setStandardOutputFile(QProcess::nullDevice());
-			m_server.start("Xvfb", { QString(":%1").arg(n), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-auth", m_cookies });
+			m_server.start("Xvfb", { QString(":%1").arg(n), "-screen", "0", "640x480x24", tcp ? "-listen" : "-nolisten", "tcp",
+									 "-auth", m_cookies });
 			if (!m_server.waitForStarted(10000))
 				return;
 			for (int i = 0; i < 1000 && !QFile::exists(socket) && m_server.state() == QProcess::Running; ++i)

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "TestDisplayRange.h"
+
 /*! A display whose server answers the first connection and then stops answering: the first
 	connection made to it is passed on to a real server's display, the later ones are taken and
 	never answered (a server that hangs after the first question). On the first free display from
@@ -26,13 +28,9 @@ public:
 	explicit OnceAnsweringXServer(const QString & server) :
 		m_serverSocket("/tmp/.X11-unix/X" + server.mid(1).toStdString())
 	{
-		int first = 150;
-		int last = 249;
-		const QStringList range = qEnvironmentVariable("KORVINA_TEST_X_DISPLAYS").split('-');
-		if (range.size() == 2 && range[0].toInt() > 0 && range[1].toInt() >= range[0].toInt()) {
-			first = range[0].toInt();
-			last = range[1].toInt();
-		}
+		const std::pair<int, int> range = testDisplayRange();
+		const int first = range.first;
+		const int last = range.second;
 		for (int n = last; n >= first && m_display.isEmpty(); --n) {
 			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
 			const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";

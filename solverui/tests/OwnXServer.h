@@ -10,19 +10,17 @@
 #include <QFile>
 #include <QThread>
 
+#include "TestDisplayRange.h"
+
 /*! An X server of its own (Xvfb) on the first free display from 150 on (KORVINA_TEST_X_DISPLAYS="first-last"
 	names other numbers); ended by end() or with the object. */
 class OwnXServer {
 public:
 	/*! screen: the size and depth of its screen ("1366x768x24"). */
 	explicit OwnXServer(const QString & screen = "1366x768x24") {
-		int first = 150;
-		int last = 249;
-		const QStringList range = qEnvironmentVariable("KORVINA_TEST_X_DISPLAYS").split('-');
-		if (range.size() == 2 && range[0].toInt() > 0 && range[1].toInt() >= range[0].toInt()) {
-			first = range[0].toInt();
-			last = range[1].toInt();
-		}
+		const std::pair<int, int> range = testDisplayRange();
+		const int first = range.first;
+		const int last = range.second;
 		for (int n = first; n <= last && m_display.isEmpty(); ++n) {
 			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
 			if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))

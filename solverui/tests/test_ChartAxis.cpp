@@ -108,6 +108,31 @@ TEST_F(ChartAxis, VerticalTicks) {
 }
 
 
+TEST_F(ChartAxis, FixedPointTicksNeverReadTheSame) {
+	// a step finer than the labels' last digit would label 0, 0.2, ... 1 as "0 0 0 1 1 1"
+	const struct { int precision; double lo, hi; bool horizontal; double step; } cases[] = {
+		{ 0, 0, 0, false, 1 },		// no failures yet: 0..1
+		{ 0, 0, 3, false, 1 },
+		{ 0, 0, 1, true, 1 },
+		{ 1, 0, 0.3, false, 0.1 },
+		{ 2, 0, 1, false, 0.1 },	// fine enough already
+		{ 0, 0, 40, false, 2 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(QString("precision %1, %2..%3").arg(c.precision).arg(c.lo).arg(c.hi).toStdString());
+		QVEXChartAxis a;
+		a.setNumberFormat('f');
+		a.setPrecision(c.precision);
+		a.adjustScale(c.lo, c.hi, c.horizontal ? 800 : verticalLength(8), metrics(), c.horizontal);
+		EXPECT_NEAR(a.tickStep(), c.step, 1e-12);
+		QStringList labels;
+		for (int j = 0; j <= a.intervalCount(); ++j)
+			labels << QString("%1").arg(a.firstTick() + j * a.tickStep(), 0, 'f', c.precision);
+		EXPECT_EQ(labels.removeDuplicates(), 0) << ChartTest::str(labels.join(' '));
+	}
+}
+
+
 TEST_F(ChartAxis, HorizontalTickLabelsDoNotOverlap) {
 	// wide labels on a fixed range: fewer intervals until each label fits into one step
 	for (double length : { 1.0, 60.0, 150.0, 300.0, 800.0 }) {

@@ -194,6 +194,36 @@ TEST_F(ChartWidget, AxesScaleToTheirSeries) {
 }
 
 
+TEST_F(ChartWidget, WithHeadroomACurveAtItsLargestValueIsNotDrawnOnTheTopFrame) {
+	// a largest value on a whole tick (time steps of 1 h, 3 failures) gets room above it; without
+	// headroom the axis ends there
+	const double x[] = { 0, 10, 20 };
+	for (bool headroom : { true, false }) {
+		for (double top : { 1.0, 3.0, 3600.0, 0.93 }) {
+			SCOPED_TRACE(QString("%1, headroom %2").arg(top).arg(headroom).toStdString());
+			const double y[] = { 0, top, top / 2 };
+			QVEXChartWidget chart;
+			chart.resize(400, 300);
+			chart.setHeadroomAbove(headroom);
+			RecordingSeries * series = new RecordingSeries(0);
+			series->setData(3, x, y);
+			chart.addSeries(series);
+			chart.setY2AxisVisible(false);
+			chart.show();
+			chart.updateChart();
+			if (headroom) {
+				EXPECT_GT(chart.y1Axis()->maximum(), top);
+			}
+			else if (top == 1.0 || top == 3.0) {
+				EXPECT_EQ(chart.y1Axis()->maximum(), top);
+			}
+			EXPECT_LE(chart.y1Axis()->maximum(), 1.5 * top);
+			EXPECT_EQ(chart.y1Axis()->minimum(), 0);
+		}
+	}
+}
+
+
 TEST_F(ChartWidget, ASeriesChangingItsAxesIsFiledAnew) {
 	const double x[] = { 0, 10 };
 	const double y[] = { 100, 200 };
@@ -427,4 +457,45 @@ TEST_F(ChartWidget, LastBottomTickLabelIsDrawnWhole) {
 	// and its right end is there too
 	const int halfWidth = static_cast<int>(t.horizontalAdvance("1000") / 2);
 	EXPECT_GT(ChartTest::inkCount(img, plot.right() + halfWidth - 4, top, plot.right() + halfWidth + 2, bottom), 0);
+}
+
+
+TEST_F(ChartWidget, AVerticalTitleLongerThanThePlotIsDrawnWhole) {
+	// a short chart (a small screen): the title takes the chart's height, in a smaller font, rather
+	// than running over its edges
+	const QString title = "Time step size [h]";
+	const auto image = [](const QString & label) {
+		QVEXChartWidget chart;
+		chart.setMinimumSize(0, 0);
+		chart.resize(300, 137);
+		chart.setMarginTop(10);
+		chart.y1Axis()->setLabel(label);
+		chart.show();
+		chart.updateChart();
+		return chart.grab().toImage();
+	};
+	const QImage with = image(title);
+	const QImage without = image(QString());
+	QVEXChartWidget chart;
+	const double length = QFontMetricsF(chart.font()).horizontalAdvance(title);
+	const double smallest = QFontMetricsF(chart.tickLabelFont()).horizontalAdvance(title);
+	ASSERT_GT(length, with.height()) << "the title fits: no case";
+	ASSERT_LT(smallest, with.height() - 8);
+	// the rows the title takes: those that differ from the chart without it, left of the tick labels
+	int first = -1;
+	int last = -1;
+	for (int y = 0; y < with.height(); ++y) {
+		bool differs = false;
+		for (int x = 0; x < 30 && !differs; ++x)
+			differs = with.pixel(x, y) != without.pixel(x, y);
+		if (!differs)
+			continue;
+		if (first < 0)
+			first = y;
+		last = y;
+	}
+	// (whole: off the edges, where a cut title ends, and no shorter than at the tick labels' size)
+	EXPECT_GE(first, 4) << "cut at the top";
+	EXPECT_LE(last, with.height() - 5) << "cut at the bottom";
+	EXPECT_GE(last - first + 1, 0.9 * smallest);
 }

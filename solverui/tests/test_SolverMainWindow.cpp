@@ -2,9 +2,12 @@
 // of the wall example (complete, aborted, restarted, closed during the run).
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -30,6 +33,8 @@
 #include <ZEK/OutputRootLock.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
+
+#include <GRAFO/Chart.h>
 
 #include "SolverUI/QVEXAbstractChartSeries.h"
 #include "SolverUI/QVEXChartAxis.h"
@@ -124,6 +129,88 @@ TEST(SolverMainWindow, OpensWithinTheScreen) {
 			<< "the labels are cut";
 		for (int i = 0; i < bar->count(); ++i)
 			EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+	}
+}
+
+
+// On a short and narrow screen (800 x 600, 1093 x 614 and 1366 x 768 at a scale of 1.25 give these
+// areas) the window fits with the profile chart giving up height first: the progress bar and its
+// lines stay in view and whole, and the tables of the statistics and of the console log keep their
+// columns (a smaller font rather than broken rows). Screen shots of each page for a person to look at.
+TEST(SolverMainWindow, AShortScreenKeepsTheProgressInViewAndTheTablesInLine) {
+	namespace fs = std::filesystem;
+	const struct { const char * name; QRect available; } rows[] = {
+		{ "800x600@1.25", QRect(0, 0, 640, 480) },
+		{ "1093x614@1.25", QRect(0, 0, 874, 491) },
+		{ "1366x768@1.25", QRect(0, 0, 1093, 614) },
+		{ "800x600", QRect(0, 0, 800, 600) },
+	};
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "s", "3");
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		fs::remove_all(dir.path("s/Wall1D"));
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.placeIn(row.available);
+		EXPECT_LE(window.minimumSizeHint().height(), row.available.height() - 40) << "the window fits";
+		EXPECT_LE(window.height(), row.available.height() - 40);
+		EXPECT_LE(window.width(), row.available.width() - 16);
+		// (as the screen fit holds a window to its screen)
+		window.resize(window.size().boundedTo(QSize(row.available.width() - 16, row.available.height() - 40)));
+		window.show();
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		ASSERT_EQ(window.exitCode(), 0);
+		const auto settle = [] {
+			for (int i = 0; i < 20; ++i) {
+				QCoreApplication::processEvents();
+				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			}
+		};
+		const QString shots = QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_" + row.name;
+		fs::create_directories(KORVINA_SCREENSHOT_DIR);
+
+		window.tabWidget->setCurrentWidget(window.tab1DProfiles);
+		settle();
+		const Solver1DProfileView * view = window.widget1DProfiles;
+		const QWidget * progressLines = view->findChild<QWidget *>("widgetProgressLines");
+		ASSERT_NE(progressLines, nullptr);
+		for (const QWidget * part : { static_cast<const QWidget *>(view->progressBar), progressLines,
+				static_cast<const QWidget *>(view->widgetProfile1) }) {
+			const QRect inWindow(part->mapTo(&window, QPoint(0, 0)), part->size());
+			EXPECT_TRUE(window.rect().contains(inWindow)) << part->objectName().toStdString();
+			EXPECT_TRUE(view->rect().contains(QRect(part->mapTo(view, QPoint(0, 0)), part->size())))
+				<< part->objectName().toStdString() << " is cut by its page";
+		}
+		for (const QLabel * label : { view->labelProgressCaption, view->labelProgress })
+			EXPECT_GE(label->height(), label->minimumSizeHint().height()) << label->objectName().toStdString();
+		window.grab().save(shots + "_profiles.png", "PNG");
+
+		window.tabWidget->setCurrentWidget(window.tabSolverStats);
+		settle();
+		const QPlainTextEdit * stats = window.plainTextEditCurrentStats;
+		EXPECT_NE(stats->toPlainText().indexOf("Integrator: Steps"), -1);
+		EXPECT_EQ(stats->horizontalScrollBar()->maximum(), 0) << "the statistics scroll sideways at "
+			<< stats->font().pointSizeF() << " pt";
+		const auto wholeLines = [](const QPlainTextEdit * edit, const QStringList & starts) {
+			int rows = 0;
+			for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+				if (std::none_of(starts.begin(), starts.end(), [&](const QString & start) { return block.text().startsWith(start); }))
+					continue;
+				++rows;
+				edit->document()->documentLayout()->blockBoundingRect(block);
+				EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString() << " at " << edit->font().pointSizeF() << " pt";
+			}
+			return rows;
+		};
+		EXPECT_GT(wholeLines(stats, { "Integrator:", "LES:", "---" }), 5);
+		window.grab().save(shots + "_statistics.png", "PNG");
+
+		window.tabWidget->setCurrentWidget(window.tabLogfile);
+		settle();
+		EXPECT_GT(wholeLines(window.textBrowserConsoleLog, { "Integrator:", "LES:", "---" }), 5);
+		window.grab().save(shots + "_console.png", "PNG");
 	}
 }
 

@@ -41,7 +41,9 @@
 #include "CookieXServer.h"
 #include "OnceAnsweringXServer.h"
 #include "OwnXServer.h"
+#include "RefusingXServer.h"
 #include "SolverRunSupport.h"
+#include "TakenTcpPort.h"
 
 namespace {
 
@@ -956,8 +958,8 @@ TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
 
 /*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
 	-display, has no server, or its server hangs), or a platform that cannot be started (unknown,
-	named empty, without a screen, one that ends the program itself; by -platform, QT_QPA_PLATFORM
-	or in a list to try): the program says why, names the display or each platform once, and ends
+	named empty, without a screen, one that ends the program itself, VNC's on a port in use; by
+	-platform, QT_QPA_PLATFORM or in a list to try): the program says why, names the display or each platform once, and ends
 	with 1, for help too; it neither waits nor aborts, and no run starts. */
 TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	if (!xvfbAvailable())
@@ -986,9 +988,13 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	// (one that answers the first question and none after it)
 	OnceAnsweringXServer once(live.display());
 	ASSERT_FALSE(once.display().isEmpty()) << "no display to take";
-	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1 };
+	// (one at its client limit: it refuses every program)
+	RefusingXServer full("Maximum number of clients reached");
+	ASSERT_FALSE(full.display().isEmpty()) << "no display to take";
+	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1, Full };
 	const auto displayOf = [&](Server server) {
-		return server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
+		return server == Server::Full ? full.display()
+			: server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
 			: server == Server::Refusing ? refusing.display() : server == Server::LiveScreen1 ? live.display() + ".1"
 			: hung.display();
 	};
@@ -997,6 +1003,12 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	const std::string silent = "the display '%1' does not answer.";
 	const std::string noScreen = "the platform 'linuxfb' has no screen.";
 	const std::string noPlatform = "no platform is named (the platform name is empty).";
+	// (a port another server has taken: the VNC platform cannot serve its screen there)
+	const TakenTcpPort taken;
+	ASSERT_NE(taken.port(), 0) << "no port to take";
+	const std::string vncOnTaken = "vnc:port=" + std::to_string(taken.port());
+	const std::string vncListOnTaken = "nosuch;VNC:size=640x480:port=" + std::to_string(taken.port());
+	const std::string portInUse = "the platform 'vnc' cannot be started (its port " + std::to_string(taken.port()) + " is in use).";
 	const struct {
 		const char * name;
 		Server display;				// the one DISPLAY names (None: not set)
@@ -1017,6 +1029,8 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		{ "DISPLAY of a server that answers once, help", Server::Once, Server::None, true, silent },
 		{ "DISPLAY of a server that refuses the program", Server::Refusing, Server::None, false,
 		  "the display '%1' refuses the connection (not authorized)." },
+		{ "DISPLAY of a server at its client limit, help", Server::Full, Server::None, true,
+		  "the display '%1' refuses the connection: Maximum number of clients reached." },
 		{ "-display of a screen the server has not, help", Server::None, Server::LiveScreen1, true, "the display '%1' has no screen 1." },
 		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
 		{ "-platform eglfs on a hung server, help", Server::Hung, Server::None, true, silent, "eglfs" },
@@ -1043,6 +1057,9 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		  "xcb" },
 		{ "QT_QPA_PLATFORM of an unknown one", Server::Live, Server::None, false, "the platform 'nosuch' cannot be found.",
 		  nullptr, "NoSuch" },
+		{ "-platform vnc on a port in use, help", Server::Live, Server::None, true, portInUse, vncOnTaken.c_str() },
+		{ "QT_QPA_PLATFORM with vnc on a port in use after an unknown one", Server::None, Server::None, false, portInUse,
+		  nullptr, vncListOnTaken.c_str() },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1090,5 +1107,25 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		EXPECT_NE(output.find(said.toStdString()), std::string::npos) << output;
 		EXPECT_EQ(output.find("Reinstalling"), std::string::npos) << output;
 		EXPECT_FALSE(std::filesystem::exists(dir.path("n/Wall1D/log"))) << "a run started";
+	}
+	{
+		// (and where its port is free, the VNC platform serves: the help waits for its reader)
+		int freePort = 0;
+		{
+			const TakenTcpPort probe;
+			freePort = probe.port();
+		}
+		ASSERT_NE(freePort, 0) << "no port to take";
+		QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+		env.remove("QT_QPA_PLATFORM");
+		QProcess process;
+		process.setProcessEnvironment(env);
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, { "-platform", QString("vnc:port=%1").arg(freePort), "--help" });
+		ASSERT_TRUE(process.waitForStarted(10000));
+		EXPECT_FALSE(process.waitForFinished(8000)) << "the program ended: " << process.readAll().toStdString();
+		process.kill();
+		process.waitForFinished();
+		EXPECT_FALSE(process.readAll().contains("cannot be started"));
 	}
 }

@@ -18,6 +18,7 @@
 #include "../../../solverui/tests/CookieXServer.h"
 #include "../../../solverui/tests/OnceAnsweringXServer.h"
 #include "../../../solverui/tests/OwnXServer.h"
+#include "../../../solverui/tests/TakenTcpPort.h"
 
 namespace {
 
@@ -191,11 +192,15 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 	// (one that refuses the program without its cookie)
 	std::unique_ptr<CookieXServer> refusing(servers ? new CookieXServer : nullptr);
 	ASSERT_TRUE(!servers || !refusing->display().isEmpty()) << "Xvfb did not start";
+	// (a port another server has taken: the VNC platform cannot serve its screen there)
+	const TakenTcpPort taken;
+	ASSERT_NE(taken.port(), 0) << "no port to take";
+	const QString port = QString::number(taken.port());
 	enum class Server { Unreached, Live, Hung, Once, Refusing };	// the one DISPLAY names (Unreached: ':1998')
 	const struct {
-		QStringList arguments;		// (%1: the display DISPLAY names)
-		const char * platform;		// QT_QPA_PLATFORM (null: not set)
-		const char * told;			// (%1: the display DISPLAY names)
+		QStringList arguments;		// (%1: the display DISPLAY names, %2: the port taken)
+		const char * platform;		// QT_QPA_PLATFORM (null: not set; %2: the port taken)
+		const char * told;			// (%1: the display DISPLAY names, %2: the port taken)
 		Server server = Server::Unreached;
 		const char * session = nullptr;	// XDG_SESSION_TYPE (null: not set)
 	} rows[] = {
@@ -224,6 +229,8 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		{ { "-platform", "minimalegl" }, nullptr, "the platform 'minimalegl' cannot be started.", Server::Live },
 		{ {}, "nosuch;minimalegl;xcb", "the platform 'nosuch' cannot be found; the platform 'minimalegl' cannot be started.",
 		  Server::Live },
+		{ { "-platform", "vnc:port=%2" }, nullptr, "the platform 'vnc' cannot be started (its port %2 is in use).", Server::Live },
+		{ {}, "vnc:size=640x480:port=%2", "the platform 'vnc' cannot be started (its port %2 is in use)." },
 	};
 	for (const auto & row : rows) {
 		if (row.server != Server::Unreached && !servers)
@@ -232,7 +239,7 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 			: row.server == Server::Once ? once->display() : row.server == Server::Refusing ? refusing->display() : ":1998";
 		QStringList arguments;
 		for (const QString & a : row.arguments)
-			arguments << QString(a).replace("%1", display);
+			arguments << QString(a).replace("%1", display).replace("%2", port);
 		SCOPED_TRACE((arguments.join(" ") + " QT_QPA_PLATFORM=" + (row.platform != nullptr ? row.platform : "(not set)")
 			+ " DISPLAY=" + display + (row.session != nullptr ? QString(" XDG_SESSION_TYPE=") + row.session : QString()))
 			.toStdString());
@@ -252,7 +259,7 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		}
 		env.remove("QT_QPA_PLATFORM");
 		if (row.platform != nullptr)
-			env.insert("QT_QPA_PLATFORM", row.platform);
+			env.insert("QT_QPA_PLATFORM", QString(row.platform).replace("%2", port));
 		QProcess editor;
 		editor.setProcessEnvironment(env);
 		editor.setProcessChannelMode(QProcess::MergedChannels);
@@ -268,7 +275,7 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 			continue;
 		EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << output.toStdString();
 		EXPECT_EQ(editor.exitCode(), 1) << output.toStdString();
-		EXPECT_TRUE(output.contains(QString("Korvina6 cannot be started: ") + QString(row.told).replace("%1", display)))
+		EXPECT_TRUE(output.contains(QString("Korvina6 cannot be started: ") + QString(row.told).replace("%1", display).replace("%2", port)))
 			<< output.toStdString();
 	}
 }

@@ -25,7 +25,8 @@ public:
 		NotReached,		// nothing more than Qt's failure
 		Lost,			// it answered before Qt connected and no longer does
 		Refused,		// its server refuses the program (not authorized)
-		NoSuchScreen	// its server has not the screen the name gives
+		NoSuchScreen,	// its server has not the screen the name gives
+		RefusedFor		// its server refuses the program for the reason it gives (its client limit)
 	};
 
 	/*! The longest wait for the X display's answer, in milliseconds. */
@@ -44,7 +45,8 @@ public:
 	PlatformStartGuard & operator=(const PlatformStartGuard &) = delete;
 
 	/*! Ends the guard once the application object is made: a platform that started without a
-		screen, where no window can be shown, ends the program here. */
+		screen, where no window can be shown, or one that cannot serve its screen (VNC without its
+		port), ends the program here. */
 	void release();
 
 	/*! True when Qt starts its X11 platform for these arguments and the environment: "-platform"
@@ -65,15 +67,26 @@ public:
 		while the application object was made (its words on each platform it could not start);
 		fatalText: Qt's last word; x11: Qt was to start its X11 platform, on that display (empty:
 		none named); display: what the guard knows of that display;
-		platformNames: the platforms "-platform" or QT_QPA_PLATFORM named (the list Qt tries). A
+		platformNames: the platforms "-platform" or QT_QPA_PLATFORM named (the list Qt tries);
+		refusalReason: the server's words for RefusedFor. A
 		failed X11 platform is said by its display, other platforms by their names (each once; an
 		empty name is no platform named), a named platform that ended the program itself as one
 		that cannot be started, and else Qt's last word is given. */
 	static std::string failureMessage(const std::string & program, const std::vector<std::string> & qtTexts,
 									  const std::string & fatalText, bool x11, const std::string & displayName,
-									  DisplayState display = NotReached, const std::string & platformNames = std::string());
+									  DisplayState display = NotReached, const std::string & platformNames = std::string(),
+									  const std::string & refusalReason = std::string());
+	/*! The message of the program whose question to its X display had no answer: the
+		authorization file's where XAUTHORITY names a pipe or a device (its reading never ends), else
+		silentDisplayMessage(). */
+	static std::string silentQuestionMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
+	/*! The message of the program whose platform started but cannot serve its screen (empty: Qt's
+		texts say no such failure): the VNC platform that cannot take its port (the one the first "vnc"
+		in platformNames names, else 5900). */
+	static std::string notServingMessage(const std::string & program, const std::vector<std::string> & qtTexts,
+										 const std::string & platformNames);
 	/*! The message of the program whose platform started without any screen. */
 	static std::string noScreenMessage(const std::string & program, const std::string & platform);
 

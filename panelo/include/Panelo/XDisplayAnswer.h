@@ -17,12 +17,17 @@ public:
 		Unreachable,	// no connection (no server there, or it broke): the caller's own attempt says why
 		Silent,			// nothing came back in the time given
 		Refused,		// the server refuses the program's connection (it lacks the authorization)
-		NoSuchScreen	// the server answers and has not the screen the name gives
+		NoSuchScreen,	// the server answers and has not the screen the name gives
+		RefusedOther,	// the server refuses the program's connection for a reason of its own (its client limit)
+		NotXServer		// what answers there speaks another protocol (a web server on the display's port)
 	};
 
 	/*! Asks the display (an X display name, empty: none named) and waits at most timeoutMs
 		milliseconds for its answer. */
 	static Result ask(const std::string & display, int timeoutMs);
+	/*! The same; reason: the server's words for RefusedOther ("Maximum number of clients reached"),
+		else empty. The server is asked on its local socket or, for a display named with a host, over TCP. */
+	static Result ask(const std::string & display, int timeoutMs, std::string & reason);
 };
 
 } // namespace Panelo

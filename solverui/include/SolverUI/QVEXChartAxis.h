@@ -94,6 +94,9 @@ private:
 	/*! The given tick step, or the power of ten below the raw step when the given one is not
 		positive or would give more than 1000 intervals. */
 	double checkedGivenStep(double range, double raw, bool horizontal) const;
+	/*! The automatic tick step for the raw step: nice(raw), but never finer than the last digit of
+		fixed-point labels (whole numbers at precision 0), so that no two ticks read the same. */
+	double automaticStep(double raw) const;
 	/*! Ticks of step s: widens the range to them when scaling automatically, otherwise trims them
 		into the range. */
 	void placeTicks(double s);

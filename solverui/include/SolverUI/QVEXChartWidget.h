@@ -101,6 +101,11 @@ public:
 		plot area's top-left corner. Hidden by default. */
 	void setLegendVisible(bool visible);
 
+	bool headroomAbove() const { return m_headroomAbove; }
+	/*! With headroom the automatically scaled Y axes reach above the largest value (to the next
+		tick where it is on one), so that no curve runs along the plot's top frame. Off by default. */
+	void setHeadroomAbove(bool headroom);
+
 	ZoomOption zoomOption() const { return m_zoomOption; }
 	void setZoomOption(ZoomOption option) { m_zoomOption = option; }
 
@@ -181,6 +186,7 @@ private:
 	int					m_marginRight = 50;
 
 	bool				m_legendVisible = false;
+	bool				m_headroomAbove = false;
 
 	ZoomOption			m_zoomOption = BidirectionalZoom;
 	QPoint				m_zoomStart;

@@ -22,12 +22,24 @@ class MonitoringSolverFramework;
 class Solver1DProfileView : public QWidget {
 	Q_OBJECT
 public:
+	/*! The smallest size of each chart with its legend, in pixels, where the screen has room... */
+	static constexpr int CHART_WIDTH = 200;
+	static constexpr int CHART_HEIGHT = 300;
+	/*! ... and the least they give up to where it has not (the window fits a small screen). */
+	static constexpr int SMALLEST_CHART_WIDTH = 120;
+	static constexpr int SMALLEST_CHART_HEIGHT = 150;
+
 	explicit Solver1DProfileView(QWidget * parent = nullptr);
 	~Solver1DProfileView() override;
 
 	/*! Refreshes progress and charts for the simulation time t (s) from the framework's cache;
 		the caller holds the cache mutex. */
 	void updateProfiles(double t);
+
+	/*! The charts' smallest size: CHART_WIDTH x CHART_HEIGHT less width pixels along the row of
+		charts and height pixels, never below SMALLEST_CHART_WIDTH x SMALLEST_CHART_HEIGHT. The
+		layouts of the view and of the widgets it stands in take the new size at once. */
+	void reduceChartSize(int width, int height);
 
 	/*! The data source, borrowed. */
 	MonitoringSolverFramework *			m_framework = nullptr;

@@ -74,7 +74,8 @@ public:
 
 	/*! Gives the window its first size, 1200 x 800 pixels, held to the available area of the screen
 		(less room for the window frame, never below the minimum size), and puts it in that area;
-		the tabs go on top where the left side is too short for their labels. */
+		the tabs go on top where the left side is too short for their labels. Where the minimum size
+		would not fit, the charts give up size first (down to a smallest one each). */
 	void placeIn(const QRect & available);
 
 	/*! The solver thread (a child of the window). */
@@ -136,6 +137,8 @@ private:
 	/*! Puts the tabs on the left side where the tab widget of the window as large as it is now is
 		tall enough for all their labels whole, else on top. */
 	void placeTabs();
+	/*! The smallest height of both statistics charts (the window's smallest height follows). */
+	void setStatisticsChartHeight(int height);
 	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
 	void onStopSignalPoll();
 

@@ -1,0 +1,36 @@
+#include "SolverUI/ColumnFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
+
+int ColumnFit::lineWidth(const QPlainTextEdit * edit, int editWidth) {
+	return editWidth - 2*edit->frameWidth()
+		- edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit->verticalScrollBar())
+		- 2*int(std::ceil(edit->document()->documentMargin())) - edit->cursorWidth() - 1;
+}
+
+
+QFont ColumnFit::fittingFont(const QPlainTextEdit * edit, const QStringList & lines, int lineWidth, double largestPoints) {
+	QFont font = edit->font();
+	for (double points = largestPoints; points >= SMALLEST_POINTS; points -= 0.5) {
+		font.setPointSizeF(points);
+		const QFontMetricsF metrics(font, const_cast<QPlainTextEdit *>(edit));
+		const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString & line) {
+			return line.size() > COLUMNS || metrics.horizontalAdvance(line) <= lineWidth;
+		});
+		if (fits)
+			break;
+	}
+	return font;
+}
+
+
+QFont ColumnFit::fittingFont(const QPlainTextEdit * edit, int lineWidth, double largestPoints) {
+	return fittingFont(edit, QStringList{ QString(COLUMNS, QLatin1Char('0')) }, lineWidth, largestPoints);
+}

@@ -1,0 +1,112 @@
+#ifndef SolverUI_Tests_RefusingXServerH
+#define SolverUI_Tests_RefusingXServerH
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QString>
+
+#include "TestDisplayRange.h"
+
+/*! A display whose server refuses every connection's set-up with the reason given, as an X server
+	at its client limit does ("Maximum number of clients reached"); or, raw, one that answers each
+	set-up with those very bytes and keeps the connection (a server of another protocol there). On
+	the last free display of the test range (see testDisplayRange()); ended with the object. */
+class RefusingXServer {
+public:
+	explicit RefusingXServer(const std::string & reason, bool raw = false) : m_reason(reason), m_raw(raw) {
+		const std::pair<int, int> range = testDisplayRange();
+		for (int n = range.second; n >= range.first && m_display.isEmpty(); --n) {
+			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+			const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+			if (std::filesystem::exists(socket) || std::filesystem::exists(lock))
+				continue;
+			std::FILE * lockFile = std::fopen(lock.c_str(), "wx");
+			if (lockFile == nullptr)
+				continue;
+			std::fprintf(lockFile, "%10d\n", static_cast<int>(::getpid()));
+			std::fclose(lockFile);
+			m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+			sockaddr_un address{};
+			address.sun_family = AF_UNIX;
+			std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
+			if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+				|| ::listen(m_listener, 50) != 0) {
+				if (m_listener >= 0)
+					::close(m_listener);
+				m_listener = -1;
+				std::filesystem::remove(lock);
+				continue;
+			}
+			m_socket = socket;
+			m_lock = lock;
+			m_display = ":" + QString::number(n);
+		}
+		if (m_listener >= 0)
+			m_accepting = std::thread(&RefusingXServer::accept, this);
+	}
+	~RefusingXServer() {
+		if (m_listener >= 0) {
+			::shutdown(m_listener, SHUT_RDWR);
+			m_accepting.join();
+			::close(m_listener);
+			for (int fd : m_kept)
+				::close(fd);
+			std::filesystem::remove(m_socket);
+			std::filesystem::remove(m_lock);
+		}
+	}
+	RefusingXServer(const RefusingXServer &) = delete;
+	RefusingXServer & operator=(const RefusingXServer &) = delete;
+
+	/*! Empty when no display could be taken. */
+	const QString & display() const { return m_display; }
+
+private:
+	void accept() {
+		for (;;) {
+			const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+			if (client < 0)
+				return;
+			// the set-up's head (the authorization's lengths are 0 in the tests' clients), then
+			// "failed" with the reason, padded to 4 bytes
+			char request[12];
+			std::size_t got = 0;
+			for (ssize_t n = 1; got < sizeof(request) && n > 0; got += n > 0 ? static_cast<std::size_t>(n) : 0)
+				n = ::read(client, request + got, sizeof(request) - got);
+			if (m_raw) {
+				::send(client, m_reason.data(), m_reason.size(), MSG_NOSIGNAL);
+				m_kept.push_back(client);
+				continue;
+			}
+			const std::size_t padded = (m_reason.size() + 3) / 4 * 4;
+			std::string reply(8 + padded, '\0');
+			reply[0] = 0;
+			reply[1] = static_cast<char>(m_reason.size());
+			reply[2] = 11;
+			reply[6] = static_cast<char>(padded / 4);
+			m_reason.copy(&reply[8], m_reason.size());
+			::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+			::close(client);
+		}
+	}
+
+	const std::string	m_reason;
+	const bool			m_raw;
+	std::vector<int>	m_kept;
+	std::string			m_socket;
+	std::string			m_lock;
+	QString				m_display;
+	int					m_listener = -1;
+	std::thread			m_accepting;
+};
+
+#endif // SolverUI_Tests_RefusingXServerH
