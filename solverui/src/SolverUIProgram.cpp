@@ -135,12 +135,6 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 		showText(help.str());
 		return 0;
 	}
-	// the man page's source goes to standard output, as the help says, for man or a file to take
-	if (args.option("man-page") == "true") {
-		args.printManPage(std::cout);
-		std::cout.flush();
-		return 0;
-	}
 
 	// "-v -v" is refused below as every repeated option is
 	if (args.flagEnabled(ZEK::SolverArgsParser::DO_VERSION) && args.repeatedOptionsText().empty()) {

@@ -67,15 +67,6 @@ TEST(SolverUIProgram, HelpVersionAndArgumentErrors) {
 	ASSERT_EQ(help.dialogTexts.size(), 1u);
 	EXPECT_TRUE(help.dialogTexts[0].startsWith("Syntax: KorvinaSolverUI")) << help.dialogTexts[0].toStdString();
 
-	// the man page the help lists goes to standard output, without a project file and without a dialog
-	testing::internal::CaptureStdout();
-	EntryRun manPage = runEntry({ "--man-page" });
-	const std::string page = testing::internal::GetCapturedStdout();
-	EXPECT_EQ(manPage.code, 0);
-	EXPECT_TRUE(manPage.dialogTexts.empty()) << manPage.dialogTexts[0].toStdString();
-	EXPECT_EQ(page.rfind(".TH \"KORVINASOLVERUI\" 1", 0), 0u) << page;
-	EXPECT_NE(page.find("parallel-threads"), std::string::npos) << page;
-
 	EntryRun version = runEntry({ "--version", "/nowhere/missing.k6p" });
 	EXPECT_EQ(version.code, 0);
 	ASSERT_EQ(version.dialogTexts.size(), 1u);
