@@ -628,8 +628,13 @@ InstanceData::~InstanceData() {
 
 InstanceData::LostRootTeller::~LostRootTeller() {
 	try {
-		if (m_instance.rootLost() && !m_instance.lostRootTold())
-			m_instance.logger(fmi2Error, "error", m_instance.failureText(std::string()));
+		// (where the instance's files are now, as the solvers tell it)
+		if (m_instance.rootLost() && !m_instance.lostRootTold()) {
+			m_instance.m_lostRootTold = true;
+			const std::string & file = m_instance.m_rootLock.path();
+			m_instance.logger(fmi2Error, "error", ZEK::OutputRootLock::lostRootWhereText(
+				file.substr(0, file.size() - std::strlen(ZEK::OutputRootLock::FILE_NAME) - 1)));
+		}
 	}
 	catch (...) {}
 }

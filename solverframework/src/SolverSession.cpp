@@ -190,17 +190,29 @@ void SolverSession::noteNamedCutLogs(const SolverControlFramework & framework) c
 }
 
 
+SolverSession::~SolverSession() {
+	// the screen log closes while the root is held: a file its failed write cut is cut back
+	// through the root held, never by a name that a copy of the folder may have by then
+	if (m_handler != nullptr && m_handler->logFilePath() == m_logFolder + "screenlog.txt")
+		m_handler->closeLogFile();
+}
+
+
+bool SolverSession::lossUntold() const {
+	return m_rootLock.isHeld() && !m_rootLock.isStillNamed()
+		&& (!m_lostRootTold || ZEK::OutputRootLock::leftInLostRoot(m_rootLock.path()) != m_leftToldInLostRoot);
+}
+
+
 void SolverSession::nameCutLogFiles() const {
-	// a root renamed or removed while the run held it explains the files cut short: said once
-	if (!m_lostRootTold && m_rootLock.isHeld() && !m_rootLock.isStillNamed()) {
-		m_lostRootTold = true;
+	// a root renamed or removed while the run held it explains the files cut short: said once,
+	// and again when the clean-ups left more there since
+	if (lossUntold()) {
 		const std::string & lockFile = m_rootLock.path();
 		const std::string root = lockFile.substr(0, lockFile.size() - std::string(ZEK::OutputRootLock::FILE_NAME).size() - 1);
-		ZEK::postMessage(ZEK::MessageFormatter("The output folder '%1' was renamed or removed while this run held it "
-			"(or its lock file '%2' was removed or replaced): nothing more was written at that name. What the run "
-			"wrote before went with the folder: under its new name when it was renamed, nowhere when it was removed, "
-			"and in '%1' still when only its lock file was changed.").arg(root).arg(ZEK::OutputRootLock::FILE_NAME).str(),
-			ZEK::MessageType::Error, m_location, -1);
+		m_lostRootTold = true;
+		m_leftToldInLostRoot = ZEK::OutputRootLock::leftInLostRoot(lockFile);
+		ZEK::postMessage(ZEK::OutputRootLock::lostRootWhereText(root), ZEK::MessageType::Error, m_location, -1);
 	}
 	std::vector<std::string> cut;
 	if (!m_logFolder.empty())

@@ -17,6 +17,8 @@
 
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
+#include <map>
+
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
@@ -1288,5 +1290,87 @@ TEST(LogFileNames, RunKilledBeforeItsFirstRowLeavesTheEarlierFile) {
 			if (e.path().filename() != "screenlog.txt")
 				entries.push_back(e.path().filename().string());
 		EXPECT_EQ(entries, std::vector<std::string>{ c.m_name });
+	}
+}
+
+
+/*! The output root of a run loses its name (renamed, or taken by a copy of hard links or a plain
+	copy) while log files hold earlier files aside: a file written anew that gives its earlier file
+	back gets it at its name in the directory held, where the run's other files are, and the copy's
+	files stay as they are; a continued file whose kept earlier file cannot be dropped leaves it
+	there, and the session's closing error names it with the folder the run's files are in now. No
+	warning names a path below the root's old name as one that could not be put back or removed. */
+TEST(LogFileNames, LogFilesOfARootThatLostItsNameAreSettledInTheDirectoryHeldOrNamed) {
+	namespace fs = std::filesystem;
+	enum class Loss { Renamed, CopyOfHardLinks, Copy };
+	enum class Road { WrittenAnewGivenBack, ContinuedClosed };
+	for (const Loss loss : { Loss::Renamed, Loss::CopyOfHardLinks, Loss::Copy })
+	for (const Road road : { Road::WrittenAnewGivenBack, Road::ContinuedClosed }) {
+		SCOPED_TRACE(std::string(loss == Loss::Renamed ? "renamed" : loss == Loss::Copy ? "taken by a copy"
+			: "taken by a copy of hard links") + (road == Road::ContinuedClosed ? ", continued file closed"
+			: ", file written anew given back"));
+		KorvinaTest::MessageRecorder messages;
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/log"));
+		const std::string root = dir.path("O");
+		const std::string renamed = dir.path("O.renamed");
+		const char * const name = road == Road::ContinuedClosed ? "cont_stats.tsv" : "progress.tsv";
+		const std::string earlier = road == Road::ContinuedClosed ? "h\n50\ta\n150\tb\n" : "Time [d]\n1\t0.5\n";
+		dir.write(std::string("O/log/") + name, earlier);
+		SolverSession session("[test]", 1);
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(session.rootLock().acquire(root, holder, errmsg)) << errmsg;
+		std::map<std::string, std::string> copy;
+		{
+			std::unique_ptr<std::ofstream> out;
+			if (road == Road::ContinuedClosed) {
+				const StatisticsContinuation continuation(100);
+				bool restart = true;
+				out = openStatisticsFile(ZEK::Path(root + "/log"), name, restart);
+			}
+			else
+				out = openLogFile(ZEK::Path(root + "/log/" + name), std::ios_base::trunc);
+			ASSERT_NE(out, nullptr);
+			*out << "own 1\n" << std::flush;
+			fs::rename(root, renamed);
+			if (loss != Loss::Renamed) {
+				ASSERT_EQ(std::system(((loss == Loss::Copy ? "cp -a '" : "cp -al '") + renamed + "' '" + root + "'").c_str()), 0);
+				for (const fs::directory_entry & e : fs::recursive_directory_iterator(root))
+					if (e.is_regular_file())
+						copy[e.path().string()] = readFile(e.path().string());
+			}
+			if (road == Road::WrittenAnewGivenBack)
+				keepEarlierLogFiles(root + "/log/");
+		}
+		std::vector<std::string> inFolder;
+		for (const fs::directory_entry & e : fs::directory_iterator(renamed + "/log"))
+			inFolder.push_back(e.path().filename().string());
+		if (road == Road::WrittenAnewGivenBack) {
+			EXPECT_EQ(readFile(renamed + "/log/" + name), earlier) << "the earlier file is not back at its name";
+			EXPECT_EQ(inFolder, std::vector<std::string>{ name });
+		}
+		else {
+			EXPECT_EQ(readFile(renamed + "/log/" + name), "h\n50\ta\nown 1\n");
+			ASSERT_EQ(inFolder.size(), 2u) << ::testing::PrintToString(inFolder);
+		}
+		for (const auto & file : copy)
+			EXPECT_EQ(readFile(file.first), file.second) << "the copy's file changed: " << file.first;
+		EXPECT_EQ(messages.find(ZEK::MessageType::Warning, "Couldn't put the earlier file"), nullptr);
+		EXPECT_EQ(messages.find(ZEK::MessageType::Warning, "Couldn't remove"), nullptr);
+
+		EXPECT_TRUE(session.lossUntold());
+		session.nameCutLogFiles();
+		EXPECT_FALSE(session.lossUntold());
+		const auto * told = messages.find(ZEK::MessageType::Error, "'" + root + "' was renamed or removed");
+		ASSERT_NE(told, nullptr);
+		EXPECT_NE(told->msg.find("in the folder '" + renamed + "' it was renamed to"), std::string::npos) << told->msg;
+		for (const std::string & entry : inFolder)
+			if (entry != name) {
+				EXPECT_NE(told->msg.find("'log/" + entry + "'"), std::string::npos) << "the file left is not named: "
+					<< told->msg;
+			}
+		session.nameCutLogFiles();
+		EXPECT_EQ(messages.count(ZEK::MessageType::Error, "was renamed or removed"), 1) << "told twice";
 	}
 }
