@@ -2672,6 +2672,9 @@ TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsTold
 	for (long n = 1; n <= calls; ++n)
 		if (whole || n <= 20 || std::uniform_int_distribution<long>(0, 59)(random) == 0)
 			chosen.insert(n);
+	// (and at each call of the free, where the instance ends after its last call that could fail)
+	for (long n = std::max(1L, calls - 8); n <= calls; ++n)
+		chosen.insert(n);
 	// (a loss just before an entry is made, renamed or removed, and in the looks after it)
 	for (const long n : changing)
 		for (long m = n - 1; m <= n + 3 && n <= setUpCalls; ++m)

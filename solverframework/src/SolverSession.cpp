@@ -210,9 +210,21 @@ void SolverSession::nameCutLogFiles() const {
 	if (lossUntold()) {
 		const std::string & lockFile = m_rootLock.path();
 		const std::string root = lockFile.substr(0, lockFile.size() - std::string(ZEK::OutputRootLock::FILE_NAME).size() - 1);
+		const std::vector<std::string> left = ZEK::OutputRootLock::leftInLostRoot(lockFile);
+		if (!m_lostRootTold)
+			ZEK::postMessage(ZEK::OutputRootLock::lostRootWhereText(root), ZEK::MessageType::Error, m_location, -1);
+		else {
+			std::string names;
+			for (const std::string & name : left)
+				if (std::find(m_leftToldInLostRoot.begin(), m_leftToldInLostRoot.end(), name) == m_leftToldInLostRoot.end())
+					names += (names.empty() ? "'" : ", '") + name + "'";
+			if (!names.empty())
+				ZEK::postMessage(ZEK::MessageFormatter("These files the run was to remove or put back when it ended "
+					"stayed as they were in the folder the output folder '%1' was, which lost its name: %2.").arg(root)
+					.arg(names).str(), ZEK::MessageType::Error, m_location, -1);
+		}
 		m_lostRootTold = true;
-		m_leftToldInLostRoot = ZEK::OutputRootLock::leftInLostRoot(lockFile);
-		ZEK::postMessage(ZEK::OutputRootLock::lostRootWhereText(root), ZEK::MessageType::Error, m_location, -1);
+		m_leftToldInLostRoot = left;
 	}
 	std::vector<std::string> cut;
 	if (!m_logFolder.empty())

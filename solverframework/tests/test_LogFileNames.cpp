@@ -19,6 +19,8 @@
 #include <ZEK/MessageRouter.h>
 #include <map>
 
+#include <sys/stat.h>
+
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
@@ -1342,6 +1344,12 @@ TEST(LogFileNames, LogFilesOfARootThatLostItsNameAreSettledInTheDirectoryHeldOrN
 			}
 			if (road == Road::WrittenAnewGivenBack)
 				keepEarlierLogFiles(root + "/log/");
+			else {
+				// (told before the file is closed, as a failing run does; its closing then leaves more)
+				EXPECT_TRUE(session.lossUntold());
+				session.nameCutLogFiles();
+				EXPECT_FALSE(session.lossUntold());
+			}
 		}
 		std::vector<std::string> inFolder;
 		for (const fs::directory_entry & e : fs::directory_iterator(renamed + "/log"))
@@ -1359,18 +1367,64 @@ TEST(LogFileNames, LogFilesOfARootThatLostItsNameAreSettledInTheDirectoryHeldOrN
 		EXPECT_EQ(messages.find(ZEK::MessageType::Warning, "Couldn't put the earlier file"), nullptr);
 		EXPECT_EQ(messages.find(ZEK::MessageType::Warning, "Couldn't remove"), nullptr);
 
-		EXPECT_TRUE(session.lossUntold());
+		EXPECT_TRUE(session.lossUntold()) << "the file left is not told";
 		session.nameCutLogFiles();
 		EXPECT_FALSE(session.lossUntold());
 		const auto * told = messages.find(ZEK::MessageType::Error, "'" + root + "' was renamed or removed");
 		ASSERT_NE(told, nullptr);
 		EXPECT_NE(told->msg.find("in the folder '" + renamed + "' it was renamed to"), std::string::npos) << told->msg;
+		std::string errors;
+		for (const auto & entry : messages.m_entries)
+			if (entry.type == ZEK::MessageType::Error)
+				errors += entry.msg + "\n";
 		for (const std::string & entry : inFolder)
 			if (entry != name) {
-				EXPECT_NE(told->msg.find("'log/" + entry + "'"), std::string::npos) << "the file left is not named: "
-					<< told->msg;
+				EXPECT_NE(errors.find("'log/" + entry + "'"), std::string::npos) << "the file left is not named: " << errors;
 			}
 		session.nameCutLogFiles();
-		EXPECT_EQ(messages.count(ZEK::MessageType::Error, "was renamed or removed"), 1) << "told twice";
+		EXPECT_EQ(messages.count(ZEK::MessageType::Error, "was renamed or removed"), 1) << "told twice: " << errors;
 	}
+}
+
+
+/*! A screen log cut by a full disk whose output root a copy of hard links then takes: the log is
+	closed while the session still holds the root, so that its cut back never reaches the copy's
+	file at the name: it stays the copy's file with every byte it had. */
+TEST(LogFileNames, CutScreenLogOfARootTakenByACopyLeavesTheCopysLog) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	for (const char * folder : { "O/log", "O/var", "O/results" })
+		fs::create_directories(dir.path(folder));
+	const std::string root = dir.path("O");
+	const std::string log = dir.path("O/log/screenlog.txt");
+	LoggingRecorder handler;
+	handler.m_consoleVerbosity = 0;
+	ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+	ZEK::MessageRouter::instance().setActive(&handler);
+	std::string copied;
+	struct stat copiedFile = {};
+	{
+		SolverSession session("[test]", 1);
+		std::string errmsg;
+		ASSERT_TRUE(session.start({ ZEK::Path(root), ZEK::Path(root + "/log"), ZEK::Path(root + "/var"),
+									ZEK::Path(root + "/results") }, handler, 0, false, errmsg)) << errmsg;
+		ZEK::postMessage("first line\n", ZEK::MessageType::Progress, "[test]", 1);
+		{
+			const KorvinaTest::FullDisk disk(readFile(log).size() + 150);
+			for (int i = 0; i < 5; ++i)
+				ZEK::postMessage(std::string(70, 'm') + "\n", ZEK::MessageType::Progress, "[test]", 1);
+		}
+		EXPECT_TRUE(handler.logFileWriteFailed());
+		fs::rename(root, root + ".renamed");
+		ASSERT_EQ(std::system(("cp -al '" + root + ".renamed' '" + root + "'").c_str()), 0);
+		copied = readFile(log);
+		ASSERT_EQ(::stat(log.c_str(), &copiedFile), 0);
+	}
+	// (as the program's end closes it)
+	handler.closeLogFile();
+	ZEK::MessageRouter::instance().setActive(previous);
+	struct stat now = {};
+	ASSERT_EQ(::stat(log.c_str(), &now), 0);
+	EXPECT_EQ(now.st_ino, copiedFile.st_ino) << "the copy's log was replaced";
+	EXPECT_EQ(readFile(log).compare(0, copied.size(), copied), 0) << "the copy's log was cut";
 }
