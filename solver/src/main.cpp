@@ -158,6 +158,8 @@ int main(int argc, char * argv[]) {
 			ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
 		exitCode = 1;
 	}
+	// (the handler lives on past the session and its lock)
+	session.closeScreenLog();
 	KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 	return exitCode;
 }

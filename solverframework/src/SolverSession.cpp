@@ -190,11 +190,12 @@ void SolverSession::noteNamedCutLogs(const SolverControlFramework & framework) c
 }
 
 
-SolverSession::~SolverSession() {
-	// the screen log closes while the root is held: a file its failed write cut is cut back
-	// through the root held, never by a name that a copy of the folder may have by then
+void SolverSession::closeScreenLog() {
+	// while the root is held: a file its failed write cut is cut back only while its root has its
+	// name, never by a name that a copy of the folder may have once the lock is gone
 	if (m_handler != nullptr && m_handler->logFilePath() == m_logFolder + "screenlog.txt")
 		m_handler->closeLogFile();
+	m_handler = nullptr;
 }
 
 

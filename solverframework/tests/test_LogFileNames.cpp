@@ -1387,9 +1387,9 @@ TEST(LogFileNames, LogFilesOfARootThatLostItsNameAreSettledInTheDirectoryHeldOrN
 }
 
 
-/*! A screen log cut by a full disk whose output root a copy of hard links then takes: the log is
-	closed while the session still holds the root, so that its cut back never reaches the copy's
-	file at the name: it stays the copy's file with every byte it had. */
+/*! A screen log cut by a full disk whose output root a copy of hard links then takes: the session
+	closes the log while it still holds the root, so that its cut back never reaches the copy's file
+	at the name: it stays the copy's file with every byte it had. */
 TEST(LogFileNames, CutScreenLogOfARootTakenByACopyLeavesTheCopysLog) {
 	namespace fs = std::filesystem;
 	KorvinaTest::ScratchDir dir;
@@ -1419,6 +1419,8 @@ TEST(LogFileNames, CutScreenLogOfARootTakenByACopyLeavesTheCopysLog) {
 		ASSERT_EQ(std::system(("cp -al '" + root + ".renamed' '" + root + "'").c_str()), 0);
 		copied = readFile(log);
 		ASSERT_EQ(::stat(log.c_str(), &copiedFile), 0);
+		// (as the console solver ends: its handler outlives the session)
+		session.closeScreenLog();
 	}
 	// (as the program's end closes it)
 	handler.closeLogFile();

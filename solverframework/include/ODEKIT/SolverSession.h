@@ -67,9 +67,6 @@ public:
 	/*! The messages of the session carry the location and the verbosity level. */
 	SolverSession(const char * location, int verbose);
 
-	/*! Closes the screen log it attached (before the output root's lock goes). */
-	~SolverSession();
-
 	SolverSession(const SolverSession &) = delete;
 	SolverSession & operator=(const SolverSession &) = delete;
 
@@ -118,6 +115,12 @@ public:
 	/*! True when the output root lost its name while the session held it and that was not told
 		by nameCutLogFiles() yet, or the clean-ups since left more files there than it named. */
 	bool lossUntold() const;
+
+	/*! Closes the screen log start() attached to the handler (when it is still the handler's), for
+		a program whose handler outlives the session: done while the output root is held, so that a
+		log its failed write cut is cut back only while the root has its name. The handler must still
+		live. */
+	void closeScreenLog();
 
 	/*! True for the outcomes that end a program with success. */
 	static bool succeeded(Outcome outcome) {
