@@ -1206,7 +1206,8 @@ TEST(LogFileNames, StartOfARunTakesUpWhatKilledRunsLeft) {
 		{ "statistics temporary", "log/integrator_ADI_stats.tsv.tmp" + dead, "h\n", false },
 		{ "summary temporary", "log/summary.txt.tmp" + dead, "WallClockTime=1\n", false },
 		{ "restart temporary", "var/restart.bin.tmp" + dead, "block", false },
-		{ "restart copy of an earlier version", "var/restart.bin.tmp" + dead + ".tmp" + dead, "block", false },
+		// (the earlier check point a fresh run killed on the way set aside: its only copy)
+		{ "restart file set aside by a killed run", "var/restart.bin.tmp" + dead + ".tmp" + dead, "block", true },
 		{ "restart backup temporary", "var/restart.bin.bak.tmp" + dead, "block", false },
 		{ "this process's statistics temporary", "log/integrator_RK45_stats.tsv.tmp" + own, "h\n", true },
 		{ "the user's file", "log/.notes_stats.tsv.kept" + dead + "-0", "mine\n", true },
