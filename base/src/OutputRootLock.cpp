@@ -1139,7 +1139,10 @@ std::string OutputRootLock::lostRootNow(const std::string & path) {
 	// named only where that path reaches the directory held: a removed one is named with a mark
 	// where it no longer is, and one covered by a mount (a copy mounted over the root) is named at
 	// the path the covering folder has now
-	if (place.empty() || place[0] != '/' || place == lost->m_root || !namesOpenDirectory(lost->m_dirFd, place))
+	// (nor where the root's name still reaches it, spelt otherwise through a link: only its lock
+	// file was changed then, nothing was renamed)
+	if (place.empty() || place[0] != '/' || place == lost->m_root || !namesOpenDirectory(lost->m_dirFd, place)
+		|| namesOpenDirectory(lost->m_dirFd, lost->m_root))
 		return std::string();
 	return place;
 }

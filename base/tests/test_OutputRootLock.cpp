@@ -1297,7 +1297,7 @@ TEST(OutputRootLock, AFileBegunAnewAsACopyOfHardLinksTakesTheRootsNameLeavesTheC
 // leave is named with the place the run's files are now, never as a refusal at the old path.
 TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre) {
 	namespace fs = std::filesystem;
-	enum class Loss { Renamed, CopyOfHardLinks, Copy, LockFileReplaced, Removed };
+	enum class Loss { Renamed, CopyOfHardLinks, Copy, LockFileReplaced, LockFileReplacedThroughALink, Removed };
 	const struct {
 		const char *	m_name;
 		Loss			m_loss;
@@ -1308,14 +1308,26 @@ TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre
 		{ "taken by a copy of hard links", Loss::CopyOfHardLinks, "What the run wrote before is in the folder '%R' it was renamed to." },
 		{ "taken by a copy", Loss::Copy, "What the run wrote before is in the folder '%R' it was renamed to." },
 		{ "lock file replaced", Loss::LockFileReplaced, "What the run wrote before is in '%O' still: only its lock file was changed." },
+		{ "lock file replaced, root held through a link", Loss::LockFileReplacedThroughALink,
+		  "What the run wrote before is in '%O' still: only its lock file was changed." },
 		{ "removed", Loss::Removed, "The folder was removed, with what the run had written in it" },
 	};
 	for (const auto & loss : losses) {
 		SCOPED_TRACE(loss.m_name);
+		const bool throughALink = loss.m_loss == Loss::LockFileReplacedThroughALink;
 		LockedRoot held({ "log", "var" });
 		ASSERT_TRUE(held.held()) << held.errmsg();
 		const KorvinaTest::ScratchDir & dir = held.dir();
-		const std::string root = dir.path("O");
+		// (the same root held again under a name through a link)
+		ZEK::OutputRootLock throughLink;
+		if (throughALink) {
+			held.lock().release();
+			fs::create_directory_symlink(dir.path(""), dir.path("L"));
+			long holder = 0;
+			std::string errmsg;
+			ASSERT_TRUE(throughLink.acquire(dir.path("L/O"), holder, errmsg)) << errmsg;
+		}
+		const std::string root = throughALink ? dir.path("L/O") : dir.path("O");
 		const std::string renamed = dir.path("O.renamed");
 		dir.write("O/log/.progress.tsv.kept1-0", "the earlier run's rows\n");
 		dir.write("O/log/progress.tsv", "this run's header\n");
@@ -1330,6 +1342,7 @@ TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre
 				ASSERT_EQ(std::system(((loss.m_loss == Loss::Copy ? "cp -a '" : "cp -al '") + renamed + "' '" + root + "'").c_str()), 0);
 				break;
 			case Loss::LockFileReplaced :
+			case Loss::LockFileReplacedThroughALink :
 				fs::remove(dir.path("O/solver.lock"));
 				dir.write("O/solver.lock", "4711 1\n");
 				break;
@@ -1338,7 +1351,8 @@ TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre
 				break;
 		}
 		const bool named = loss.m_loss == Loss::CopyOfHardLinks || loss.m_loss == Loss::Copy;
-		const std::string now = loss.m_loss == Loss::LockFileReplaced ? root : renamed;
+		const bool lockFileOnly = loss.m_loss == Loss::LockFileReplaced || throughALink;
+		const std::string now = lockFileOnly ? root : renamed;
 		std::map<std::string, std::string> copy;
 		if (named)
 			for (const fs::directory_entry & e : fs::recursive_directory_iterator(root))
@@ -1346,28 +1360,28 @@ TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre
 					copy[e.path().string()] = contentOf(e.path().string());
 
 		std::error_code ec;
-		EXPECT_FALSE(ZEK::OutputRootLock::removeIfHeld(dir.path("O/var/restart.bin.tmp1"), ec));
+		EXPECT_FALSE(ZEK::OutputRootLock::removeIfHeld(root + "/var/restart.bin.tmp1", ec));
 		EXPECT_FALSE(ec) << "a removal left in a lost root is told with the loss, not as " << ec.message();
-		const bool back = ZEK::OutputRootLock::putBackIfHeld(dir.path("O/log/.progress.tsv.kept1-0"),
-															 dir.path("O/log/progress.tsv"), ec);
-		const bool onlyTheName = loss.m_loss != Loss::LockFileReplaced && loss.m_loss != Loss::Removed;
+		const bool back = ZEK::OutputRootLock::putBackIfHeld(root + "/log/.progress.tsv.kept1-0",
+															 root + "/log/progress.tsv", ec);
+		const bool onlyTheName = !lockFileOnly && loss.m_loss != Loss::Removed;
 		EXPECT_EQ(back, onlyTheName) << ec.message();
 		if (onlyTheName) {
 			EXPECT_EQ(contentOf(now + "/log/progress.tsv"), "the earlier run's rows\n");
 			EXPECT_FALSE(fs::exists(now + "/log/.progress.tsv.kept1-0"));
 			EXPECT_EQ(contentOf(now + "/var/restart.bin.tmp1"), "a temporary\n");
 		}
-		if (loss.m_loss == Loss::LockFileReplaced) {
+		if (lockFileOnly) {
 			EXPECT_EQ(contentOf(root + "/log/.progress.tsv.kept1-0"), "the earlier run's rows\n");
 			EXPECT_EQ(contentOf(root + "/log/progress.tsv"), "this run's header\n");
 		}
 		for (const auto & file : copy)
 			EXPECT_EQ(contentOf(file.first), file.second) << "the copy's file changed: " << file.first;
 
-		std::vector<std::string> left = ZEK::OutputRootLock::leftInLostRoot(dir.path("O/log/progress.tsv"));
+		std::vector<std::string> left = ZEK::OutputRootLock::leftInLostRoot(root + "/log/progress.tsv");
 		std::sort(left.begin(), left.end());
 		std::vector<std::string> expected;
-		if (loss.m_loss == Loss::LockFileReplaced)
+		if (lockFileOnly)
 			expected.push_back("log/.progress.tsv.kept1-0");
 		if (loss.m_loss != Loss::Removed)
 			expected.push_back("var/restart.bin.tmp1");
@@ -1383,6 +1397,7 @@ TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre
 		for (const std::string & name : expected)
 			EXPECT_NE(text.find("'" + name + "'"), std::string::npos) << text;
 		EXPECT_EQ(text.find("Start the run again"), std::string::npos) << text;
+		EXPECT_EQ(text.find("it was renamed to") != std::string::npos, !lockFileOnly && loss.m_loss != Loss::Removed) << text;
 	}
 	// in a root that has its name, the clean-ups do their work by it, and nothing is told left
 	LockedRoot held({ "log" });
