@@ -1033,14 +1033,17 @@ std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vect
 	const std::string lock = root + "/" + ZEK::OutputRootLock::FILE_NAME;
 	const std::string lead = ZEK::MessageFormatter("The run's files could not take the place of the earlier run's, and "
 		"the output folder '%1' ").arg(root).str();
-	if (ZEK::OutputRootLock::lostRootRemoved(lock))
-		return lead + "was removed meanwhile, with the earlier run's files in it.";
-	const std::string now = ZEK::OutputRootLock::lostRootNow(lock);
 	std::string names;
 	for (const std::string & path : keptAt) {
 		const std::string name = path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
 		names += (names.empty() ? "'" : ", '") + name + "'";
 	}
+	// (a move to another file system is a copy and a removal: the copy holds them)
+	if (ZEK::OutputRootLock::lostRootRemoved(lock))
+		return lead + "was removed meanwhile, with the earlier run's files in it" + (names.empty() ? std::string(".")
+			: "; if it was moved to another file system, the copy the move made holds those not put back under "
+			  "the names they were set aside as: " + names + ".");
+	const std::string now = ZEK::OutputRootLock::lostRootNow(lock);
 	const std::string how = names.empty() ? std::string(", each at its name.")
 		: "; those not put back stayed there under the names they were set aside as: " + names + ".";
 	if (now.empty())
