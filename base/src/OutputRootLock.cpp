@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <mutex>
 #include <map>
 #include <sstream>
@@ -58,6 +59,9 @@ struct HeldLock {
 	std::string	m_path;
 	/*! The object holding it. */
 	const OutputRootLock *	m_owner = nullptr;
+	/*! What clean-ups left in the directory held once the root lost its name (paths relative to
+		it), see OutputRootLock::leftInLostRoot(). */
+	std::vector<std::string>	m_leftInLostRoot;
 };
 
 /*! The lock that decides alone below its root's name (see OutputRootLock::Activation). */
@@ -896,29 +900,6 @@ bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & 
 }
 
 
-bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec) noexcept {
-	try {
-		return removeByName(path, ec);
-	}
-	catch (...) {
-		ec = std::make_error_code(std::errc::operation_not_permitted);
-		return false;
-	}
-}
-
-
-bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept {
-	try {
-		renameByName(from, to, ec);
-		return !ec;
-	}
-	catch (...) {
-		ec = std::make_error_code(std::errc::operation_not_permitted);
-		return false;
-	}
-}
-
-
 void OutputRootLock::checkStillNamed() const {
 	if (m_fd >= 0 && !isStillNamed())
 		throw lostRootError(m_path.substr(0, m_path.size() - std::strlen(FILE_NAME) - 1));
@@ -949,7 +930,200 @@ const HeldLock * lostLockFor(const std::string & place) {
 	return lost;
 }
 
+/*! True when the lost root of the held lock lost its name only: the directory held is not removed
+	and still holds this holder's lock file, so that no other run can be writing there. */
+bool onlyNameLost(const HeldLock & held) {
+	struct stat dir, opened, entry;
+	return ::fstat(held.m_dirFd, &dir) == 0 && dir.st_nlink > 0 && ::fstat(held.m_fd, &opened) == 0
+		&& opened.st_nlink > 0
+		&& ::fstatat(held.m_dirFd, OutputRootLock::FILE_NAME, &entry, AT_SYMLINK_NOFOLLOW) == 0
+		&& opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino;
+}
+
+/*! The place relative to the directory held of the absolute place in the held lock's root. */
+std::string relativeTo(const HeldLock & held, const std::string & place) {
+	return place.size() > held.m_root.size() ? place.substr(held.m_root == "/" ? 1 : held.m_root.size() + 1)
+		: std::string();
+}
+
+/*! Notes the entry of the absolute place that a clean-up leaves in a lost root (called with the
+	registry's mutex held): once, and only while it is there. */
+void noteLeftInLostRoot(const std::string & place) {
+	HeldLock * lost = const_cast<HeldLock *>(lostLockFor(place));
+	if (lost == nullptr)
+		return;
+	const std::string relative = relativeTo(*lost, place);
+	struct stat st;
+	if (relative.empty() || ::fstatat(lost->m_dirFd, relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+		return;
+	if (std::find(lost->m_leftInLostRoot.begin(), lost->m_leftInLostRoot.end(), relative) == lost->m_leftInLostRoot.end())
+		lost->m_leftInLostRoot.push_back(relative);
+}
+
+/*! True when the absolute place lies in a root of this process that lost its name (called with
+	the registry's mutex held). */
+bool inLostRoot(const std::string & place) {
+	return !registry().empty() && lostLockFor(place) != nullptr;
+}
+
 } // namespace
+
+
+bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec) noexcept {
+	try {
+		try {
+			return removeByName(path, ec);
+		}
+		catch (Exception &) {
+			// a root that lost its name: the entry stays where it is, told with the loss
+			ec.clear();
+			std::lock_guard<std::mutex> guard(registryMutex());
+			const std::string place = absolutePath(path);
+			if (inLostRoot(place))
+				noteLeftInLostRoot(place);
+			else
+				ec = std::make_error_code(std::errc::operation_not_permitted);
+			return false;
+		}
+	}
+	catch (...) {
+		ec = std::make_error_code(std::errc::operation_not_permitted);
+		return false;
+	}
+}
+
+
+bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept {
+	try {
+		try {
+			renameByName(from, to, ec);
+			return !ec;
+		}
+		catch (Exception &) {
+			ec = std::make_error_code(std::errc::operation_not_permitted);
+			std::lock_guard<std::mutex> guard(registryMutex());
+			const std::string place = absolutePath(from);
+			if (inLostRoot(place))
+				noteLeftInLostRoot(place);
+			return false;
+		}
+	}
+	catch (...) {
+		ec = std::make_error_code(std::errc::operation_not_permitted);
+		return false;
+	}
+}
+
+
+bool OutputRootLock::putBackIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept {
+	try {
+		{
+			std::lock_guard<std::mutex> guard(registryMutex());
+			const std::string source = absolutePath(from);
+			const std::string target = absolutePath(to);
+			HeldLock * lost = registry().empty() ? nullptr : const_cast<HeldLock *>(lostLockFor(source));
+			if (lost != nullptr && lostLockFor(target) == lost && onlyNameLost(*lost)) {
+				// (in the directory held, where it belongs with the run's other files)
+				ec.clear();
+				const std::string sourceName = relativeTo(*lost, source);
+				const std::string targetName = relativeTo(*lost, target);
+				if (!sourceName.empty() && !targetName.empty()
+					&& ::renameat(lost->m_dirFd, sourceName.c_str(), lost->m_dirFd, targetName.c_str()) == 0)
+				{
+					std::vector<std::string> & left = lost->m_leftInLostRoot;
+					left.erase(std::remove(left.begin(), left.end(), sourceName), left.end());
+					return true;
+				}
+				ec = std::error_code(sourceName.empty() || targetName.empty() ? EINVAL : errno, std::generic_category());
+				noteLeftInLostRoot(source);
+				return false;
+			}
+		}
+		return renameIfHeld(from, to, ec);
+	}
+	catch (...) {
+		ec = std::make_error_code(std::errc::operation_not_permitted);
+		return false;
+	}
+}
+
+
+bool OutputRootLock::isEntryOfHeldRoot(const std::string & path, unsigned long long device,
+									   unsigned long long inode) noexcept
+{
+	try {
+		std::lock_guard<std::mutex> guard(registryMutex());
+		if (registry().empty())
+			return false;
+		const std::string place = absolutePath(path);
+		std::string lostRoot;
+		const HeldLock * held = heldFor(place, lostRoot);
+		if (held == nullptr)
+			held = lostLockFor(place);
+		if (held == nullptr)
+			return false;
+		const std::string name = relativeTo(*held, place);
+		struct stat st;
+		return !name.empty() && ::fstatat(held->m_dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+			&& static_cast<unsigned long long>(st.st_dev) == device && static_cast<unsigned long long>(st.st_ino) == inode;
+	}
+	catch (...) {
+		return false;
+	}
+}
+
+
+std::vector<std::string> OutputRootLock::leftInLostRoot(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	std::vector<std::string> left;
+	if (registry().empty())
+		return left;
+	const HeldLock * lost = lostLockFor(absolutePath(path));
+	if (lost == nullptr)
+		return left;
+	// (of a removed directory, the names a copy made before the removal has)
+	struct stat dir;
+	const bool removed = ::fstat(lost->m_dirFd, &dir) == 0 && dir.st_nlink == 0;
+	for (const std::string & name : lost->m_leftInLostRoot) {
+		struct stat st;
+		if (removed || ::fstatat(lost->m_dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+			left.push_back(name);
+	}
+	return left;
+}
+
+
+std::string OutputRootLock::lostRootWhereText(const std::string & root) {
+	const std::string lock = root + "/" + FILE_NAME;
+	std::string text = MessageFormatter("The output folder '%1' was renamed or removed while this run held it (or its "
+		"lock file '%2' was removed or replaced): nothing more was written at that name.").arg(root).arg(FILE_NAME).str();
+	const std::string now = lostRootNow(lock);
+	bool namedStill = false;
+	{
+		std::lock_guard<std::mutex> guard(registryMutex());
+		const HeldLock * lost = registry().empty() ? nullptr : lostLockFor(absolutePath(lock));
+		namedStill = lost != nullptr && namesOpenDirectory(lost->m_dirFd, lost->m_root);
+	}
+	const bool removed = lostRootRemoved(lock);
+	if (removed)
+		text += " The folder was removed, with what the run had written in it (moved to another file system, it "
+			"is a copy made before the removal).";
+	else if (!now.empty())
+		text += MessageFormatter(" What the run wrote before is in the folder '%1' it was renamed to.").arg(now).str();
+	else if (namedStill)
+		text += MessageFormatter(" What the run wrote before is in '%1' still: only its lock file was changed.").arg(root).str();
+	else
+		text += " What the run wrote before went with the folder: under its new name when it was renamed, nowhere "
+			"when it was removed.";
+	std::string names;
+	for (const std::string & name : leftInLostRoot(lock))
+		names += (names.empty() ? "'" : ", '") + name + "'";
+	if (!names.empty())
+		text += (removed ? " In such a copy, these files the run was to remove or put back when it ended are as they "
+			"were: " : " These files the run was to remove or put back when it ended stayed there as they were: ")
+			+ names + ".";
+	return text;
+}
 
 
 std::string OutputRootLock::lostRootNow(const std::string & path) {
@@ -965,7 +1139,10 @@ std::string OutputRootLock::lostRootNow(const std::string & path) {
 	// named only where that path reaches the directory held: a removed one is named with a mark
 	// where it no longer is, and one covered by a mount (a copy mounted over the root) is named at
 	// the path the covering folder has now
-	if (place.empty() || place[0] != '/' || place == lost->m_root || !namesOpenDirectory(lost->m_dirFd, place))
+	// (nor where the root's name still reaches it, spelt otherwise through a link: only its lock
+	// file was changed then, nothing was renamed)
+	if (place.empty() || place[0] != '/' || place == lost->m_root || !namesOpenDirectory(lost->m_dirFd, place)
+		|| namesOpenDirectory(lost->m_dirFd, lost->m_root))
 		return std::string();
 	return place;
 }

@@ -137,16 +137,13 @@ std::size_t longestName(const std::filesystem::path & folder) {
 
 /*! True for a temporary file the writer of the named file makes beside it (see temporaryPathFor()):
 	"<name>.tmp<pid>", and where the folder takes no name that long the short
-	".<extension>.tmp<pid>-<n>" of the name's extension. Also "<name>.tmp<pid>.tmp<pid>", the
-	temporary that earlier versions made for a temporary file they wrote through a replacement. */
+	".<extension>.tmp<pid>-<n>" of the name's extension. Never "<name>.tmp<pid>.tmp<pid>": that is
+	the name a fresh run sets the earlier run's file aside under until its own takes the place, the
+	only copy of that file when the run was killed or lost its root on the way (a later run removes
+	it only once its own files are in place). */
 bool isTemporaryOf(const TemporaryName & temporary, const std::string & name, std::size_t longest) {
-	if (!temporary.m_short) {
-		if (temporary.m_written == name)
-			return true;
-		TemporaryName inner;
-		return parseTemporaryName(temporary.m_written, inner) && !inner.m_short && inner.m_pid == temporary.m_pid
-			&& inner.m_written == name;
-	}
+	if (!temporary.m_short)
+		return temporary.m_written == name;
 	// a short name is made only for a name whose own temporary name the folder does not take
 	const std::size_t ownLength = name.size() + std::strlen(TEMPORARY_MARK) + std::to_string(temporary.m_pid).size();
 	const std::string kind = kindOf(name);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -44,6 +47,28 @@ std::string contentOf(const std::string & path) {
 	bytes << in.rdbuf();
 	return bytes.str();
 }
+
+/*! A scratch folder with the output root "O" (and the folders given below it), which this object
+	locks: held() tells whether it got the lock, errmsg() why not. */
+class LockedRoot {
+public:
+	explicit LockedRoot(std::initializer_list<const char *> folders) {
+		std::filesystem::create_directories(m_dir.path("O"));
+		for (const char * folder : folders)
+			std::filesystem::create_directories(m_dir.path(std::string("O/") + folder));
+		long holder = 0;
+		m_held = m_lock.acquire(m_dir.path("O"), holder, m_errmsg);
+	}
+	bool held() const { return m_held; }
+	const std::string & errmsg() const { return m_errmsg; }
+	const KorvinaTest::ScratchDir & dir() const { return m_dir; }
+	ZEK::OutputRootLock & lock() { return m_lock; }
+private:
+	KorvinaTest::ScratchDir	m_dir;
+	ZEK::OutputRootLock		m_lock;
+	bool					m_held = false;
+	std::string				m_errmsg;
+};
 
 } // namespace
 
@@ -578,13 +603,10 @@ TEST(OutputRootLock, NothingIsRemovedOrRenamedInARootThatLostItsName) {
 	for (const Loss loss : { Renamed, ReplacedByALinkToAnotherRoot }) {
 		for (const auto & road : roads) {
 			SCOPED_TRACE(std::string(road.m_name) + (loss == Renamed ? ", root renamed" : ", root replaced by a link"));
-			KorvinaTest::ScratchDir dir;
-			fs::create_directories(dir.path("O/var"));
+			LockedRoot held({ "var" });
+			ASSERT_TRUE(held.held()) << held.errmsg();
+			const KorvinaTest::ScratchDir & dir = held.dir();
 			dir.write("O/elsewhere.txt", "mine\n");
-			ZEK::OutputRootLock lock;
-			long holder = 0;
-			std::string errmsg;
-			ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
 			// the other run's files, at the names this one changes
 			const std::string other = loss == Renamed ? "O" : "B";
 			if (loss == Renamed)
@@ -1232,13 +1254,10 @@ TEST(OutputRootLock, AFileBegunAnewAsACopyOfHardLinksTakesTheRootsNameLeavesTheC
 	for (int at = 1; at == 1 || s_done; ++at) {
 		SCOPED_TRACE(std::string(road.m_name) + (noProc ? ", no /proc" : "") + ", taken at resolution "
 					 + std::to_string(at));
-		KorvinaTest::ScratchDir dir;
-		fs::create_directories(dir.path("O/log"));
+		LockedRoot held({ "log" });
+		ASSERT_TRUE(held.held()) << held.errmsg();
+		const KorvinaTest::ScratchDir & dir = held.dir();
 		dir.write("O/log/screenlog.txt", "the earlier run's rows\n");
-		ZEK::OutputRootLock lock;
-		long holder = 0;
-		std::string errmsg;
-		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
 		s_target = dir.path("O/log/screenlog.txt");
 		s_root = dir.path("O");
 		s_done = false;
@@ -1269,4 +1288,124 @@ TEST(OutputRootLock, AFileBegunAnewAsACopyOfHardLinksTakesTheRootsNameLeavesTheC
 			EXPECT_EQ(contentOf(dir.path("O/log/screenlog.txt")), s_copied) << "the copy's file was changed";
 		}
 	}
+}
+
+
+// The clean-ups a run makes as it ends, in an output root that lost its name: an earlier file kept
+// aside comes back at its name in the directory held while only the name was lost (the lock file
+// there is still this holder's), what has the name stays as it is, and whatever the clean-ups
+// leave is named with the place the run's files are now, never as a refusal at the old path.
+TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre) {
+	namespace fs = std::filesystem;
+	enum class Loss { Renamed, CopyOfHardLinks, Copy, LockFileReplaced, LockFileReplacedThroughALink, Removed };
+	const struct {
+		const char *	m_name;
+		Loss			m_loss;
+		/*! A text the loss must hold ("%R" the renamed folder, "%O" the root's name). */
+		const char *	m_place;
+	} losses[] = {
+		{ "renamed", Loss::Renamed, "What the run wrote before is in the folder '%R' it was renamed to." },
+		{ "taken by a copy of hard links", Loss::CopyOfHardLinks, "What the run wrote before is in the folder '%R' it was renamed to." },
+		{ "taken by a copy", Loss::Copy, "What the run wrote before is in the folder '%R' it was renamed to." },
+		{ "lock file replaced", Loss::LockFileReplaced, "What the run wrote before is in '%O' still: only its lock file was changed." },
+		{ "lock file replaced, root held through a link", Loss::LockFileReplacedThroughALink,
+		  "What the run wrote before is in '%O' still: only its lock file was changed." },
+		{ "removed", Loss::Removed, "The folder was removed, with what the run had written in it" },
+	};
+	for (const auto & loss : losses) {
+		SCOPED_TRACE(loss.m_name);
+		const bool throughALink = loss.m_loss == Loss::LockFileReplacedThroughALink;
+		LockedRoot held({ "log", "var" });
+		ASSERT_TRUE(held.held()) << held.errmsg();
+		const KorvinaTest::ScratchDir & dir = held.dir();
+		// (the same root held again under a name through a link)
+		ZEK::OutputRootLock throughLink;
+		if (throughALink) {
+			held.lock().release();
+			fs::create_directory_symlink(dir.path(""), dir.path("L"));
+			long holder = 0;
+			std::string errmsg;
+			ASSERT_TRUE(throughLink.acquire(dir.path("L/O"), holder, errmsg)) << errmsg;
+		}
+		const std::string root = throughALink ? dir.path("L/O") : dir.path("O");
+		const std::string renamed = dir.path("O.renamed");
+		dir.write("O/log/.progress.tsv.kept1-0", "the earlier run's rows\n");
+		dir.write("O/log/progress.tsv", "this run's header\n");
+		dir.write("O/var/restart.bin.tmp1", "a temporary\n");
+		switch (loss.m_loss) {
+			case Loss::Renamed :
+				fs::rename(root, renamed);
+				break;
+			case Loss::CopyOfHardLinks :
+			case Loss::Copy :
+				fs::rename(root, renamed);
+				ASSERT_EQ(std::system(((loss.m_loss == Loss::Copy ? "cp -a '" : "cp -al '") + renamed + "' '" + root + "'").c_str()), 0);
+				break;
+			case Loss::LockFileReplaced :
+			case Loss::LockFileReplacedThroughALink :
+				fs::remove(dir.path("O/solver.lock"));
+				dir.write("O/solver.lock", "4711 1\n");
+				break;
+			case Loss::Removed :
+				fs::remove_all(root);
+				break;
+		}
+		const bool named = loss.m_loss == Loss::CopyOfHardLinks || loss.m_loss == Loss::Copy;
+		const bool lockFileOnly = loss.m_loss == Loss::LockFileReplaced || throughALink;
+		const std::string now = lockFileOnly ? root : renamed;
+		std::map<std::string, std::string> copy;
+		if (named)
+			for (const fs::directory_entry & e : fs::recursive_directory_iterator(root))
+				if (e.is_regular_file())
+					copy[e.path().string()] = contentOf(e.path().string());
+
+		std::error_code ec;
+		EXPECT_FALSE(ZEK::OutputRootLock::removeIfHeld(root + "/var/restart.bin.tmp1", ec));
+		EXPECT_FALSE(ec) << "a removal left in a lost root is told with the loss, not as " << ec.message();
+		const bool back = ZEK::OutputRootLock::putBackIfHeld(root + "/log/.progress.tsv.kept1-0",
+															 root + "/log/progress.tsv", ec);
+		const bool onlyTheName = !lockFileOnly && loss.m_loss != Loss::Removed;
+		EXPECT_EQ(back, onlyTheName) << ec.message();
+		if (onlyTheName) {
+			EXPECT_EQ(contentOf(now + "/log/progress.tsv"), "the earlier run's rows\n");
+			EXPECT_FALSE(fs::exists(now + "/log/.progress.tsv.kept1-0"));
+			EXPECT_EQ(contentOf(now + "/var/restart.bin.tmp1"), "a temporary\n");
+		}
+		if (lockFileOnly) {
+			EXPECT_EQ(contentOf(root + "/log/.progress.tsv.kept1-0"), "the earlier run's rows\n");
+			EXPECT_EQ(contentOf(root + "/log/progress.tsv"), "this run's header\n");
+		}
+		for (const auto & file : copy)
+			EXPECT_EQ(contentOf(file.first), file.second) << "the copy's file changed: " << file.first;
+
+		std::vector<std::string> left = ZEK::OutputRootLock::leftInLostRoot(root + "/log/progress.tsv");
+		std::sort(left.begin(), left.end());
+		std::vector<std::string> expected;
+		if (lockFileOnly)
+			expected.push_back("log/.progress.tsv.kept1-0");
+		if (loss.m_loss != Loss::Removed)
+			expected.push_back("var/restart.bin.tmp1");
+		std::sort(expected.begin(), expected.end());
+		EXPECT_EQ(left, expected);
+
+		const std::string text = ZEK::OutputRootLock::lostRootWhereText(root);
+		std::string place = loss.m_place;
+		for (const auto & mark : { std::make_pair(std::string("%R"), renamed), std::make_pair(std::string("%O"), root) })
+			for (std::size_t at = place.find(mark.first); at != std::string::npos; at = place.find(mark.first))
+				place.replace(at, mark.first.size(), mark.second);
+		EXPECT_NE(text.find(place), std::string::npos) << text;
+		for (const std::string & name : expected)
+			EXPECT_NE(text.find("'" + name + "'"), std::string::npos) << text;
+		EXPECT_EQ(text.find("Start the run again"), std::string::npos) << text;
+		EXPECT_EQ(text.find("it was renamed to") != std::string::npos, !lockFileOnly && loss.m_loss != Loss::Removed) << text;
+	}
+	// in a root that has its name, the clean-ups do their work by it, and nothing is told left
+	LockedRoot held({ "log" });
+	ASSERT_TRUE(held.held()) << held.errmsg();
+	held.dir().write("O/log/.progress.tsv.kept1-0", "the earlier run's rows\n");
+	std::error_code ec;
+	EXPECT_TRUE(ZEK::OutputRootLock::putBackIfHeld(held.dir().path("O/log/.progress.tsv.kept1-0"),
+												   held.dir().path("O/log/progress.tsv"), ec)) << ec.message();
+	EXPECT_EQ(contentOf(held.dir().path("O/log/progress.tsv")), "the earlier run's rows\n");
+	EXPECT_TRUE(ZEK::OutputRootLock::leftInLostRoot(held.dir().path("O/log/progress.tsv")).empty());
 }

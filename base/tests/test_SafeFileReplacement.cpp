@@ -477,8 +477,9 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 		{ "mine_stats.tsv.tmp" + dead, true },
 		{ "Temperature.k6b.tmp" + dead, true },
 		{ "xTemperature.k6o.tmp" + dead, true },
-		// a temporary of a temporary, as earlier versions left it: of its own name and one process only
-		{ "restart.bin.tmp" + dead + ".tmp" + dead, false },
+		// the earlier run's file a fresh run killed on the way set aside: its only copy until a
+		// later run's files take the place, which removes it then
+		{ "restart.bin.tmp" + dead + ".tmp" + dead, true },
 		{ "restart.bin.tmp" + own + ".tmp" + dead, true },
 		{ "restart.bin.tmp" + dead + ".tmp" + own, true },
 		{ "notes.txt.tmp" + dead + ".tmp" + dead, true },

@@ -86,6 +86,8 @@ bool LOST_WHILE_MAKING = false;
 /*! True while the host frees the instance, and when the root lost its name then. */
 bool FREEING = false;
 bool LOST_WHILE_FREEING = false;
+/*! The path of the file call the root lost its name at. */
+std::string LOST_AT_PATH;
 
 std::string & loseRoot() {
 	static std::string root;
@@ -115,8 +117,10 @@ void countFileCall(const char * path, bool changing = false) {
 			&& (path[root.size()] == '\0' || path[root.size()] == '/'));
 	if (!below)
 		return;
-	if (++LOSE_COUNT == LOSE_AT)
+	if (++LOSE_COUNT == LOSE_AT) {
+		LOST_AT_PATH = path;
 		loseRootNow();
+	}
 	if (changing)
 		changingCalls().push_back(LOSE_COUNT);
 	// (the call after the one that made the root opens it)
@@ -2668,6 +2672,9 @@ TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsTold
 	for (long n = 1; n <= calls; ++n)
 		if (whole || n <= 20 || std::uniform_int_distribution<long>(0, 59)(random) == 0)
 			chosen.insert(n);
+	// (and at each call of the free, where the instance ends after its last call that could fail)
+	for (long n = std::max(1L, calls - 8); n <= calls; ++n)
+		chosen.insert(n);
 	// (a loss just before an entry is made, renamed or removed, and in the looks after it)
 	for (const long n : changing)
 		for (long m = n - 1; m <= n + 3 && n <= setUpCalls; ++m)
@@ -2718,9 +2725,24 @@ TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsTold
 					}
 					break;
 			}
-			if (takenAsFound || LOST_WHILE_FREEING)
+			if (takenAsFound)
+				continue;
+			// (the lock's own release, the last a freed instance does there, leaves nothing to tell)
+			const std::string lockName = "solver.lock";
+			const bool atRelease = LOST_WHILE_FREEING && LOST_AT_PATH.size() >= lockName.size()
+				&& LOST_AT_PATH.compare(LOST_AT_PATH.size() - lockName.size(), lockName.size(), lockName) == 0;
+			if (atRelease)
 				continue;
 			EXPECT_TRUE(failed) << "the loss was not told\n" << logText();
+			// the free tells where the instance's files are now, as the solvers do
+			if (LOST_WHILE_FREEING) {
+				const std::string where = k.kind == RootLoss::Removed ? std::string("The folder was removed")
+					: "What the run wrote before is in the folder '" + out.string() + ".moved' it was renamed to.";
+				bool toldWhere = false;
+				for (std::size_t i = LOG_SIZE_AT_LOSS; i < LOG.size(); ++i)
+					toldWhere = toldWhere || (LOG[i].status == fmi2Error && LOG[i].text.find(where) != std::string::npos);
+				EXPECT_TRUE(toldWhere) << "not told where the files are: " << where << "\n" << logText();
+			}
 			const std::string lost = "The output folder '" + out.string() + "' was renamed or removed";
 			bool first = true;
 			for (std::size_t i = LOG_SIZE_AT_LOSS; i < LOG.size(); ++i) {

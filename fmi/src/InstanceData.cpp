@@ -706,8 +706,12 @@ std::string InstanceData::failureText(const std::string & cause) const {
 		return cause;
 	m_lostRootTold = true;
 	const std::string & file = m_rootLock.path();
-	const std::string lost = ZEK::OutputRootLock::lostRootText(
-		file.substr(0, file.size() - std::strlen(ZEK::OutputRootLock::FILE_NAME) - 1));
+	const std::string root = file.substr(0, file.size() - std::strlen(ZEK::OutputRootLock::FILE_NAME) - 1);
+	// (the loss alone, told when the instance is freed, says where its files are now, as the
+	// solvers tell it)
+	if (cause.empty())
+		return ZEK::OutputRootLock::lostRootWhereText(root);
+	const std::string lost = ZEK::OutputRootLock::lostRootText(root);
 	// (a cause that is the lost root itself is said once)
 	std::string rest = cause;
 	for (std::size_t at = rest.find(lost); at != std::string::npos; at = rest.find(lost)) {

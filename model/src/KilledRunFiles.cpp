@@ -90,10 +90,23 @@ std::vector<ZEK::Path> KilledRunFiles::leftFor(const ZEK::Path & target) {
 }
 
 
-void KilledRunFiles::removeLeftFor(const ZEK::Path & target) {
+void KilledRunFiles::removeLeftFor(const ZEK::Path & target, bool setAsideToo) {
+	const std::string name = std::filesystem::u8path(target.str()).filename().u8string();
+	// (a name that is itself a temporary's: what is left for it is an earlier file set aside)
+	std::size_t nameAt = 0;
+	if (!setAsideToo && trailingNumber(name, nameAt) > 0)
+		return;
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(target);
-	for (const ZEK::Path & left : leftFor(target))
-		ZEK::OutputRootLock::removeIfHeld(left.str());
+	for (const ZEK::Path & left : leftFor(target)) {
+		const std::string entry = std::filesystem::u8path(left.str()).filename().u8string();
+		std::size_t at = 0;
+		std::size_t innerAt = 0;
+		// (set aside: the mark twice, also where the name given is the set-aside name's inner part)
+		const long pid = trailingNumber(entry, at);
+		const bool setAside = pid > 0 && (at > name.size() || trailingNumber(entry.substr(0, at), innerAt) == pid);
+		if (setAsideToo || !setAside)
+			ZEK::OutputRootLock::removeIfHeld(left.str());
+	}
 }
 
 

@@ -59,8 +59,10 @@ std::string nameOfTemporary(std::string name) {
 
 /*! Removes what runs killed before their first rows left for the project's geometry files of
 	either form ("<project>_<number>.g6a", ".g6b"), whatever their number: a run of an edited
-	geometry writes a file of a name of its own, which no later run may write again. */
-void removeStaleGeometryTemporaries(const ZEK::Path & resultsDir, const std::string & baseName) {
+	geometry writes a file of a name of its own, which no later run may write again. The earlier
+	files a fresh run killed on the way set aside go only with setAsideToo (see
+	KilledRunFiles::removeLeftFor()). */
+void removeStaleGeometryTemporaries(const ZEK::Path & resultsDir, const std::string & baseName, bool setAsideToo) {
 	namespace fs = std::filesystem;
 	const std::string prefix = baseName + "_";
 	std::set<std::string> names;
@@ -75,7 +77,7 @@ void removeStaleGeometryTemporaries(const ZEK::Path & resultsDir, const std::str
 			names.insert(name);
 	}
 	for (const std::string & name : names)
-		KilledRunFiles::removeLeftFor(ZEK::Path(resultsDir.str() + "/" + name));
+		KilledRunFiles::removeLeftFor(ZEK::Path(resultsDir.str() + "/" + name), setAsideToo);
 }
 
 } // namespace
@@ -145,8 +147,9 @@ void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & ge
 	geo.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + baseName + "_" + std::to_string(nameHash));
 	geo.adjustFileName();
 	// what runs killed before their first rows left beside it and beside the project's other
-	// geometry files (of their names only)
-	removeStaleGeometryTemporaries(m_dirs.resultsDir, baseName);
+	// geometry files (of their names only); the earlier files a fresh run killed on the way set
+	// aside stay until this run's files take their place
+	removeStaleGeometryTemporaries(m_dirs.resultsDir, baseName, false);
 	KilledRunFiles::removeLeftFor(geo.m_filename);
 
 	geoFileName = geo.m_filename.filename().str();

@@ -412,7 +412,7 @@ void removeStaleSetAsideResults(const ZEK::Path & resultsDir) {
 	for (const fs::path & entry : setAside)
 		ZEK::OutputRootLock::removeIfHeld(entry.u8string());
 	for (const std::string & name : names)
-		KilledRunFiles::removeLeftFor(ZEK::Path(resultsDir.str() + "/" + name));
+		KilledRunFiles::removeLeftFor(ZEK::Path(resultsDir.str() + "/" + name), true);
 }
 
 /*! What the records of their inputs that runs killed before they put them in place (beside
@@ -591,6 +591,45 @@ std::vector<std::string> earlierLogFileNames() {
 	for (const std::string & name : ODEKIT::StatisticsFileNames::all())
 		names.push_back(name);
 	return names;
+}
+
+
+/*! Removes the earlier log files, check points and geometry report that runs killed on the way set
+	aside ("<name>.tmp<pid>.tmp<pid>"), and a continuation's copies of its check point of that form:
+	done once this run's own files are in place (before, they are the earlier run's only copy). */
+void removeSetAsideLogsAndCheckPoints(const Directories & dirs) {
+	if (dirs.logDir.isValid()) {
+		for (const std::string & name : earlierLogFileNames())
+			KilledRunFiles::removeLeftFor(ZEK::Path(dirs.logDir.str() + "/" + name), true);
+		KilledRunFiles::removeLeftFor(ZEK::Path(dirs.logDir.str() + "/screenlog.txt"), true);
+	}
+	if (dirs.varDir.isValid())
+		for (const char * name : { "restart.bin", "restart.bin.bak" })
+			KilledRunFiles::removeLeftFor(ZEK::Path(dirs.varDir.str() + "/" + name), true);
+	if (!dirs.resultsDir.isValid())
+		return;
+	KilledRunFiles::removeLeftFor(ZEK::Path(dirs.resultsDir.str() + "/GeometryInfo.txt"), true);
+	// (and the geometry files of any grid set aside so: the mark twice, of one process)
+	namespace fs = std::filesystem;
+	const bool rootHeld = KilledRunFiles::rootHeldByThisProcess(dirs.resultsDir);
+	std::vector<fs::path> setAside;
+	std::error_code ec;
+	for (fs::directory_iterator it(fs::u8path(dirs.resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+		const std::string entry = it->path().filename().u8string();
+		for (const char * extension : { ".g6a.tmp", ".g6b.tmp" }) {
+			const std::size_t at = entry.find(extension);
+			if (at == std::string::npos || at == 0)
+				continue;
+			const std::string name = entry.substr(0, at + 4);
+			const long pid = KilledRunFiles::processOf(entry, name);
+			std::error_code statEc;
+			if (pid > 0 && entry != name + ".tmp" + std::to_string(pid) && KilledRunFiles::ofAKilledRun(pid, rootHeld)
+				&& fs::is_regular_file(fs::symlink_status(it->path(), statEc)))
+				setAside.push_back(it->path());
+		}
+	}
+	for (const fs::path & entry : setAside)
+		ZEK::OutputRootLock::removeIfHeld(entry.u8string());
 }
 
 
@@ -994,14 +1033,17 @@ std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vect
 	const std::string lock = root + "/" + ZEK::OutputRootLock::FILE_NAME;
 	const std::string lead = ZEK::MessageFormatter("The run's files could not take the place of the earlier run's, and "
 		"the output folder '%1' ").arg(root).str();
-	if (ZEK::OutputRootLock::lostRootRemoved(lock))
-		return lead + "was removed meanwhile, with the earlier run's files in it.";
-	const std::string now = ZEK::OutputRootLock::lostRootNow(lock);
 	std::string names;
 	for (const std::string & path : keptAt) {
 		const std::string name = path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
 		names += (names.empty() ? "'" : ", '") + name + "'";
 	}
+	// (a move to another file system is a copy and a removal: the copy holds them)
+	if (ZEK::OutputRootLock::lostRootRemoved(lock))
+		return lead + "was removed meanwhile, with the earlier run's files in it" + (names.empty() ? std::string(".")
+			: "; if it was moved to another file system, the copy the move made holds those not put back under "
+			  "the names they were set aside as: " + names + ".");
+	const std::string now = ZEK::OutputRootLock::lostRootNow(lock);
 	const std::string how = names.empty() ? std::string(", each at its name.")
 		: "; those not put back stayed there under the names they were set aside as: " + names + ".";
 	if (now.empty())
@@ -1111,8 +1153,9 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	// what fresh runs killed on the way left of the earlier files they set aside and of their records
 	removeKilledRunsFiles(m_dirs.resultsDir, earlierRun.m_killedRunsNames);
 	removeStaleSetAsideResults(m_dirs.resultsDir);
-	KilledRunFiles::removeLeftFor(recordFile);
+	KilledRunFiles::removeLeftFor(recordFile, true);
 	removeKilledRunsRecords(recordFile);
+	removeSetAsideLogsAndCheckPoints(m_dirs);
 	// the log files open since the set-up (the progress file) give the earlier files they kept up
 	if (m_dirs.logDir.isValid())
 		for (const std::pair<std::string, int> & kept
@@ -1215,10 +1258,11 @@ void ModelImpl::putSetUpFilesInPlace() {
 	// what runs killed before they put their record in place left beside it, and what runs killed
 	// while writing this run's result files left beside them (of their names only): a continued run
 	// refused once set up (its check point unreadable) leaves them as they are
-	KilledRunFiles::removeLeftFor(KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	KilledRunFiles::removeLeftFor(KORVINA::InputRecord::recordFile(m_dirs.rootDir), true);
 	if (m_dirs.resultsDir.isValid())
 		for (const std::string & name : ownResultFileNames())
-			KilledRunFiles::removeLeftFor(ZEK::Path(m_dirs.resultsDir.str() + "/" + name));
+			KilledRunFiles::removeLeftFor(ZEK::Path(m_dirs.resultsDir.str() + "/" + name), true);
+	removeSetAsideLogsAndCheckPoints(m_dirs);
 }
 
 

@@ -1717,9 +1717,15 @@ TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereThe
 			}
 			EXPECT_FALSE(fs::exists(root)) << "written at the root's name";
 			if (removed) {
-				EXPECT_NE(message.find("'" + root + "' was removed meanwhile, with the earlier run's files in it."),
+				EXPECT_NE(message.find("'" + root + "' was removed meanwhile, with the earlier run's files in it"),
 						  std::string::npos) << message;
 				EXPECT_EQ(message.find("whole"), std::string::npos) << message;
+				// (a move to another file system is a removal too: the names its copy holds them under,
+				// once a file was set aside before the loss)
+				if (at > 1) {
+					EXPECT_NE(message.find("if it was moved to another file system, the copy the move made holds those not "
+										   "put back under the names they were set aside as: '"), std::string::npos) << message;
+				}
 				continue;
 			}
 			const std::string renamed = root + ".renamed";

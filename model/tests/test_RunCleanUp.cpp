@@ -196,3 +196,51 @@ TEST(RunCleanUp, OnlyTheRunsOwnLeftoversGo) {
 			}
 	}
 }
+
+
+/*! The earlier run's files that a fresh run killed (or losing its output root) on the way left set
+	aside ("<name>.tmp<pid>.tmp<pid>", next to the names its own files took) are the earlier run's
+	only copy: a later run that ends before its own files take their place (stopped or failing in
+	its set-up) leaves every one of them as it was; one that puts its files in place removes them. */
+TEST(RunCleanUp, EarlierFilesAKilledRunSetAsideStayUntilARunsFilesTakeTheirPlace) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string mark = ".tmp" + std::to_string(dead);
+	KorvinaTest::MessageRecorder recorder;
+	KorvinaTest::ScratchDir dir;
+	dir.write("a/out_Masonry_2002.m6", fixture("out_Masonry_2002.m6"));
+	const std::string project = dir.write("a/wall.k6p", fixture("out_wall.k6p"));
+	const std::string root = dir.path("a/wall/");
+	runInSession(project, false);
+	// what the killed run set aside: a copy of every file of the run (the record of the inputs aside)
+	std::map<std::string, std::string> setAside;
+	for (const char * folder : { "log/", "var/", "results/" })
+		for (const std::string & name : namesIn(root + folder))
+			if (name != "inputs.txt" && name != "solver.lock")
+				setAside[std::string(folder) + name + mark + mark] = "the earlier run's " + name + "\n";
+	ASSERT_GT(setAside.size(), 6u);
+	for (const auto & file : setAside)
+		dir.write("a/wall/" + file.first, file.second);
+
+	{
+		// a set-up that ends before its first row (as a run stopped then)
+		KORVINA::ArgParser args;
+		std::vector<const char *> argv = { "KorvinaSolver", project.c_str() };
+		args.parse(static_cast<int>(argv.size()), argv.data());
+		KORVINA_MODEL::Model model;
+		model.setupDirectories(args, args.m_projectFile);
+		const KORVINA_MODEL::Directories & dirs = model.dirs();
+		ODEKIT::SolverSession session("[test]", 1);
+		std::string errmsg;
+		ASSERT_TRUE(session.start({ dirs.rootDir, dirs.logDir, dirs.varDir, dirs.resultsDir },
+								  *ZEK::MessageRouter::instance().active(), 0, false, errmsg)) << errmsg;
+		model.init(args);
+		session.keepEarlierLogFiles();
+	}
+	for (const auto & file : setAside)
+		EXPECT_EQ(readFile(root + file.first), file.second) << "removed before a run's files took its place: " << file.first;
+
+	runInSession(project, false);
+	for (const auto & file : setAside)
+		EXPECT_FALSE(fs::exists(root + file.first)) << "left after the run's files took its place: " << file.first;
+}

@@ -37,17 +37,10 @@ bool argumentErrors(const KORVINA::ArgParser & args) {
 	return stop;
 }
 
-} // namespace
-
-
-int main(int argc, char * argv[]) {
-	ZEK::setupConsole();
-	TiXmlBase::SetCondenseWhiteSpace(false);
-	ODEKIT::SolverControlFramework::installStopSignalHandlers();
-
-	bool closeOnExit = false;
-	// holds the output root until the end, past the last message of a failed run
-	ODEKIT::SolverSession session(FUNC_ID, 1);
+/*! Sets up and runs the simulation of the arguments in the session; the exit code. The model and
+	the framework end before this returns: what they remove or put back as they end (the earlier
+	log files a continued run kept aside) is done while the session holds the output root. */
+int runSolver(int argc, char * argv[], ODEKIT::SolverSession & session, bool & closeOnExit) {
 	try {
 		KORVINA_MODEL::Model model;
 		KORVINA::ArgParser args;
@@ -55,24 +48,19 @@ int main(int argc, char * argv[]) {
 		args.m_manVersion = "6.1.8";
 		closeOnExit = args.flagEnabled(ZEK::SolverArgsParser::DO_CLOSE_ON_EXIT);
 
-		if (args.processDefaultOptions(std::cout)) {
-			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+		if (args.processDefaultOptions(std::cout))
 			return 0;
-		}
 
 		// "-v -v" is refused below as every repeated option is
 		if (args.flagEnabled(ZEK::SolverArgsParser::DO_VERSION) && args.repeatedOptionsText().empty()) {
 			std::cout << KORVINA_MODEL::solverBanner() << std::endl;
 			KORVINA_MODEL::ModelImpl::printVersionStrings();
 			ODEKIT::SolverControlFramework::printVersionInfo();
-			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 0;
 		}
 
-		if (argumentErrors(args)) {
-			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+		if (argumentErrors(args))
 			return 1;
-		}
 
 		// a run locks its output root before it makes its folders there; a listing of the restart
 		// file only reads, and holds the lock only while it makes a folder that is not there yet
@@ -87,7 +75,6 @@ int main(int argc, char * argv[]) {
 			session.rootLock().checkStillNamed();
 			session.rootLock().release();
 			const bool listed = ODEKIT::SolverControlFramework::printRestartFileInfo(dirs.varDir.str() + "/restart.bin");
-			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return listed ? 0 : 1;
 		}
 
@@ -97,7 +84,6 @@ int main(int argc, char * argv[]) {
 						   args.m_restartRequested, lockError))
 		{
 			ZEK::postMessage(lockError, ZEK::MessageType::Error, FUNC_ID, -1);
-			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 1;
 		}
 
@@ -129,31 +115,51 @@ int main(int argc, char * argv[]) {
 		if (outcome == ODEKIT::SolverSession::Outcome::Stopped) {
 			session.nameCutLogFiles();
 			ZEK::postMessage("Simulation aborted on user request.", ZEK::MessageType::Error, FUNC_ID, -1);
-			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 128 + ODEKIT::SolverControlFramework::stopSignal();
 		}
 		// the run is complete, but some of its log files are cut or its last check point is
 		// missing (see the messages)
-		if (!ODEKIT::SolverSession::succeeded(outcome)) {
-			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+		if (!ODEKIT::SolverSession::succeeded(outcome))
 			return 1;
-		}
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
 		// the log files the failure left cut (a full disk) are named with their reasons
 		session.nameCutLogFiles();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
-		KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 		return 1;
 	}
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
 		session.nameCutLogFiles();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
-		KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 		return 1;
 	}
-	KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 	return 0;
+}
+
+} // namespace
+
+
+int main(int argc, char * argv[]) {
+	ZEK::setupConsole();
+	TiXmlBase::SetCondenseWhiteSpace(false);
+	ODEKIT::SolverControlFramework::installStopSignalHandlers();
+
+	bool closeOnExit = false;
+	// holds the output root until the end, past the last message of a failed run
+	ODEKIT::SolverSession session(FUNC_ID, 1);
+	int exitCode = runSolver(argc, argv, session, closeOnExit);
+	// the root lost while the model and the framework ended (a continued run dropping the earlier
+	// log files it kept aside): told as a loss at any other moment, and the run failed
+	if (session.lossUntold()) {
+		session.nameCutLogFiles();
+		if (exitCode == 0)
+			ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
+		exitCode = 1;
+	}
+	// (the handler lives on past the session and its lock)
+	session.closeScreenLog();
+	KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+	return exitCode;
 }

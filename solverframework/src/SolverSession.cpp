@@ -190,17 +190,42 @@ void SolverSession::noteNamedCutLogs(const SolverControlFramework & framework) c
 }
 
 
+void SolverSession::closeScreenLog() {
+	// while the root is held: a file its failed write cut is cut back only while its root has its
+	// name, never by a name that a copy of the folder may have once the lock is gone
+	if (m_handler != nullptr && m_handler->logFilePath() == m_logFolder + "screenlog.txt")
+		m_handler->closeLogFile();
+	m_handler = nullptr;
+}
+
+
+bool SolverSession::lossUntold() const {
+	return m_rootLock.isHeld() && !m_rootLock.isStillNamed()
+		&& (!m_lostRootTold || ZEK::OutputRootLock::leftInLostRoot(m_rootLock.path()) != m_leftToldInLostRoot);
+}
+
+
 void SolverSession::nameCutLogFiles() const {
-	// a root renamed or removed while the run held it explains the files cut short: said once
-	if (!m_lostRootTold && m_rootLock.isHeld() && !m_rootLock.isStillNamed()) {
-		m_lostRootTold = true;
+	// a root renamed or removed while the run held it explains the files cut short: said once,
+	// and again when the clean-ups left more there since
+	if (lossUntold()) {
 		const std::string & lockFile = m_rootLock.path();
 		const std::string root = lockFile.substr(0, lockFile.size() - std::string(ZEK::OutputRootLock::FILE_NAME).size() - 1);
-		ZEK::postMessage(ZEK::MessageFormatter("The output folder '%1' was renamed or removed while this run held it "
-			"(or its lock file '%2' was removed or replaced): nothing more was written at that name. What the run "
-			"wrote before went with the folder: under its new name when it was renamed, nowhere when it was removed, "
-			"and in '%1' still when only its lock file was changed.").arg(root).arg(ZEK::OutputRootLock::FILE_NAME).str(),
-			ZEK::MessageType::Error, m_location, -1);
+		const std::vector<std::string> left = ZEK::OutputRootLock::leftInLostRoot(lockFile);
+		if (!m_lostRootTold)
+			ZEK::postMessage(ZEK::OutputRootLock::lostRootWhereText(root), ZEK::MessageType::Error, m_location, -1);
+		else {
+			std::string names;
+			for (const std::string & name : left)
+				if (std::find(m_leftToldInLostRoot.begin(), m_leftToldInLostRoot.end(), name) == m_leftToldInLostRoot.end())
+					names += (names.empty() ? "'" : ", '") + name + "'";
+			if (!names.empty())
+				ZEK::postMessage(ZEK::MessageFormatter("These files the run was to remove or put back when it ended "
+					"stayed as they were in the folder the output folder '%1' was, which lost its name: %2.").arg(root)
+					.arg(names).str(), ZEK::MessageType::Error, m_location, -1);
+		}
+		m_lostRootTold = true;
+		m_leftToldInLostRoot = left;
 	}
 	std::vector<std::string> cut;
 	if (!m_logFolder.empty())

@@ -526,7 +526,8 @@ public:
 		// a file that could not be continued and holds rows after those it was to keep (one shared
 		// with a backup) says so
 		if (!opened && kept < whole)
-			reason += " It holds rows of an earlier run after the check point.";
+			reason += ZEK::MessageFormatter(" The log file '%1' holds rows of an earlier run after the check point.")
+				.arg(m_path.substr(m_path.rfind('/') + 1)).str();
 		if (opened) {
 			m_identity = ZEK::SafeFileReplacement::identityOf(path);
 			m_openedSize = kept;
@@ -574,10 +575,11 @@ public:
 				// a file put at the name since stays as it is
 				const bool own = ownFileAtItsName();
 				std::error_code ec;
-				if (own && !m_earlier.empty() && !m_appended && !m_earlierHoldsNoLine && m_earlierBackOnFailure) {
+				if (!m_earlier.empty() && !m_appended && !m_earlierHoldsNoLine && m_earlierBackOnFailure
+					&& (own || ownFileInHeldRoot())) {
 					// written anew and cut: the earlier file comes back whole (one without a whole
 					// line gives way to this run's whole rows)
-					if (!ZEK::OutputRootLock::renameIfHeld(m_earlier, m_path))
+					if (!ZEK::OutputRootLock::putBackIfHeld(m_earlier, m_path, ec) && !ec)
 						ec = std::make_error_code(std::errc::operation_not_permitted);
 					if (!ec) {
 						ZEK::postMessage(ZEK::MessageFormatter("Log file '%1' could not be written completely: the "
@@ -585,7 +587,8 @@ public:
 							"[openLogFile]", -1);
 						watch.m_earlierAtName.insert(m_path);
 					}
-					else
+					// (one kept in a root that lost its name is told with the loss, where it is now)
+					else if (!inLostRoot(m_path))
 						ZEK::postMessage(ZEK::MessageFormatter("Couldn't put the earlier file '%1' back at its name "
 							"'%2'.").arg(m_earlier).arg(m_path).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
 					// (kept where it is when it could not be put back)
@@ -626,18 +629,20 @@ public:
 		exceptions(std::ios_base::goodbit);
 		m_buffer.dropPending();
 		close();
-		const bool own = ownFileAtItsName();
+		// (in a root that lost its name only the file in the directory held is this run's: the
+		// earlier file comes back there, what has the name now stays as it is)
+		const bool own = ownFileAtItsName() || ownFileInHeldRoot();
 		std::error_code ec;
-		// (by name only in a root still held: in a lost one the names are another run's)
 		if (own && !m_earlier.empty()) {
-			if (ZEK::OutputRootLock::renameIfHeld(m_earlier, m_path))
+			if (ZEK::OutputRootLock::putBackIfHeld(m_earlier, m_path, ec))
 				m_earlier.clear();
-			else
+			else if (!ec)
 				ec = std::make_error_code(std::errc::operation_not_permitted);
 		}
 		else if (own)
 			ZEK::OutputRootLock::removeIfHeld(m_path);
-		if (ec)
+		// (one kept in a root that lost its name is told with the loss, where it is now)
+		if (ec && !inLostRoot(m_path))
 			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't put the earlier "
 				"file back at the name '%1'.").arg(m_path).str(), ec.value()), ZEK::MessageType::Warning, "[openLogFile]", -1);
 		dropEarlierFile();
@@ -670,6 +675,24 @@ public:
 		const ZEK::SafeFileReplacement::FileIdentity now = ZEK::SafeFileReplacement::identityOf(m_name);
 		return now.m_known && m_identity.m_known && now.m_device == m_identity.m_device
 			&& now.m_inode == m_identity.m_inode;
+	}
+
+	/*! True when the file in the directory held at the name is the one this stream opened, in an
+		output root that lost its name (where the name is another's now). */
+	bool ownFileInHeldRoot() const {
+		return m_identity.m_known
+			&& ZEK::OutputRootLock::isEntryOfHeldRoot(m_name.str(), m_identity.m_device, m_identity.m_inode);
+	}
+
+	/*! True when the path lies in an output root that lost its name. */
+	static bool inLostRoot(const std::string & path) {
+		try {
+			ZEK::OutputRootLock::checkPlace(path);
+			return false;
+		}
+		catch (ZEK::Exception &) {
+			return true;
+		}
 	}
 
 	/*! Removes the earlier file kept for a file written anew (see keepEarlierFile()). */

@@ -17,6 +17,10 @@
 
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
+#include <map>
+
+#include <sys/stat.h>
+
 #include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
@@ -1202,7 +1206,8 @@ TEST(LogFileNames, StartOfARunTakesUpWhatKilledRunsLeft) {
 		{ "statistics temporary", "log/integrator_ADI_stats.tsv.tmp" + dead, "h\n", false },
 		{ "summary temporary", "log/summary.txt.tmp" + dead, "WallClockTime=1\n", false },
 		{ "restart temporary", "var/restart.bin.tmp" + dead, "block", false },
-		{ "restart copy of an earlier version", "var/restart.bin.tmp" + dead + ".tmp" + dead, "block", false },
+		// (the earlier check point a fresh run killed on the way set aside: its only copy)
+		{ "restart file set aside by a killed run", "var/restart.bin.tmp" + dead + ".tmp" + dead, "block", true },
 		{ "restart backup temporary", "var/restart.bin.bak.tmp" + dead, "block", false },
 		{ "this process's statistics temporary", "log/integrator_RK45_stats.tsv.tmp" + own, "h\n", true },
 		{ "the user's file", "log/.notes_stats.tsv.kept" + dead + "-0", "mine\n", true },
@@ -1289,4 +1294,140 @@ TEST(LogFileNames, RunKilledBeforeItsFirstRowLeavesTheEarlierFile) {
 				entries.push_back(e.path().filename().string());
 		EXPECT_EQ(entries, std::vector<std::string>{ c.m_name });
 	}
+}
+
+
+/*! The output root of a run loses its name (renamed, or taken by a copy of hard links or a plain
+	copy) while log files hold earlier files aside: a file written anew that gives its earlier file
+	back gets it at its name in the directory held, where the run's other files are, and the copy's
+	files stay as they are; a continued file whose kept earlier file cannot be dropped leaves it
+	there, and the session's closing error names it with the folder the run's files are in now. No
+	warning names a path below the root's old name as one that could not be put back or removed. */
+TEST(LogFileNames, LogFilesOfARootThatLostItsNameAreSettledInTheDirectoryHeldOrNamed) {
+	namespace fs = std::filesystem;
+	enum class Loss { Renamed, CopyOfHardLinks, Copy };
+	enum class Road { WrittenAnewGivenBack, ContinuedClosed };
+	for (const Loss loss : { Loss::Renamed, Loss::CopyOfHardLinks, Loss::Copy })
+	for (const Road road : { Road::WrittenAnewGivenBack, Road::ContinuedClosed }) {
+		SCOPED_TRACE(std::string(loss == Loss::Renamed ? "renamed" : loss == Loss::Copy ? "taken by a copy"
+			: "taken by a copy of hard links") + (road == Road::ContinuedClosed ? ", continued file closed"
+			: ", file written anew given back"));
+		KorvinaTest::MessageRecorder messages;
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/log"));
+		const std::string root = dir.path("O");
+		const std::string renamed = dir.path("O.renamed");
+		const char * const name = road == Road::ContinuedClosed ? "cont_stats.tsv" : "progress.tsv";
+		const std::string earlier = road == Road::ContinuedClosed ? "h\n50\ta\n150\tb\n" : "Time [d]\n1\t0.5\n";
+		dir.write(std::string("O/log/") + name, earlier);
+		SolverSession session("[test]", 1);
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(session.rootLock().acquire(root, holder, errmsg)) << errmsg;
+		std::map<std::string, std::string> copy;
+		{
+			std::unique_ptr<std::ofstream> out;
+			if (road == Road::ContinuedClosed) {
+				const StatisticsContinuation continuation(100);
+				bool restart = true;
+				out = openStatisticsFile(ZEK::Path(root + "/log"), name, restart);
+			}
+			else
+				out = openLogFile(ZEK::Path(root + "/log/" + name), std::ios_base::trunc);
+			ASSERT_NE(out, nullptr);
+			*out << "own 1\n" << std::flush;
+			fs::rename(root, renamed);
+			if (loss != Loss::Renamed) {
+				ASSERT_EQ(std::system(((loss == Loss::Copy ? "cp -a '" : "cp -al '") + renamed + "' '" + root + "'").c_str()), 0);
+				for (const fs::directory_entry & e : fs::recursive_directory_iterator(root))
+					if (e.is_regular_file())
+						copy[e.path().string()] = readFile(e.path().string());
+			}
+			if (road == Road::WrittenAnewGivenBack)
+				keepEarlierLogFiles(root + "/log/");
+			else {
+				// (told before the file is closed, as a failing run does; its closing then leaves more)
+				EXPECT_TRUE(session.lossUntold());
+				session.nameCutLogFiles();
+				EXPECT_FALSE(session.lossUntold());
+			}
+		}
+		std::vector<std::string> inFolder;
+		for (const fs::directory_entry & e : fs::directory_iterator(renamed + "/log"))
+			inFolder.push_back(e.path().filename().string());
+		if (road == Road::WrittenAnewGivenBack) {
+			EXPECT_EQ(readFile(renamed + "/log/" + name), earlier) << "the earlier file is not back at its name";
+			EXPECT_EQ(inFolder, std::vector<std::string>{ name });
+		}
+		else {
+			EXPECT_EQ(readFile(renamed + "/log/" + name), "h\n50\ta\nown 1\n");
+			ASSERT_EQ(inFolder.size(), 2u) << ::testing::PrintToString(inFolder);
+		}
+		for (const auto & file : copy)
+			EXPECT_EQ(readFile(file.first), file.second) << "the copy's file changed: " << file.first;
+		EXPECT_EQ(messages.find(ZEK::MessageType::Warning, "Couldn't put the earlier file"), nullptr);
+		EXPECT_EQ(messages.find(ZEK::MessageType::Warning, "Couldn't remove"), nullptr);
+
+		EXPECT_TRUE(session.lossUntold()) << "the file left is not told";
+		session.nameCutLogFiles();
+		EXPECT_FALSE(session.lossUntold());
+		const auto * told = messages.find(ZEK::MessageType::Error, "'" + root + "' was renamed or removed");
+		ASSERT_NE(told, nullptr);
+		EXPECT_NE(told->msg.find("in the folder '" + renamed + "' it was renamed to"), std::string::npos) << told->msg;
+		std::string errors;
+		for (const auto & entry : messages.m_entries)
+			if (entry.type == ZEK::MessageType::Error)
+				errors += entry.msg + "\n";
+		for (const std::string & entry : inFolder)
+			if (entry != name) {
+				EXPECT_NE(errors.find("'log/" + entry + "'"), std::string::npos) << "the file left is not named: " << errors;
+			}
+		session.nameCutLogFiles();
+		EXPECT_EQ(messages.count(ZEK::MessageType::Error, "was renamed or removed"), 1) << "told twice: " << errors;
+	}
+}
+
+
+/*! A screen log cut by a full disk whose output root a copy of hard links then takes: the session
+	closes the log while it still holds the root, so that its cut back never reaches the copy's file
+	at the name: it stays the copy's file with every byte it had. */
+TEST(LogFileNames, CutScreenLogOfARootTakenByACopyLeavesTheCopysLog) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	for (const char * folder : { "O/log", "O/var", "O/results" })
+		fs::create_directories(dir.path(folder));
+	const std::string root = dir.path("O");
+	const std::string log = dir.path("O/log/screenlog.txt");
+	LoggingRecorder handler;
+	handler.m_consoleVerbosity = 0;
+	ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+	ZEK::MessageRouter::instance().setActive(&handler);
+	std::string copied;
+	struct stat copiedFile = {};
+	{
+		SolverSession session("[test]", 1);
+		std::string errmsg;
+		ASSERT_TRUE(session.start({ ZEK::Path(root), ZEK::Path(root + "/log"), ZEK::Path(root + "/var"),
+									ZEK::Path(root + "/results") }, handler, 0, false, errmsg)) << errmsg;
+		ZEK::postMessage("first line\n", ZEK::MessageType::Progress, "[test]", 1);
+		{
+			const KorvinaTest::FullDisk disk(readFile(log).size() + 150);
+			for (int i = 0; i < 5; ++i)
+				ZEK::postMessage(std::string(70, 'm') + "\n", ZEK::MessageType::Progress, "[test]", 1);
+		}
+		EXPECT_TRUE(handler.logFileWriteFailed());
+		fs::rename(root, root + ".renamed");
+		ASSERT_EQ(std::system(("cp -al '" + root + ".renamed' '" + root + "'").c_str()), 0);
+		copied = readFile(log);
+		ASSERT_EQ(::stat(log.c_str(), &copiedFile), 0);
+		// (as the console solver ends: its handler outlives the session)
+		session.closeScreenLog();
+	}
+	// (as the program's end closes it)
+	handler.closeLogFile();
+	ZEK::MessageRouter::instance().setActive(previous);
+	struct stat now = {};
+	ASSERT_EQ(::stat(log.c_str(), &now), 0);
+	EXPECT_EQ(now.st_ino, copiedFile.st_ino) << "the copy's log was replaced";
+	EXPECT_EQ(readFile(log).compare(0, copied.size(), copied), 0) << "the copy's log was cut";
 }

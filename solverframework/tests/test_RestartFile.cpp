@@ -218,7 +218,9 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 		framework.restart(0);
 	}
 	ASSERT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 12u + 8*6);
-	EXPECT_FALSE(std::filesystem::exists(dir.path(goneCopy))) << "the leftover of a stopped run is removed";
+	// (of that form is also the earlier check point a fresh run killed on the way set aside, its only
+	// copy: it goes once a run's own files are in place, not when a run starts)
+	EXPECT_EQ(fileBytes(dir.path(goneCopy)), "left behind") << "a file of that form is removed at a run's start";
 
 	// continuation from the last block
 	DecayModelWithData second(3, 3e-5);

@@ -112,6 +112,11 @@ void SolverThread::run() {
 		// a cut log file fails the run as in the console solver (named in a warning)
 		const ODEKIT::SolverSession::Outcome outcome = m_session.run(m_framework, start);
 		m_completed = ODEKIT::SolverSession::succeeded(outcome);
+		// (a root lost after the run's last write is told as a loss at any other moment)
+		if (m_session.lossUntold()) {
+			m_session.nameCutLogFiles();
+			m_completed = false;
+		}
 		// an abort by the user is no failure: the run can be continued from the check point
 		// written on the abort (a run aborted before its first row left the earlier run's files)
 		if (outcome == ODEKIT::SolverSession::Outcome::Stopped)

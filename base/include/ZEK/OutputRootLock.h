@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace ZEK {
 
@@ -80,9 +81,28 @@ public:
 		rename fails. */
 	static bool renameIfHeld(const std::string & from, const std::string & to) noexcept;
 	/*! removeIfHeld() and renameIfHeld() that tell why nothing was done: ec as by
-		std::filesystem, and "operation not permitted" where the root was lost. */
+		std::filesystem. Where the root was lost the entry stays as it is, to be told with the loss
+		(see leftInLostRoot()): a removal then leaves ec clear (the warning a caller gives for a
+		failure would name a path that is another's now), a rename sets "operation not permitted". */
 	static bool removeIfHeld(const std::string & path, std::error_code & ec) noexcept;
 	static bool renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept;
+	/*! renameIfHeld() for a file a run kept aside that is put back at its name: in a root that lost
+		its name only (the directory held still holds this holder's lock file, so that no other run
+		writes there) it is renamed in the directory held, where it belongs with the run's other
+		files, whatever has the root's name now. */
+	static bool putBackIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept;
+	/*! True when the path lies below a root this process holds (also one that lost its name) and
+		the entry at it in the directory held is the file of that device and inode. */
+	static bool isEntryOfHeldRoot(const std::string & path, unsigned long long device, unsigned long long inode) noexcept;
+	/*! What the clean-ups (removeIfHeld(), renameIfHeld(), putBackIfHeld()) left as it was in the root
+		of the path once it lost its name and that is still in the directory held: the paths relative
+		to it. Empty while the root has its name. */
+	static std::vector<std::string> leftInLostRoot(const std::string & path);
+	/*! What a run tells once its output root (named root when held) lost its name: that nothing
+		more was written at that name, where what the run wrote is now (the folder it was renamed
+		to, where that is found; removed with it; still at the name when only the lock file was
+		changed) and the files the clean-ups left there (see leftInLostRoot()). */
+	static std::string lostRootWhereText(const std::string & root);
 	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
 		locks of this process on one name (the first lost it, the second took the root made anew
 		under it) checkPlace() lets the second write there unless the first is active (see

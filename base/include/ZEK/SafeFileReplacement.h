@@ -102,10 +102,10 @@ public:
 	/*! Removes the temporary files that processes no longer running left in the folder (a writer
 		killed before its commit) for the names the program writes there: regular files
 		"<name>.tmp<pid>", for a name too long for that the short ".<extension>.tmp<pid>-<n>" of
-		its extension (see temporaryPathFor()), and "<name>.tmp<pid>.tmp<pid>" that earlier
-		versions left when they wrote a temporary file through a replacement of its own. Those of
-		running processes and every other file (a user's "thesis.txt.tmp2026", "notes.k6o.tmp2026")
-		stay. Where the folder's files keep their earlier files, an earlier file such a process
+		its extension (see temporaryPathFor()). Those of running processes and every other file (a
+		user's "thesis.txt.tmp2026", "notes.k6o.tmp2026") stay, and so do the earlier run's files a
+		fresh run set aside as "<name>.tmp<pid>.tmp<pid>" until its own took their place: a run killed
+		or stopped on the way left them as their only copy. Where the folder's files keep their earlier files, an earlier file such a process
 		kept for one of the names (see earlierFilePathFor()) comes back at its name when the file
 		there holds no whole line (the process was killed before it wrote one) or is missing;
 		otherwise it is removed. Earlier files of other names, and any in other folders, stay. */

@@ -59,7 +59,9 @@ public:
 	/*! The text a failure with the cause is told to the host in: while the output root this
 		instance holds has lost its name (renamed or removed, its lock file removed or replaced),
 		the lost-root error first, then the cause (without that error again); else the cause.
-		What failed is then only what has the name now, or the files that went with the root. */
+		What failed is then only what has the name now, or the files that went with the root.
+		Without a cause (the loss alone, told when the instance is freed) the text says where the
+		instance's files are now (see ZEK::OutputRootLock::lostRootWhereText()). */
 	std::string failureText(const std::string & cause) const;
 	/*! True while the output root this instance holds has lost its name. */
 	bool rootLost() const { return m_rootLock.isHeld() && !m_rootLock.isStillNamed(); }

@@ -31,10 +31,12 @@ public:
 	/*! The files and links beside target that killed runs left for it (see the class), sorted. */
 	static std::vector<ZEK::Path> leftFor(const ZEK::Path & target);
 
-	/*! Removes what killed runs left for target (see leftFor()), as a writer of the file does when it
-		opens it, and the temporary files processes no longer running left for it of the short form
-		a name near the longest the folder takes gets. */
-	static void removeLeftFor(const ZEK::Path & target);
+	/*! Removes what killed runs left for target (see leftFor()) and the temporary files processes
+		no longer running left for it of the short form a name near the longest the folder takes
+		gets. With setAsideToo unset (as a writer of the file does when it opens it, before this run's
+		files take the place of the earlier run's) the earlier files set aside ("<name>.tmp<pid>.tmp<pid>")
+		stay: they are the earlier run's only copy until this run's files are in place. */
+	static void removeLeftFor(const ZEK::Path & target, bool setAsideToo = false);
 
 	/*! The files beside recordFile (the record of a run's inputs) that killed runs began and had not
 		put in place ("<record>.tmp<pid>"): each names the files its run wrote. Sorted. */

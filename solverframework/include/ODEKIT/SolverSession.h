@@ -108,8 +108,19 @@ public:
 		log folder) that could not be written completely is named in a warning with the system's
 		reason, as a run that ends names them; each once, and none the run's own end named already.
 		Nothing is said when every log is whole. An output root that lost its name while the run
-		held it (renamed or removed, or its lock file) is named first, in an error. */
+		held it (renamed or removed, or its lock file) is named first, in an error that says where
+		the run's files are now and which files the clean-ups left there. */
 	void nameCutLogFiles() const;
+
+	/*! True when the output root lost its name while the session held it and that was not told
+		by nameCutLogFiles() yet, or the clean-ups since left more files there than it named. */
+	bool lossUntold() const;
+
+	/*! Closes the screen log start() attached to the handler (when it is still the handler's), for
+		a program whose handler outlives the session: done while the output root is held, so that a
+		log its failed write cut is cut back only while the root has its name. The handler must still
+		live. */
+	void closeScreenLog();
 
 	/*! True for the outcomes that end a program with success. */
 	static bool succeeded(Outcome outcome) {
@@ -126,13 +137,15 @@ private:
 	int					m_verbose;
 	ZEK::OutputRootLock	m_rootLock;
 	/*! The handler that writes the screen log (set by start()). */
-	const ZEK::MessageHandler *	m_handler = nullptr;
+	ZEK::MessageHandler *		m_handler = nullptr;
 	/*! The log folder of the run, with a closing slash (set by start()). */
 	std::string					m_logFolder;
 	/*! The cut log files named so far (by nameCutLogFiles() or the run's end). */
 	mutable std::vector<std::string>	m_namedCutLogs;
 	/*! Set once the loss of the output root's name was told. */
 	mutable bool						m_lostRootTold = false;
+	/*! The files left in the lost root named when the loss was told. */
+	mutable std::vector<std::string>	m_leftToldInLostRoot;
 };
 
 } // namespace ODEKIT
