@@ -2,7 +2,10 @@
 #include "ui_KorInterfaceEditDialog.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QLayout>
@@ -58,8 +61,11 @@ KorInterfaceEditDialog::KorInterfaceEditDialog(QWidget * parent) :
 	m_ui->comboBoxOtherSideType->setEnabled(false);
 	m_ui->comboBoxOtherSideType->blockSignals(sideBlocked);
 
-	m_ui->comboBoxOrientation->setCompleter(nullptr);
-	m_ui->comboBoxInclination->setCompleter(nullptr);
+	// a typed angle is the box's text, never an entry of its list (the dialog is reused)
+	for (QComboBox * angle : { static_cast<QComboBox *>(m_ui->comboBoxOrientation), static_cast<QComboBox *>(m_ui->comboBoxInclination) }) {
+		angle->setCompleter(nullptr);
+		angle->setInsertPolicy(QComboBox::NoInsert);
+	}
 	m_ui->comboBoxOrientation->addItem(tr("0 Deg (North)"), 0);
 	m_ui->comboBoxOrientation->addItem(tr("90 Deg (East)"), 90);
 	m_ui->comboBoxOrientation->addItem(tr("180 Deg (South)"), 180);
@@ -107,12 +113,7 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index, bool co
 	m_index = index;
 	m_stored = index >= 0 || copyOfStored;
 	populateUi(iface);
-	// a field left as it shows a stored value is judged as stored; one typed into by its rule
-	KorInterfaceEditWidgetBase::markShownAsStored(*this, m_stored);
-	// the inputs hold the values their texts show, as the check on OK reads them
-	for (Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>())
-		if (edit->isEnabled())
-			edit->isValid();
+	holdShownValues(m_stored);
 	// what the form holds before the user changes anything: a stored interface that the user
 	// left as it was stays as it was read (generated references, the values of a preset)
 	m_shown.reset(new KORVINA::Interface(iface));
@@ -122,9 +123,20 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index, bool co
 	if (result == QDialog::Accepted)
 		iface = resultRecord();
 	m_shown.reset();
+	m_shownAs.reset();
 	m_interface = nullptr;
 	m_stored = false;
 	return result == QDialog::Accepted;
+}
+
+
+void KorInterfaceEditDialog::holdShownValues(bool stored) {
+	// a field left as it shows a stored value is judged as stored; one typed into by its rule
+	KorInterfaceEditWidgetBase::markShownAsStored(*this, stored);
+	// the inputs hold the values their texts show, as the check on OK reads them
+	for (Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>())
+		if (edit->isEnabled())
+			edit->isValid();
 }
 
 
@@ -135,7 +147,62 @@ KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 		return edited;
 	if (xmlText(edited) == m_shownText)
 		return *m_interface;
-	return keepingUntouched(*m_interface, *m_shown, edited);
+	if (sameModel(edited, *m_shown))
+		return keepingUntouched(*m_interface, *m_shown, edited);
+	// another type or model: the form's record (the set-up generates what the model needs), with
+	// the stored value of every parameter the form holds as the stored record shows in that model
+	KORVINA::Interface result = edited;
+	const KORVINA::Interface shownAs = storedShownAs(edited);
+	const auto same = [](const ZEK::Parameter & a, const ZEK::Parameter & b) {
+		return a.name == b.name && a.IO_unit.id() == b.IO_unit.id() && a.value == b.value;
+	};
+	for (int i = 0; i < Interface::NUM_IP; ++i) {
+		const ZEK::Parameter & kept = m_interface->m_para[i];
+		if (!edited.m_para[i].name.empty() && !kept.name.empty() && same(shownAs.m_para[i], edited.m_para[i]))
+			result.m_para[i] = kept;
+	}
+	for (int i = 0; i < Interface::NUM_FIV; ++i) {
+		const ZEK::Parameter & kept = m_interface->m_fmuInputs[i];
+		if (!edited.m_fmuInputs[i].name.empty() && !kept.name.empty() && same(shownAs.m_fmuInputs[i], edited.m_fmuInputs[i]))
+			result.m_fmuInputs[i] = kept;
+	}
+	return result;
+}
+
+
+bool KorInterfaceEditDialog::sameModel(const KORVINA::Interface & a, const KORVINA::Interface & b) {
+	return a.m_type == b.m_type && a.m_climateTypeIndoor == b.m_climateTypeIndoor
+		&& a.m_climateTypeOutdoor == b.m_climateTypeOutdoor && a.m_climateTypeGround == b.m_climateTypeGround
+		&& a.m_indoorWTAType == b.m_indoorWTAType;
+}
+
+
+KORVINA::Interface KorInterfaceEditDialog::storedShownAs(const KORVINA::Interface & edited) {
+	// the stored record in the edited type and model, with the edited choices, shown in a form of
+	// its own and left untouched
+	KORVINA::Interface record = *m_interface;
+	record.m_type = edited.m_type;
+	record.m_otherSideType = edited.m_otherSideType;
+	record.m_climateTypeIndoor = edited.m_climateTypeIndoor;
+	record.m_indoorWTAType = edited.m_indoorWTAType;
+	record.m_climateTypeOutdoor = edited.m_climateTypeOutdoor;
+	record.m_climateTypeGround = edited.m_climateTypeGround;
+	record.m_indoorASHRAE160OccupancyType = edited.m_indoorASHRAE160OccupancyType;
+	record.m_indoorASHRAE160VentilationType = edited.m_indoorASHRAE160VentilationType;
+	record.m_fmuInterfaceType = edited.m_fmuInterfaceType;
+	for (int i = 0; i < Interface::NUM_IF; ++i)
+		record.m_flag[i] = edited.m_flag[i];
+	const std::string key = xmlText(record);
+	if (m_shownAs == nullptr || key != m_shownAsText) {
+		KorInterfaceEditDialog form;
+		form.populateUi(record);
+		form.holdShownValues(true);
+		KORVINA::Interface shown = record;
+		form.storeInterface(shown);
+		m_shownAs.reset(new KORVINA::Interface(shown));
+		m_shownAsText = key;
+	}
+	return *m_shownAs;
 }
 
 
@@ -189,24 +256,6 @@ std::string KorInterfaceEditDialog::xmlText(const KORVINA::Interface & i) {
 KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Interface & stored,
 	const KORVINA::Interface & shown, const KORVINA::Interface & edited)
 {
-	// another type or model: the form's record as it is (the set-up generates what the model needs)
-	if (edited.m_type != shown.m_type || edited.m_climateTypeIndoor != shown.m_climateTypeIndoor
-		|| edited.m_climateTypeOutdoor != shown.m_climateTypeOutdoor || edited.m_climateTypeGround != shown.m_climateTypeGround
-		|| edited.m_indoorWTAType != shown.m_indoorWTAType)
-	{
-		// angles the form holds as it showed them stay as stored (the angle boxes show fewer digits)
-		KORVINA::Interface result = edited;
-		for (Interface::para_t p : { Interface::IP_Orientation, Interface::IP_Inclination }) {
-			const ZEK::Parameter & a = shown.m_para[p];
-			const ZEK::Parameter & b = edited.m_para[p];
-			if (!b.name.empty() && !stored.m_para[p].name.empty() && a.name == b.name
-				&& a.IO_unit.id() == b.IO_unit.id() && a.value == b.value)
-			{
-				result.m_para[p] = stored.m_para[p];
-			}
-		}
-		return result;
-	}
 	// the stored record with what the user changed: a parameter or flag that the form holds as it
 	// showed it stays as stored (also when the form does not show it at all)
 	KORVINA::Interface result = stored;
@@ -410,8 +459,20 @@ void KorInterfaceEditDialog::storeInterface(KORVINA::Interface & iface) {
 	iface.m_climateTypeOutdoor = Interface::NUM_CTO;
 	iface.m_climateTypeGround = Interface::NUM_CTG;
 
+	// a field left as it shows a stored value beyond its range holds the number of its text (its
+	// last valid number may be one of a record shown before)
+	std::vector<std::pair<Panelo::ValidatingLineEdit *, double> > lastValid;
+	for (Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>()) {
+		double value = 0;
+		if (!KorInterfaceEditWidgetBase::judgedByField(edit) && !edit->isValid() && edit->parseValue(value)) {
+			lastValid.emplace_back(edit, edit->m_lastValidValue);
+			edit->m_lastValidValue = value;
+		}
+	}
 	if (KorInterfaceEditWidgetBase * page = pageWidget(type))
 		page->storeInterface(iface);
+	for (const auto & kept : lastValid)
+		kept.first->m_lastValidValue = kept.second;
 
 	if (!m_ui->groupBoxSurfaceProperties->isHidden()) {
 		iface.m_para[Interface::IP_Orientation].set(KORVINA::KeywordList::Keyword("Interface::para_t", Interface::IP_Orientation),
@@ -436,8 +497,8 @@ void KorInterfaceEditDialog::resizeEvent(QResizeEvent * event) {
 void KorInterfaceEditDialog::on_pushButtonConvertToDetailed_clicked() {
 	if (!checkInput())
 		return;
-	Interface source;
-	storeInterface(source);
+	// the record OK would store: values left as shown are the stored ones, not their texts
+	const Interface source = resultRecord();
 	Interface detailed;
 	KorInterfaceDetailedConversion conversion(this);
 	if (!conversion.convert(source, detailed))

@@ -60,12 +60,21 @@ private:
 	/*! The interface as the project file writes it. */
 	static std::string xmlText(const KORVINA::Interface & i);
 	/*! The stored interface with what the user changed (edited against shown, both stored from the
-		form); a change of type or model gives the form's record. */
+		form, of one type and model). */
 	static KORVINA::Interface keepingUntouched(const KORVINA::Interface & stored, const KORVINA::Interface & shown,
 		const KORVINA::Interface & edited);
 	/*! The interface as OK stores it: a new one as the form holds it; a stored one as it was read
-		when the form holds it as shown, else with what the user changed. */
+		when the form holds it as shown, else with what the user changed (also in another type or
+		model: a field left as it shows the stored value keeps that value). */
 	KORVINA::Interface resultRecord();
+	/*! True for records of one type and model. */
+	static bool sameModel(const KORVINA::Interface & a, const KORVINA::Interface & b);
+	/*! What the form would hold for the stored interface shown in the type, model and choices of
+		the edited one, left untouched. */
+	KORVINA::Interface storedShownAs(const KORVINA::Interface & edited);
+	/*! Marks the number inputs as showing a stored record's values (stored true) or a new one's,
+		and lets them hold the values their texts show. */
+	void holdShownValues(bool stored);
 	/*! True unless the solver refuses the parameters of the interface OK would store; then names
 		the field (an angle) and the reason. */
 	bool checkResultRecord();
@@ -86,6 +95,9 @@ private:
 	/*! The form's record as edit() filled it in, and its project-file text. */
 	std::unique_ptr<KORVINA::Interface>	m_shown;
 	std::string						m_shownText;
+	/*! The last result of storedShownAs() while edit() runs, and the record it showed. */
+	std::unique_ptr<KORVINA::Interface>	m_shownAs;
+	std::string						m_shownAsText;
 };
 
 #endif // KorInterfaceEditDialogH

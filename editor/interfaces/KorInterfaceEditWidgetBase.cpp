@@ -31,10 +31,6 @@ const char * const KEPT_AS_STORED = "korKeptAsStored";
 /*! The property of a number input whose typing is watched. */
 const char * const WATCHED = "korTypingWatched";
 
-void markTyped(QObject * input) {
-	input->setProperty(KEPT_AS_STORED, false);
-}
-
 } // namespace
 
 
@@ -74,6 +70,18 @@ void KorInterfaceEditWidgetBase::markShownAsStored(QWidget & root, bool stored) 
 
 bool KorInterfaceEditWidgetBase::judgedByField(const QWidget * input) {
 	return input == nullptr || !input->property(KEPT_AS_STORED).toBool();
+}
+
+
+void KorInterfaceEditWidgetBase::markTyped(QWidget * input) {
+	input->setProperty(KEPT_AS_STORED, false);
+}
+
+
+void KorInterfaceEditWidgetBase::markDerived(QWidget * derived, std::initializer_list<const QWidget *> sources) {
+	for (const QWidget * source : sources)
+		if (judgedByField(source))
+			markTyped(derived);
 }
 
 

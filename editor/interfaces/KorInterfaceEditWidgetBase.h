@@ -1,6 +1,7 @@
 #ifndef KorInterfaceEditWidgetBaseH
 #define KorInterfaceEditWidgetBaseH
 
+#include <initializer_list>
 #include <vector>
 
 #include <QWidget>
@@ -58,6 +59,11 @@ public slots:
 		into. An input left as it showed a stored value is judged as stored, by the solver's
 		check of the record (its field may well refuse a value the solver takes). */
 	static bool judgedByField(const QWidget * input);
+	/*! Marks the input as typed into: a value the program derives from typed inputs, or one set
+		on the user's request, is judged by its field as the user's own. */
+	static void markTyped(QWidget * input);
+	/*! Marks the derived input as typed into when one of the inputs it is derived from is. */
+	static void markDerived(QWidget * derived, std::initializer_list<const QWidget *> sources);
 
 protected:
 	/*! Tests the edits in the given order: the first that is enabled and not valid gets the focus

@@ -99,6 +99,7 @@ void KorInterfaceEditWidgetIndoorWTA2014::populateUi(const KORVINA::Interface & 
 	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(c);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	showCoefficients();
 	on_comboBoxWTAModelType_currentIndexChanged(c);
 }
 
@@ -107,6 +108,7 @@ void KorInterfaceEditWidgetIndoorWTA2014::resetDefaults() {
 	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(Interface::IWTA_IndoorWTANormalp5Load);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	showCoefficients();
 	on_comboBoxWTAModelType_currentIndexChanged(Interface::IWTA_IndoorWTANormalp5Load);
 }
 
@@ -144,13 +146,6 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 	if (m_interface == nullptr)
 		return;
 
-	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
-		: alpha.get_value(ZEK::Unit("W/m2K")));
-	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
-		: beta.get_value(ZEK::Unit("s/m")));
-
 	const bool userData = index == Interface::IWTA_IndoorWTAUserData;
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow,
 		m_ui->lineEditWTARHHigh, m_ui->lineEditWTARHLow })
@@ -186,6 +181,18 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 	showValue(m_ui->lineEditWTATemperHigh, tHigh);
 	showValue(m_ui->lineEditWTATemperLow, tLow);
 	updateWTAIndoorView();
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::showCoefficients() {
+	if (m_interface == nullptr)
+		return;
+	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
+	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
+		: alpha.get_value(ZEK::Unit("W/m2K")));
+	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
+	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
+		: beta.get_value(ZEK::Unit("s/m")));
 }
 
 

@@ -111,6 +111,7 @@ void KorInterfaceEditWidgetIndoorWTA2025::populateUi(const KORVINA::Interface & 
 	blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(c);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	showCoefficients();
 	on_comboBoxWTAModelType_currentIndexChanged(c);
 }
 
@@ -122,6 +123,7 @@ void KorInterfaceEditWidgetIndoorWTA2025::resetDefaults() {
 	blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(Interface::IWTA_IndoorWTANormalp5Load);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	showCoefficients();
 	on_comboBoxWTAModelType_currentIndexChanged(Interface::IWTA_IndoorWTANormalp5Load);
 }
 
@@ -153,13 +155,6 @@ void KorInterfaceEditWidgetIndoorWTA2025::on_comboBoxWTAModelType_currentIndexCh
 	if (m_interface == nullptr)
 		return;
 
-	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
-		: alpha.get_value(ZEK::Unit("W/m2K")));
-	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
-		: beta.get_value(ZEK::Unit("s/m")));
-
 	// the upper load belongs to cold, the lower to warm outdoor temperatures
 	const KORVINA::InterfaceDataIndoorWTA2025 loads(index);
 	showValue(m_ui->lineEditWTAmLoadHigh, loads.m_moistureExcessLow);
@@ -167,6 +162,18 @@ void KorInterfaceEditWidgetIndoorWTA2025::on_comboBoxWTAModelType_currentIndexCh
 	showValue(m_ui->lineEditWTATemperHigh, loads.m_indoorTemperatureHigh);
 	showValue(m_ui->lineEditWTATemperLow, loads.m_indoorTemperatureLow);
 	updateWTAIndoorView();
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2025::showCoefficients() {
+	if (m_interface == nullptr)
+		return;
+	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
+	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
+		: alpha.get_value(ZEK::Unit("W/m2K")));
+	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
+	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
+		: beta.get_value(ZEK::Unit("s/m")));
 }
 
 

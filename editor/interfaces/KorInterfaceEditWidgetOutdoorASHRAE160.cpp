@@ -248,6 +248,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::updateHeatTransferControls() {
 	m_ui->labelOutdoorAlpha->setEnabled(heat);
 	m_ui->lineEditOutdoorAlpha->setEnabled(heat);
 	showValue(m_ui->lineEditOutdoorAlpha, alpha);
+	markDerived(m_ui->lineEditOutdoorAlpha, { m_ui->comboBoxOutdoorHc, m_ui->lineEditOutdoorHr });
 }
 
 
@@ -291,6 +292,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::on_checkBoxOutdoorWindDrivenRain_to
 
 void KorInterfaceEditWidgetOutdoorASHRAE160::on_pushButtonApplyLewis_clicked() {
 	m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setValue(m_ui->comboBoxOutdoorHc->value() * LEWIS_FACTOR);
+	markTyped(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient);	// the user's choice
 }
 
 

@@ -49,6 +49,9 @@ KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWi
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "1.0 - horizontal surface/roof"), 1 }
 	};
 	KorPresetList::append(m_ui->comboBoxOutdoorShelteringCoefficient, "KorInterfaceEditWidgetOutdoorUserData", shelteringPresets);
+	// typed values never become list entries
+	for (QComboBox * combo : findChildren<Panelo::ValueInputComboBox *>())
+		combo->setInsertPolicy(QComboBox::NoInsert);
 }
 
 
@@ -237,6 +240,7 @@ void KorInterfaceEditWidgetOutdoorUserData::updateHeatTransferControls() {
 	m_ui->labelOutdoorAlpha->setEnabled(heat);
 	m_ui->lineEditOutdoorAlpha->setEnabled(heat);
 	showValue(m_ui->lineEditOutdoorAlpha, alpha);
+	markDerived(m_ui->lineEditOutdoorAlpha, { m_ui->comboBoxOutdoorHc, m_ui->lineEditOutdoorHr });
 }
 
 
@@ -277,6 +281,7 @@ void KorInterfaceEditWidgetOutdoorUserData::on_checkBoxOutdoorWindDrivenRain_tog
 
 void KorInterfaceEditWidgetOutdoorUserData::on_pushButtonApplyLewis_clicked() {
 	m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setValue(m_ui->comboBoxOutdoorHc->value() * LEWIS_FACTOR);
+	markTyped(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient);	// the user's choice
 }
 
 
