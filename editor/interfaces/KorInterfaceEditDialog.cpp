@@ -1,6 +1,7 @@
 #include "KorInterfaceEditDialog.h"
 #include "ui_KorInterfaceEditDialog.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,10 +63,8 @@ KorInterfaceEditDialog::KorInterfaceEditDialog(QWidget * parent) :
 	m_ui->comboBoxOtherSideType->blockSignals(sideBlocked);
 
 	// a typed angle is the box's text, never an entry of its list (the dialog is reused)
-	for (QComboBox * angle : { static_cast<QComboBox *>(m_ui->comboBoxOrientation), static_cast<QComboBox *>(m_ui->comboBoxInclination) }) {
-		angle->setCompleter(nullptr);
-		angle->setInsertPolicy(QComboBox::NoInsert);
-	}
+	for (QComboBox * angle : { static_cast<QComboBox *>(m_ui->comboBoxOrientation), static_cast<QComboBox *>(m_ui->comboBoxInclination) })
+		KorInterfaceEditWidgetBase::keepTypedText(angle);
 	m_ui->comboBoxOrientation->addItem(tr("0 Deg (North)"), 0);
 	m_ui->comboBoxOrientation->addItem(tr("90 Deg (East)"), 90);
 	m_ui->comboBoxOrientation->addItem(tr("180 Deg (South)"), 180);
@@ -123,7 +122,6 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index, bool co
 	if (result == QDialog::Accepted)
 		iface = resultRecord();
 	m_shown.reset();
-	m_shownAs.reset();
 	m_interface = nullptr;
 	m_stored = false;
 	return result == QDialog::Accepted;
@@ -150,23 +148,73 @@ KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 	if (sameModel(edited, *m_shown))
 		return keepingUntouched(*m_interface, *m_shown, edited);
 	// another type or model: the form's record (the set-up generates what the model needs), with
-	// the stored value of every parameter the form holds as the stored record shows in that model
+	// the stored value of every parameter the form holds as its fields show the stored one
 	KORVINA::Interface result = edited;
-	const KORVINA::Interface shownAs = storedShownAs(edited);
-	const auto same = [](const ZEK::Parameter & a, const ZEK::Parameter & b) {
-		return a.name == b.name && a.IO_unit.id() == b.IO_unit.id() && a.value == b.value;
-	};
+	const std::vector<ShownNumber> shown = shownNumbers();
 	for (int i = 0; i < Interface::NUM_IP; ++i) {
 		const ZEK::Parameter & kept = m_interface->m_para[i];
-		if (!edited.m_para[i].name.empty() && !kept.name.empty() && same(shownAs.m_para[i], edited.m_para[i]))
+		if (!edited.m_para[i].name.empty() && !kept.name.empty() && leftAsShown(kept, edited.m_para[i], shown))
 			result.m_para[i] = kept;
 	}
 	for (int i = 0; i < Interface::NUM_FIV; ++i) {
 		const ZEK::Parameter & kept = m_interface->m_fmuInputs[i];
-		if (!edited.m_fmuInputs[i].name.empty() && !kept.name.empty() && same(shownAs.m_fmuInputs[i], edited.m_fmuInputs[i]))
+		if (!edited.m_fmuInputs[i].name.empty() && !kept.name.empty() && leftAsShown(kept, edited.m_fmuInputs[i], shown))
 			result.m_fmuInputs[i] = kept;
 	}
 	return result;
+}
+
+
+std::vector<KorInterfaceEditDialog::ShownNumber> KorInterfaceEditDialog::shownNumbers() const {
+	std::vector<ShownNumber> numbers;
+	const auto add = [&numbers](const QWidget * input, const QString & text) {
+		ShownNumber n;
+		n.input = input;
+		bool ok = false;
+		const double number = KorGuiUtils::toDouble(text, &ok);
+		n.typed = ok && KorInterfaceEditWidgetBase::judgedByField(input);
+		n.number = number;
+		numbers.push_back(n);
+	};
+	for (const Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>())
+		add(edit, edit->text());
+	for (const Panelo::ValueInputComboBox * box : findChildren<Panelo::ValueInputComboBox *>())
+		add(box, box->currentText());
+	return numbers;
+}
+
+
+bool KorInterfaceEditDialog::leftAsShown(const ZEK::Parameter & stored, const ZEK::Parameter & edited,
+	const std::vector<ShownNumber> & shown)
+{
+	if (stored.name != edited.name)
+		return false;
+	double value = 0;
+	try {
+		value = stored.get_value(edited.IO_unit);
+	}
+	catch (ZEK::Exception &) {
+		return false;	// shown as a default or in the stored unit: the form's value
+	}
+	if (edited.value == value)
+		return true;
+	// a field typed into holds the number: left as shown only when the user typed what that
+	// field shows for the stored value (as on the record's own model); never when the number
+	// is the text of the stored value in another field's format
+	bool typed = false;
+	for (const ShownNumber & n : shown) {
+		if (!n.typed || n.number != edited.value)
+			continue;
+		typed = true;
+		if (KorInterfaceEditWidgetBase::heldAfterShowing(n.input, value) == edited.value)
+			return true;
+	}
+	if (typed)
+		return false;
+	for (const ShownNumber & n : shown)
+		if (KorInterfaceEditWidgetBase::heldAfterShowing(n.input, value) == edited.value)
+			return true;
+	return false;
 }
 
 
@@ -174,35 +222,6 @@ bool KorInterfaceEditDialog::sameModel(const KORVINA::Interface & a, const KORVI
 	return a.m_type == b.m_type && a.m_climateTypeIndoor == b.m_climateTypeIndoor
 		&& a.m_climateTypeOutdoor == b.m_climateTypeOutdoor && a.m_climateTypeGround == b.m_climateTypeGround
 		&& a.m_indoorWTAType == b.m_indoorWTAType;
-}
-
-
-KORVINA::Interface KorInterfaceEditDialog::storedShownAs(const KORVINA::Interface & edited) {
-	// the stored record in the edited type and model, with the edited choices, shown in a form of
-	// its own and left untouched
-	KORVINA::Interface record = *m_interface;
-	record.m_type = edited.m_type;
-	record.m_otherSideType = edited.m_otherSideType;
-	record.m_climateTypeIndoor = edited.m_climateTypeIndoor;
-	record.m_indoorWTAType = edited.m_indoorWTAType;
-	record.m_climateTypeOutdoor = edited.m_climateTypeOutdoor;
-	record.m_climateTypeGround = edited.m_climateTypeGround;
-	record.m_indoorASHRAE160OccupancyType = edited.m_indoorASHRAE160OccupancyType;
-	record.m_indoorASHRAE160VentilationType = edited.m_indoorASHRAE160VentilationType;
-	record.m_fmuInterfaceType = edited.m_fmuInterfaceType;
-	for (int i = 0; i < Interface::NUM_IF; ++i)
-		record.m_flag[i] = edited.m_flag[i];
-	const std::string key = xmlText(record);
-	if (m_shownAs == nullptr || key != m_shownAsText) {
-		KorInterfaceEditDialog form;
-		form.populateUi(record);
-		form.holdShownValues(true);
-		KORVINA::Interface shown = record;
-		form.storeInterface(shown);
-		m_shownAs.reset(new KORVINA::Interface(shown));
-		m_shownAsText = key;
-	}
-	return *m_shownAs;
 }
 
 

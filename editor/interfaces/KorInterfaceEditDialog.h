@@ -3,13 +3,17 @@
 
 #include <map>
 #include <memory>
-
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
 namespace KORVINA {
 	class Interface;
+}
+
+namespace ZEK {
+	class Parameter;
 }
 
 namespace Ui {
@@ -69,9 +73,18 @@ private:
 	KORVINA::Interface resultRecord();
 	/*! True for records of one type and model. */
 	static bool sameModel(const KORVINA::Interface & a, const KORVINA::Interface & b);
-	/*! What the form would hold for the stored interface shown in the type, model and choices of
-		the edited one, left untouched. */
-	KORVINA::Interface storedShownAs(const KORVINA::Interface & edited);
+	/*! A number input of the form, the number of its text and whether the user typed it. */
+	struct ShownNumber {
+		const QWidget *	input = nullptr;
+		double			number = 0;
+		bool			typed = false;
+	};
+	std::vector<ShownNumber> shownNumbers() const;
+	/*! True when the edited parameter holds what a field of the form holds when it shows the
+		stored parameter and is left as it is, in that field's format (a typed field only when
+		it holds its own text of the stored value). */
+	static bool leftAsShown(const ZEK::Parameter & stored, const ZEK::Parameter & edited,
+		const std::vector<ShownNumber> & shown);
 	/*! Marks the number inputs as showing a stored record's values (stored true) or a new one's,
 		and lets them hold the values their texts show. */
 	void holdShownValues(bool stored);
@@ -95,9 +108,6 @@ private:
 	/*! The form's record as edit() filled it in, and its project-file text. */
 	std::unique_ptr<KORVINA::Interface>	m_shown;
 	std::string						m_shownText;
-	/*! The last result of storedShownAs() while edit() runs, and the record it showed. */
-	std::unique_ptr<KORVINA::Interface>	m_shownAs;
-	std::string						m_shownAsText;
 };
 
 #endif // KorInterfaceEditDialogH

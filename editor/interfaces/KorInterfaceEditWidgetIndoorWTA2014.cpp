@@ -29,8 +29,6 @@ using GRAFO::AbstractLineSeriesModel;
 
 namespace {
 
-const double DEFAULT_HEAT_TRANSFER = 8;
-const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
 
 } // namespace
 
@@ -99,7 +97,9 @@ void KorInterfaceEditWidgetIndoorWTA2014::populateUi(const KORVINA::Interface & 
 	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(c);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
-	showCoefficients();
+	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
+		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
+			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(c);
 }
 
@@ -108,7 +108,9 @@ void KorInterfaceEditWidgetIndoorWTA2014::resetDefaults() {
 	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(Interface::IWTA_IndoorWTANormalp5Load);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
-	showCoefficients();
+	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
+		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
+			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(Interface::IWTA_IndoorWTANormalp5Load);
 }
 
@@ -181,18 +183,6 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 	showValue(m_ui->lineEditWTATemperHigh, tHigh);
 	showValue(m_ui->lineEditWTATemperLow, tLow);
 	updateWTAIndoorView();
-}
-
-
-void KorInterfaceEditWidgetIndoorWTA2014::showCoefficients() {
-	if (m_interface == nullptr)
-		return;
-	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
-		: alpha.get_value(ZEK::Unit("W/m2K")));
-	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
-		: beta.get_value(ZEK::Unit("s/m")));
 }
 
 

@@ -31,9 +31,6 @@ public:
 	void resetDefaults();
 	/*! Draws the design curves and runs the generated climate preview. */
 	void updateWTAIndoorView();
-	/*! Shows the record's heat and vapour transfer coefficients (or the defaults): the load model
-		leaves them as the user typed them. */
-	void showCoefficients();
 	/*! Shows or hides the three time-series charts. */
 	void setExtraChartsVisible(bool visible);
 

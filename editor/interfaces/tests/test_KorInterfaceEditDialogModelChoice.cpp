@@ -5,10 +5,12 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/Interface.h>
@@ -285,5 +287,258 @@ TEST_F(InterfaceModelChoiceTest, TypedAngleBecomesNoEntryOfTheList) {
 		box->lineEdit()->setText("0.25");
 		emit box->lineEdit()->returnPressed();
 		EXPECT_EQ(box->count(), entries);
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTypedNumbersAsTyped) {
+	// after another model, a typed number is the user's: typed as the field shows the stored value
+	// it keeps the stored one (as on the record's own model), typed as another field would show it
+	// (6 digits into a 15-digit field) it is stored as typed
+	const struct Case {
+		const char *		label;
+		Interface			model;
+		Interface::para_t	para;
+		double				value;
+		const char *		unit;
+		const char *		page;
+		const char *		field;
+		const char *		typed;
+		double				expected;
+		std::function<void(KorInterfaceEditDialog &)> choose;
+	} cases[] = {
+		{ "WTA 2014 to 2025, 6 digits in a 15-digit field", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2025",
+		  "lineEditIndoorHeatConductionCoefficientWTA", "8.12346", 8.12346,
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxIndoorPresets"), Interface::CTI_IndoorWTA2025); } },
+		{ "WTA 2014 to 2025, the field's own text", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2025",
+		  "lineEditIndoorHeatConductionCoefficientWTA", "8.12345678901235", 8.1234567890123461,
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxIndoorPresets"), Interface::CTI_IndoorWTA2025); } },
+		{ "outdoor user data to ASHRAE 160, the box's own text", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData),
+		  Interface::IP_OutdoorAdsorptionCoefficient, 0.6543219, "-", "widgetOutdoorASHRAE160",
+		  "comboBoxOutdoorSolarAbsorptionCoefficient", "0.654322", 0.6543219,
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), Interface::CTO_OutdoorASHRAE160); } },
+		{ "outdoor user data to ASHRAE 160, another number", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData),
+		  Interface::IP_OutdoorAdsorptionCoefficient, 0.6543219, "-", "widgetOutdoorASHRAE160",
+		  "comboBoxOutdoorSolarAbsorptionCoefficient", "0.65", 0.65,
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), Interface::CTO_OutdoorASHRAE160); } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		Interface stored = storedRecord(c.model);
+		setPara(stored, c.para, c.value, c.unit);
+		project().m_conditions.m_interfaces = { stored };
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		const QWidget * page = child<QWidget>(d, c.page);
+		Interface result = stored;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			c.choose(d);
+			if (QComboBox * box = page->findChild<QComboBox *>(c.field))
+				typeInto(box->lineEdit(), c.typed);
+			else
+				typeInto(child<QLineEdit>(*page, c.field), c.typed);
+		}));
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		EXPECT_EQ(paraValue(result, c.para, c.unit), c.expected);
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, BackAtAModelItsPageShowsWhatWasTypedThere) {
+	// the user types on a model's page, goes to another model and back: the typed value is shown
+	// and stored, on every kind of page
+	const struct Case {
+		const char *		label;
+		Interface			model;
+		const char *		page;
+		const char *		field;
+		const char *		box;
+		int					other;
+		int					back;
+		Interface::para_t	para;
+		const char *		unit;
+	} cases[] = {
+		{ "indoor user data", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorUserData), "widgetConstConditions",
+		  "lineEditTemperature", "comboBoxIndoorPresets", Interface::CTI_IndoorWTA, Interface::CTI_IndoorUserData,
+		  Interface::IP_CustomIndoorTemperature, "C" },
+		{ "indoor WTA 2014", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  "widgetInterfaceWTA2014", "lineEditIndoorHeatConductionCoefficientWTA", "comboBoxIndoorPresets",
+		  Interface::CTI_IndoorWTA2025, Interface::CTI_IndoorWTA, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K" },
+		{ "ground WTA 2025", model(Interface::IT_GroundContact, Interface::CTG_GroundWTA_6_2_2025), "widgetGroundWTA2025",
+		  "lineEditDepth", "comboBoxGroundPresets", Interface::CTG_GroundDIN4108_3_Critical, Interface::CTG_GroundWTA_6_2_2025,
+		  Interface::IP_GroundDepth, "m" },
+		{ "ground critical", model(Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_Critical), "widgetGroundDIN4108Critical",
+		  "lineEditAlpha", "comboBoxGroundPresets", Interface::CTG_GroundWTA_6_2_2025, Interface::CTG_GroundDIN4108_3_Critical,
+		  Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K" },
+		{ "outdoor user data", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData), "widgetOutdoorUserData",
+		  "comboBoxOutdoorSolarAbsorptionCoefficient", "comboBoxOutdoorPresets", Interface::CTO_OutdoorASHRAE160,
+		  Interface::CTO_OutdoorUserData, Interface::IP_OutdoorAdsorptionCoefficient, "-" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		const Interface stored = storedRecord(c.model);
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		const QWidget * page = child<QWidget>(d, c.page);
+		QComboBox * models = child<QComboBox>(d, c.box);
+		QLineEdit * field = page->findChild<QComboBox *>(c.field) != nullptr ? page->findChild<QComboBox *>(c.field)->lineEdit()
+			: child<QLineEdit>(*page, c.field);
+		Interface result = stored;
+		QString shownBack;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			typeInto(field, "0.375");
+			pick(models, c.other);
+			pick(models, c.back);
+			shownBack = field->text();
+		}));
+		EXPECT_EQ(shownBack.toStdString(), "0.375");
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		EXPECT_EQ(paraValue(result, c.para, c.unit), 0.375);
+	}
+	// the load class the user left on a WTA page too
+	const Interface stored = storedRecord(model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAHighLoad));
+	KorInterfaceEditDialog d;
+	QComboBox * models = child<QComboBox>(d, "comboBoxIndoorPresets");
+	Interface result = stored;
+	EXPECT_TRUE(run(d, result, 0, [&] {
+		pick(models, Interface::CTI_IndoorWTA2025);
+		pick(models, Interface::CTI_IndoorWTA);
+	}));
+	EXPECT_EQ(result.m_indoorWTAType, Interface::IWTA_IndoorWTAHighLoad);
+	EXPECT_EQ(xmlOf(result), xmlOf(stored));
+}
+
+
+TEST_F(InterfaceModelChoiceTest, EffectiveHeatTransferCoefficientIsTheNumberTheRecordHolds) {
+	// both outdoor pages: the effective coefficient shown is the stored one (also one that is not
+	// h_c + h_r), and one derived from h_c and h_r is made of their numbers, not their texts: the
+	// stored h_c in full where it is left as shown, the typed number where typed
+	const double hc = 12.345678901234567;
+	const struct Case {
+		const char *	label;
+		double			storedHc;
+		double			storedHr;
+		double			storedAlpha;
+		bool			longWave;
+		const char *	typedField;		// null: plain OK
+		const char *	typed;
+		const char *	shownAlpha;		// on opening the dialog
+		double			alpha;			// stored after OK
+		double			convective;
+	} cases[] = {
+		{ "stored h_c, typed h_r", hc, 5, hc + 5, false, "lineEditOutdoorHr", "4", "17.3456789012346", hc + 4, hc },
+		{ "typed h_c", 12, 5, 12, true, "comboBoxOutdoorHc", "12.345678901234567", "12", hc, hc },
+		{ "typed h_c, h_r counted", 12, 5, 17, false, "comboBoxOutdoorHc", "12.345678901234567", "17", hc + 5, hc },
+		{ "stored total not h_c + h_r", 12, 5, 25, false, nullptr, nullptr, "25", 25, 12 },
+		{ "stored total not h_c", 12, 5, 25, true, nullptr, nullptr, "25", 25, 12 },
+		{ "stored total not h_c + h_r, typed h_r", 12, 5, 25, false, "lineEditOutdoorHr", "4", "25", 16, 12 },
+	};
+	const struct { const char * page; int model; } pages[] = {
+		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
+	for (const auto & p : pages) {
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(p.page) + ": " + c.label);
+			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
+			setFlag(stored, Interface::IF_UseLongWaveRadiation, c.longWave);
+			setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc, "W/m2K");
+			setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr, "W/m2K");
+			setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha, "W/m2K");
+			project().m_conditions.m_interfaces = { stored };
+			m_criticals.clear();
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			Interface result = stored;
+			QString shown;
+			EXPECT_TRUE(run(d, result, 0, [&] {
+				shown = child<QLineEdit>(*page, "lineEditOutdoorAlpha")->text();
+				if (c.typedField == nullptr)
+					return;
+				if (QComboBox * box = page->findChild<QComboBox *>(c.typedField))
+					typeInto(box->lineEdit(), c.typed);
+				else
+					typeInto(child<QLineEdit>(*page, c.typedField), c.typed);
+			}));
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_EQ(shown.toStdString(), c.shownAlpha);
+			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), c.alpha);
+			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "W/m2K"), c.convective);
+			if (c.typedField == nullptr) {
+				EXPECT_EQ(xmlOf(result), xmlOf(stored));
+			}
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, LewisRelationStoresTheProductOfTheNumberHcHolds) {
+	const double hc = 12.345678901234567;
+	const struct { const char * label; const char * typed; double product; } cases[] = {
+		{ "typed h_c", "12.345678901234567", hc * 6.1e-9 },
+		{ "stored h_c left as shown", nullptr, hc * 6.1e-9 },
+		{ "typed 900", "900", 900 * 6.1e-9 },
+	};
+	for (const auto & page : { "widgetOutdoorUserData", "widgetOutdoorASHRAE160" }) {
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(page) + ": " + c.label);
+			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, page == std::string("widgetOutdoorUserData")
+				? Interface::CTO_OutdoorUserData : Interface::CTO_OutdoorASHRAE160));
+			setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, hc, "W/m2K");
+			project().m_conditions.m_interfaces = { stored };
+			KorInterfaceEditDialog d;
+			const QWidget * p = child<QWidget>(d, page);
+			Interface result = stored;
+			EXPECT_TRUE(run(d, result, 0, [&] {
+				if (c.typed != nullptr)
+					typeInto(child<QComboBox>(*p, "comboBoxOutdoorHc")->lineEdit(), c.typed);
+				child<QPushButton>(*p, "pushButtonApplyLewis")->click();
+			}));
+			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorVaporTransferCoefficient, "s/m"), c.product);
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, TypedNumberIsNotCompletedIntoAnEntry) {
+	// typing a number that an entry's text starts with ("1" of "1.0 - horizontal surface/roof")
+	// keeps the number: every editable box of the dialog takes typed keys as typed
+	const Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData));
+	KorInterfaceEditDialog d;
+	const QList<Panelo::ValueInputComboBox *> boxes = d.findChildren<Panelo::ValueInputComboBox *>();
+	ASSERT_EQ(boxes.size(), 15);	// the angles, 6 on the user-data page, 7 on the ASHRAE 160 page
+	for (Panelo::ValueInputComboBox * box : boxes) {
+		SCOPED_TRACE(box->objectName().toStdString());
+		EXPECT_EQ(box->completer(), nullptr);
+	}
+	const struct { const char * page; const char * box; const char * typed; int model; Interface::para_t para; } cases[] = {
+		{ "widgetOutdoorUserData", "comboBoxOutdoorShelteringCoefficient", "1", Interface::CTO_OutdoorUserData,
+		  Interface::IP_OutdoorRainShelteringCoefficient },
+		{ "widgetOutdoorASHRAE160", "comboBoxOutdoorRainExposureFactor", "1.2", Interface::CTO_OutdoorASHRAE160,
+		  Interface::IP_ASHRAE160RainExposureFactor },
+		{ "widgetOutdoorASHRAE160", "comboBoxOutdoorRainDepositionFactor", "0.35", Interface::CTO_OutdoorASHRAE160,
+		  Interface::IP_ASHRAE160RainDepositionFactor },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.box);
+		m_criticals.clear();
+		Interface record = storedRecord(model(Interface::IT_EngineeringOutdoor, c.model));
+		QComboBox * box = child<QComboBox>(*child<QWidget>(d, c.page), c.box);
+		Interface result = record;
+		QString shown;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			// typed keys complete only in the window that has the focus
+			d.show();
+			QApplication::setActiveWindow(&d);
+			box->setFocus();
+			box->lineEdit()->selectAll();
+			QTest::keyClicks(box->lineEdit(), c.typed);
+			shown = box->currentText();
+			QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+		}));
+		d.hide();
+		EXPECT_EQ(shown.toStdString(), c.typed);
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		EXPECT_EQ(paraValue(result, c.para, "-"), QString(c.typed).toDouble());
 	}
 }
