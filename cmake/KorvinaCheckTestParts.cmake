@@ -1,6 +1,6 @@
 # Checks the parts of a test program registered by korvina_register_sharded_tests(): each filter
-# of FILTERS ('|' between them, the last one the rest) takes at least one test of PROGRAM, and the
-# parts together take each test exactly once.
+# of FILTERS ('|' between them, the last one the rest) and each pattern of a part's own filter
+# takes at least one test of PROGRAM, and the parts together take each test exactly once.
 #   cmake -DPROGRAM=<test program> -DFILTERS=<filter>|<filter>|... -P KorvinaCheckTestParts.cmake
 
 # The tests a filter takes, as "Suite.Test" entries, into the variable out.
@@ -41,6 +41,16 @@ foreach(filter IN LISTS filters)
         message(FATAL_ERROR "The part ${filter} takes no test")
     endif()
     message(STATUS "${size} tests: ${filter}")
+    # each pattern of a part's own filter takes tests too (a renamed suite would run in the rest)
+    if(NOT filter MATCHES "^-")
+        string(REPLACE ":" ";" patterns "${filter}")
+        foreach(pattern IN LISTS patterns)
+            list_tests("${pattern}" taken)
+            if(NOT taken)
+                message(FATAL_ERROR "The pattern ${pattern} of the part ${filter} takes no test")
+            endif()
+        endforeach()
+    endif()
     list(APPEND covered ${part})
 endforeach()
 list(LENGTH covered sum)
