@@ -196,23 +196,29 @@ bool KorInterfaceEditDialog::leftAsShown(const ZEK::Parameter & stored, const ZE
 	catch (ZEK::Exception &) {
 		return false;	// shown as a default or in the stored unit: the form's value
 	}
-	if (edited.value == value)
+	if (edited.value == stored.value)
 		return true;
+	// a number a field holds, as the page stores it (in the edited unit)
+	const auto stores = [&edited](double number) {
+		ZEK::Parameter p;
+		p.set(edited.name, number, edited.IO_unit);
+		return p.value == edited.value;
+	};
 	// a field typed into holds the number: left as shown only when the user typed what that
 	// field shows for the stored value (as on the record's own model); never when the number
 	// is the text of the stored value in another field's format
 	bool typed = false;
 	for (const ShownNumber & n : shown) {
-		if (!n.typed || n.number != edited.value)
+		if (!n.typed || !stores(n.number))
 			continue;
 		typed = true;
-		if (KorInterfaceEditWidgetBase::heldAfterShowing(n.input, value) == edited.value)
+		if (stores(KorInterfaceEditWidgetBase::heldAfterShowing(n.input, value)))
 			return true;
 	}
 	if (typed)
 		return false;
 	for (const ShownNumber & n : shown)
-		if (KorInterfaceEditWidgetBase::heldAfterShowing(n.input, value) == edited.value)
+		if (stores(KorInterfaceEditWidgetBase::heldAfterShowing(n.input, value)))
 			return true;
 	return false;
 }

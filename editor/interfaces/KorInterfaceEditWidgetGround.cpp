@@ -37,10 +37,6 @@ int KorInterfaceEditWidgetGround::selectedPreset() const {
 
 void KorInterfaceEditWidgetGround::populateUi(const KORVINA::Interface & iface) {
 	m_interface = &iface;
-	// the model editors show the interface; back at a model, its editor shows what the user left there
-	m_ui->widgetGroundDIN4108Critical->populateUi(iface);
-	m_ui->widgetGroundWTA2025->populateUi(iface);
-	m_constModel = -1;
 	const bool blocked = m_ui->comboBoxGroundPresets->blockSignals(true);
 	const int index = m_ui->comboBoxGroundPresets->findData(static_cast<int>(iface.m_climateTypeGround));
 	m_ui->comboBoxGroundPresets->setCurrentIndex(index < 0 ? 0 : index);
@@ -52,19 +48,23 @@ void KorInterfaceEditWidgetGround::populateUi(const KORVINA::Interface & iface) 
 void KorInterfaceEditWidgetGround::on_comboBoxGroundPresets_currentIndexChanged(int /*index*/) {
 	const int v = selectedPreset();
 	m_ui->labelGroundDescription->setText(KorInterfaceData::groundTypeDescription(v));
+	KorInterfaceEditWidgetBase * editor = nullptr;
 	const KORVINA::InterfaceModelKey key(Interface::IT_GroundContact, Interface::NUM_CTI, Interface::NUM_CTO, v);
 	if (v == Interface::CTG_GroundDIN4108_3_Critical) {
 		m_ui->stackedWidgetGround->setCurrentWidget(m_ui->pageGroundCriticalData);
+		editor = m_ui->widgetGroundDIN4108Critical;
 	}
 	else if (key.isConstantTemperatureRH()) {
 		m_ui->stackedWidgetGround->setCurrentWidget(m_ui->pageGroundConstData);
-		if (v != m_constModel)
-			m_ui->widgetGroundConst->setData(m_interface, key);
-		m_constModel = v;
+		m_ui->widgetGroundConst->setData(m_interface, key);
+		return;
 	}
 	else {
 		m_ui->stackedWidgetGround->setCurrentWidget(m_ui->pageGroundDynamicData);
+		editor = m_ui->widgetGroundWTA2025;
 	}
+	if (m_interface != nullptr)
+		editor->populateUi(*m_interface);
 }
 
 

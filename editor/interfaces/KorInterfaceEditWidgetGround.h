@@ -33,8 +33,6 @@ private:
 	Ui::KorInterfaceEditWidgetGround *	m_ui;
 	/*! The interface last given to populateUi() (not owned). */
 	const KORVINA::Interface *			m_interface = nullptr;
-	/*! The model the constant-conditions editor shows (-1 for none since populateUi()). */
-	int									m_constModel = -1;
 };
 
 #endif // KorInterfaceEditWidgetGroundH

@@ -66,8 +66,6 @@ void KorInterfaceEditWidgetIndoor::populateUi(const KORVINA::Interface & iface) 
 	}
 
 	m_populating = true;
-	m_chosen.clear();
-	m_constModel = -1;
 	const bool blocked = m_ui->comboBoxIndoorPresets->blockSignals(true);
 	int v = iface.m_climateTypeIndoor;
 	if (v < 0 || v >= Interface::NUM_CTI)
@@ -90,18 +88,14 @@ void KorInterfaceEditWidgetIndoor::on_comboBoxIndoorPresets_currentIndexChanged(
 	m_ui->stackedWidgetIndoorConditions->setCurrentWidget(m_pages[static_cast<std::size_t>(v)]);
 	m_ui->labelIndoorTypeDescription->setText(KorInterfaceData::indoorTypeDescription(v));
 
-	const bool firstChoice = m_chosen.insert(v).second;
 	if (editorOf(v) == m_ui->widgetConstConditions) {
-		// back at the model the editor shows, it keeps what the user typed there
-		if (v != m_constModel)
-			m_ui->widgetConstConditions->setData(m_interface,
-				KORVINA::InterfaceModelKey(Interface::IT_EngineeringIndoor, v, Interface::NUM_CTO, Interface::NUM_CTG));
-		m_constModel = v;
+		m_ui->widgetConstConditions->setData(m_interface,
+			KORVINA::InterfaceModelKey(Interface::IT_EngineeringIndoor, v, Interface::NUM_CTO, Interface::NUM_CTG));
 		return;
 	}
-	if (m_populating || !firstChoice)
-		return;		// the editors show what they were populated with, or what the user left there
-	// the user chose the model for the first time: its editor starts from the model's defaults
+	if (m_populating)
+		return;		// the editors show what they were populated with
+	// the user chose the model: its editor starts from the model's defaults
 	switch (v) {
 		case Interface::CTI_IndoorWTA:						m_ui->widgetInterfaceWTA2014->resetDefaults(); break;
 		case Interface::CTI_IndoorWTA2025:					m_ui->widgetInterfaceWTA2025->resetDefaults(); break;

@@ -1,7 +1,6 @@
 #ifndef KorInterfaceEditWidgetIndoorH
 #define KorInterfaceEditWidgetIndoorH
 
-#include <set>
 #include <vector>
 
 #include "KorInterfaceEditWidgetBase.h"
@@ -40,11 +39,6 @@ private:
 	std::vector<QWidget *>				m_pages;
 	/*! True while populateUi() selects the stored model: the editors keep what they show. */
 	bool								m_populating = false;
-	/*! The models chosen since populateUi() (the stored one too): back at one, its editor shows
-		what the user left there. */
-	std::set<int>						m_chosen;
-	/*! The model the constant-conditions editor shows (-1 for none since populateUi()). */
-	int									m_constModel = -1;
 };
 
 #endif // KorInterfaceEditWidgetIndoorH
