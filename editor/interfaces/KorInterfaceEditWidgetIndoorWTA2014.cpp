@@ -27,11 +27,6 @@ using GRAFO::AbstractChartModel;
 using GRAFO::AbstractCartesianChartModel;
 using GRAFO::AbstractLineSeriesModel;
 
-namespace {
-
-
-} // namespace
-
 
 KorInterfaceEditWidgetIndoorWTA2014::KorInterfaceEditWidgetIndoorWTA2014(QWidget * parent) :
 	KorInterfaceEditWidgetBase(parent),
