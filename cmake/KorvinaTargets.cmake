@@ -68,16 +68,45 @@ function(korvina_register_tests target workdir)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# A test program too long for one entry runs as shards (${target}Shard1 ...), each a part of its
-# cases in a process of its own, with settings and caches of its own so that shards running at once
-# share none.
-function(korvina_register_sharded_tests target workdir shards)
-    math(EXPR last "${shards} - 1")
-    foreach(index RANGE ${last})
-        math(EXPR number "${index} + 1")
-        set(home "${workdir}/${target}Shard${number}")
-        add_test(NAME ${target}Shard${number} COMMAND ${target} WORKING_DIRECTORY "${workdir}")
-        set_tests_properties(${target}Shard${number} PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache")
+# A test program too long for one entry runs as parts, each a group of its test suites in a process
+# of its own, with settings and caches of its own so that parts running at once share none. After
+# the target and its working directory come pairs of a part's name and its gtest filter (suites
+# joined by ':', e.g. "Conversion" "ConversionTest.*"); the part ${target}Rest runs every test that
+# no filter takes, so that each test runs in exactly one part. ${target}Parts checks that each
+# filter takes tests (a renamed suite leaves its part empty) and that the parts together run each
+# test once.
+function(korvina_register_sharded_tests target workdir)
+    set(pairs ${ARGN})
+    list(LENGTH pairs count)
+    math(EXPR odd "${count} % 2")
+    if(count EQUAL 0 OR odd)
+        message(FATAL_ERROR "korvina_register_sharded_tests(${target}): pairs of a part name and a filter expected")
+    endif()
+    set(names "")
+    set(filters "")
+    set(taken "")
+    while(pairs)
+        list(POP_FRONT pairs name filter)
+        list(APPEND names ${name})
+        list(APPEND filters ${filter})
+        if(taken)
+            string(APPEND taken ":")
+        endif()
+        string(APPEND taken "${filter}")
+    endwhile()
+    list(APPEND names Rest)
+    list(APPEND filters "-${taken}")
+    foreach(name filter IN ZIP_LISTS names filters)
+        set(home "${workdir}/${target}${name}")
+        add_test(NAME ${target}${name} COMMAND ${target} "--gtest_filter=${filter}" WORKING_DIRECTORY "${workdir}")
+        set_tests_properties(${target}${name} PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache")
     endforeach()
+    # (the filters go to the script joined by '|': a list would split at the script's -D)
+    list(JOIN filters "|" joined)
+    add_test(NAME ${target}Parts
+             COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DFILTERS=${joined}"
+                     -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/KorvinaCheckTestParts.cmake"
+             WORKING_DIRECTORY "${workdir}")
+    set_tests_properties(${target}Parts PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,8 +1,12 @@
 #include "KorInterfaceEditDialog.h"
 #include "ui_KorInterfaceEditDialog.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QLayout>
@@ -58,8 +62,9 @@ KorInterfaceEditDialog::KorInterfaceEditDialog(QWidget * parent) :
 	m_ui->comboBoxOtherSideType->setEnabled(false);
 	m_ui->comboBoxOtherSideType->blockSignals(sideBlocked);
 
-	m_ui->comboBoxOrientation->setCompleter(nullptr);
-	m_ui->comboBoxInclination->setCompleter(nullptr);
+	// a typed angle is the box's text, never an entry of its list (the dialog is reused)
+	for (QComboBox * angle : { static_cast<QComboBox *>(m_ui->comboBoxOrientation), static_cast<QComboBox *>(m_ui->comboBoxInclination) })
+		KorInterfaceEditWidgetBase::keepTypedText(angle);
 	m_ui->comboBoxOrientation->addItem(tr("0 Deg (North)"), 0);
 	m_ui->comboBoxOrientation->addItem(tr("90 Deg (East)"), 90);
 	m_ui->comboBoxOrientation->addItem(tr("180 Deg (South)"), 180);
@@ -107,12 +112,7 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index, bool co
 	m_index = index;
 	m_stored = index >= 0 || copyOfStored;
 	populateUi(iface);
-	// a field left as it shows a stored value is judged as stored; one typed into by its rule
-	KorInterfaceEditWidgetBase::markShownAsStored(*this, m_stored);
-	// the inputs hold the values their texts show, as the check on OK reads them
-	for (Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>())
-		if (edit->isEnabled())
-			edit->isValid();
+	holdShownValues(m_stored);
 	// what the form holds before the user changes anything: a stored interface that the user
 	// left as it was stays as it was read (generated references, the values of a preset)
 	m_shown.reset(new KORVINA::Interface(iface));
@@ -128,6 +128,16 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index, bool co
 }
 
 
+void KorInterfaceEditDialog::holdShownValues(bool stored) {
+	// a field left as it shows a stored value is judged as stored; one typed into by its rule
+	KorInterfaceEditWidgetBase::markShownAsStored(*this, stored);
+	// the inputs hold the values their texts show, as the check on OK reads them
+	for (Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>())
+		if (edit->isEnabled())
+			edit->isValid();
+}
+
+
 KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 	KORVINA::Interface edited = m_interface != nullptr ? *m_interface : KORVINA::Interface();
 	storeInterface(edited);
@@ -135,7 +145,89 @@ KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 		return edited;
 	if (xmlText(edited) == m_shownText)
 		return *m_interface;
-	return keepingUntouched(*m_interface, *m_shown, edited);
+	if (sameModel(edited, *m_shown))
+		return keepingUntouched(*m_interface, *m_shown, edited);
+	// another type or model: the form's record (the set-up generates what the model needs), with
+	// the stored value of every parameter the form holds as its fields show the stored one
+	KORVINA::Interface result = edited;
+	const std::vector<ShownNumber> shown = shownNumbers();
+	for (int i = 0; i < Interface::NUM_IP; ++i) {
+		const ZEK::Parameter & kept = m_interface->m_para[i];
+		if (!edited.m_para[i].name.empty() && !kept.name.empty() && leftAsShown(kept, edited.m_para[i], shown))
+			result.m_para[i] = kept;
+	}
+	for (int i = 0; i < Interface::NUM_FIV; ++i) {
+		const ZEK::Parameter & kept = m_interface->m_fmuInputs[i];
+		if (!edited.m_fmuInputs[i].name.empty() && !kept.name.empty() && leftAsShown(kept, edited.m_fmuInputs[i], shown))
+			result.m_fmuInputs[i] = kept;
+	}
+	return result;
+}
+
+
+std::vector<KorInterfaceEditDialog::ShownNumber> KorInterfaceEditDialog::shownNumbers() const {
+	std::vector<ShownNumber> numbers;
+	const auto add = [&numbers](const QWidget * input, const QString & text) {
+		ShownNumber n;
+		n.input = input;
+		bool ok = false;
+		const double number = KorGuiUtils::toDouble(text, &ok);
+		n.typed = ok && KorInterfaceEditWidgetBase::judgedByField(input);
+		n.number = number;
+		numbers.push_back(n);
+	};
+	for (const Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>())
+		add(edit, edit->text());
+	for (const Panelo::ValueInputComboBox * box : findChildren<Panelo::ValueInputComboBox *>())
+		add(box, box->currentText());
+	return numbers;
+}
+
+
+bool KorInterfaceEditDialog::leftAsShown(const ZEK::Parameter & stored, const ZEK::Parameter & edited,
+	const std::vector<ShownNumber> & shown)
+{
+	if (stored.name != edited.name)
+		return false;
+	double value = 0;
+	try {
+		value = stored.get_value(edited.IO_unit);
+	}
+	catch (ZEK::Exception &) {
+		return false;	// shown as a default or in the stored unit: the form's value
+	}
+	if (edited.value == stored.value)
+		return true;
+	// a number a field holds, as the page stores it (in the edited unit)
+	const auto stores = [&edited](double number) {
+		ZEK::Parameter p;
+		p.set(edited.name, number, edited.IO_unit);
+		return p.value == edited.value;
+	};
+	// a field typed into holds the number: left as shown only when the user typed what that
+	// field shows for the stored value (as on the record's own model); never when the number
+	// is the text of the stored value in another field's format
+	bool typed = false;
+	for (const ShownNumber & n : shown) {
+		if (!n.typed || !stores(n.number))
+			continue;
+		typed = true;
+		if (stores(KorInterfaceEditWidgetBase::heldAfterShowing(n.input, value)))
+			return true;
+	}
+	if (typed)
+		return false;
+	for (const ShownNumber & n : shown)
+		if (stores(KorInterfaceEditWidgetBase::heldAfterShowing(n.input, value)))
+			return true;
+	return false;
+}
+
+
+bool KorInterfaceEditDialog::sameModel(const KORVINA::Interface & a, const KORVINA::Interface & b) {
+	return a.m_type == b.m_type && a.m_climateTypeIndoor == b.m_climateTypeIndoor
+		&& a.m_climateTypeOutdoor == b.m_climateTypeOutdoor && a.m_climateTypeGround == b.m_climateTypeGround
+		&& a.m_indoorWTAType == b.m_indoorWTAType;
 }
 
 
@@ -189,24 +281,6 @@ std::string KorInterfaceEditDialog::xmlText(const KORVINA::Interface & i) {
 KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Interface & stored,
 	const KORVINA::Interface & shown, const KORVINA::Interface & edited)
 {
-	// another type or model: the form's record as it is (the set-up generates what the model needs)
-	if (edited.m_type != shown.m_type || edited.m_climateTypeIndoor != shown.m_climateTypeIndoor
-		|| edited.m_climateTypeOutdoor != shown.m_climateTypeOutdoor || edited.m_climateTypeGround != shown.m_climateTypeGround
-		|| edited.m_indoorWTAType != shown.m_indoorWTAType)
-	{
-		// angles the form holds as it showed them stay as stored (the angle boxes show fewer digits)
-		KORVINA::Interface result = edited;
-		for (Interface::para_t p : { Interface::IP_Orientation, Interface::IP_Inclination }) {
-			const ZEK::Parameter & a = shown.m_para[p];
-			const ZEK::Parameter & b = edited.m_para[p];
-			if (!b.name.empty() && !stored.m_para[p].name.empty() && a.name == b.name
-				&& a.IO_unit.id() == b.IO_unit.id() && a.value == b.value)
-			{
-				result.m_para[p] = stored.m_para[p];
-			}
-		}
-		return result;
-	}
 	// the stored record with what the user changed: a parameter or flag that the form holds as it
 	// showed it stays as stored (also when the form does not show it at all)
 	KORVINA::Interface result = stored;
@@ -410,8 +484,20 @@ void KorInterfaceEditDialog::storeInterface(KORVINA::Interface & iface) {
 	iface.m_climateTypeOutdoor = Interface::NUM_CTO;
 	iface.m_climateTypeGround = Interface::NUM_CTG;
 
+	// a field left as it shows a stored value beyond its range holds the number of its text (its
+	// last valid number may be one of a record shown before)
+	std::vector<std::pair<Panelo::ValidatingLineEdit *, double> > lastValid;
+	for (Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>()) {
+		double value = 0;
+		if (!KorInterfaceEditWidgetBase::judgedByField(edit) && !edit->isValid() && edit->parseValue(value)) {
+			lastValid.emplace_back(edit, edit->m_lastValidValue);
+			edit->m_lastValidValue = value;
+		}
+	}
 	if (KorInterfaceEditWidgetBase * page = pageWidget(type))
 		page->storeInterface(iface);
+	for (const auto & kept : lastValid)
+		kept.first->m_lastValidValue = kept.second;
 
 	if (!m_ui->groupBoxSurfaceProperties->isHidden()) {
 		iface.m_para[Interface::IP_Orientation].set(KORVINA::KeywordList::Keyword("Interface::para_t", Interface::IP_Orientation),
@@ -436,8 +522,8 @@ void KorInterfaceEditDialog::resizeEvent(QResizeEvent * event) {
 void KorInterfaceEditDialog::on_pushButtonConvertToDetailed_clicked() {
 	if (!checkInput())
 		return;
-	Interface source;
-	storeInterface(source);
+	// the record OK would store: values left as shown are the stored ones, not their texts
+	const Interface source = resultRecord();
 	Interface detailed;
 	KorInterfaceDetailedConversion conversion(this);
 	if (!conversion.convert(source, detailed))

@@ -3,13 +3,17 @@
 
 #include <map>
 #include <memory>
-
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
 namespace KORVINA {
 	class Interface;
+}
+
+namespace ZEK {
+	class Parameter;
 }
 
 namespace Ui {
@@ -60,12 +64,30 @@ private:
 	/*! The interface as the project file writes it. */
 	static std::string xmlText(const KORVINA::Interface & i);
 	/*! The stored interface with what the user changed (edited against shown, both stored from the
-		form); a change of type or model gives the form's record. */
+		form, of one type and model). */
 	static KORVINA::Interface keepingUntouched(const KORVINA::Interface & stored, const KORVINA::Interface & shown,
 		const KORVINA::Interface & edited);
 	/*! The interface as OK stores it: a new one as the form holds it; a stored one as it was read
-		when the form holds it as shown, else with what the user changed. */
+		when the form holds it as shown, else with what the user changed (also in another type or
+		model: a field left as it shows the stored value keeps that value). */
 	KORVINA::Interface resultRecord();
+	/*! True for records of one type and model. */
+	static bool sameModel(const KORVINA::Interface & a, const KORVINA::Interface & b);
+	/*! A number input of the form, the number of its text and whether the user typed it. */
+	struct ShownNumber {
+		const QWidget *	input = nullptr;
+		double			number = 0;
+		bool			typed = false;
+	};
+	std::vector<ShownNumber> shownNumbers() const;
+	/*! True when the edited parameter holds what a field of the form holds when it shows the
+		stored parameter and is left as it is, in that field's format (a typed field only when
+		it holds its own text of the stored value). */
+	static bool leftAsShown(const ZEK::Parameter & stored, const ZEK::Parameter & edited,
+		const std::vector<ShownNumber> & shown);
+	/*! Marks the number inputs as showing a stored record's values (stored true) or a new one's,
+		and lets them hold the values their texts show. */
+	void holdShownValues(bool stored);
 	/*! True unless the solver refuses the parameters of the interface OK would store; then names
 		the field (an angle) and the reason. */
 	bool checkResultRecord();

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVariant>
 
@@ -19,6 +20,7 @@
 #include <GRAFO/LineSeriesContentModel.h>
 #include <GRAFO/PlotZoomer.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValueInputComboBox.h>
 
@@ -30,10 +32,9 @@ namespace {
 const char * const KEPT_AS_STORED = "korKeptAsStored";
 /*! The property of a number input whose typing is watched. */
 const char * const WATCHED = "korTypingWatched";
-
-void markTyped(QObject * input) {
-	input->setProperty(KEPT_AS_STORED, false);
-}
+/*! The properties of a value box that showNumber() set: the number in full and its text. */
+const char * const SHOWN_NUMBER = "korShownNumber";
+const char * const SHOWN_TEXT = "korShownText";
 
 } // namespace
 
@@ -74,6 +75,69 @@ void KorInterfaceEditWidgetBase::markShownAsStored(QWidget & root, bool stored) 
 
 bool KorInterfaceEditWidgetBase::judgedByField(const QWidget * input) {
 	return input == nullptr || !input->property(KEPT_AS_STORED).toBool();
+}
+
+
+void KorInterfaceEditWidgetBase::markTyped(QWidget * input) {
+	input->setProperty(KEPT_AS_STORED, false);
+}
+
+
+void KorInterfaceEditWidgetBase::markDerived(QWidget * derived, std::initializer_list<const QWidget *> sources) {
+	for (const QWidget * source : sources)
+		if (judgedByField(source))
+			markTyped(derived);
+}
+
+
+double KorInterfaceEditWidgetBase::heldAfterShowing(const QWidget * input, double value) {
+	const QLocale locale = Panelo::numberLocale();
+	QString text;
+	if (const Panelo::ValidatingLineEdit * edit = qobject_cast<const Panelo::ValidatingLineEdit *>(input))
+		text = shownText(*edit, value);
+	else if (qobject_cast<const Panelo::ValueInputComboBox *>(input) != nullptr)
+		text = locale.toString(value, 'g', 6);	// as setFromParameter() shows it
+	else
+		return std::numeric_limits<double>::quiet_NaN();
+	bool ok = false;
+	const double held = Panelo::localeToDouble(locale, text, ok);
+	return ok ? held : std::numeric_limits<double>::quiet_NaN();
+}
+
+
+QString KorInterfaceEditWidgetBase::shownText(const Panelo::ValidatingLineEdit & edit, double value) {
+	const QLocale locale = Panelo::numberLocale();
+	if (edit.m_format != 'a')
+		return locale.toString(value, edit.m_format, edit.m_precision);
+	// the field's own text (15 digits) unless it reads back as no number
+	const int digits = KorExactValueText::digits(value, KorExactValueText::anyNumber());
+	return digits > 15 ? KorExactValueText::text(value, digits) : locale.toString(value, 'g', 15);
+}
+
+
+void KorInterfaceEditWidgetBase::keepTypedText(QComboBox * box) {
+	box->setCompleter(nullptr);
+	box->setInsertPolicy(QComboBox::NoInsert);
+}
+
+
+void KorInterfaceEditWidgetBase::showNumber(Panelo::ValueInputComboBox * box, double value) {
+	box->setValue(value);
+	box->setProperty(SHOWN_NUMBER, value);
+	box->setProperty(SHOWN_TEXT, box->currentText());
+}
+
+
+void KorInterfaceEditWidgetBase::forgetNumber(Panelo::ValueInputComboBox * box) {
+	box->setProperty(SHOWN_TEXT, QVariant());
+}
+
+
+double KorInterfaceEditWidgetBase::heldNumber(const Panelo::ValueInputComboBox * box) {
+	const QVariant text = box->property(SHOWN_TEXT);
+	if (text.isValid() && text.toString() == box->currentText())
+		return box->property(SHOWN_NUMBER).toDouble();
+	return box->value();
 }
 
 
@@ -139,12 +203,21 @@ bool KorInterfaceEditWidgetBase::checkBox(Panelo::ValueInputComboBox * combo, do
 
 void KorInterfaceEditWidgetBase::showValue(Panelo::ValidatingLineEdit * edit, double value) {
 	edit->setValue(value);
-	if (edit->m_format != 'a')
-		return;
-	// the field's own text (15 digits) unless it reads back as no number
-	const int digits = KorExactValueText::digits(value, KorExactValueText::anyNumber());
-	if (digits > 15)
-		edit->setText(KorExactValueText::text(value, digits));
+	const QString text = shownText(*edit, value);
+	if (text != edit->text())
+		edit->setText(text);
+}
+
+
+void KorInterfaceEditWidgetBase::showIndoorCoefficients(const KORVINA::Interface * iface,
+	Panelo::ValidatingLineEdit * heat, Panelo::ValidatingLineEdit * vapor)
+{
+	const double defaultHeatTransfer = 8;		// W/m2K
+	const double defaultVaporTransfer = 2.5e-8;	// s/m
+	const ZEK::Parameter * alpha = iface != nullptr ? &iface->m_para[KORVINA::Interface::IP_CustomIndoorHeatTransferCoefficient] : nullptr;
+	const ZEK::Parameter * beta = iface != nullptr ? &iface->m_para[KORVINA::Interface::IP_CustomIndoorVaporTransferCoefficient] : nullptr;
+	showValue(heat, alpha == nullptr || alpha->name.empty() ? defaultHeatTransfer : alpha->get_value(ZEK::Unit("W/m2K")));
+	showValue(vapor, beta == nullptr || beta->name.empty() ? defaultVaporTransfer : beta->get_value(ZEK::Unit("s/m")));
 }
 
 

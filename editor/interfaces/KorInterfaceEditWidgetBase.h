@@ -1,10 +1,12 @@
 #ifndef KorInterfaceEditWidgetBaseH
 #define KorInterfaceEditWidgetBaseH
 
+#include <initializer_list>
 #include <vector>
 
 #include <QWidget>
 
+class QComboBox;
 class QLineEdit;
 
 namespace KORVINA {
@@ -58,8 +60,32 @@ public slots:
 		into. An input left as it showed a stored value is judged as stored, by the solver's
 		check of the record (its field may well refuse a value the solver takes). */
 	static bool judgedByField(const QWidget * input);
+	/*! Marks the input as typed into: a value the program derives from typed inputs, or one set
+		on the user's request, is judged by its field as the user's own. */
+	static void markTyped(QWidget * input);
+	/*! Marks the derived input as typed into when one of the inputs it is derived from is. */
+	static void markDerived(QWidget * derived, std::initializer_list<const QWidget *> sources);
+	/*! The number a number input (line edit or value box) holds when it is left as it shows value
+		in its own format (see showValue(); a value box in 6 digits); NaN for a text that reads
+		back as no number. */
+	static double heldAfterShowing(const QWidget * input, double value);
+
+	/*! Shows the number in the edit as its setValue() does, in more digits (up to 17) when the
+		usual text would read back as no number (the largest number rounds up past the limit). */
+	static void showValue(Panelo::ValidatingLineEdit * edit, double value);
+
+	/*! Lets the editable box keep what the user types: no completion into an entry's text (a
+		typed "1" stays 1, not "1.0 - horizontal surface/roof"), and no typed text added as an entry. */
+	static void keepTypedText(QComboBox * box);
 
 protected:
+	/*! Shows the number in the box (6 digits) and keeps it in full while the box shows that text. */
+	static void showNumber(Panelo::ValueInputComboBox * box, double value);
+	/*! Forgets the number showNumber() kept. */
+	static void forgetNumber(Panelo::ValueInputComboBox * box);
+	/*! The number showNumber() kept while the box shows its text; otherwise the number of the text. */
+	static double heldNumber(const Panelo::ValueInputComboBox * box);
+
 	/*! Tests the edits in the given order: the first that is enabled and not valid gets the focus
 		and its text selected, a critical box "Input error" says "A valid numeric value is
 		required.", and the result is false. Read-only and hidden edits take part while enabled;
@@ -88,9 +114,12 @@ protected:
 	static bool checkBox(Panelo::ValueInputComboBox * combo, double minVal, double maxVal, bool minInclusive,
 		bool maxInclusive, const QString & message);
 
-	/*! Shows the number in the edit as its setValue() does, in more digits (up to 17) when the
-		usual text would read back as no number (the largest number rounds up past the limit). */
-	static void showValue(Panelo::ValidatingLineEdit * edit, double value);
+	/*! Shows the indoor heat and vapour transfer coefficients of the interface in the edits, the
+		defaults (8 W/m2K, 2.5e-8 s/m) where it holds none or for no interface. */
+	static void showIndoorCoefficients(const KORVINA::Interface * iface, Panelo::ValidatingLineEdit * heat,
+		Panelo::ValidatingLineEdit * vapor);
+	/*! The text showValue() gives the edit for the number. */
+	static QString shownText(const Panelo::ValidatingLineEdit & edit, double value);
 
 	/*! Sets the interface parameter para (an Interface::para_t), named by its keyword, to the
 		value given in the named unit. */

@@ -222,6 +222,7 @@ void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromRelative
 	const double relHum = m_ui->lineEditRelativeHumidity->m_lastValidValue;
 	showValue(m_ui->lineEditRelativeHumidity, relHum);
 	showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
+	markDerived(m_ui->lineEditGroundCapillaryPressure, { m_ui->lineEditRelativeHumidity });
 	m_updating = false;
 }
 

@@ -150,6 +150,7 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::onRelativeHumidityEdited() {
 		const double relHum = m_ui->lineEditGroundRH->m_lastValidValue;
 		showValue(m_ui->lineEditGroundRH, relHum);
 		showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
+		markDerived(m_ui->lineEditGroundCapillaryPressure, { m_ui->lineEditGroundRH });
 		m_updating = false;
 	}
 	updateTemperaturePreview();

@@ -288,6 +288,7 @@ void KorInterfaceEditWidgetGroundWTA2025::onGroundRelativeHumidityEdited() {
 		const double relHum = m_ui->lineEditGroundRH->m_lastValidValue;
 		showValue(m_ui->lineEditGroundRH, relHum);
 		showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
+		markDerived(m_ui->lineEditGroundCapillaryPressure, { m_ui->lineEditGroundRH });
 		m_updating = false;
 	}
 	updateTemperaturePreview();

@@ -32,9 +32,6 @@ double vaporPressure(double T, double phi) {
 
 namespace {
 
-const double DEFAULT_HEAT_TRANSFER = 8;
-const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
-
 /*! Fixed y axis range. */
 void setYRange(GRAFO::LineSeriesContentModel * model, double minimum, double maximum) {
 	model->setAxisData(false, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisAutoscale);
@@ -103,8 +100,7 @@ KorInterfaceEditWidgetIndoorASHRAE160Simplified::KorInterfaceEditWidgetIndoorASH
 	const bool blocked = m_ui->checkBoxUseCooling->blockSignals(true);
 	m_ui->checkBoxUseCooling->setChecked(true);
 	m_ui->checkBoxUseCooling->blockSignals(blocked);
-	showValue(m_ui->lineEditHeatConductionCoefficient, DEFAULT_HEAT_TRANSFER);
-	showValue(m_ui->lineEditVaporDiffusionCoefficient, DEFAULT_VAPOR_TRANSFER);
+	showIndoorCoefficients(nullptr, m_ui->lineEditHeatConductionCoefficient, m_ui->lineEditVaporDiffusionCoefficient);
 	updateASHRAE160View();
 }
 
@@ -126,12 +122,7 @@ void KorInterfaceEditWidgetIndoorASHRAE160Simplified::populateUi(const KORVINA::
 	m_ui->checkBoxUseCooling->setChecked(iface.m_flag[Interface::IF_UseIndoorCooling].name.empty()
 		|| iface.m_flag[Interface::IF_UseIndoorCooling].state);
 	m_ui->checkBoxUseCooling->blockSignals(blocked);
-	const ZEK::Parameter & alpha = iface.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	showValue(m_ui->lineEditHeatConductionCoefficient, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
-		: alpha.get_value(ZEK::Unit("W/m2K")));
-	const ZEK::Parameter & beta = iface.m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	showValue(m_ui->lineEditVaporDiffusionCoefficient, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
-		: beta.get_value(ZEK::Unit("s/m")));
+	showIndoorCoefficients(&iface, m_ui->lineEditHeatConductionCoefficient, m_ui->lineEditVaporDiffusionCoefficient);
 	updateASHRAE160View();
 }
 
@@ -140,8 +131,7 @@ void KorInterfaceEditWidgetIndoorASHRAE160Simplified::resetDefaults() {
 	const bool blocked = m_ui->checkBoxUseCooling->blockSignals(true);
 	m_ui->checkBoxUseCooling->setChecked(true);
 	m_ui->checkBoxUseCooling->blockSignals(blocked);
-	showValue(m_ui->lineEditHeatConductionCoefficient, DEFAULT_HEAT_TRANSFER);
-	showValue(m_ui->lineEditVaporDiffusionCoefficient, DEFAULT_VAPOR_TRANSFER);
+	showIndoorCoefficients(nullptr, m_ui->lineEditHeatConductionCoefficient, m_ui->lineEditVaporDiffusionCoefficient);
 	updateASHRAE160View();
 }
 

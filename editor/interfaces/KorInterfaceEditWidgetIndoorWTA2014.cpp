@@ -27,13 +27,6 @@ using GRAFO::AbstractChartModel;
 using GRAFO::AbstractCartesianChartModel;
 using GRAFO::AbstractLineSeriesModel;
 
-namespace {
-
-const double DEFAULT_HEAT_TRANSFER = 8;
-const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
-
-} // namespace
-
 
 KorInterfaceEditWidgetIndoorWTA2014::KorInterfaceEditWidgetIndoorWTA2014(QWidget * parent) :
 	KorInterfaceEditWidgetBase(parent),
@@ -99,6 +92,9 @@ void KorInterfaceEditWidgetIndoorWTA2014::populateUi(const KORVINA::Interface & 
 	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(c);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
+		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
+			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(c);
 }
 
@@ -107,6 +103,9 @@ void KorInterfaceEditWidgetIndoorWTA2014::resetDefaults() {
 	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(Interface::IWTA_IndoorWTANormalp5Load);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
+		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
+			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(Interface::IWTA_IndoorWTANormalp5Load);
 }
 
@@ -143,13 +142,6 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 	m_ui->labelWTAModelTypeDescription->setText(KorInterfaceData::indoorWTATypeDescription(Interface::CTI_IndoorWTA, index));
 	if (m_interface == nullptr)
 		return;
-
-	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
-		: alpha.get_value(ZEK::Unit("W/m2K")));
-	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
-		: beta.get_value(ZEK::Unit("s/m")));
 
 	const bool userData = index == Interface::IWTA_IndoorWTAUserData;
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow,

@@ -22,8 +22,6 @@ using GRAFO::AbstractCartesianChartModel;
 
 namespace {
 
-const double DEFAULT_HEAT_TRANSFER = 8;
-const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
 /*! The classes this model offers (the user-defined class has no entry). */
 const int NUM_CLASSES = Interface::IWTA_IndoorWTAUserData;
 
@@ -111,6 +109,9 @@ void KorInterfaceEditWidgetIndoorWTA2025::populateUi(const KORVINA::Interface & 
 	blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(c);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
+		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
+			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(c);
 }
 
@@ -122,6 +123,9 @@ void KorInterfaceEditWidgetIndoorWTA2025::resetDefaults() {
 	blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(Interface::IWTA_IndoorWTANormalp5Load);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
+		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
+			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(Interface::IWTA_IndoorWTANormalp5Load);
 }
 
@@ -152,13 +156,6 @@ void KorInterfaceEditWidgetIndoorWTA2025::on_comboBoxWTAModelType_currentIndexCh
 	m_ui->labelWTAModelTypeDescription->setText(KorInterfaceData::indoorWTATypeDescription(Interface::CTI_IndoorWTA2025, index));
 	if (m_interface == nullptr)
 		return;
-
-	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
-	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
-		: alpha.get_value(ZEK::Unit("W/m2K")));
-	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
-	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
-		: beta.get_value(ZEK::Unit("s/m")));
 
 	// the upper load belongs to cold, the lower to warm outdoor temperatures
 	const KORVINA::InterfaceDataIndoorWTA2025 loads(index);

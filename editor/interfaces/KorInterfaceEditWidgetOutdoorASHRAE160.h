@@ -2,6 +2,7 @@
 #define KorInterfaceEditWidgetOutdoorASHRAE160H
 
 #include "KorInterfaceEditWidgetBase.h"
+#include "KorOutdoorHeatTransfer.h"
 
 namespace Ui {
 	class KorInterfaceEditWidgetOutdoorASHRAE160;
@@ -40,10 +41,10 @@ private:
 	/*! Effective coefficient from h_c, h_r and the long-wave box; enabled state of the heat
 		conduction inputs. */
 	void updateHeatTransferControls();
-	/*! Shows the stored heat transfer coefficients (h_c, h_r). */
-	void populateHeatTransfer(const KORVINA::Interface & iface);
 
 	Ui::KorInterfaceEditWidgetOutdoorASHRAE160 *	m_ui;
+	/*! h_c, h_r and the effective coefficient. */
+	KorOutdoorHeatTransfer					m_heatTransfer;
 	/*! The interface last given to populateUi() (not owned). */
 	const KORVINA::Interface *					m_interface = nullptr;
 };

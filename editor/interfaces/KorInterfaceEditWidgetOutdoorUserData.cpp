@@ -20,8 +20,6 @@ using KORVINA::Interface;
 
 namespace {
 
-/*! Radiant share of a stored total coefficient when the radiant coefficient is not stored, in W/m2K. */
-const double DEFAULT_RADIANT_COEFFICIENT = 5;
 /*! Lewis relation: vapour transfer coefficient per convective heat transfer coefficient, in s/m per W/m2K. */
 const double LEWIS_FACTOR = 6.1e-9;
 
@@ -34,9 +32,11 @@ std::string paraName(Interface::para_t p) {
 
 KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWidget * parent) :
 	KorInterfaceEditWidgetBase(parent),
-	m_ui(new Ui::KorInterfaceEditWidgetOutdoorUserData)
+	m_ui(new Ui::KorInterfaceEditWidgetOutdoorUserData),
+	m_heatTransfer(nullptr, nullptr, nullptr)
 {
 	m_ui->setupUi(this);
+	m_heatTransfer = KorOutdoorHeatTransfer(m_ui->comboBoxOutdoorHc, m_ui->lineEditOutdoorHr, m_ui->lineEditOutdoorAlpha);
 	m_ui->lineEditOutdoorHr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	m_ui->lineEditOutdoorAlpha->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	// a negative radiant coefficient would reach the solver
@@ -49,6 +49,8 @@ KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWi
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "1.0 - horizontal surface/roof"), 1 }
 	};
 	KorPresetList::append(m_ui->comboBoxOutdoorShelteringCoefficient, "KorInterfaceEditWidgetOutdoorUserData", shelteringPresets);
+	for (Panelo::ValueInputComboBox * box : findChildren<Panelo::ValueInputComboBox *>())
+		keepTypedText(box);
 }
 
 
@@ -99,7 +101,8 @@ void KorInterfaceEditWidgetOutdoorUserData::populateUi(const KORVINA::Interface 
 	}
 
 	try {
-		populateHeatTransfer(iface);
+		m_heatTransfer.populate(iface, m_ui->checkBoxOutdoorLongWaveRadiation->isChecked());
+		forgetNumber(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient);
 		m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setFromParameter(
 			iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient], "s/m", 7.5e-8);
 		m_ui->comboBoxOutdoorSdValue->setFromParameter(iface.m_para[Interface::IP_OutdoorSdValue], "m", 0);
@@ -125,37 +128,6 @@ void KorInterfaceEditWidgetOutdoorUserData::populateUi(const KORVINA::Interface 
 }
 
 
-void KorInterfaceEditWidgetOutdoorUserData::populateHeatTransfer(const KORVINA::Interface & iface) {
-	double hc = -1;
-	double hr = -1;
-	const ZEK::Parameter & convective = iface.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient];
-	if (!convective.name.empty()) {
-		m_ui->comboBoxOutdoorHc->setFromParameter(convective, "W/m2K", 12);
-		hc = convective.value;
-	}
-	const ZEK::Parameter & radiant = iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient];
-	if (!radiant.name.empty()) {
-		showValue(m_ui->lineEditOutdoorHr, radiant.value);
-		hr = radiant.value;
-	}
-	if (hc < 0 || hr < 0) {
-		// only the total is known: split it so that the effective coefficient shows the stored total
-		const ZEK::Parameter & total = iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient];
-		double a = 12;
-		hr = DEFAULT_RADIANT_COEFFICIENT;
-		if (!total.name.empty()) {
-			a = total.value;
-			if (!m_ui->checkBoxOutdoorLongWaveRadiation->isChecked()) {
-				hr = std::min(DEFAULT_RADIANT_COEFFICIENT, std::max(a, 0.0));
-				a = std::max(a - hr, 0.0);
-			}
-		}
-		m_ui->comboBoxOutdoorHc->setValue(a);
-		showValue(m_ui->lineEditOutdoorHr, hr);
-	}
-}
-
-
 void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & iface) {
 	iface.m_type = Interface::IT_EngineeringOutdoor;
 	iface.m_otherSideType = Interface::OST_SideOutdoor;
@@ -168,7 +140,7 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 	if (m_ui->comboBoxOutdoorHc->isEnabled()) {
 		setFlag(iface, Interface::IF_UseHeatCond, true);
 		iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient].set(paraName(Interface::IP_OutdoorHeatTransferCoefficient),
-			m_ui->lineEditOutdoorAlpha->m_lastValidValue, ZEK::Unit("W/m2K"));
+			m_heatTransfer.effective(), ZEK::Unit("W/m2K"));
 		iface.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient].set(
 			paraName(Interface::IP_OutdoorConvectiveHeatTransferCoefficient), m_ui->comboBoxOutdoorHc->value(), ZEK::Unit("W/m2K"));
 		if (m_ui->lineEditOutdoorHr->isValid())
@@ -178,7 +150,7 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 	if (m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->isEnabled()) {
 		setFlag(iface, Interface::IF_UseVapDiff, true);
 		iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient].set(paraName(Interface::IP_OutdoorVaporTransferCoefficient),
-			m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->value(), ZEK::Unit("s/m"));
+			heldNumber(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient), ZEK::Unit("s/m"));
 		iface.m_para[Interface::IP_OutdoorSdValue].set(paraName(Interface::IP_OutdoorSdValue),
 			m_ui->comboBoxOutdoorSdValue->value(), ZEK::Unit("m"));
 	}
@@ -224,19 +196,14 @@ bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
 void KorInterfaceEditWidgetOutdoorUserData::updateHeatTransferControls() {
 	const bool heat = m_ui->checkBoxOutdoorHeatConduction->isChecked();
 	const bool longWave = m_ui->checkBoxOutdoorLongWaveRadiation->isChecked();
-	// with long-wave exchange modelled on its own, the radiant part is not counted
-	double alpha = m_ui->comboBoxOutdoorHc->value();
-	if (!longWave) {
-		m_ui->lineEditOutdoorHr->isValid();
-		alpha += m_ui->lineEditOutdoorHr->m_lastValidValue;
-	}
 	m_ui->labelOutdoorHc->setEnabled(heat);
 	m_ui->comboBoxOutdoorHc->setEnabled(heat);
 	m_ui->labelOutdoorHr->setEnabled(heat && !longWave);
 	m_ui->lineEditOutdoorHr->setEnabled(heat && !longWave);
 	m_ui->labelOutdoorAlpha->setEnabled(heat);
 	m_ui->lineEditOutdoorAlpha->setEnabled(heat);
-	showValue(m_ui->lineEditOutdoorAlpha, alpha);
+	// with long-wave exchange modelled on its own, the radiant part is not counted
+	m_heatTransfer.update(longWave);
 }
 
 
@@ -276,7 +243,9 @@ void KorInterfaceEditWidgetOutdoorUserData::on_checkBoxOutdoorWindDrivenRain_tog
 
 
 void KorInterfaceEditWidgetOutdoorUserData::on_pushButtonApplyLewis_clicked() {
-	m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setValue(m_ui->comboBoxOutdoorHc->value() * LEWIS_FACTOR);
+	// the product of the number h_c holds, kept in full while the box shows it
+	showNumber(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient, m_heatTransfer.convective() * LEWIS_FACTOR);
+	markTyped(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient);	// the user's choice
 }
 
 

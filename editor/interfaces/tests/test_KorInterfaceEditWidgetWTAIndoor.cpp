@@ -107,23 +107,28 @@ TEST_F(WTAIndoorTest, WTA2014ClassesShowTheirLimitsReadOnly) {
 }
 
 
-TEST_F(WTAIndoorTest, WTA2014ClassChangeRefillsCoefficientsFromTheInterface) {
+TEST_F(WTAIndoorTest, WTA2014ClassChangeLeavesTheCoefficients) {
+	// the coefficients do not belong to the load class: a typed one stays, an untouched one shows
+	// the interface's (or the default)
 	KorInterfaceEditWidgetIndoorWTA2014 w;
 	Interface unset = newInterface(Interface::IT_EngineeringIndoor);
 	w.populateUi(unset);
+	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 8);
+	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), 2.5e-8);
 	enterText(edit(w, "lineEditIndoorHeatConductionCoefficientWTA"), "12");
 	enterText(edit(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), "3e-8");
 	classes(w)->setCurrentIndex(1);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 8);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), 2.5e-8);
+	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 12);
+	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), 3e-8);
 
 	Interface stored = newInterface(Interface::IT_EngineeringIndoor);
 	setPara(stored, Interface::IP_CustomIndoorHeatTransferCoefficient, 6, "W/m2K");
 	setPara(stored, Interface::IP_CustomIndoorVaporTransferCoefficient, 1e-8, "s/m");
 	w.populateUi(stored);
+	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 6);
 	enterText(edit(w, "lineEditIndoorHeatConductionCoefficientWTA"), "12");
 	classes(w)->setCurrentIndex(3);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 6);
+	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 12);
 	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), 1e-8);
 }
 

@@ -1,0 +1,479 @@
+// What the interface dialog keeps through the roads that change a record besides typing: another
+// climate or load model, the conversion to a detailed interface, a field the program derives from
+// a typed one, and the angle boxes' lists.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+#include <Panelo/ValueInputComboBox.h>
+#include <KorvinaTest/RecordXml.h>
+
+#include "test_KorInterfaceEditWidgetBaseFixture.h"
+#include "KorInterfaceEditDialog.h"
+
+using KORVINA::Interface;
+using namespace InterfaceTest;
+
+namespace {
+
+std::string xmlOf(const Interface & iface) {
+	return KorvinaTest::recordXml(iface, "Interfaces");
+}
+
+/*! Types the text into the edit and leaves it, as the user does. */
+void typeInto(QLineEdit * edit, const QString & text) {
+	edit->setText(text);
+	edit->setModified(true);
+	emit edit->textEdited(text);
+	emit edit->editingFinished();
+}
+
+/*! Picks the entry of the box holding data as the user does. */
+void pick(QComboBox * box, int data) {
+	const int index = box->findData(data);
+	ASSERT_GE(index, 0) << data;
+	box->setCurrentIndex(index);
+	emit box->activated(index);
+}
+
+/*! Picks the entry at the index as the user does. */
+void pickIndex(QComboBox * box, int index) {
+	box->setCurrentIndex(index);
+	emit box->activated(index);
+}
+
+class InterfaceModelChoiceTest : public InterfaceEditorFixture {
+protected:
+	~InterfaceModelChoiceTest() override { Panelo::Dialogs::restoreDefaults(); }
+
+	/*! Runs the dialog on iface (index -1 with copy for a duplicate) with the user's actions
+		before OK; true when it was accepted. */
+	bool run(KorInterfaceEditDialog & d, Interface & iface, int index, const std::function<void()> & actions,
+		bool copy = false)
+	{
+		Panelo::Dialogs::hooks().exec = [&](QDialog & dialog) {
+			dialog.setResult(QDialog::Rejected);
+			if (actions)
+				actions();
+			if (dialog.result() != QDialog::Accepted)
+				dialog.accept();
+			return dialog.result();
+		};
+		return d.edit(iface, index, copy);
+	}
+
+	/*! The record the dialog makes for a new interface of that model, as the project holds it. */
+	Interface storedRecord(const Interface & model) {
+		project().m_conditions.m_interfaces.clear();
+		KorInterfaceEditDialog d;
+		Interface stored = model;
+		EXPECT_TRUE(run(d, stored, -1, nullptr));
+		project().m_conditions.m_interfaces = { stored };
+		return stored;
+	}
+};
+
+Interface model(Interface::type_t type, int climateModel, int wtaModel = -1) {
+	Interface i = newInterface(type);
+	if (type == Interface::IT_EngineeringIndoor)
+		i.m_climateTypeIndoor = static_cast<Interface::climateTypeIndoor_t>(climateModel);
+	if (type == Interface::IT_EngineeringOutdoor)
+		i.m_climateTypeOutdoor = static_cast<Interface::climateTypeOutdoor_t>(climateModel);
+	if (type == Interface::IT_GroundContact)
+		i.m_climateTypeGround = static_cast<Interface::climateTypeGround_t>(climateModel);
+	if (wtaModel >= 0)
+		i.m_indoorWTAType = static_cast<Interface::indoorWTAType_t>(wtaModel);
+	return i;
+}
+
+} // namespace
+
+
+TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTheValuesLeftAsShown) {
+	// a stored value the new model's page shows (rounded, in its own unit) and the user leaves
+	// stays exactly as stored, on an edit and on a duplicate
+	const struct Case {
+		const char *		label;
+		Interface			model;
+		Interface::para_t	para;
+		double				value;
+		const char *		unit;
+		std::function<void(KorInterfaceEditDialog &)> choose;
+	} cases[] = {
+		{ "WTA 2014 load model", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K",
+		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
+			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTANormalp5Load); } },
+		{ "WTA 2025 load model", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorVaporTransferCoefficient, 3.0000000000000004e-08, "s/m",
+		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2025"),
+			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAHighLoad); } },
+		{ "ground critical to WTA 2025, Pa", model(Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_Critical),
+		  Interface::IP_GroundCapillaryPressure, -12345.678901234567, "Pa",
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxGroundPresets"), Interface::CTG_GroundWTA_6_2_2025); } },
+		{ "ground critical to WTA 2025, kPa", model(Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_Critical),
+		  Interface::IP_GroundCapillaryPressure, -41.043123456789012, "kPa",
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxGroundPresets"), Interface::CTG_GroundWTA_6_2_2025); } },
+		{ "outdoor user data to ASHRAE 160", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData),
+		  Interface::IP_OutdoorAdsorptionCoefficient, 0.6543219, "-",
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), Interface::CTO_OutdoorASHRAE160); } },
+		{ "outdoor ASHRAE 160 to user data", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorASHRAE160),
+		  Interface::IP_OutdoorVaporTransferCoefficient, 7.3456789e-8, "s/m",
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), Interface::CTO_OutdoorUserData); } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		Interface stored = storedRecord(c.model);
+		ASSERT_FALSE(stored.m_para[c.para].name.empty());
+		setPara(stored, c.para, c.value, c.unit);
+		project().m_conditions.m_interfaces = { stored };
+		for (const bool duplicate : { false, true }) {
+			SCOPED_TRACE(duplicate ? "duplicate" : "edit");
+			m_criticals.clear();
+			KorInterfaceEditDialog d;
+			Interface result = stored;
+			if (duplicate)
+				result.m_name = "Surface 2";
+			EXPECT_TRUE(run(d, result, duplicate ? -1 : 0, [&] { c.choose(d); }, duplicate));
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_FALSE(result.m_climateTypeIndoor == stored.m_climateTypeIndoor && result.m_indoorWTAType == stored.m_indoorWTAType
+				&& result.m_climateTypeOutdoor == stored.m_climateTypeOutdoor && result.m_climateTypeGround == stored.m_climateTypeGround);
+			const ZEK::Parameter & kept = result.m_para[c.para];
+			EXPECT_EQ(kept.IO_unit.name(), c.unit);
+			EXPECT_EQ(kept.value, stored.m_para[c.para].value) << kept.get_value(ZEK::Unit(c.unit));
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, LoadModelLeavesTypedCoefficients) {
+	const struct { const char * page; int other; } pages[] = {
+		{ "widgetInterfaceWTA2014", Interface::IWTA_IndoorWTAHighLoad },
+		{ "widgetInterfaceWTA2025", Interface::IWTA_IndoorWTAHighLoad } };
+	for (const auto & p : pages) {
+		SCOPED_TRACE(p.page);
+		const Interface stored = storedRecord(model(Interface::IT_EngineeringIndoor,
+			p.page == std::string("widgetInterfaceWTA2014") ? Interface::CTI_IndoorWTA : Interface::CTI_IndoorWTA2025,
+			Interface::IWTA_IndoorWTANormalLoad));
+		KorInterfaceEditDialog d;
+		const QWidget * page = child<QWidget>(d, p.page);
+		Interface result = stored;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			typeInto(child<QLineEdit>(*page, "lineEditIndoorHeatConductionCoefficientWTA"), "3");
+			pickIndex(child<QComboBox>(*page, "comboBoxWTAModelType"), p.other);
+		}));
+		EXPECT_EQ(result.m_indoorWTAType, p.other);
+		EXPECT_EQ(paraValue(result, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 3);
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, DerivedCapillaryPressureIsJudgedAsTheTypedHumidity) {
+	// a typed ground humidity whose capillary pressure lies beyond that field: one box on an edit
+	// as on a new record, the stored record stays; a humidity inside gives its pressure
+	const struct { const char * label; int ground; const char * page; const char * rh; bool liquid; } cases[] = {
+		{ "WTA 2025", Interface::CTG_GroundWTA_6_2_2025, "widgetGroundWTA2025", "lineEditGroundRH", true },
+		{ "critical", Interface::CTG_GroundDIN4108_3_Critical, "widgetGroundDIN4108Critical", "lineEditGroundRH", true },
+		{ "constant, liquid transport", Interface::CTG_GroundDIN4108_B2_G1M, "widgetGroundConst", "lineEditRelativeHumidity", true },
+		{ "constant, no liquid transport", Interface::CTG_GroundDIN4108_B2_G1M, "widgetGroundConst", "lineEditRelativeHumidity", false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		Interface m = model(Interface::IT_GroundContact, c.ground);
+		setFlag(m, Interface::IF_UseGroundLiquidTransport, c.liquid);
+		const Interface stored = storedRecord(m);
+		ASSERT_FALSE(stored.m_para[Interface::IP_GroundCapillaryPressure].name.empty());
+		for (const int index : { 0, -1 }) {
+			SCOPED_TRACE(index < 0 ? "new" : "edit");
+			m_criticals.clear();
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, c.page);
+			Interface record = stored;
+			if (index < 0)
+				record.m_name = "Surface 2";
+			Interface result = record;
+			EXPECT_FALSE(run(d, result, index, [&] { typeInto(child<QLineEdit>(*page, c.rh), "0.01"); }));
+			EXPECT_EQ(xmlOf(result), xmlOf(record));
+			ASSERT_EQ(m_criticals.size(), 1u);
+			EXPECT_EQ(m_criticals[0].first, "Input error") << m_criticals[0].second.toStdString();
+			EXPECT_TRUE(m_criticals[0].second.contains("-1259870702")) << m_criticals[0].second.toStdString();
+		}
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		const QWidget * page = child<QWidget>(d, c.page);
+		Interface result = stored;
+		EXPECT_TRUE(run(d, result, 0, [&] { typeInto(child<QLineEdit>(*page, c.rh), "90"); }));
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		EXPECT_NEAR(paraValue(result, Interface::IP_GroundCapillaryPressure, "Pa"), -14412130, 1);
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, ConversionConvertsTheStoredValues) {
+	// an indoor temperature beyond its field (the solver takes it) and 7 digits, left as shown, in a
+	// dialog that showed another record before: the generated conditions hold the stored values
+	Interface stored = storedRecord(model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorUserData));
+	stored.m_name = "RoomHot";
+	Interface other = stored;
+	other.m_name = "Other";
+	setPara(other, Interface::IP_CustomIndoorTemperature, 35, "C");
+	setPara(stored, Interface::IP_CustomIndoorTemperature, 150, "C");
+	setPara(stored, Interface::IP_CustomIndoorRelativeHumidity, 50.1234567, "%");
+	project().m_conditions.m_interfaces = { stored, other };
+	KorInterfaceEditDialog d;
+	Interface shownBefore = other;
+	Panelo::Dialogs::hooks().exec = [](QDialog &) { return int(QDialog::Rejected); };
+	EXPECT_FALSE(d.edit(shownBefore, 1));
+	Panelo::Dialogs::hooks().information = [](QWidget *, const QString &, const QString &) {};
+	Panelo::Dialogs::hooks().exec = [](QDialog & dialog) {
+		dialog.setResult(QDialog::Rejected);
+		dialog.findChild<QPushButton *>("pushButtonConvertToDetailed")->click();
+		return dialog.result();
+	};
+	Interface result = stored;
+	EXPECT_TRUE(d.edit(result, 0));
+	EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+	EXPECT_EQ(result.m_type, Interface::IT_Detailed);
+	int found = 0;
+	for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions) {
+		SCOPED_TRACE(cc.m_name);
+		const ZEK::Parameter & value = cc.m_para[KORVINA::ClimateCond::CP_ConstantValue];
+		if (cc.m_name.find("RoomHot:IndoorTemperature") == 0) {
+			++found;
+			EXPECT_EQ(value.get_value(ZEK::Unit("C")), 150);
+		}
+		if (cc.m_name.find("RoomHot:IndoorRelativeHumidity") == 0) {
+			++found;
+			EXPECT_NEAR(value.get_value(ZEK::Unit("%")), 50.1234567, 1e-9);
+		}
+	}
+	EXPECT_EQ(found, 2);
+}
+
+
+TEST_F(InterfaceModelChoiceTest, TypedAngleBecomesNoEntryOfTheList) {
+	// Return in an angle box of the (reused) dialog takes the typed angle and leaves the list as it was
+	const Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorDIN4108));
+	KorInterfaceEditDialog d;
+	for (const char * name : { "comboBoxOrientation", "comboBoxInclination" }) {
+		SCOPED_TRACE(name);
+		QComboBox * box = child<QComboBox>(d, name);
+		const int entries = box->count();
+		Interface result = stored;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			typeInto(box->lineEdit(), "45");
+			emit box->lineEdit()->returnPressed();
+		}));
+		EXPECT_EQ(box->count(), entries);
+		const Interface::para_t para = name == std::string("comboBoxOrientation") ? Interface::IP_Orientation : Interface::IP_Inclination;
+		EXPECT_EQ(paraValue(result, para, "Deg"), 45);
+	}
+	// nor do the value boxes of the pages
+	for (Panelo::ValueInputComboBox * box : d.findChildren<Panelo::ValueInputComboBox *>()) {
+		SCOPED_TRACE(box->objectName().toStdString());
+		const int entries = box->count();
+		box->lineEdit()->setText("0.25");
+		emit box->lineEdit()->returnPressed();
+		EXPECT_EQ(box->count(), entries);
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTypedNumbersAsTyped) {
+	// after another model, a typed number is the user's: typed as the field shows the stored value
+	// it keeps the stored one (as on the record's own model), typed as another field would show it
+	// (6 digits into a 15-digit field) it is stored as typed
+	const struct Case {
+		const char *		label;
+		Interface			model;
+		Interface::para_t	para;
+		double				value;
+		const char *		unit;
+		const char *		page;
+		const char *		field;
+		const char *		typed;
+		double				expected;
+		std::function<void(KorInterfaceEditDialog &)> choose;
+	} cases[] = {
+		{ "WTA 2014 to 2025, 6 digits in a 15-digit field", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2025",
+		  "lineEditIndoorHeatConductionCoefficientWTA", "8.12346", 8.12346,
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxIndoorPresets"), Interface::CTI_IndoorWTA2025); } },
+		{ "WTA 2014 to 2025, the field's own text", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2025",
+		  "lineEditIndoorHeatConductionCoefficientWTA", "8.12345678901235", 8.1234567890123461,
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxIndoorPresets"), Interface::CTI_IndoorWTA2025); } },
+		{ "outdoor user data to ASHRAE 160, the box's own text", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData),
+		  Interface::IP_OutdoorAdsorptionCoefficient, 0.6543219, "-", "widgetOutdoorASHRAE160",
+		  "comboBoxOutdoorSolarAbsorptionCoefficient", "0.654322", 0.6543219,
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), Interface::CTO_OutdoorASHRAE160); } },
+		{ "outdoor user data to ASHRAE 160, another number", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData),
+		  Interface::IP_OutdoorAdsorptionCoefficient, 0.6543219, "-", "widgetOutdoorASHRAE160",
+		  "comboBoxOutdoorSolarAbsorptionCoefficient", "0.65", 0.65,
+		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), Interface::CTO_OutdoorASHRAE160); } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		Interface stored = storedRecord(c.model);
+		setPara(stored, c.para, c.value, c.unit);
+		project().m_conditions.m_interfaces = { stored };
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		const QWidget * page = child<QWidget>(d, c.page);
+		Interface result = stored;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			c.choose(d);
+			if (QComboBox * box = page->findChild<QComboBox *>(c.field))
+				typeInto(box->lineEdit(), c.typed);
+			else
+				typeInto(child<QLineEdit>(*page, c.field), c.typed);
+		}));
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		EXPECT_EQ(paraValue(result, c.para, c.unit), c.expected);
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, EffectiveHeatTransferCoefficientIsTheNumberTheRecordHolds) {
+	// both outdoor pages: the effective coefficient shown is the stored one (also one that is not
+	// h_c + h_r), and one derived from h_c and h_r is made of their numbers, not their texts: the
+	// stored h_c in full where it is left as shown, the typed number where typed
+	const double hc = 12.345678901234567;
+	const struct Case {
+		const char *	label;
+		double			storedHc;
+		double			storedHr;
+		double			storedAlpha;
+		bool			longWave;
+		const char *	typedField;		// null: plain OK
+		const char *	typed;
+		const char *	shownAlpha;		// on opening the dialog
+		double			alpha;			// stored after OK
+		double			convective;
+	} cases[] = {
+		{ "stored h_c, typed h_r", hc, 5, hc + 5, false, "lineEditOutdoorHr", "4", "17.3456789012346", hc + 4, hc },
+		{ "typed h_c", 12, 5, 12, true, "comboBoxOutdoorHc", "12.345678901234567", "12", hc, hc },
+		{ "typed h_c, h_r counted", 12, 5, 17, false, "comboBoxOutdoorHc", "12.345678901234567", "17", hc + 5, hc },
+		{ "stored total not h_c + h_r", 12, 5, 25, false, nullptr, nullptr, "25", 25, 12 },
+		{ "stored total not h_c", 12, 5, 25, true, nullptr, nullptr, "25", 25, 12 },
+		{ "stored total not h_c + h_r, typed h_r", 12, 5, 25, false, "lineEditOutdoorHr", "4", "25", 16, 12 },
+	};
+	const struct { const char * page; int model; } pages[] = {
+		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
+	for (const auto & p : pages) {
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(p.page) + ": " + c.label);
+			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
+			setFlag(stored, Interface::IF_UseLongWaveRadiation, c.longWave);
+			setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc, "W/m2K");
+			setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr, "W/m2K");
+			setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha, "W/m2K");
+			project().m_conditions.m_interfaces = { stored };
+			m_criticals.clear();
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			Interface result = stored;
+			QString shown;
+			EXPECT_TRUE(run(d, result, 0, [&] {
+				shown = child<QLineEdit>(*page, "lineEditOutdoorAlpha")->text();
+				if (c.typedField == nullptr)
+					return;
+				if (QComboBox * box = page->findChild<QComboBox *>(c.typedField))
+					typeInto(box->lineEdit(), c.typed);
+				else
+					typeInto(child<QLineEdit>(*page, c.typedField), c.typed);
+			}));
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_EQ(shown.toStdString(), c.shownAlpha);
+			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), c.alpha);
+			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "W/m2K"), c.convective);
+			if (c.typedField == nullptr) {
+				EXPECT_EQ(xmlOf(result), xmlOf(stored));
+			}
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, LewisRelationStoresTheProductOfTheNumberHcHolds) {
+	const double hc = 12.345678901234567;
+	const struct { const char * label; const char * typed; double product; } cases[] = {
+		{ "typed h_c", "12.345678901234567", hc * 6.1e-9 },
+		{ "stored h_c left as shown", nullptr, hc * 6.1e-9 },
+		{ "typed 900", "900", 900 * 6.1e-9 },
+	};
+	for (const auto & page : { "widgetOutdoorUserData", "widgetOutdoorASHRAE160" }) {
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(page) + ": " + c.label);
+			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, page == std::string("widgetOutdoorUserData")
+				? Interface::CTO_OutdoorUserData : Interface::CTO_OutdoorASHRAE160));
+			setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, hc, "W/m2K");
+			project().m_conditions.m_interfaces = { stored };
+			KorInterfaceEditDialog d;
+			const QWidget * p = child<QWidget>(d, page);
+			Interface result = stored;
+			EXPECT_TRUE(run(d, result, 0, [&] {
+				if (c.typed != nullptr)
+					typeInto(child<QComboBox>(*p, "comboBoxOutdoorHc")->lineEdit(), c.typed);
+				child<QPushButton>(*p, "pushButtonApplyLewis")->click();
+			}));
+			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorVaporTransferCoefficient, "s/m"), c.product);
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, TypedNumberIsNotCompletedIntoAnEntry) {
+	// typing a number that an entry's text starts with ("1" of "1.0 - horizontal surface/roof")
+	// keeps the number: every editable box of the dialog takes typed keys as typed
+	const Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData));
+	KorInterfaceEditDialog d;
+	const QList<Panelo::ValueInputComboBox *> boxes = d.findChildren<Panelo::ValueInputComboBox *>();
+	ASSERT_EQ(boxes.size(), 15);	// the angles, 6 on the user-data page, 7 on the ASHRAE 160 page
+	for (Panelo::ValueInputComboBox * box : boxes) {
+		SCOPED_TRACE(box->objectName().toStdString());
+		EXPECT_EQ(box->completer(), nullptr);
+	}
+	const struct { const char * page; const char * box; const char * typed; int model; Interface::para_t para; } cases[] = {
+		{ "widgetOutdoorUserData", "comboBoxOutdoorShelteringCoefficient", "1", Interface::CTO_OutdoorUserData,
+		  Interface::IP_OutdoorRainShelteringCoefficient },
+		{ "widgetOutdoorASHRAE160", "comboBoxOutdoorRainExposureFactor", "1.2", Interface::CTO_OutdoorASHRAE160,
+		  Interface::IP_ASHRAE160RainExposureFactor },
+		{ "widgetOutdoorASHRAE160", "comboBoxOutdoorRainDepositionFactor", "0.35", Interface::CTO_OutdoorASHRAE160,
+		  Interface::IP_ASHRAE160RainDepositionFactor },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.box);
+		m_criticals.clear();
+		Interface record = storedRecord(model(Interface::IT_EngineeringOutdoor, c.model));
+		QComboBox * box = child<QComboBox>(*child<QWidget>(d, c.page), c.box);
+		Interface result = record;
+		QString shown;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			// typed keys complete only in the window that has the focus
+			d.show();
+			QApplication::setActiveWindow(&d);
+			box->setFocus();
+			box->lineEdit()->selectAll();
+			QTest::keyClicks(box->lineEdit(), c.typed);
+			shown = box->currentText();
+			QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+		}));
+		d.hide();
+		EXPECT_EQ(shown.toStdString(), c.typed);
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		EXPECT_EQ(paraValue(result, c.para, "-"), QString(c.typed).toDouble());
+	}
+}
