@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QString>
 
+#include "Panelo/WaylandDisplayAnswer.h"
 #include "Panelo/XDisplayAnswer.h"
 #include "Panelo/XDisplayName.h"
 
@@ -121,6 +124,38 @@ bool namesXDisplayUser(const char * platform) {
 	return false;
 }
 
+/*! True when the plugin of the platform (its name in small letters) is where Qt looks for platforms. */
+bool platformPluginFound(const std::string & name) {
+	if (name.empty())
+		return false;
+	// (the Wayland platform of no more name is the plugin "wayland-generic")
+	const QString file = "libq" + QString::fromStdString(name == "wayland" ? "wayland-generic" : name) + ".so";
+	QStringList folders;
+	const QByteArray pluginPath = qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+	if (!pluginPath.isEmpty())
+		folders << QString::fromLocal8Bit(pluginPath);
+	for (const QString & path : QCoreApplication::libraryPaths())
+		folders << path + "/platforms";
+	for (const QString & folder : folders)
+		if (QFileInfo(QDir(folder).filePath(file)).isFile())
+			return true;
+	return false;
+}
+
+/*! The Wayland platform Qt starts first for the platforms named (null: the default, in a session
+	where that is Wayland's when waylandSession): the first platform of the list whose plugin is
+	there, when it is a Wayland one (empty: none). */
+std::string firstWaylandPlatform(const char * platforms, bool waylandSession) {
+	const std::vector<std::string> list = platforms != nullptr ? platformList(platforms)
+		: waylandSession ? std::vector<std::string>{ "wayland" } : std::vector<std::string>{};
+	for (const std::string & name : list) {
+		if (!platformPluginFound(name))
+			continue;
+		return name.compare(0, 7, "wayland") == 0 ? name : std::string();
+	}
+	return std::string();
+}
+
 /*! The name of the platform Qt says it could not start in the text (false: no such text), and
 	whether its plugin was found. */
 bool platformNotStarted(const std::string & text, std::string & name, bool & found) {
@@ -174,6 +209,18 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	displayAnswered = false;
 	displayRefusal = NotReached;
 	displayRefusalReason.clear();
+	// Qt's Wayland platforms wait for ever on a compositor that takes the connection and says nothing
+	// (hung), and the XComposite ones fault where they find no compositor
+	const std::string wayland = firstWaylandPlatform(platforms, platforms == nullptr && !platformIsX11);
+	if (!wayland.empty()) {
+		const std::string name = WaylandDisplayAnswer::displayName();
+		const WaylandDisplayAnswer::Result answer = WaylandDisplayAnswer::ask(WaylandDisplayAnswer::socketPath(name), ANSWER_TIMEOUT_MS);
+		if (answer == WaylandDisplayAnswer::Silent)
+			fail(programName + " cannot be started: the Wayland display '" + name + "' does not answer.");
+		if (answer == WaylandDisplayAnswer::Unreachable && wayland.compare(0, 19, "wayland-xcomposite-") == 0)
+			fail(programName + " cannot be started: the platform '" + wayland + "' cannot be started (the Wayland display '"
+				 + name + "' cannot be reached).");
+	}
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
 		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason);
 		if (answer == XDisplayAnswer::Silent)
@@ -186,7 +233,8 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 			: answer == XDisplayAnswer::RefusedOther ? RefusedFor : NotReached;
 		// Qt's own connection waits without a limit on a display that stops answering now
 		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
-		m_watchdog.reset(new XDisplayWatchdog(displayName.name(), ANSWER_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
+		m_watchdog.reset(new XDisplayWatchdog(displayName.name(), QUESTION_PERIOD_MS, ANSWER_TIMEOUT_MS, STALLED_TIMEOUT_MS,
+											  [silentMessage]() { fail(silentMessage); }));
 	}
 }
 
@@ -398,6 +446,9 @@ void PlatformStartGuard::fail(const std::string & message) {
 
 
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & context, const QString & text) {
+	// Qt's Wayland platform ends the program itself when its compositor closes the connection
+	if (text == "The Wayland connection broke. Did the Wayland compositor die?")
+		fail(programName + " cannot be started: the Wayland display '" + WaylandDisplayAnswer::displayName() + "' was lost.");
 	if (type != QtFatalMsg) {
 		{
 			std::lock_guard<std::mutex> lock(qtTextsMutex);

@@ -31,6 +31,8 @@ struct Question {
 	std::mutex						m_mutex;
 	std::condition_variable			m_done;
 	bool							m_answered = false;
+	/*! When the server last gave a reply (the set-up's): the wait for the next one starts there. */
+	std::chrono::steady_clock::time_point	m_replied;
 	Panelo::XDisplayAnswer::Result	m_result = Panelo::XDisplayAnswer::Unreachable;
 	std::string						m_reason;
 };
@@ -160,10 +162,16 @@ bool isAuthorizationReason(const std::string & reason) {
 
 
 /*! Connects, makes one round trip and disconnects; blocks as long as the server is silent.
-	reason: the server's words when it refuses the program for another cause than its authorization. */
-Panelo::XDisplayAnswer::Result askBlocking(const std::string & display, std::string & reason) {
+	reason: the server's words when it refuses the program for another cause than its authorization;
+	question: told when the set-up has come back (its m_replied). */
+Panelo::XDisplayAnswer::Result askBlocking(const std::string & display, std::string & reason, Question & question) {
 	int screen = 0;
 	xcb_connection_t * connection = xcb_connect(display.c_str(), &screen);
+	{
+		std::lock_guard<std::mutex> lock(question.m_mutex);
+		question.m_replied = std::chrono::steady_clock::now();
+	}
+	question.m_done.notify_all();
 	Panelo::XDisplayAnswer::Result result = Panelo::XDisplayAnswer::Unreachable;
 	int error = xcb_connection_has_error(connection);
 	// (the X library refuses a screen the server has not; xcb leaves it to its caller)
@@ -206,18 +214,25 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 	// xcb waits for the set-up and the reply without a limit: it asks on a thread of its own, which
 	// is left blocked (and its connection open) when the server stays silent
 	const std::shared_ptr<Question> question = std::make_shared<Question>();
+	question->m_replied = std::chrono::steady_clock::now();
 	std::thread asking([question, display]() {
 		std::string refusal;
-		const Result result = askBlocking(display, refusal);
+		const Result result = askBlocking(display, refusal, *question);
 		std::lock_guard<std::mutex> lock(question->m_mutex);
 		question->m_result = result;
 		question->m_reason = refusal;
 		question->m_answered = true;
 		question->m_done.notify_all();
 	});
+	// a slow server is waited for as long as its replies come: only the time after its last one counts
 	std::unique_lock<std::mutex> lock(question->m_mutex);
-	const bool answered = question->m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-													[&question]() { return question->m_answered; });
+	bool answered = false;
+	for (std::chrono::steady_clock::time_point since{}; !answered && since != question->m_replied;) {
+		since = question->m_replied;
+		answered = question->m_done.wait_until(lock, since + std::chrono::milliseconds(timeoutMs), [&question, since]() {
+			return question->m_answered || question->m_replied != since;
+		}) && question->m_answered;
+	}
 	lock.unlock();
 	if (!answered) {
 		asking.detach();

@@ -1,5 +1,6 @@
 #include "Panelo/XDisplayWatchdog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -8,8 +9,17 @@
 namespace Panelo {
 
 XDisplayWatchdog::XDisplayWatchdog(const std::string & display, int periodMs, std::function<void()> silent) :
+	XDisplayWatchdog(display, periodMs, periodMs, 0, std::move(silent))
+{
+}
+
+
+XDisplayWatchdog::XDisplayWatchdog(const std::string & display, int periodMs, int answerMs, int stalledMs,
+								   std::function<void()> silent) :
 	m_display(display),
 	m_periodMs(periodMs),
+	m_answerMs(answerMs),
+	m_stalledMs(stalledMs),
 	m_silent(std::move(silent))
 {
 	m_thread = std::thread(&XDisplayWatchdog::watch, this);
@@ -27,10 +37,22 @@ XDisplayWatchdog::~XDisplayWatchdog() {
 
 
 void XDisplayWatchdog::watch() {
+	const auto stalled = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_stalledMs);
 	std::unique_lock<std::mutex> lock(m_mutex);
-	while (!m_ended.wait_for(lock, std::chrono::milliseconds(m_periodMs), [this]() { return m_ending; })) {
+	for (;;) {
+		auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_periodMs);
+		if (m_stalledMs > 0)
+			next = std::min(next, stalled);
+		if (m_ended.wait_until(lock, next, [this]() { return m_ending; }))
+			return;
+		// the connection of the program made no start in all that time, however the display answers
+		if (m_stalledMs > 0 && std::chrono::steady_clock::now() >= stalled) {
+			lock.unlock();
+			m_silent();
+			return;
+		}
 		lock.unlock();
-		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(m_display, m_periodMs);
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(m_display, m_answerMs);
 		lock.lock();
 		// (a watching ended meanwhile is past the wait it was for)
 		if (m_ending)

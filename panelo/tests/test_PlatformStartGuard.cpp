@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <QProcess>
 
 #include <Panelo/PlatformStartGuard.h>
+#include <Panelo/WaylandDisplayAnswer.h>
 #include <Panelo/XDisplayAnswer.h>
 #include <Panelo/XDisplayName.h>
 #include <Panelo/XDisplayWatchdog.h>
@@ -21,6 +23,8 @@
 #include "../../solverui/tests/CookieXServer.h"
 #include "../../solverui/tests/OwnXServer.h"
 #include "../../solverui/tests/RefusingXServer.h"
+#include "../../solverui/tests/SlowXServer.h"
+#include "FakeWaylandCompositor.h"
 
 namespace {
 
@@ -356,6 +360,43 @@ TEST(XDisplayAnswer, TellsAnAnsweringServerFromASilentOneAndFromNone) {
 
 
 #ifdef KORVINA_HAVE_XCB
+/*! A slow display, each reply late but every one coming, is waited for: the limit holds for each
+	reply (the set-up's, the round trip's), not for the question as a whole; the watchdog does not
+	end it either, while a watching that lasts past its bound ends however the display answers. */
+TEST(XDisplayAnswer, WaitsForASlowServerAsLongAsItsRepliesCome) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer server;
+	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+	SlowXServer slow(server.display(), 800);
+	ASSERT_FALSE(slow.display().isEmpty()) << "no display to take";
+	const std::string display = slow.display().toStdString();
+	// (two replies 0.8 s late: 1.6 s for the question, each within 1.3 s of the one before)
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 1300), Panelo::XDisplayAnswer::Answers);
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 500), Panelo::XDisplayAnswer::Silent);
+	std::atomic<int> calls{ 0 };
+	{
+		Panelo::XDisplayWatchdog watchdog(display, 200, 1300, 0, [&calls]() { ++calls; });
+		std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+	}
+	EXPECT_EQ(calls, 0) << "a slow display was taken for a silent one";
+	// a display that answers every question, while the program's own connection makes no start
+	calls = 0;
+	const auto made = std::chrono::steady_clock::now();
+	{
+		Panelo::XDisplayWatchdog watchdog(server.display().toStdString(), 200, 1000, 1500, [&calls]() { ++calls; });
+		for (int i = 0; i < 500 && calls == 0; ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		EXPECT_EQ(calls, 1);
+		EXPECT_GE(std::chrono::steady_clock::now() - made, std::chrono::milliseconds(1400));
+		std::this_thread::sleep_for(std::chrono::milliseconds(500));
+	}
+	EXPECT_EQ(calls, 1);
+}
+#endif
+
+
+#ifdef KORVINA_HAVE_XCB
 TEST(XDisplayWatchdog, CallsOnceTheDisplayStopsAnsweringAndNeverWhileItAnswers) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -476,3 +517,37 @@ TEST(XDisplayAnswer, GivesTheReasonOfAServerThatRefusesForAnotherCause) {
 	}
 }
 #endif
+
+
+/*! A Wayland compositor is asked on its socket: one that answers, one that takes the connection and
+	never answers (hung), one that closes it, and none there. */
+TEST(WaylandDisplayAnswer, TellsAnAnsweringCompositorFromASilentOneAndFromNone) {
+	const std::string folder = "/tmp/korvina_" + std::to_string(::getpid()) + "_wayland";
+	ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+	const struct { const char * name; int behaviour; Panelo::WaylandDisplayAnswer::Result result; } rows[] = {
+		{ "answering", FakeWaylandCompositor::Answering, Panelo::WaylandDisplayAnswer::Answers },
+		{ "hung", FakeWaylandCompositor::Hung, Panelo::WaylandDisplayAnswer::Silent },
+		{ "closing", FakeWaylandCompositor::Closing, Panelo::WaylandDisplayAnswer::Unreachable },
+		{ "none", -1, Panelo::WaylandDisplayAnswer::Unreachable },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		const std::string path = folder + "/" + row.name;
+		std::unique_ptr<FakeWaylandCompositor> compositor(row.behaviour < 0 ? nullptr
+			: new FakeWaylandCompositor(path, static_cast<FakeWaylandCompositor::Behaviour>(row.behaviour)));
+		ASSERT_TRUE(compositor == nullptr || compositor->listening());
+		EXPECT_EQ(Panelo::WaylandDisplayAnswer::ask(path, 500), row.result);
+	}
+	::rmdir(folder.c_str());
+	// the socket: WAYLAND_DISPLAY ("wayland-0" when unset) in XDG_RUNTIME_DIR, or an absolute path
+	{
+		ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+		ScopedEnv name("WAYLAND_DISPLAY", nullptr);
+		EXPECT_EQ(Panelo::WaylandDisplayAnswer::displayName(), "wayland-0");
+		EXPECT_EQ(Panelo::WaylandDisplayAnswer::socketPath("wayland-1"), "/run/user/1000/wayland-1");
+		EXPECT_EQ(Panelo::WaylandDisplayAnswer::socketPath("/tmp/w"), "/tmp/w");
+	}
+	ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+	EXPECT_EQ(Panelo::WaylandDisplayAnswer::socketPath("wayland-1"), "");
+	EXPECT_EQ(Panelo::WaylandDisplayAnswer::ask("", 500), Panelo::WaylandDisplayAnswer::Unreachable);
+}

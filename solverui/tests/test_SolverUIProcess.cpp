@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <string>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -42,6 +44,8 @@
 #include "OnceAnsweringXServer.h"
 #include "OwnXServer.h"
 #include "RefusingXServer.h"
+#include "SlowXServer.h"
+#include "../../panelo/tests/FakeWaylandCompositor.h"
 #include "SolverRunSupport.h"
 #include "TakenTcpPort.h"
 
@@ -954,6 +958,128 @@ TEST(KorvinaSolverUIProcess, ItsWindowsFitASmallScreen) {
 	}
 }
 #endif
+
+
+/*! A display that answers slowly (each reply seconds late: a loaded server, a slow link, or held
+	by another client's grab) is waited for: the program is not ended as one whose display does not
+	answer. */
+TEST(KorvinaSolverUIProcess, ASlowDisplayIsWaitedFor) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer live;
+	ASSERT_FALSE(live.display().isEmpty()) << "Xvfb did not start";
+	const int delays[] = { 3000, 7000 };
+	std::vector<std::unique_ptr<SlowXServer>> slow;
+	std::vector<std::unique_ptr<KorvinaTest::ScratchDir>> dirs;
+	std::vector<std::unique_ptr<QProcess>> programs;
+	for (int delay : delays) {
+		slow.emplace_back(new SlowXServer(live.display(), delay));
+		ASSERT_FALSE(slow.back()->display().isEmpty()) << "no display to take";
+		dirs.emplace_back(new KorvinaTest::ScratchDir);
+		QProcessEnvironment env = programEnvironment(*dirs.back());
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("WAYLAND_DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
+		env.insert("DISPLAY", slow.back()->display());
+		programs.emplace_back(new QProcess);
+		programs.back()->setProcessEnvironment(env);
+		programs.back()->setProcessChannelMode(QProcess::MergedChannels);
+		programs.back()->start(KORVINA_SOLVERUI_EXE, { "--help" });
+		ASSERT_TRUE(programs.back()->waitForStarted(10000));
+	}
+	// (the questions of the start guard and its watchdog take longer than a silent display's limit)
+	std::this_thread::sleep_for(std::chrono::seconds(20));
+	for (std::size_t i = 0; i < programs.size(); ++i) {
+		SCOPED_TRACE("replies " + std::to_string(delays[i]) + " ms late");
+		QProcess & program = *programs[i];
+		const bool running = program.state() == QProcess::Running;
+		program.kill();
+		program.waitForFinished();
+		const std::string output = QString::fromUtf8(program.readAll()).toStdString();
+		EXPECT_TRUE(running) << "the program ended: " << output;
+		EXPECT_EQ(output.find("cannot be started"), std::string::npos) << output;
+	}
+}
+
+
+/*! A Wayland compositor that takes the connection and never answers (hung) is not waited for, one
+	that closes it is said as lost, and the XComposite platforms that find no compositor are said as
+	platforms that cannot be started (not a fault in their start). Where Qt's Wayland platforms are there. */
+TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne) {
+	bool plugins = false;
+	for (const QString & path : QCoreApplication::libraryPaths())
+		plugins = plugins || QDir(path + "/platforms").exists("libqwayland-generic.so");
+	if (!plugins)
+		GTEST_SKIP() << "no Wayland platform of Qt";
+	// (a folder of its own, short enough for a socket's path, that the programs' scratch folders leave alone)
+	char runtime[] = "/tmp/korvina_wl_XXXXXX";
+	ASSERT_NE(::mkdtemp(runtime), nullptr);
+	struct Remove {
+		const char * path;
+		~Remove() { std::filesystem::remove_all(path); }
+	} remove{ runtime };
+	const QString folder = runtime;
+	const FakeWaylandCompositor hung((folder + "/wl-hung").toStdString(), FakeWaylandCompositor::Hung);
+	const FakeWaylandCompositor closing((folder + "/wl-close").toStdString(), FakeWaylandCompositor::Closing);
+	ASSERT_TRUE(hung.listening() && closing.listening());
+	const std::string silent = "the Wayland display 'wl-hung' does not answer.";
+	const struct {
+		const char * name;
+		const char * wayland;			// WAYLAND_DISPLAY
+		const char * platform;			// -platform (null: none)
+		const char * platformVariable;	// QT_QPA_PLATFORM (null: not set)
+		bool session;					// a KDE Wayland session
+		std::string said;				// after "KorvinaSolverUI cannot be started: "
+	} cases[] = {
+		{ "-platform wayland, hung", "wl-hung", "wayland", nullptr, false, silent },
+		{ "-platform wayland-egl, hung", "wl-hung", "wayland-egl", nullptr, false, silent },
+		{ "QT_QPA_PLATFORM wayland;xcb, hung", "wl-hung", nullptr, "wayland;xcb", false, silent },
+		{ "a KDE Wayland session, hung", "wl-hung", nullptr, nullptr, true, silent },
+		{ "-platform wayland, closing", "wl-close", "wayland", nullptr, false, "the Wayland display 'wl-close' was lost." },
+		{ "-platform wayland-xcomposite-glx, none", "wl-none", "wayland-xcomposite-glx", nullptr, false,
+		  "the platform 'wayland-xcomposite-glx' cannot be started (the Wayland display 'wl-none' cannot be reached)." },
+		{ "-platform wayland-xcomposite-egl, none", "wl-none", "wayland-xcomposite-egl", nullptr, false,
+		  "the platform 'wayland-xcomposite-egl' cannot be started (the Wayland display 'wl-none' cannot be reached)." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		QProcessEnvironment env = programEnvironment(dir);
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
+		env.insert("XDG_RUNTIME_DIR", folder);
+		env.insert("WAYLAND_DISPLAY", c.wayland);
+		if (c.platformVariable != nullptr)
+			env.insert("QT_QPA_PLATFORM", c.platformVariable);
+		if (c.session) {
+			env.insert("XDG_SESSION_TYPE", "wayland");
+			env.insert("XDG_CURRENT_DESKTOP", "KDE");
+			env.remove("XDG_SESSION_DESKTOP");
+		}
+		QStringList arguments;
+		if (c.platform != nullptr)
+			arguments << "-platform" << c.platform;
+		arguments << "--help";
+		QProcess process;
+		process.setProcessEnvironment(env);
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, arguments);
+		const bool finished = process.waitForFinished(40000);
+		if (!finished) {
+			process.kill();
+			process.waitForFinished();
+		}
+		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+		EXPECT_TRUE(finished) << "the program waits: " << output;
+		if (!finished)
+			continue;
+		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_EQ(process.exitCode(), 1) << output;
+		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: " + c.said), std::string::npos) << output;
+		EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
+	}
+}
 
 
 /*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or

@@ -13,8 +13,9 @@
 namespace Panelo {
 
 /*! Made before the application object of a program with windows: while it guards, a window system that cannot be started
-	(no X display to reach, one whose server does not answer, no display named, a platform that cannot be found or
-	started, or one without any screen) ends the program with 1 and a message on standard error that names the program
+	(no X display to reach, one whose server does not answer, no display named, a Wayland display whose compositor does
+	not answer or closes the connection, a platform that cannot be found or started, or one without any screen) ends the
+	program with 1 and a message on standard error that names the program
 	and the cause, instead of Qt's abort or a wait without end. Other Qt messages go to the handler that was installed
 	before.
 */
@@ -29,15 +30,24 @@ public:
 		RefusedFor		// its server refuses the program for the reason it gives (its client limit)
 	};
 
-	/*! The longest wait for the X display's answer, in milliseconds. */
-	static const int ANSWER_TIMEOUT_MS = 5000;
+	/*! The longest wait for each reply of the X display, in milliseconds: a display from which nothing
+		comes back for so long is silent (a slow one, or one held by another client's grab for a few
+		seconds, is waited for). */
+	static const int ANSWER_TIMEOUT_MS = 15000;
+	/*! The time between the questions to the X display while the application object is made. */
+	static const int QUESTION_PERIOD_MS = 5000;
+	/*! The longest the application object may take to be made on an X display that answers the
+		guard's questions (one that leaves the program's own connection unserved); far beyond a slow
+		start's. */
+	static const int STALLED_TIMEOUT_MS = 300000;
 	/*! The longest wait for the answer of a display that answered before Qt failed on it. */
 	static const int LOST_TIMEOUT_MS = 1000;
 
 	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform").
 		When Qt may connect to the X display, the display is asked first whether it answers, and
-		asked again each ANSWER_TIMEOUT_MS while the application object is not made: a display that
-		stops answering meanwhile ends the program as a silent one. */
+		asked again each QUESTION_PERIOD_MS while the application object is not made: a display that
+		stops answering meanwhile, or an application object not made in STALLED_TIMEOUT_MS, ends the
+		program as a silent display. */
 	PlatformStartGuard(int argc, char * argv[]);
 	/*! Gives the messages back to the earlier handler. */
 	~PlatformStartGuard() { restoreHandler(); }

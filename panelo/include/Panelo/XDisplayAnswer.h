@@ -7,7 +7,8 @@ namespace Panelo {
 
 /*! Whether the server of an X display answers, asked on a connection of its own (made as Qt's X11
 	platform makes its own, with the same authorization): the connection's set-up and one round
-	trip, waited for a bounded time. A server that accepts connections and then never answers
+	trip, each reply waited for a bounded time (a slow server is waited for as long as its replies
+	come). A server that accepts connections and then never answers
 	(stopped, or hung) would otherwise keep a program that connects to it waiting for ever.
 */
 class XDisplayAnswer {
@@ -23,7 +24,8 @@ public:
 	};
 
 	/*! Asks the display (an X display name, empty: none named) and waits at most timeoutMs
-		milliseconds for its answer. */
+		milliseconds for each of its replies (the set-up's, then the round trip's): Silent when
+		nothing came back for that long. */
 	static Result ask(const std::string & display, int timeoutMs);
 	/*! The same; reason: the server's words for RefusedOther ("Maximum number of clients reached"),
 		else empty. The server is asked on its local socket or, for a display named with a host, over TCP. */

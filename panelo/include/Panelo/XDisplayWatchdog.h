@@ -13,7 +13,9 @@ namespace Panelo {
 	period has passed (XDisplayAnswer::ask), and calls a function once the display is silent. A call
 	that connects to the display (the application object's) waits without a limit on a server that
 	stops answering; the watchdog ends that wait, while a display that answers (a slow start) is
-	waited for as long as it takes.
+	waited for as long as it takes. A display that answers each new connection yet leaves the
+	connection of the program unserved is told by the time the watching lasts: a bound no slow start
+	meets.
 */
 class XDisplayWatchdog {
 public:
@@ -21,6 +23,10 @@ public:
 		longest wait for its answer; silent: called on the watchdog's thread when the display does
 		not answer (it ends the program, or the watching ends with it). */
 	XDisplayWatchdog(const std::string & display, int periodMs, std::function<void()> silent);
+	/*! The same; answerMs: the longest wait for each reply of a question (XDisplayAnswer::ask);
+		stalledMs: the longest the watching may last (0: no bound): silent is called then even though
+		the display answers the questions. */
+	XDisplayWatchdog(const std::string & display, int periodMs, int answerMs, int stalledMs, std::function<void()> silent);
 	/*! Ends the watching and the thread (a question under way is answered or timed out first). */
 	~XDisplayWatchdog();
 	XDisplayWatchdog(const XDisplayWatchdog &) = delete;
@@ -31,6 +37,8 @@ private:
 
 	const std::string		m_display;
 	const int				m_periodMs;
+	const int				m_answerMs;
+	const int				m_stalledMs;
 	std::function<void()>	m_silent;
 	std::mutex				m_mutex;
 	std::condition_variable	m_ended;
