@@ -1098,12 +1098,7 @@ std::string OutputRootLock::lostRootWhereText(const std::string & root) {
 	std::string text = MessageFormatter("The output folder '%1' was renamed or removed while this run held it (or its "
 		"lock file '%2' was removed or replaced): nothing more was written at that name.").arg(root).arg(FILE_NAME).str();
 	const std::string now = lostRootNow(lock);
-	bool namedStill = false;
-	{
-		std::lock_guard<std::mutex> guard(registryMutex());
-		const HeldLock * lost = registry().empty() ? nullptr : lostLockFor(absolutePath(lock));
-		namedStill = lost != nullptr && namesOpenDirectory(lost->m_dirFd, lost->m_root);
-	}
+	const bool namedStill = lostRootStillNamed(lock);
 	const bool removed = lostRootRemoved(lock);
 	if (removed)
 		text += " The folder was removed, with what the run had written in it (moved to another file system, it "
@@ -1155,6 +1150,15 @@ bool OutputRootLock::lostRootRemoved(const std::string & path) {
 	const HeldLock * lost = lostLockFor(absolutePath(path));
 	struct stat st;
 	return lost != nullptr && ::fstat(lost->m_dirFd, &st) == 0 && st.st_nlink == 0;
+}
+
+
+bool OutputRootLock::lostRootStillNamed(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty())
+		return false;
+	const HeldLock * lost = lostLockFor(absolutePath(path));
+	return lost != nullptr && namesOpenDirectory(lost->m_dirFd, lost->m_root);
 }
 
 

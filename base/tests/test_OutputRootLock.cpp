@@ -1398,6 +1398,13 @@ TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre
 			EXPECT_NE(text.find("'" + name + "'"), std::string::npos) << text;
 		EXPECT_EQ(text.find("Start the run again"), std::string::npos) << text;
 		EXPECT_EQ(text.find("it was renamed to") != std::string::npos, !lockFileOnly && loss.m_loss != Loss::Removed) << text;
+		// (what the model's texts ask of a lost root, also where /proc is not mounted)
+		for (const bool noProc : { false, true }) {
+			ZEK::OutputRootLock::descriptorPathsOff = noProc;
+			EXPECT_EQ(ZEK::OutputRootLock::lostRootStillNamed(root + "/log/progress.tsv"), lockFileOnly) << noProc;
+			EXPECT_EQ(ZEK::OutputRootLock::lostRootRemoved(root + "/log/progress.tsv"), loss.m_loss == Loss::Removed) << noProc;
+			ZEK::OutputRootLock::descriptorPathsOff = false;
+		}
 	}
 	// in a root that has its name, the clean-ups do their work by it, and nothing is told left
 	LockedRoot held({ "log" });
@@ -1408,4 +1415,5 @@ TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre
 												   held.dir().path("O/log/progress.tsv"), ec)) << ec.message();
 	EXPECT_EQ(contentOf(held.dir().path("O/log/progress.tsv")), "the earlier run's rows\n");
 	EXPECT_TRUE(ZEK::OutputRootLock::leftInLostRoot(held.dir().path("O/log/progress.tsv")).empty());
+	EXPECT_FALSE(ZEK::OutputRootLock::lostRootStillNamed(held.dir().path("O/log/progress.tsv"))) << "a root with its name is not lost";
 }

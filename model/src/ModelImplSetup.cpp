@@ -1027,8 +1027,9 @@ namespace {
 
 /*! What a run tells of the earlier run's files it set aside once the output root (named root
 	when held) lost its name: they are whole where the directory held is now, each at its name or at
-	the path it was set aside as (keptAt, below the root's old name); where that place cannot be
-	found, so only if the folder was renamed; nothing is promised of a folder that was removed. */
+	the path it was set aside as (keptAt, below the root's old name), in the folder itself when only
+	its lock file was changed; where that place cannot be found, so only if the folder was renamed;
+	nothing is promised of a folder that was removed. */
 std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vector<std::string> & keptAt) {
 	const std::string lock = root + "/" + ZEK::OutputRootLock::FILE_NAME;
 	const std::string lead = ZEK::MessageFormatter("The run's files could not take the place of the earlier run's, and "
@@ -1043,9 +1044,13 @@ std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vect
 		return lead + "was removed meanwhile, with the earlier run's files in it" + (names.empty() ? std::string(".")
 			: "; if it was moved to another file system, the copy the move made holds those not put back under "
 			  "the names they were set aside as: " + names + ".");
-	const std::string now = ZEK::OutputRootLock::lostRootNow(lock);
 	const std::string how = names.empty() ? std::string(", each at its name.")
 		: "; those not put back stayed there under the names they were set aside as: " + names + ".";
+	// (only its lock file was removed or replaced: the folder is where it was)
+	if (ZEK::OutputRootLock::lostRootStillNamed(lock))
+		return lead + ZEK::MessageFormatter("lost its lock file '%1' meanwhile (removed or replaced). The earlier "
+			"run's files are whole in that folder itself").arg(ZEK::OutputRootLock::FILE_NAME).str() + how;
+	const std::string now = ZEK::OutputRootLock::lostRootNow(lock);
 	if (now.empty())
 		return lead + "lost its name meanwhile (renamed or removed). If it was renamed, the earlier run's files are "
 			"whole in it" + how;

@@ -86,8 +86,9 @@ std::string RENAME_REFUSED_ENDING;
 	before the last of that many more renames below an output root's results or var folder. */
 int RENAMES_UNTIL_ROOT_LOST = 0;
 std::string ROOT_TO_LOSE;
-/*! Set: the root is removed with everything in it instead. */
-bool ROOT_REMOVED_INSTEAD = false;
+/*! How the root ROOT_TO_LOSE loses its name. */
+enum class RootLoss { Renamed, Removed, LockFileRemoved };
+RootLoss ROOT_LOSS = RootLoss::Renamed;
 
 bool endsWith(const char * text, const char * end) {
 	const std::size_t n = std::strlen(text), m = std::strlen(end);
@@ -113,8 +114,10 @@ std::string pathAt(int dirFd, const char * name) {
 int renameFault(const char * from, const char * to) {
 	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
 	if (ofRun && RENAMES_UNTIL_ROOT_LOST > 0 && --RENAMES_UNTIL_ROOT_LOST == 0) {
-		if (ROOT_REMOVED_INSTEAD)
+		if (ROOT_LOSS == RootLoss::Removed)
 			std::filesystem::remove_all(ROOT_TO_LOSE);
+		else if (ROOT_LOSS == RootLoss::LockFileRemoved)
+			std::filesystem::remove(ROOT_TO_LOSE + "/" + ZEK::OutputRootLock::FILE_NAME);
 		else
 			std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
 	}
@@ -1665,17 +1668,24 @@ TEST(OutputRestart, AFreshRunThatLosesAnEarlierFileLeavesNoRecordAKilledRunSetAs
 	cannot take its place) tells where the earlier run's files are: whole in the folder the root
 	was renamed to (or, where /proc is not mounted, in the output folder if it was renamed), under
 	their names or the names they were set aside as, never that they are lost. A root removed is
-	told as removed with the files, never as holding them whole. */
+	told as removed with the files, never as holding them whole; one that lost only its lock file
+	is told as holding them itself, never as renamed. */
 TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereTheEarlierFilesAre) {
 	namespace fs = std::filesystem;
 	const std::string base = withDuration(fixture("output_restart/wall.k6p"), 36);
-	for (const bool removed : { false, true })
+	const struct { RootLoss m_loss; const char * m_name; } losses[] = {
+		{ RootLoss::Renamed, "the root renamed" },
+		{ RootLoss::Removed, "the root removed" },
+		{ RootLoss::LockFileRemoved, "its lock file removed" },
+	};
+	for (const auto & loss : losses)
 	for (const bool noProc : { false, true }) {
+		const bool removed = loss.m_loss == RootLoss::Removed;
+		const bool lockFileOnly = loss.m_loss == RootLoss::LockFileRemoved;
 		bool putBackWhole = false;
 		for (int at = 1; at < 60 && !putBackWhole; ++at) {
-			SCOPED_TRACE(std::string(noProc ? "no /proc, " : "") + (removed ? "the root removed" : "the root renamed")
-						 + " at rename " + std::to_string(at));
-			ROOT_REMOVED_INSTEAD = removed;
+			SCOPED_TRACE(std::string(noProc ? "no /proc, " : "") + loss.m_name + " at rename " + std::to_string(at));
+			ROOT_LOSS = loss.m_loss;
 			KorvinaTest::ScratchDir dir;
 			SineWallRun run(dir, "o", base);
 			run.run();
@@ -1703,7 +1713,7 @@ TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereThe
 			const bool rootLost = RENAMES_UNTIL_ROOT_LOST == 0;
 			RENAME_REFUSED_ENDING.clear();
 			RENAMES_UNTIL_ROOT_LOST = 0;
-			ROOT_REMOVED_INSTEAD = false;
+			ROOT_LOSS = RootLoss::Renamed;
 			ZEK::OutputRootLock::descriptorPathsOff = false;
 			EXPECT_EQ(message.find("are lost"), std::string::npos) << message;
 			ASSERT_NE(message.find("The run's files could not take the place of the earlier run's"), std::string::npos) << message;
@@ -1715,7 +1725,7 @@ TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereThe
 				putBackWhole = true;
 				continue;
 			}
-			EXPECT_FALSE(fs::exists(root)) << "written at the root's name";
+			EXPECT_EQ(fs::exists(root), lockFileOnly) << "written at the root's name";
 			if (removed) {
 				EXPECT_NE(message.find("'" + root + "' was removed meanwhile, with the earlier run's files in it"),
 						  std::string::npos) << message;
@@ -1728,11 +1738,17 @@ TEST(OutputRestart, AFreshRunWhoseRootIsRenamedInItsFirstRowsCommitTellsWhereThe
 				}
 				continue;
 			}
-			const std::string renamed = root + ".renamed";
-			EXPECT_NE(message.find(noProc ? "lost its name meanwhile (renamed or removed). If it was renamed, the earlier "
-											"run's files are whole in it"
-										  : "in the folder '" + renamed + "' the output folder was renamed to"),
+			const std::string renamed = lockFileOnly ? root : root + ".renamed";
+			EXPECT_NE(message.find(lockFileOnly ? "lost its lock file 'solver.lock' meanwhile (removed or replaced). The "
+												  "earlier run's files are whole in that folder itself"
+								   : noProc ? "lost its name meanwhile (renamed or removed). If it was renamed, the earlier "
+											  "run's files are whole in it"
+											: "in the folder '" + renamed + "' the output folder was renamed to"),
 					  std::string::npos) << message;
+			if (lockFileOnly) {
+				EXPECT_EQ(message.find("If it was renamed"), std::string::npos) << message;
+				EXPECT_EQ(message.find("the output folder was renamed to"), std::string::npos) << message;
+			}
 			// each earlier file at its name or at the name it was set aside as, which the message names
 			const std::map<std::string, std::string> after = resultsAndVar(renamed);
 			for (const auto & file : earlier) {

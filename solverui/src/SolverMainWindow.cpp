@@ -129,12 +129,12 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 	m_solverThread = new SolverThread(this);
 	// a display that goes stops the run at once, before its start row when it has none yet
 	m_displayWatch = DisplayConnectionWatch::ofApplication();
-	m_solverThread->m_framework.setDisplayWatch(m_displayWatch.get());
+	m_solverThread->framework().setDisplayWatch(m_displayWatch.get());
 	connect(m_solverThread, &QThread::finished, this, &SolverMainWindow::onSolverThreadFinished);
 	connect(m_solverThread, &SolverThread::cacheUpdated, this, &SolverMainWindow::onCacheUpdated);
 
 	setWindowTitle(tr("KORVINA 6 Graphical Solver - Version %1").arg("6.1.8"));
-	widget1DProfiles->m_framework = &m_solverThread->m_framework;
+	widget1DProfiles->m_framework = &m_solverThread->framework();
 
 	textBrowserConsoleLog->setFont(monospaceFont("Consolas", CONSOLE_POINTS));
 	plainTextEditCurrentStats->setFont(monospaceFont("Consolas", STATISTICS_POINTS));
@@ -191,7 +191,8 @@ SolverMainWindow::~SolverMainWindow() {
 	if (m_solverThread != nullptr) {
 		stopRunAndWait();
 		// (the watch goes before the thread, which the window's children take with them)
-		m_solverThread->m_framework.setDisplayWatch(nullptr);
+		if (!m_solverThread->runEnded())
+			m_solverThread->framework().setDisplayWatch(nullptr);
 	}
 	// the message handler goes with the window as its child; the router then falls back to its default
 }
@@ -199,7 +200,7 @@ SolverMainWindow::~SolverMainWindow() {
 
 void SolverMainWindow::stopRunAndWait() {
 	if (m_solverThread->isRunning())
-		m_solverThread->m_framework.setAbortRequested(true);
+		m_solverThread->framework().setAbortRequested(true);
 	m_solverThread->wait();
 }
 
@@ -209,13 +210,17 @@ int SolverMainWindow::endRunWithProcess() {
 		return m_codeOfEndedRun;
 	const bool running = m_solverThread->isRunning();
 	stopRunAndWait();
-	// (a run that reached its end before it noticed is complete, and says so itself)
-	m_codeOfEndedRun = exitCode();
 	if (running && !m_solverThread->completed())
 		ZEK::postMessage("The program is being ended (its display was lost, for instance): the simulation was stopped.",
 						 ZEK::MessageType::Warning, "[main]", -1);
+	// the run's objects end while the output root is held: a loss of its name then (the earlier
+	// log files a continued run kept aside go only now) fails the run, as in the console solver
 	widget1DProfiles->m_framework = nullptr;
-	m_solverThread->m_framework.setDisplayWatch(nullptr);
+	if (!m_solverThread->runEnded())
+		m_solverThread->framework().setDisplayWatch(nullptr);
+	m_solverThread->endRun();
+	// (a run that reached its end before it noticed is complete, and says so itself)
+	m_codeOfEndedRun = exitCode();
 	delete m_solverThread;
 	m_solverThread = nullptr;
 	// the screen log is whole also when the process ends without its objects' destructors
@@ -394,7 +399,7 @@ void SolverMainWindow::attachSeriesData() {
 
 void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 	m_solverThread->setupDirectories(args);
-	const KORVINA_MODEL::Directories & dirs = m_solverThread->m_model.dirs();
+	const KORVINA_MODEL::Directories & dirs = m_solverThread->model().dirs();
 
 	if (args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO)) {
 		m_restartInfoMode = true;
@@ -504,7 +509,10 @@ void SolverMainWindow::onNewLastLine(QString line) {
 
 
 void SolverMainWindow::onCacheUpdated() {
-	MonitoringSolverFramework & framework = m_solverThread->m_framework;
+	// (a refresh still on its way once the run's objects ended has nothing left to show)
+	if (m_solverThread == nullptr || m_solverThread->runEnded())
+		return;
+	MonitoringSolverFramework & framework = m_solverThread->framework();
 	QMutexLocker lock(&framework.m_cacheMutex);
 
 	const double t = framework.m_time;
@@ -575,7 +583,7 @@ void SolverMainWindow::onSolverThreadFinished() {
 	// a run that ended with an error (not one the user or a stop signal aborted) says so on the
 	// first page, and is not shown as run to its end: its bar stays where it stopped
 	const bool failed = !m_solverThread->completed() && m_stopSignal == 0 && !m_signalBeforeRunEnd
-		&& !m_solverThread->m_framework.stopRequested() && !m_restartInfoMode;
+		&& !m_solverThread->framework().stopRequested() && !m_restartInfoMode;
 	const QString critical = m_lastLine;
 	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
 	if (failed) {
@@ -594,7 +602,7 @@ void SolverMainWindow::onSolverThreadFinished() {
 		close();
 		return;
 	}
-	MonitoringSolverFramework & framework = m_solverThread->m_framework;
+	MonitoringSolverFramework & framework = m_solverThread->framework();
 	// CVODE runs get a last update, also when they were too short for a refresh
 	const ODEKIT::IntegratorSundialsCVODE * cvode = dynamic_cast<const ODEKIT::IntegratorSundialsCVODE *>(framework.integrator());
 	if (cvode == nullptr || cvode->statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps) == 0)
@@ -614,7 +622,7 @@ void SolverMainWindow::onSolverThreadFinished() {
 
 void SolverMainWindow::requestAbort() {
 	ZEK::postMessage("Signaling solver thread to abort.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
-	m_solverThread->m_framework.setAbortRequested(true);
+	m_solverThread->framework().setAbortRequested(true);
 }
 
 

@@ -35,7 +35,8 @@ void progress(const std::string & text, int verbose) {
 SolverThread::SolverThread(QObject * parent) :
 	QThread(parent),
 	m_session(RUN_ID, -1),
-	m_framework(this)
+	m_model(new KORVINA_MODEL::Model),
+	m_framework(new MonitoringSolverFramework(this))
 {
 }
 
@@ -54,7 +55,7 @@ void SolverThread::setupDirectories(const KORVINA::ArgParser & args) {
 	// made, as by the console solver (a listing of the restart file holds it only while it makes
 	// a folder that is not there yet: the window of a listing may stay open for long)
 	const bool restartInfo = args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO);
-	m_model.setupDirectories(args, args.m_projectFile, &m_session.rootLock(), restartInfo);
+	m_model->setupDirectories(args, args.m_projectFile, &m_session.rootLock(), restartInfo);
 	if (restartInfo)
 		m_session.rootLock().release();
 }
@@ -65,14 +66,14 @@ bool SolverThread::startSession(ZEK::MessageHandler & handler, int consoleVerbos
 		errmsg = "Output directories have not been set up.";
 		return false;
 	}
-	const KORVINA_MODEL::Directories & dirs = m_model.dirs();
+	const KORVINA_MODEL::Directories & dirs = m_model->dirs();
 	return m_session.start({ dirs.rootDir, dirs.logDir, dirs.varDir, dirs.resultsDir }, handler, consoleVerbosity,
 						   m_args->m_restartRequested, errmsg);
 }
 
 
 MonitorData SolverThread::monitorData() const {
-	const KORVINA_MODEL::ModelImpl * impl = m_model.impl();
+	const KORVINA_MODEL::ModelImpl * impl = m_model != nullptr ? m_model->impl() : nullptr;
 	return impl != nullptr ? MonitorData::fromModel(*impl) : MonitorData();
 }
 
@@ -90,14 +91,14 @@ void SolverThread::run() {
 		progress("\n", 1);
 
 		try {
-			m_model.init(args);
+			m_model->init(args);
 			progress("Model initialization complete.\n\n", -1);
 			progress("Creating solver framework\n", -1);
 
-			m_framework.setModel(m_model.modelInterface());
-			const KORVINA_MODEL::Directories & dirs = m_model.dirs();
+			m_framework->setModel(m_model->modelInterface());
+			const KORVINA_MODEL::Directories & dirs = m_model->dirs();
 			// the same settings as the command-line solver
-			KORVINA_MODEL::applySolverArguments(m_framework, args, dirs);
+			KORVINA_MODEL::applySolverArguments(*m_framework, args, dirs);
 		}
 		catch (...) {
 			// no step was taken: the logs set up anew give back the earlier run's
@@ -110,7 +111,7 @@ void SolverThread::run() {
 		start.m_fromCheckPoint = args.m_restartFromRequested;
 		start.m_checkPointTime = args.m_restartTimeSeconds;
 		// a cut log file fails the run as in the console solver (named in a warning)
-		const ODEKIT::SolverSession::Outcome outcome = m_session.run(m_framework, start);
+		const ODEKIT::SolverSession::Outcome outcome = m_session.run(*m_framework, start);
 		m_completed = ODEKIT::SolverSession::succeeded(outcome);
 		// (a root lost after the run's last write is told as a loss at any other moment)
 		if (m_session.lossUntold()) {
@@ -124,7 +125,7 @@ void SolverThread::run() {
 	}
 	catch (ZEK::Exception & ex) {
 		// (an abort asked for just as the run was set up ends it before its start row)
-		if (m_framework.stopRequested()) {
+		if (m_framework->stopRequested()) {
 			reportStop();
 			return;
 		}
@@ -145,8 +146,25 @@ void SolverThread::run() {
 }
 
 
+void SolverThread::endRun() {
+	if (runEnded())
+		return;
+	wait();
+	m_framework.reset();
+	m_model.reset();
+	// the root lost while they ended (a continued run dropping the earlier log files it kept
+	// aside) is told as a loss at any other moment, and the run failed, as in the console solver
+	if (!m_session.lossUntold())
+		return;
+	m_session.nameCutLogFiles();
+	if (m_completed)
+		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
+	m_completed = false;
+}
+
+
 void SolverThread::reportStop() const {
 	// (a display that went stops the run by itself, or through the window's abort once Qt has seen it)
-	const bool displayLost = m_framework.displayLost();
+	const bool displayLost = m_framework->displayLost();
 	ZEK::postMessage(displayLost ? DISPLAY_LOST_MESSAGE : ABORTED_MESSAGE, ZEK::MessageType::Warning, RUN_ID, -1);
 }

@@ -200,7 +200,8 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 	stopWithProcess(window.get());
 	window->show();
 	const int code = QApplication::exec();
-	const int windowCode = window->exitCode();
+	// (the run's objects end first, while the output root is held: a loss then fails the run)
+	const int windowCode = window->endRunWithProcess();
 	stopWithProcess(nullptr);
 	window.reset();
 	return code != 0 ? code : windowCode;

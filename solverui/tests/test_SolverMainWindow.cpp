@@ -60,7 +60,7 @@ QList<QVEXAbstractChartSeries *> seriesOf(const QVEXChartWidget * chart) {
 
 /*! Puts values into the window's framework cache as the worker would, and lets the window read them. */
 void cacheUpdate(SolverMainWindow & window, double t, double h, unsigned int convFails) {
-	MonitoringSolverFramework & framework = window.solverThread()->m_framework;
+	MonitoringSolverFramework & framework = window.solverThread()->framework();
 	{
 		QMutexLocker lock(&framework.m_cacheMutex);
 		framework.m_time = t;
@@ -79,7 +79,7 @@ MonitorData monitorDataOfKind(int kind) {
 
 /*! The current temperatures of all segments in the window's cache. */
 std::vector<double> cachedTemperatures(SolverMainWindow & window) {
-	MonitoringSolverFramework & framework = window.solverThread()->m_framework;
+	MonitoringSolverFramework & framework = window.solverThread()->framework();
 	QMutexLocker lock(&framework.m_cacheMutex);
 	std::vector<double> values;
 	for (const ProfileCache & p : framework.m_profiles)
@@ -92,7 +92,7 @@ std::vector<double> cachedTemperatures(SolverMainWindow & window) {
 	run would otherwise end before the refresh interval has passed. */
 void useStepClock(SolverMainWindow & window) {
 	auto ticks = std::make_shared<std::atomic<long long>>(0);
-	window.solverThread()->m_framework.setClock([ticks] { return 2.0*static_cast<double>(++*ticks); });
+	window.solverThread()->framework().setClock([ticks] { return 2.0*static_cast<double>(++*ticks); });
 }
 
 } // namespace
@@ -218,7 +218,7 @@ TEST(SolverMainWindow, AShortScreenKeepsTheProgressInViewAndTheTablesInLine) {
 TEST(SolverMainWindow, FirstUpdateSetsTheTabs) {
 	for (int kind : { 0, 1, 2, 3 }) {
 		SolverMainWindow window;
-		window.solverThread()->m_framework.setMonitorDataSource([kind] { return monitorDataOfKind(kind); });
+		window.solverThread()->framework().setMonitorDataSource([kind] { return monitorDataOfKind(kind); });
 		EXPECT_EQ(tabTitles(window.tabWidget), QStringList({ "Console output", "Current profiles", "Solver Statistics" }));
 		EXPECT_EQ(window.tabWidget->currentWidget(), window.tabSolverStats);
 		window.tabWidget->setTabEnabled(2, false);
@@ -240,7 +240,7 @@ TEST(SolverMainWindow, FirstUpdateSetsTheTabs) {
 
 TEST(SolverMainWindow, TimeAndStepUnitsConvertAllPoints) {
 	SolverMainWindow window;
-	window.solverThread()->m_framework.setMonitorDataSource([] { return monitorDataOfKind(2); });
+	window.solverThread()->framework().setMonitorDataSource([] { return monitorDataOfKind(2); });
 	cacheUpdate(window, 600, 30, 1);
 	EXPECT_EQ(window.diagramTimeSteps->x1Axis()->label(), QString("Simulation time [min]"));
 	EXPECT_EQ(window.diagramTimeSteps->y1Axis()->label(), QString("Time step size [s]"));
@@ -271,7 +271,7 @@ TEST(SolverMainWindow, TimeAndStepUnitsConvertAllPoints) {
 TEST(SolverMainWindow, UnitChangesWhileTheStatisticsAreShown) {
 	// shown charts redraw at once on a title change: they must never read arrays that have moved
 	SolverMainWindow window;
-	window.solverThread()->m_framework.setMonitorDataSource([] { return monitorDataOfKind(2); });
+	window.solverThread()->framework().setMonitorDataSource([] { return monitorDataOfKind(2); });
 	window.resize(900, 600);
 	window.show();
 	window.tabWidget->setCurrentWidget(window.tabSolverStats);
@@ -419,7 +419,7 @@ TEST(SolverMainWindow, RunWithoutRefreshStillGetsTheFinalUpdate) {
 	auto args = SolverRun::parseArgs({ project });
 	SolverMainWindow window;
 	// a clock that stands still: the run is too short for any refresh of the cache
-	window.solverThread()->m_framework.setClock([] { return 0.0; });
+	window.solverThread()->framework().setClock([] { return 0.0; });
 	window.setupAndRunSolver(*args);
 	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
 	EXPECT_EQ(window.exitCode(), 0);
@@ -624,8 +624,8 @@ TEST(SolverMainWindow, AbortAfterRowsWritesTheRunsOwnSummary) {
 
 /*! A continued run keeps the earlier log files aside until it ends: they go while its output root
 	is still held, through the directory held. A window closed after a copy of the folder took the
-	root's name leaves the copy's files (its kept files too) as they are; one closed without any
-	loss leaves no kept file behind. */
+	root's name leaves the copy's files (its kept files too) as they are, tells the loss in its
+	console with the kept files it left in the folder it held, and ends the program with 1; one closed without any loss leaves no kept file behind and ends it with 0. */
 TEST(SolverMainWindow, AContinuedRunDropsItsKeptLogFilesWhileItHoldsTheRoot) {
 	namespace fs = std::filesystem;
 	const auto keptFiles = [](const fs::path & folder) {
@@ -651,6 +651,7 @@ TEST(SolverMainWindow, AContinuedRunDropsItsKeptLogFilesWhileItHoldsTheRoot) {
 		const fs::path root = fs::path(project).parent_path() / "Wall1D";
 		const fs::path renamed = root.string() + ".renamed";
 		std::map<std::string, std::string> copied;
+		std::string console;
 		{
 			auto args = SolverRun::parseArgs({ "-r", project });
 			SolverMainWindow window;
@@ -663,9 +664,19 @@ TEST(SolverMainWindow, AContinuedRunDropsItsKeptLogFilesWhileItHoldsTheRoot) {
 				fs::copy(renamed, root, fs::copy_options::recursive);
 				copied = keptFiles(root);
 			}
+			// (as the program ends the window's run)
+			EXPECT_EQ(window.endRunWithProcess(), copyAtTheName ? 1 : 0);
+			// (the screen log in the folder held takes no line after the loss: nothing more is written there)
+			console = window.textBrowserConsoleLog->toPlainText().toStdString();
+			EXPECT_EQ(console.find("was renamed or removed while this run held it") != std::string::npos, copyAtTheName)
+				<< console;
 		}
-		if (copyAtTheName)
+		if (copyAtTheName) {
 			EXPECT_EQ(keptFiles(root), copied) << "the copy's files stay as they are";
+			// (what the run was to remove in the folder it held stays there, named with the loss)
+			for (const auto & kept : keptFiles(renamed))
+				EXPECT_NE(console.find("'log/" + kept.first + "'"), std::string::npos) << console;
+		}
 		else
 			EXPECT_TRUE(keptFiles(root).empty());
 	}

@@ -119,6 +119,10 @@ public:
 	/*! True once the root of the path lost its name because the directory held was removed (it
 		has no name left; known also where /proc is not mounted). */
 	static bool lostRootRemoved(const std::string & path);
+	/*! True once the root of the path lost its name while that name still reaches the directory
+		held: only its lock file was removed or replaced, the folder with the run's files is where
+		it was (known also where /proc is not mounted). */
+	static bool lostRootStillNamed(const std::string & path);
 
 	/*! An entry below an output root a lock of this process holds, reached through the directory
 		held with the lock: directory() and name() give it to the *at calls (openat(), unlinkat(),

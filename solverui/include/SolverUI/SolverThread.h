@@ -1,6 +1,7 @@
 #ifndef SolverUI_SolverThreadH
 #define SolverUI_SolverThreadH
 
+#include <memory>
 #include <string>
 
 #include <QThread>
@@ -52,8 +53,22 @@ public:
 	/*! Names the log files of the run that could not be written completely (each once, see SolverSession). */
 	void nameCutLogFiles() const { m_session.nameCutLogFiles(); }
 
-	/*! The monitor data of the model. */
+	/*! The monitor data of the model (none once endRun() ended it). */
 	MonitorData monitorData() const;
+
+	/*! Ends the run's model and framework (GUI thread, once the thread has finished; nothing of the
+		run can be shown after it): what they remove or put back as they end (the earlier log files a
+		continued run kept aside) goes while the output root is held. An output root that lost its
+		name meanwhile is told then, and the run counts as not completed. Nothing more the second time. */
+	void endRun();
+	/*! True once endRun() ended the model and the framework. */
+	bool runEnded() const { return m_framework == nullptr; }
+
+	/*! The model and the framework of the run, until endRun(). */
+	KORVINA_MODEL::Model & model() { return *m_model; }
+	const KORVINA_MODEL::Model & model() const { return *m_model; }
+	MonitoringSolverFramework & framework() { return *m_framework; }
+	const MonitoringSolverFramework & framework() const { return *m_framework; }
 
 private:
 	/*! The start and the end of a run, shared with the console solver. Declared before the model
@@ -62,9 +77,9 @@ private:
 		completed) goes through the root held, never by a name that a copy of the folder may have. */
 	ODEKIT::SolverSession			m_session;
 
-public:
-	KORVINA_MODEL::Model			m_model;
-	MonitoringSolverFramework		m_framework;
+	/*! The framework goes before the model it integrates. */
+	std::unique_ptr<KORVINA_MODEL::Model>		m_model;
+	std::unique_ptr<MonitoringSolverFramework>	m_framework;
 
 signals:
 	/*! The framework has refreshed its cache. */
