@@ -11,6 +11,9 @@
 #include <string>
 #include <thread>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -38,9 +41,32 @@ struct Question {
 };
 
 #ifdef KORVINA_HAVE_XCB
+/*! Connects the socket to the address, waiting at most timeoutMs for the server to take it (as
+	long as it takes when timeoutMs < 0). A local socket whose queue is full, or a port whose
+	server takes no connection within the limit, is not connected. */
+bool connectWithin(int fd, const sockaddr * address, socklen_t length, int timeoutMs) {
+	if (timeoutMs < 0)
+		return ::connect(fd, address, length) == 0;
+	const int flags = ::fcntl(fd, F_GETFL);
+	if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+		return false;
+	bool connected = ::connect(fd, address, length) == 0;
+	if (!connected && errno == EINPROGRESS) {
+		pollfd writable{ fd, POLLOUT, 0 };
+		int error = 0;
+		socklen_t size = sizeof(error);
+		connected = ::poll(&writable, 1, timeoutMs) == 1
+			&& ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+	}
+	// (a full local queue answers EAGAIN at once: nothing can be asked there now)
+	return connected && ::fcntl(fd, F_SETFL, flags) == 0;
+}
+
+
 /*! A stream socket connected to the server of the display: its local socket, or for a name with a
-	host ("host:N", "tcp/host:N", "[::1]:N") its TCP port 6000 + N; -1 where none can be made. */
-int connectedSocket(const Panelo::XDisplayName & display) {
+	host ("host:N", "tcp/host:N", "[::1]:N") its TCP port 6000 + N; -1 where none can be made
+	(within timeoutMs for each address tried; timeoutMs < 0: no limit). */
+int connectedSocket(const Panelo::XDisplayName & display, int timeoutMs = -1) {
 	if (display.localNumber() >= 0) {
 		const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 		if (fd < 0)
@@ -49,7 +75,7 @@ int connectedSocket(const Panelo::XDisplayName & display) {
 		address.sun_family = AF_UNIX;
 		const std::string path = display.serverSocketPath();
 		path.copy(address.sun_path, sizeof(address.sun_path) - 1);
-		if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0)
+		if (connectWithin(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address), timeoutMs))
 			return fd;
 		::close(fd);
 		return -1;
@@ -78,7 +104,7 @@ int connectedSocket(const Panelo::XDisplayName & display) {
 	int fd = -1;
 	for (const addrinfo * a = addresses; a != nullptr && fd < 0; a = a->ai_next) {
 		fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-		if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+		if (fd >= 0 && !connectWithin(fd, a->ai_addr, a->ai_addrlen, timeoutMs)) {
 			::close(fd);
 			fd = -1;
 		}
@@ -139,7 +165,8 @@ bool refusesSetup(const Panelo::XDisplayName & display, std::string & reason) {
 /*! True when something other than an X server answers a set-up at once: its first byte is none
 	of an X set-up reply's (0 failed, 1 success, 2 authenticate). Waits at most timeoutMs. */
 bool answersOtherProtocol(const Panelo::XDisplayName & display, int timeoutMs) {
-	const int fd = connectedSocket(display);
+	// (it is asked after the display stayed silent: a server that takes no connection is silent too)
+	const int fd = connectedSocket(display, timeoutMs);
 	if (fd < 0)
 		return false;
 	const unsigned char setup[12] = { 'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0 };

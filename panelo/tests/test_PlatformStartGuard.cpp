@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -474,6 +477,74 @@ TEST(XDisplayAnswer, TellsAServerOfAnotherProtocolFromASilentOne) {
 	RefusingXServer silent("", true);
 	ASSERT_FALSE(silent.display().isEmpty()) << "no display to take";
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(silent.display().toStdString(), 1000), Panelo::XDisplayAnswer::Silent);
+}
+
+
+/*! A display whose server takes no more connections: its socket listens but never accepts and its
+	queue is full (as a hung server's fills), so that a plain connect() waits for ever. */
+TEST(XDisplayAnswer, EndsOnADisplayWhoseServerTakesNoConnection) {
+	const std::pair<int, int> range = testDisplayRange();
+	std::string socketPath;
+	std::string lockPath;
+	int listener = -1;
+	for (int n = range.second; n >= range.first && listener < 0; --n) {
+		socketPath = "/tmp/.X11-unix/X" + std::to_string(n);
+		lockPath = "/tmp/.X" + std::to_string(n) + "-lock";
+		if (::access(socketPath.c_str(), F_OK) == 0 || ::access(lockPath.c_str(), F_OK) == 0)
+			continue;
+		std::FILE * lock = std::fopen(lockPath.c_str(), "wx");
+		if (lock == nullptr)
+			continue;
+		std::fprintf(lock, "%10d\n", static_cast<int>(::getpid()));
+		std::fclose(lock);
+		listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
+		if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+			|| ::listen(listener, 0) != 0)
+		{
+			if (listener >= 0)
+				::close(listener);
+			listener = -1;
+			::unlink(lockPath.c_str());
+		}
+	}
+	ASSERT_GE(listener, 0) << "no display to take";
+	const std::string display = ":" + socketPath.substr(socketPath.rfind('X') + 1);
+	// the queue filled by clients of the test's own that are never taken
+	std::vector<int> waiting;
+	for (int i = 0; i < 64; ++i) {
+		const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
+		if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+			::close(fd);
+			break;
+		}
+		waiting.push_back(fd);
+	}
+	// (the question is asked on a thread of the test's own, so that a hang fails the test instead
+	// of holding it)
+	auto result = std::make_shared<std::atomic<int>>(-1);
+	std::thread asking([display, result]() { *result = Panelo::XDisplayAnswer::ask(display, 500); });
+	const auto start = std::chrono::steady_clock::now();
+	while (*result < 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	const bool ended = *result >= 0;
+	if (ended)
+		asking.join();
+	else
+		asking.detach();
+	EXPECT_TRUE(ended) << "the question waits for a connection the server never takes";
+	if (ended)
+		EXPECT_EQ(*result, Panelo::XDisplayAnswer::Silent);
+	for (int fd : waiting)
+		::close(fd);
+	::close(listener);
+	::unlink(socketPath.c_str());
+	::unlink(lockPath.c_str());
 }
 
 
