@@ -220,30 +220,42 @@ QByteArray sha256Of(const QByteArray & bytes) {
 	return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-BackupRecord backupRecordOf(const QByteArray & text) {
-	BackupRecord record;
+/*! The records of the kept backups that the sketch settings text holds: the one of its writer, and
+	those of the other project names that share the file (through links), each of its own name. */
+std::vector<BackupRecord> backupRecordsOf(const QByteArray & text) {
+	std::vector<BackupRecord> records;
 	TiXmlDocument doc;
 	doc.Parse(text.constData(), nullptr, TIXML_ENCODING_UTF8);
 	const TiXmlElement * root = doc.Error() ? nullptr : doc.RootElement();
 	const TiXmlElement * e = root == nullptr || root->ValueStr() != ROOT_NAME ? nullptr : root->FirstChildElement(BACKUP_RECORD);
-	if (e == nullptr || e->Attribute("file") == nullptr || e->Attribute("size") == nullptr || e->Attribute("sha256") == nullptr)
-		return record;
-	bool ok = false;
-	record.m_size = QByteArray(e->Attribute("size")).toLongLong(&ok);
-	const QString name = QString::fromUtf8(e->Attribute("file"));
-	// a name in the folder of the file only
-	if (!ok || name.isEmpty() || name.contains('/') || name == "." || name == "..")
-		return BackupRecord();
-	record.m_name = name;
-	record.m_hash = QByteArray(e->Attribute("sha256")).toLower();
-	return record;
+	for (; e != nullptr; e = e->NextSiblingElement(BACKUP_RECORD)) {
+		if (e->Attribute("file") == nullptr || e->Attribute("size") == nullptr || e->Attribute("sha256") == nullptr)
+			continue;
+		BackupRecord record;
+		bool ok = false;
+		record.m_size = QByteArray(e->Attribute("size")).toLongLong(&ok);
+		const QString name = QString::fromUtf8(e->Attribute("file"));
+		// a name in the folder of the file only
+		if (!ok || name.isEmpty() || name.contains('/') || name == "." || name == "..")
+			continue;
+		record.m_name = name;
+		record.m_hash = QByteArray(e->Attribute("sha256")).toLower();
+		records.push_back(record);
+	}
+	return records;
 }
 
 /*! True when the file at the name is the backup the record describes: a regular file (no link)
 	of the recorded name, size and hash. */
-bool isRecordedBackup(const QString & name, const BackupRecord & record, KorFileCopy::Identity & identity) {
+bool isRecordedBackup(const QString & name, const std::vector<BackupRecord> & records, KorFileCopy::Identity & identity) {
+	const QString fileName = QFileInfo(name).fileName();
+	const auto found = std::find_if(records.begin(), records.end(),
+		[&fileName](const BackupRecord & r) { return r.m_name == fileName; });
+	if (found == records.end())
+		return false;
+	const BackupRecord & record = *found;
 	struct stat st;
-	if (record.m_name.isEmpty() || QFileInfo(name).fileName() != record.m_name
+	if (record.m_name.isEmpty()
 		|| ::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != record.m_size)
 	{
 		return false;
@@ -398,7 +410,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		oldFile.close();
 		// the old backup is a copy of the old file's own backup, also when the old file is one of
 		// the program's left cut: then no record is read and nothing at the names is replaced
-		const BackupRecord record = backupRecordOf(old);
+		const std::vector<BackupRecord> records = backupRecordsOf(old);
 		// a name the folder refuses (too long) is no taken name: no backup can be made there
 		int refused = 0;
 		for (int i = 0; i < 1000 && backup.isEmpty() && refused == 0; ++i) {
@@ -410,7 +422,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 				else
 					refused = errno;
 			}
-			else if (isRecordedBackup(name, record, recordedIdentity)) {
+			else if (isRecordedBackup(name, records, recordedIdentity)) {
 				backup = name;
 				replaceBackup = true;
 			}
@@ -435,6 +447,20 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 			e->SetAttribute("file", QFileInfo(backup).fileName().toUtf8().constData());
 			e->SetAttribute("size", QByteArray::number(old.size()).constData());
 			e->SetAttribute("sha256", sha256Of(old).constData());
+		}
+		// a file shared by other project names (links to it) keeps the records of their backups
+		// while those are still what was recorded: each name keeps its one backup
+		const QString own = QFileInfo(fileName).fileName() + ".bak";
+		const QString folder = QFileInfo(fileName).absolutePath() + "/";
+		for (const BackupRecord & r : records) {
+			KorFileCopy::Identity ignoredIdentity;
+			if (r.m_name == own || r.m_name.startsWith(own + ".") || !isRecordedBackup(folder + r.m_name, records, ignoredIdentity))
+				continue;
+			TiXmlElement * e = new TiXmlElement(BACKUP_RECORD);
+			root->LinkEndChild(e);
+			e->SetAttribute("file", r.m_name.toUtf8().constData());
+			e->SetAttribute("size", QByteArray::number(r.m_size).constData());
+			e->SetAttribute("sha256", r.m_hash.constData());
 		}
 	}
 

@@ -503,3 +503,31 @@ TEST(KorReportSettings, TheKeptBackupIsReplacedOnlyWhileItsNameNamesTheFileCheck
 		EXPECT_EQ((std::set<std::string>{ "Wall1D.rps", "Wall1D.rps.bak" }), names);
 	}
 }
+
+
+/*! Two project names whose sketch files are links to one file keep one backup each, however often
+	they are saved in turn. */
+TEST(KorReportSettings, ProjectNamesSharingOneSketchFileKeepOneBackupEach) {
+	KorvinaTest::ScratchDir dir;
+	std::filesystem::create_directories(dir.path("shared"));
+	KorReportSettings settings = twoSketches();
+	ASSERT_TRUE(settings.writeSketch2D(QString::fromStdString(dir.path("shared/common.rps"))));
+	std::filesystem::create_directories(dir.path("work"));
+	for (const char * name : { "A.rps", "B.rps" })
+		std::filesystem::create_symlink(dir.path("shared/common.rps"), dir.path("work") + "/" + name);
+	for (int round = 1; round <= 4; ++round)
+		for (const char * name : { "A.rps", "B.rps" }) {
+			SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+			PLANO::ConstructionViewSettings changed;
+			changed.m_measurementChains.resize(static_cast<std::size_t>(round));
+			settings.m_sketchSettings2D[KorReportSettings::SketchKey(1, round)] = changed;
+			QString reason;
+			ASSERT_TRUE(settings.writeSketch2D(QString::fromStdString(dir.path("work") + "/" + name), &reason))
+				<< reason.toStdString();
+		}
+	std::set<std::string> names;
+	for (const auto & e : std::filesystem::directory_iterator(dir.path("work")))
+		names.insert(e.path().filename().string());
+	EXPECT_EQ((std::set<std::string>{ "A.rps", "A.rps.bak", "B.rps", "B.rps.bak" }), names);
+	EXPECT_TRUE(std::filesystem::is_symlink(dir.path("work") + "/A.rps"));
+}
