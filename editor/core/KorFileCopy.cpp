@@ -50,6 +50,37 @@ int takeFreeName(const QByteArray & temporary, const QByteArray & name) {
 	return ::lstat(name.constData(), &st) == 0 ? EEXIST : (errno != 0 ? errno : EIO);
 }
 
+
+/*! Puts the file at temporary in place of the file at name while that is the file of identity:
+	the two are exchanged in one step, and what came out is put back when it is another file (one
+	put at the name since it was checked). 0 when replaced (temporary then names the old file),
+	EEXIST when another file is at the name (it stays there), else the system's error. Where the
+	file system exchanges no names, the file at the name is checked just before it is replaced. */
+int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const KorFileCopy::Identity & identity) {
+	const auto isIt = [&identity](const QByteArray & at) {
+		struct stat st;
+		return ::lstat(at.constData(), &st) == 0 && S_ISREG(st.st_mode)
+			&& static_cast<unsigned long long>(st.st_dev) == identity.m_device
+			&& static_cast<unsigned long long>(st.st_ino) == identity.m_inode;
+	};
+	if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) == 0) {
+		if (isIt(temporary))
+			return 0;
+		// put back what came out: it is not the backup that was checked
+		if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) != 0)
+			return errno;
+		return EEXIST;
+	}
+	// (the backup gone meanwhile: its name is free)
+	if (errno == ENOENT)
+		return takeFreeName(temporary, name);
+	if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+		return errno;
+	if (!isIt(name))
+		return EEXIST;
+	return ::rename(temporary.constData(), name.constData()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 
@@ -207,7 +238,7 @@ bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, 
 
 
 bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup,
-	bool replace, QString & reason)
+	const Identity & replace, QString & reason)
 {
 	const QString temporary = QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
 		ZEK::Path(backup.toStdString()), ".tmp" + std::to_string(static_cast<long long>(::getpid()))).str());
@@ -220,10 +251,19 @@ bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & conte
 	}
 	const QByteArray temporaryName = QFile::encodeName(temporary);
 	const QByteArray backupName = QFile::encodeName(backup);
-	// rename() replaces the older backup in one step; a free name is taken only where none is
-	const int error = replace ? (::rename(temporaryName.constData(), backupName.constData()) == 0 ? 0 : errno)
-							  : takeFreeName(temporaryName, backupName);
-	::unlink(temporaryName.constData());
+	// the older backup is replaced in one step, and only while its name still names it; a free name
+	// is taken only where none is
+	const Identity copy = identityOf(temporary);
+	const int error = replace.m_known ? replaceIfStill(temporaryName, backupName, replace)
+									  : takeFreeName(temporaryName, backupName);
+	// what is left at the temporary name: the copy, or the older backup it replaced
+	if (!removeIfStill(temporary, copy))
+		removeIfStill(temporary, replace);
+	if (error == EEXIST) {
+		reason = tr("Cannot create backup file '%1': another file was put at its name meanwhile, which stays "
+			"as it is.").arg(backup);
+		return false;
+	}
 	if (error != 0) {
 		reason = tr("Cannot create backup file '%1': %2.").arg(backup, QString::fromLocal8Bit(std::strerror(error)));
 		return false;

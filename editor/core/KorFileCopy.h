@@ -36,13 +36,15 @@ public:
 	static bool makeNewBackup(const QString & source, const QString & backup, QString & made, QString & reason);
 
 	/*! Makes backup a complete copy of contents, with the permissions of source: a new file where
-		nothing is at the name, or with replace in place of the file there (an older backup of the
-		program's own; the caller has told it so). The copy is complete under a temporary name of
-		this process before it takes the name, so that no torn copy ever bears it; a name taken
-		meanwhile stays as it is. False on failure with "Cannot create backup file '%1': <the
-		system's reason>." in reason, and nothing is left of the copy. */
-	static bool writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup, bool replace,
-		QString & reason);
+		nothing is at the name, or, with a known identity of the file to replace, in place of that file
+		(an older backup of the program's own; the caller has found it so) while the name still names
+		it: a file put at the name meanwhile stays there, and the copy is not made. The copy is
+		complete under a temporary name of this process before it takes the name, so that no torn
+		copy ever bears it; a name taken meanwhile stays as it is. False on failure with "Cannot
+		create backup file '%1': <the system's reason>." in reason, and nothing is left of the copy. */
+	struct Identity;
+	static bool writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup,
+		const Identity & replace, QString & reason);
 
 	/*! Makes the file at the name a file of its own, for a file the program replaces as its own: a
 		regular file with other hard links is replaced at its name by a complete copy of its bytes

@@ -667,7 +667,8 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	}
 	// the project file is saved; the project counts as saved only with its sketch settings
 	QString sketchReason;
-	const bool sketchWritten = writeSketchSettings(name, sketchReason, replacedProject);
+	// (in the folder the project file went to, also when a folder link was changed meanwhile)
+	const bool sketchWritten = writeSketchSettings(name, sketchReason, replacedProject, m_writtenFolder);
 	m_modified = !sketchWritten;
 	emit updateActions();
 	if (addToRecentList)
@@ -684,12 +685,32 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 }
 
 
-bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QString & reason, bool replacedProject) {
+bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QString & reason, bool replacedProject,
+	const QString & folder)
+{
 	reason.clear();
 	if (KorSettings::instance() == nullptr)
 		return true;
+	// every step works on the files in the folder given (the user is told the names as given)
+	const QString given = KorReportSettings::sketchFileName(projectFileName);
+	const QString sketchFile = folder.isEmpty() ? given : folder + "/" + QFileInfo(given).fileName();
+	const QString project = folder.isEmpty() ? projectFileName : folder + "/" + QFileInfo(projectFileName).fileName();
+	const QString givenFolder = QFileInfo(given).absolutePath();
+	const auto named = [&](QString & text) {
+		if (!folder.isEmpty() && folder != givenFolder)
+			text.replace(folder + "/", givenFolder + "/").replace(QDir::toNativeSeparators(folder + "/"),
+				QDir::toNativeSeparators(givenFolder + "/"));
+	};
+	const bool written = writeSketchSettingsAt(project, sketchFile, given, reason, replacedProject);
+	named(reason);
+	return written;
+}
+
+
+bool KorProjectHandler::writeSketchSettingsAt(const QString & projectFileName, const QString & sketchFile,
+	const QString & givenSketchFile, QString & reason, bool replacedProject)
+{
 	const KorReportSettings & report = *KorSettings::instance()->m_reportSettings;
-	const QString sketchFile = KorReportSettings::sketchFileName(projectFileName);
 	// the sketch settings of a replaced project go with its file (the new ones replace them when
 	// there are any): a link there goes, the file it names stays; a file of other contents stays
 	if (replacedProject && report.m_sketchSettings2D.empty()
@@ -728,20 +749,20 @@ bool KorProjectHandler::writeSketchSettings(const QString & projectFileName, QSt
 	// the backup holds the last good sketch settings: the damaged file, kept on its own, never replaces it
 	bool backupOldFile = true;
 	if (!report.m_sketchSettings2D.empty() && !m_damagedSketchFile.isEmpty()
-		&& QFileInfo(sketchFile).absoluteFilePath() == QFileInfo(m_damagedSketchFile).absoluteFilePath()
-		&& QFileInfo::exists(m_damagedSketchFile))
+		&& QFileInfo(givenSketchFile).absoluteFilePath() == QFileInfo(m_damagedSketchFile).absoluteFilePath()
+		&& QFileInfo::exists(sketchFile))
 	{
-		const QString kept = damagedCopyName(m_damagedSketchFile);
+		const QString kept = damagedCopyName(sketchFile);
 		const bool keptBefore = QFileInfo::exists(kept);
 		QString why;
-		if (!keptBefore && !KorFileCopy::replaceBackup(m_damagedSketchFile, kept, why)) {
-			reason = tr("Cannot keep the unreadable file '%1' as '%2': %3").arg(m_damagedSketchFile, kept, why);
+		if (!keptBefore && !KorFileCopy::replaceBackup(sketchFile, kept, why)) {
+			reason = tr("Cannot keep the unreadable file '%1' as '%2': %3").arg(sketchFile, kept, why);
 			postError(reason, "[KorProjectHandler::saveProject]");
 			return false;
 		}
 		// its bytes are kept: the damaged file's other names (hard links) keep them too, and the new
 		// settings take its name as a file of their own instead of being refused at every save
-		if (!KorFileCopy::separateHardLinks(m_damagedSketchFile, reason)) {
+		if (!KorFileCopy::separateHardLinks(sketchFile, reason)) {
 			postError(reason, "[KorProjectHandler::saveProject]");
 			return false;
 		}
@@ -1256,6 +1277,7 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	// another folder; the user is told the file by the name given
 	const QFileInfo given(fileName);
 	const QString folder = QDir(given.absolutePath()).canonicalPath();
+	m_writtenFolder = folder;
 	const QString file = folder.isEmpty() ? fileName : folder + "/" + given.fileName();
 	const auto named = [&](QString text) { return file == fileName ? text : text.replace(file, fileName); };
 

@@ -272,8 +272,14 @@ private:
 		bytes). With replacedProject (the project file of another project was replaced) and no sketch
 		settings, that project's sketch file goes with it, so that its settings are never read as
 		this project's; a file there that holds no sketch settings stays. False with the file and
-		the reason in reason on failure. */
-	bool writeSketchSettings(const QString & projectFileName, QString & reason, bool replacedProject = false);
+		the reason in reason on failure. Given folder (the one the save of the project file resolved),
+		every file of the step is taken in that folder, and the reason names them by projectFileName's. */
+	bool writeSketchSettings(const QString & projectFileName, QString & reason, bool replacedProject = false,
+		const QString & folder = QString());
+	/*! writeSketchSettings() for the project file and its sketch file where they are (givenSketchFile:
+		the sketch file by the name the user gave). */
+	bool writeSketchSettingsAt(const QString & projectFileName, const QString & sketchFile,
+		const QString & givenSketchFile, QString & reason, bool replacedProject);
 	/*! Fills in the colour of every material reference without colour; true when any changed. */
 	bool completeMaterialColors();
 	void addToRecentProjects(const QString & fileName);
@@ -295,6 +301,9 @@ private:
 	mutable FileIdentity				m_projectFileIdentity;
 	/*! Which folder that file is in: a save under a name that names nothing writes only into it. */
 	mutable FileIdentity				m_projectFolderIdentity;
+	/*! The folder the last write() took the file's folder to be (its canonical path; empty when it
+		has none): the later steps of the save work there. */
+	QString								m_writtenFolder;
 	/*! The report sketch settings file of the project that could not be read (empty: none), and
 		why; the project uses the default sketch settings. */
 	QString								m_damagedSketchFile;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -218,36 +220,60 @@ QByteArray sha256Of(const QByteArray & bytes) {
 	return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-BackupRecord backupRecordOf(const QByteArray & text) {
-	BackupRecord record;
+/*! The records of the kept backups that the sketch settings text holds: the one of its writer, and
+	those of the other project names that share the file (through links), each of its own name. */
+std::vector<BackupRecord> backupRecordsOf(const QByteArray & text) {
+	std::vector<BackupRecord> records;
 	TiXmlDocument doc;
 	doc.Parse(text.constData(), nullptr, TIXML_ENCODING_UTF8);
 	const TiXmlElement * root = doc.Error() ? nullptr : doc.RootElement();
 	const TiXmlElement * e = root == nullptr || root->ValueStr() != ROOT_NAME ? nullptr : root->FirstChildElement(BACKUP_RECORD);
-	if (e == nullptr || e->Attribute("file") == nullptr || e->Attribute("size") == nullptr || e->Attribute("sha256") == nullptr)
-		return record;
-	bool ok = false;
-	record.m_size = QByteArray(e->Attribute("size")).toLongLong(&ok);
-	const QString name = QString::fromUtf8(e->Attribute("file"));
-	// a name in the folder of the file only
-	if (!ok || name.isEmpty() || name.contains('/') || name == "." || name == "..")
-		return BackupRecord();
-	record.m_name = name;
-	record.m_hash = QByteArray(e->Attribute("sha256")).toLower();
-	return record;
+	for (; e != nullptr; e = e->NextSiblingElement(BACKUP_RECORD)) {
+		if (e->Attribute("file") == nullptr || e->Attribute("size") == nullptr || e->Attribute("sha256") == nullptr)
+			continue;
+		BackupRecord record;
+		bool ok = false;
+		record.m_size = QByteArray(e->Attribute("size")).toLongLong(&ok);
+		const QString name = QString::fromUtf8(e->Attribute("file"));
+		// a name in the folder of the file only
+		if (!ok || name.isEmpty() || name.contains('/') || name == "." || name == "..")
+			continue;
+		record.m_name = name;
+		record.m_hash = QByteArray(e->Attribute("sha256")).toLower();
+		records.push_back(record);
+	}
+	return records;
 }
 
 /*! True when the file at the name is the backup the record describes: a regular file (no link)
 	of the recorded name, size and hash. */
-bool isRecordedBackup(const QString & name, const BackupRecord & record) {
+bool isRecordedBackup(const QString & name, const std::vector<BackupRecord> & records, KorFileCopy::Identity & identity) {
+	const QString fileName = QFileInfo(name).fileName();
+	const auto found = std::find_if(records.begin(), records.end(),
+		[&fileName](const BackupRecord & r) { return r.m_name == fileName; });
+	if (found == records.end())
+		return false;
+	const BackupRecord & record = *found;
 	struct stat st;
-	if (record.m_name.isEmpty() || QFileInfo(name).fileName() != record.m_name
+	if (record.m_name.isEmpty()
 		|| ::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != record.m_size)
 	{
 		return false;
 	}
 	QFile file(name);
-	return file.open(QIODevice::ReadOnly) && sha256Of(file.readAll()) == record.m_hash;
+	if (!file.open(QIODevice::ReadOnly))
+		return false;
+	// the identity is that of the file whose bytes were read (and that was found at the name)
+	struct stat opened;
+	if (::fstat(file.handle(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino
+		|| sha256Of(file.readAll()) != record.m_hash)
+	{
+		return false;
+	}
+	identity.m_device = static_cast<unsigned long long>(opened.st_dev);
+	identity.m_inode = static_cast<unsigned long long>(opened.st_ino);
+	identity.m_known = true;
+	return true;
 }
 
 /*! The project file a sketch settings file belongs to: the one of its name beside it. */
@@ -370,6 +396,8 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 	QByteArray old;
 	QString backup;
 	bool replaceBackup = false;
+	// the file found to be the recorded backup: only that one is replaced
+	KorFileCopy::Identity recordedIdentity;
 	// (only a file is read: a FIFO or a folder at the name is refused by the writer)
 	if (backupOldFile && QFileInfo(fileName).isFile()) {
 		QFile oldFile(fileName);
@@ -382,29 +410,58 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		oldFile.close();
 		// the old backup is a copy of the old file's own backup, also when the old file is one of
 		// the program's left cut: then no record is read and nothing at the names is replaced
-		const BackupRecord record = backupRecordOf(old);
-		for (int i = 0; i < 1000 && backup.isEmpty(); ++i) {
+		const std::vector<BackupRecord> records = backupRecordsOf(old);
+		// a name the folder refuses (too long) is no taken name: no backup can be made there
+		int refused = 0;
+		for (int i = 0; i < 1000 && backup.isEmpty() && refused == 0; ++i) {
 			const QString name = fileName + ".bak" + (i == 0 ? QString() : "." + QString::number(i));
 			struct stat st;
-			if (::lstat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT)
-				backup = name;
-			else if (isRecordedBackup(name, record)) {
+			if (::lstat(QFile::encodeName(name).constData(), &st) != 0) {
+				if (errno == ENOENT)
+					backup = name;
+				else
+					refused = errno;
+			}
+			else if (isRecordedBackup(name, records, recordedIdentity)) {
 				backup = name;
 				replaceBackup = true;
 			}
 		}
-		if (backup.isEmpty()) {
+		if (refused != 0) {
+			// as for the project file: the backup that cannot be made is told in the log, and the
+			// new settings are written all the same
+			postError(tr("Cannot create backup file '%1': %2.").arg(fileName + ".bak",
+				QString::fromLocal8Bit(std::strerror(refused))), FUNC_ID);
+			old.clear();
+		}
+		else if (backup.isEmpty()) {
 			why = tr("Cannot create backup file '%1': %2.").arg(fileName + ".bak", tr("every name for it is taken"));
 			postError(why, FUNC_ID);
 			return false;
 		}
-		if (backup != fileName + ".bak")
-			KorStaleTemporaries::removeOf(backup, copyOfFile);
-		TiXmlElement * e = new TiXmlElement(BACKUP_RECORD);
-		root->LinkEndChild(e);
-		e->SetAttribute("file", QFileInfo(backup).fileName().toUtf8().constData());
-		e->SetAttribute("size", QByteArray::number(old.size()).constData());
-		e->SetAttribute("sha256", sha256Of(old).constData());
+		if (!backup.isEmpty()) {
+			if (backup != fileName + ".bak")
+				KorStaleTemporaries::removeOf(backup, copyOfFile);
+			TiXmlElement * e = new TiXmlElement(BACKUP_RECORD);
+			root->LinkEndChild(e);
+			e->SetAttribute("file", QFileInfo(backup).fileName().toUtf8().constData());
+			e->SetAttribute("size", QByteArray::number(old.size()).constData());
+			e->SetAttribute("sha256", sha256Of(old).constData());
+		}
+		// a file shared by other project names (links to it) keeps the records of their backups
+		// while those are still what was recorded: each name keeps its one backup
+		const QString own = QFileInfo(fileName).fileName() + ".bak";
+		const QString folder = QFileInfo(fileName).absolutePath() + "/";
+		for (const BackupRecord & r : records) {
+			KorFileCopy::Identity ignoredIdentity;
+			if (r.m_name == own || r.m_name.startsWith(own + ".") || !isRecordedBackup(folder + r.m_name, records, ignoredIdentity))
+				continue;
+			TiXmlElement * e = new TiXmlElement(BACKUP_RECORD);
+			root->LinkEndChild(e);
+			e->SetAttribute("file", r.m_name.toUtf8().constData());
+			e->SetAttribute("size", QByteArray::number(r.m_size).constData());
+			e->SetAttribute("sha256", r.m_hash.constData());
+		}
 	}
 
 	// the new text is complete in its temporary file (a write-protected or a full target is refused
@@ -431,7 +488,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 
 	// the backup bears its name only when complete: no torn backup is ever left, and the program's
 	// own older one is never lost first
-	if (!backup.isEmpty() && !KorFileCopy::writeBackupAt(fileName, old, backup, replaceBackup, why)) {
+	if (!backup.isEmpty() && !KorFileCopy::writeBackupAt(fileName, old, backup, recordedIdentity, why)) {
 		postError(why, FUNC_ID);
 		return false;
 	}

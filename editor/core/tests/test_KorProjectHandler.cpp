@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -3327,4 +3329,84 @@ TEST(KorFileCopy, TheBackupMadeIsRemovedOnlyWhileItIsAtItsName) {
 	EXPECT_TRUE(KorFileCopy::removeIfStill(backup, now));
 	EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path("Wall1D.bak"))));
 	EXPECT_FALSE(KorFileCopy::removeIfStill(backup, now)) << "nothing there";
+}
+
+
+/*! A project name whose backup names do not fit in the folder: the backups are only logged (the
+	system's reason), the sketch settings are saved every time; and every file of the save goes to
+	the folder the save took, also when a folder link is repointed while the project file is written. */
+TEST_F(KorProjectHandlerTest, ASaveWithoutRoomForBackupNamesWritesItsSketchSettingsInTheFolderItTook) {
+	// "<stem>.k6p" and "<stem>.rps" fit in a name, "<stem>.k6p.bak" and "<stem>.rps.bak" do not
+	const std::string stem(248, 'w');
+	/*! Repoints the folder link when the save tells the project file's backup cannot be made. */
+	class Repointer : public KorvinaTest::MessageRecorder {
+	public:
+		std::function<void()> m_atBackup;
+		void writeMessage(const std::string & msg, ZEK::MessageType type, const std::string & fid, int verbose) override {
+			KorvinaTest::MessageRecorder::writeMessage(msg, type, fid, verbose);
+			if (m_atBackup && msg.find(".k6p.bak") != std::string::npos) {
+				m_atBackup();
+				m_atBackup = nullptr;
+			}
+		}
+	};
+	const struct {
+		const char *	name;
+		bool			repoint;
+	} cases[] = {
+		{ "plain", false },
+		{ "folder link repointed while the project file is written", true },
+	};
+	const std::string source = copyExample("source");
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path base = fs::path(m_dir.str()) / (c.repoint ? "repoint" : "plain");
+		const fs::path real1 = base / "real1";
+		const fs::path real2 = base / "real2";
+		const fs::path via = base / "via";
+		fs::create_directories(real1);
+		fs::create_directories(real2);
+		fs::create_directory_symlink(real1, via);
+		// another project's files in the other folder
+		std::ofstream((real2 / (stem + ".k6p")).string(), std::ios::binary) << "<KorvinaProject/>";
+		const std::string otherSketch = "<KorvinaProjectReportSketchSettings/>";
+		std::ofstream((real2 / (stem + ".rps")).string(), std::ios::binary) << otherSketch;
+		const std::string project = (via / (stem + ".k6p")).string();
+
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(project), true));
+		for (int round = 1; round <= 2; ++round) {
+			SCOPED_TRACE(round);
+			PLANO::ConstructionViewSettings changed;
+			changed.m_measurementChains.resize(static_cast<std::size_t>(round));
+			settings().m_reportSettings->setSketch2D(4, round, changed);
+			m_boxes = Boxes();
+			Repointer recorder;
+			if (c.repoint && round == 2)
+				recorder.m_atBackup = [&]() {
+					fs::remove(via);
+					fs::create_directory_symlink(real2, via);
+				};
+
+			EXPECT_EQ(0, handler().saveProject(nullptr, q(project), true));
+
+			EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("\n").toStdString();
+			EXPECT_FALSE(handler().isModified());
+			EXPECT_GE(recorder.count(ZEK::MessageType::Error, std::strerror(ENAMETOOLONG)), 2);
+			EXPECT_EQ(0, recorder.count(ZEK::MessageType::Error, "every name for it is taken"));
+			// the new settings beside the project file, in the folder the save took
+			KorReportSettings read;
+			ASSERT_TRUE(read.readSketch2D(q((real1 / (stem + ".rps")).string())));
+			EXPECT_TRUE(read.hasSketch2D(4, round));
+			EXPECT_EQ((std::vector<std::string>{ stem + ".k6p", stem + ".rps" }), entriesOf(real1.string()));
+			// the other folder's project keeps its files
+			EXPECT_EQ(otherSketch, fileContents((real2 / (stem + ".rps")).string()));
+			EXPECT_EQ((std::vector<std::string>{ stem + ".k6p", stem + ".rps" }), entriesOf(real2.string()));
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
 }

@@ -21,6 +21,7 @@
 
 #include "CoreTestEnvironment.h"
 #include "FileSizeLimit.h"
+#include "KorFileCopy.h"
 #include "KorProjectHandler.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
@@ -462,4 +463,71 @@ TEST(KorReportSettings, SettersMarkTheProjectModified) {
 	EXPECT_TRUE(rs.sketch2D(16, 0).m_viewProperties.m_gridVisible);
 	EXPECT_EQ("mm", rs.sketch2D(16, 0).m_chainProperties.m_unit);
 	EXPECT_DOUBLE_EQ(4.5, rs.sketch2D(16, 0).m_reportLabelScaleFactor);
+}
+
+
+/*! The kept backup is replaced only while its name still names the file found to be the program's:
+	a file put at the name after that check stays, and no copy is left. */
+TEST(KorReportSettings, TheKeptBackupIsReplacedOnlyWhileItsNameNamesTheFileChecked) {
+	KorvinaTest::ScratchDir dir;
+	const std::string source = dir.str() + "/Wall1D.rps";
+	const std::string backup = source + ".bak";
+	std::ofstream(source, std::ios::binary) << "<KorvinaProjectReportSketchSettings/>";
+	const struct {
+		const char *	name;
+		bool			replacedMeanwhile;
+	} cases[] = {
+		{ "the checked backup is still there", false },
+		{ "a user's file was moved onto its name", true },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		std::ofstream(backup, std::ios::binary) << "older backup";
+		const KorFileCopy::Identity checked = KorFileCopy::identityOf(QString::fromStdString(backup));
+		ASSERT_TRUE(checked.m_known);
+		if (c.replacedMeanwhile) {
+			std::ofstream(dir.str() + "/moved", std::ios::binary) << "the user's file";
+			std::filesystem::rename(dir.str() + "/moved", backup);
+		}
+		QString reason;
+		const bool made = KorFileCopy::writeBackupAt(QString::fromStdString(source), "new backup",
+			QString::fromStdString(backup), checked, reason);
+		EXPECT_EQ(!c.replacedMeanwhile, made) << reason.toStdString();
+		EXPECT_EQ(c.replacedMeanwhile ? "the user's file" : "new backup", fileContents(backup));
+		if (c.replacedMeanwhile) {
+			EXPECT_TRUE(reason.contains("meanwhile")) << reason.toStdString();
+		}
+		std::set<std::string> names;
+		for (const auto & e : std::filesystem::directory_iterator(dir.str()))
+			names.insert(e.path().filename().string());
+		EXPECT_EQ((std::set<std::string>{ "Wall1D.rps", "Wall1D.rps.bak" }), names);
+	}
+}
+
+
+/*! Two project names whose sketch files are links to one file keep one backup each, however often
+	they are saved in turn. */
+TEST(KorReportSettings, ProjectNamesSharingOneSketchFileKeepOneBackupEach) {
+	KorvinaTest::ScratchDir dir;
+	std::filesystem::create_directories(dir.path("shared"));
+	KorReportSettings settings = twoSketches();
+	ASSERT_TRUE(settings.writeSketch2D(QString::fromStdString(dir.path("shared/common.rps"))));
+	std::filesystem::create_directories(dir.path("work"));
+	for (const char * name : { "A.rps", "B.rps" })
+		std::filesystem::create_symlink(dir.path("shared/common.rps"), dir.path("work") + "/" + name);
+	for (int round = 1; round <= 4; ++round)
+		for (const char * name : { "A.rps", "B.rps" }) {
+			SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+			PLANO::ConstructionViewSettings changed;
+			changed.m_measurementChains.resize(static_cast<std::size_t>(round));
+			settings.m_sketchSettings2D[KorReportSettings::SketchKey(1, round)] = changed;
+			QString reason;
+			ASSERT_TRUE(settings.writeSketch2D(QString::fromStdString(dir.path("work") + "/" + name), &reason))
+				<< reason.toStdString();
+		}
+	std::set<std::string> names;
+	for (const auto & e : std::filesystem::directory_iterator(dir.path("work")))
+		names.insert(e.path().filename().string());
+	EXPECT_EQ((std::set<std::string>{ "A.rps", "A.rps.bak", "B.rps", "B.rps.bak" }), names);
+	EXPECT_TRUE(std::filesystem::is_symlink(dir.path("work") + "/A.rps"));
 }
