@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 #include <string>
 
 #include <QCoreApplication>
@@ -1105,11 +1106,28 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	CookieXServer refusing;
 	ASSERT_FALSE(refusing.display().isEmpty()) << "Xvfb did not start";
 	// (a display whose server has ended, after the others took theirs: nothing answers there)
+	// (its number stays taken by a lock file of the test's own, so that no other program's test
+	// server takes it meanwhile and answers there)
 	QString gone;
+	struct HeldNumber {
+		std::string lock;
+		~HeldNumber() {
+			if (!lock.empty())
+				std::filesystem::remove(lock);
+		}
+	} held;
 	{
 		OwnXServer server;
 		ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
 		gone = server.display();
+		server.end();
+		const std::string lock = "/tmp/.X" + gone.mid(1).toStdString() + "-lock";
+		if (std::FILE * file = std::fopen(lock.c_str(), "wx")) {
+			std::fprintf(file, "%10d\n", static_cast<int>(::getpid()));
+			std::fclose(file);
+			held.lock = lock;
+		}
+		ASSERT_FALSE(held.lock.empty()) << "the ended server's number was taken at once";
 	}
 	// (one that answers the first question and none after it)
 	OnceAnsweringXServer once(live.display());
