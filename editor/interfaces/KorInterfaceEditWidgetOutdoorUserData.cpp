@@ -101,7 +101,8 @@ void KorInterfaceEditWidgetOutdoorUserData::populateUi(const KORVINA::Interface 
 	}
 
 	try {
-		m_heatTransfer.populate(iface, m_ui->checkBoxOutdoorLongWaveRadiation->isChecked());
+		m_heatTransfer.populate(iface, m_ui->checkBoxOutdoorLongWaveRadiation->isChecked(),
+			KorOutdoorHeatTransfer::DefaultTotal::AsConvective);
 		forgetNumber(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient);
 		m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setFromParameter(
 			iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient], "s/m", 7.5e-8);

@@ -42,7 +42,7 @@ KorOutdoorHeatTransfer::KorOutdoorHeatTransfer(Panelo::ValueInputComboBox * hc, 
 }
 
 
-void KorOutdoorHeatTransfer::populate(const KORVINA::Interface & iface, bool longWave) {
+void KorOutdoorHeatTransfer::populate(const KORVINA::Interface & iface, bool longWave, DefaultTotal defaultTotal) {
 	const ZEK::Parameter & convective = iface.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient];
 	const ZEK::Parameter & radiant = iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient];
 	const ZEK::Parameter & total = iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient];
@@ -52,7 +52,7 @@ void KorOutdoorHeatTransfer::populate(const KORVINA::Interface & iface, bool lon
 		// only the total is known: split it so that the effective coefficient shows the stored total
 		hc = total.name.empty() ? DEFAULT_CONVECTIVE_COEFFICIENT : coefficient(total);
 		hr = DEFAULT_RADIANT_COEFFICIENT;
-		if (!longWave && !total.name.empty()) {
+		if (!longWave && (!total.name.empty() || defaultTotal == DefaultTotal::SplitToo)) {
 			hr = std::min(DEFAULT_RADIANT_COEFFICIENT, std::max(hc, 0.0));
 			hc = std::max(hc - hr, 0.0);
 		}

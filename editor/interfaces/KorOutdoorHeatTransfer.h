@@ -24,10 +24,15 @@ public:
 	KorOutdoorHeatTransfer(Panelo::ValueInputComboBox * hc, Panelo::ValidatingLineEdit * hr,
 		Panelo::ValidatingLineEdit * effective);
 
+	/*! How a page without any stored coefficient shows its default total with long-wave exchange
+		off: as h_c with h_r beside it (the user-data page), or split like a stored total (the
+		ASHRAE 160 page: h_c 7, h_r 5). */
+	enum class DefaultTotal { AsConvective, SplitToo };
+
 	/*! Shows the coefficients of the interface; longWave is the state of the long-wave box. Only a
 		stored total known: it is split into h_c and the default h_r so that the effective
 		coefficient is the total. */
-	void populate(const KORVINA::Interface & iface, bool longWave);
+	void populate(const KORVINA::Interface & iface, bool longWave, DefaultTotal defaultTotal);
 	/*! Shows the effective coefficient for the long-wave state (see the class). */
 	void update(bool longWave);
 
