@@ -17,6 +17,7 @@
 
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
@@ -213,13 +214,21 @@ TEST_F(InterfaceModelChoiceTest, DerivedCapillaryPressureIsJudgedAsTheTypedHumid
 			EXPECT_EQ(m_criticals[0].first, "Input error") << m_criticals[0].second.toStdString();
 			EXPECT_TRUE(m_criticals[0].second.contains("-1259870702")) << m_criticals[0].second.toStdString();
 		}
-		m_criticals.clear();
-		KorInterfaceEditDialog d;
-		const QWidget * page = child<QWidget>(d, c.page);
-		Interface result = stored;
-		EXPECT_TRUE(run(d, result, 0, [&] { typeInto(child<QLineEdit>(*page, c.rh), "90"); }));
-		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
-		EXPECT_NEAR(paraValue(result, Interface::IP_GroundCapillaryPressure, "Pa"), -14412130, 1);
+		// the pressure is kept as derived from the typed humidity, not as its whole-Pa text
+		const struct { const char * typed; double relHum; double near; } inside[] = {
+			{ "90", 0.9, -14412130 }, { "99.5", 99.5 / 100, -685659.19753298513 } };
+		for (const auto & t : inside) {
+			SCOPED_TRACE(t.typed);
+			m_criticals.clear();
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, c.page);
+			Interface result = stored;
+			EXPECT_TRUE(run(d, result, 0, [&] { typeInto(child<QLineEdit>(*page, c.rh), t.typed); }));
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			const double pressure = paraValue(result, Interface::IP_GroundCapillaryPressure, "Pa");
+			EXPECT_NEAR(pressure, t.near, 1);
+			EXPECT_EQ(pressure, KORVINA::capillaryPressureFromRelHum(t.relHum));
+		}
 	}
 }
 
