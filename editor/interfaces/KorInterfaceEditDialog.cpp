@@ -292,6 +292,19 @@ KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Inter
 		if (!same)
 			result.m_para[i] = b;
 	}
+	// the outdoor heat exchange coefficients belong together: once one of them changed, the record
+	// holds all three as the form holds them (one that held only some reads back as confirmed)
+	const Interface::para_t heatExchange[] = { Interface::IP_OutdoorHeatTransferCoefficient,
+		Interface::IP_OutdoorConvectiveHeatTransferCoefficient, Interface::IP_OutdoorRadiantHeatTransferCoefficient };
+	const auto changed = [&](Interface::para_t p) {
+		const ZEK::Parameter & a = shown.m_para[p];
+		const ZEK::Parameter & b = edited.m_para[p];
+		return a.name != b.name || a.IO_unit.id() != b.IO_unit.id() || a.value != b.value;
+	};
+	if (std::any_of(std::begin(heatExchange), std::end(heatExchange), changed))
+		for (Interface::para_t p : heatExchange)
+			if (!edited.m_para[p].name.empty())
+				result.m_para[p] = edited.m_para[p];
 	for (int i = 0; i < Interface::NUM_IF; ++i) {
 		const ZEK::Flag & a = shown.m_flag[i];
 		const ZEK::Flag & b = edited.m_flag[i];

@@ -141,6 +141,26 @@ double KorInterfaceEditWidgetBase::heldNumber(const Panelo::ValueInputComboBox *
 }
 
 
+void KorInterfaceEditWidgetBase::showNumber(Panelo::ValidatingLineEdit * edit, double value) {
+	showValue(edit, value);
+	edit->setProperty(SHOWN_NUMBER, value);
+	edit->setProperty(SHOWN_TEXT, edit->text());
+}
+
+
+void KorInterfaceEditWidgetBase::forgetNumber(Panelo::ValidatingLineEdit * edit) {
+	edit->setProperty(SHOWN_TEXT, QVariant());
+}
+
+
+double KorInterfaceEditWidgetBase::heldNumber(const Panelo::ValidatingLineEdit * edit) {
+	const QVariant text = edit->property(SHOWN_TEXT);
+	if (text.isValid() && text.toString() == edit->text())
+		return edit->property(SHOWN_NUMBER).toDouble();
+	return edit->m_lastValidValue;
+}
+
+
 bool KorInterfaceEditWidgetBase::lineEditsValid(const std::vector<Panelo::ValidatingLineEdit *> & edits) {
 	for (Panelo::ValidatingLineEdit * edit : edits)
 		if (edit->isEnabled() && !edit->isValid())

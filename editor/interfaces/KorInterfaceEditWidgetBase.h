@@ -85,6 +85,12 @@ protected:
 	static void forgetNumber(Panelo::ValueInputComboBox * box);
 	/*! The number showNumber() kept while the box shows its text; otherwise the number of the text. */
 	static double heldNumber(const Panelo::ValueInputComboBox * box);
+	/*! Shows the number in the edit (see showValue()) and keeps it in full while the edit shows its text. */
+	static void showNumber(Panelo::ValidatingLineEdit * edit, double value);
+	/*! Forgets the number showNumber() kept. */
+	static void forgetNumber(Panelo::ValidatingLineEdit * edit);
+	/*! The number showNumber() kept while the edit shows its text; otherwise its last valid value. */
+	static double heldNumber(const Panelo::ValidatingLineEdit * edit);
 
 	/*! Tests the edits in the given order: the first that is enabled and not valid gets the focus
 		and its text selected, a critical box "Input error" says "A valid numeric value is

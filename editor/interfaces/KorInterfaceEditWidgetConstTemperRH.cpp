@@ -164,6 +164,7 @@ void KorInterfaceEditWidgetConstTemperRH::setGroundData(const KORVINA::Interface
 
 	showValue(m_ui->lineEditTemperature, d.m_temperature - 273.15);
 	showValue(m_ui->lineEditRelativeHumidity, relHum);
+	forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 	showValue(m_ui->lineEditHeatConductionCoefficient, d.m_convectiveHeatTransferCoefficient + d.m_radiantHeatTransferCoefficient);
 	showValue(m_ui->lineEditVaporDiffusionCoefficient, d.m_vaporTransferCoefficient);
@@ -188,7 +189,7 @@ void KorInterfaceEditWidgetConstTemperRH::storeInterface(KORVINA::Interface & if
 		case Interface::IT_GroundContact:
 			iface.m_para[Interface::IP_GroundRelativeHumidity].clear();
 			setParameter(iface, Interface::IP_GroundCapillaryPressure,
-						 m_ui->lineEditGroundCapillaryPressure->m_lastValidValue, "Pa");
+						 heldNumber(m_ui->lineEditGroundCapillaryPressure), "Pa");
 			setFlag(iface, Interface::IF_UseGroundLiquidTransport, m_ui->checkBoxGroundLiquidTransport->isChecked());
 			break;
 
@@ -221,7 +222,7 @@ void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromRelative
 	m_updating = true;
 	const double relHum = m_ui->lineEditRelativeHumidity->m_lastValidValue;
 	showValue(m_ui->lineEditRelativeHumidity, relHum);
-	showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
+	showNumber(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
 	markDerived(m_ui->lineEditGroundCapillaryPressure, { m_ui->lineEditRelativeHumidity });
 	m_updating = false;
 }
@@ -234,6 +235,7 @@ void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromCapillar
 	m_ui->lineEditGroundCapillaryPressure->setModified(false);
 	m_updating = true;
 	const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
+	forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 	showValue(m_ui->lineEditRelativeHumidity, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
 	m_updating = false;

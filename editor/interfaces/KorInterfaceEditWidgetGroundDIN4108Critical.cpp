@@ -118,6 +118,7 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::populateUi(const KORVINA::Inte
 	}
 
 	showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 	showValue(m_ui->lineEditAlpha, alpha + d.m_radiantHeatTransferCoefficient);
 	showValue(m_ui->lineEditBeta, beta);
@@ -130,7 +131,7 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::populateUi(const KORVINA::Inte
 
 void KorInterfaceEditWidgetGroundDIN4108Critical::storeInterface(KORVINA::Interface & iface) {
 	iface.m_para[Interface::IP_GroundRelativeHumidity].clear();
-	setParameter(iface, Interface::IP_GroundCapillaryPressure, m_ui->lineEditGroundCapillaryPressure->m_lastValidValue, "Pa");
+	setParameter(iface, Interface::IP_GroundCapillaryPressure, heldNumber(m_ui->lineEditGroundCapillaryPressure), "Pa");
 	setParameter(iface, Interface::IP_OutdoorHeatTransferCoefficient, m_ui->lineEditAlpha->m_lastValidValue, "W/m2K");
 	setParameter(iface, Interface::IP_OutdoorVaporTransferCoefficient, m_ui->lineEditBeta->m_lastValidValue, "s/m");
 	setFlag(iface, Interface::IF_UseGroundLiquidTransport, m_ui->checkBoxGroundLiquidTransport->isChecked());
@@ -149,7 +150,7 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::onRelativeHumidityEdited() {
 		m_updating = true;
 		const double relHum = m_ui->lineEditGroundRH->m_lastValidValue;
 		showValue(m_ui->lineEditGroundRH, relHum);
-		showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
+		showNumber(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
 		markDerived(m_ui->lineEditGroundCapillaryPressure, { m_ui->lineEditGroundRH });
 		m_updating = false;
 	}
@@ -162,6 +163,7 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::onCapillaryPressureEdited() {
 		m_ui->lineEditGroundCapillaryPressure->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
+		forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 		showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 		showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
 		m_updating = false;

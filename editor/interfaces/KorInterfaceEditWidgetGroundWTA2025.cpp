@@ -112,6 +112,7 @@ void KorInterfaceEditWidgetGroundWTA2025::populateUi(const KORVINA::Interface & 
 	showValue(m_ui->lineEditDiffusivity, diffusivity);
 	showValue(m_ui->lineEditTMax, phase);
 	showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 
 	m_ui->checkBoxGroundLiquidTransport->setChecked(iface.flagOn(Interface::IF_UseGroundLiquidTransport));
@@ -125,7 +126,7 @@ void KorInterfaceEditWidgetGroundWTA2025::storeInterface(KORVINA::Interface & if
 	setParameter(iface, Interface::IP_GroundMaterialDiffusivity, m_ui->lineEditDiffusivity->m_lastValidValue, "m2/h");
 	setParameter(iface, Interface::IP_GroundPhaseShiftSurface, m_ui->lineEditTMax->m_lastValidValue, "h");
 	iface.m_para[Interface::IP_GroundRelativeHumidity].clear();
-	setParameter(iface, Interface::IP_GroundCapillaryPressure, m_ui->lineEditGroundCapillaryPressure->m_lastValidValue, "Pa");
+	setParameter(iface, Interface::IP_GroundCapillaryPressure, heldNumber(m_ui->lineEditGroundCapillaryPressure), "Pa");
 	setFlag(iface, Interface::IF_UseGroundLiquidTransport, m_ui->checkBoxGroundLiquidTransport->isChecked());
 }
 
@@ -287,7 +288,7 @@ void KorInterfaceEditWidgetGroundWTA2025::onGroundRelativeHumidityEdited() {
 		m_updating = true;
 		const double relHum = m_ui->lineEditGroundRH->m_lastValidValue;
 		showValue(m_ui->lineEditGroundRH, relHum);
-		showValue(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
+		showNumber(m_ui->lineEditGroundCapillaryPressure, KORVINA::capillaryPressureFromRelHum(relHum / 100));
 		markDerived(m_ui->lineEditGroundCapillaryPressure, { m_ui->lineEditGroundRH });
 		m_updating = false;
 	}
@@ -300,6 +301,7 @@ void KorInterfaceEditWidgetGroundWTA2025::onGroundCapillaryPressureEdited() {
 		m_ui->lineEditGroundCapillaryPressure->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
+		forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 		showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 		showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
 		m_updating = false;

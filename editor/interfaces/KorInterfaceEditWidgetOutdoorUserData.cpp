@@ -143,10 +143,10 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 		iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient].set(paraName(Interface::IP_OutdoorHeatTransferCoefficient),
 			m_heatTransfer.effective(), ZEK::Unit("W/m2K"));
 		iface.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient].set(
-			paraName(Interface::IP_OutdoorConvectiveHeatTransferCoefficient), m_ui->comboBoxOutdoorHc->value(), ZEK::Unit("W/m2K"));
+			paraName(Interface::IP_OutdoorConvectiveHeatTransferCoefficient), m_heatTransfer.convective(), ZEK::Unit("W/m2K"));
 		if (m_ui->lineEditOutdoorHr->isValid())
 			iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient].set(
-				paraName(Interface::IP_OutdoorRadiantHeatTransferCoefficient), m_ui->lineEditOutdoorHr->m_lastValidValue, ZEK::Unit("W/m2K"));
+				paraName(Interface::IP_OutdoorRadiantHeatTransferCoefficient), m_heatTransfer.radiant(), ZEK::Unit("W/m2K"));
 	}
 	if (m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->isEnabled()) {
 		setFlag(iface, Interface::IF_UseVapDiff, true);

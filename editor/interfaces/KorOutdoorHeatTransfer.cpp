@@ -46,18 +46,34 @@ void KorOutdoorHeatTransfer::populate(const KORVINA::Interface & iface, bool lon
 	const ZEK::Parameter & convective = iface.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient];
 	const ZEK::Parameter & radiant = iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient];
 	const ZEK::Parameter & total = iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient];
-	double hc = convective.name.empty() ? -1 : coefficient(convective);
-	double hr = radiant.name.empty() ? -1 : coefficient(radiant);
-	if (hc < 0 || hr < 0) {
+	const bool hasHc = !convective.name.empty();
+	const bool hasHr = !radiant.name.empty();
+	const bool hasTotal = !total.name.empty();
+	double hc = hasHc ? coefficient(convective) : -1;
+	double hr = hasHr ? coefficient(radiant) : -1;
+	if (!hasHc && !hasHr) {
 		// only the total is known: split it so that the effective coefficient shows the stored total
-		hc = total.name.empty() ? DEFAULT_CONVECTIVE_COEFFICIENT : coefficient(total);
+		hc = hasTotal ? coefficient(total) : DEFAULT_CONVECTIVE_COEFFICIENT;
 		hr = DEFAULT_RADIANT_COEFFICIENT;
-		if (!longWave && (!total.name.empty() || defaultTotal == DefaultTotal::SplitToo)) {
+		if (!longWave && (hasTotal || defaultTotal == DefaultTotal::SplitToo)) {
 			hr = std::min(DEFAULT_RADIANT_COEFFICIENT, std::max(hc, 0.0));
 			hc = std::max(hc - hr, 0.0);
 		}
 	}
-	m_hasStoredEffective = !total.name.empty();
+	else if (!hasHr) {
+		// the stored h_c is shown; h_r is what the total holds beside it while it counts
+		hr = hasTotal && !longWave ? std::max(coefficient(total) - hc, 0.0) : DEFAULT_RADIANT_COEFFICIENT;
+	}
+	else if (!hasHc) {
+		// the stored h_r is shown; h_c is the total less h_r while h_r counts, else the total
+		if (hasTotal)
+			hc = std::max(longWave ? coefficient(total) : coefficient(total) - hr, 0.0);
+		else
+			hc = !longWave && defaultTotal == DefaultTotal::SplitToo
+				? std::max(DEFAULT_CONVECTIVE_COEFFICIENT - DEFAULT_RADIANT_COEFFICIENT, 0.0)
+				: DEFAULT_CONVECTIVE_COEFFICIENT;
+	}
+	m_hasStoredEffective = hasTotal;
 	m_storedEffective = m_hasStoredEffective ? coefficient(total) : 0;
 	m_shownLongWave = longWave;
 	// the numbers first: showing them updates the effective coefficient

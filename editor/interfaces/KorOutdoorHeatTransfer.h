@@ -31,7 +31,8 @@ public:
 
 	/*! Shows the coefficients of the interface; longWave is the state of the long-wave box. Only a
 		stored total known: it is split into h_c and the default h_r so that the effective
-		coefficient is the total. */
+		coefficient is the total. A stored h_c or h_r is shown as stored; the other one is what
+		the stored total holds beside it (h_r only while long-wave exchange is off). */
 	void populate(const KORVINA::Interface & iface, bool longWave, DefaultTotal defaultTotal);
 	/*! Shows the effective coefficient for the long-wave state (see the class). */
 	void update(bool longWave);

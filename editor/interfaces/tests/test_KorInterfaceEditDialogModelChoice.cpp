@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -14,6 +17,7 @@
 
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
@@ -210,13 +214,21 @@ TEST_F(InterfaceModelChoiceTest, DerivedCapillaryPressureIsJudgedAsTheTypedHumid
 			EXPECT_EQ(m_criticals[0].first, "Input error") << m_criticals[0].second.toStdString();
 			EXPECT_TRUE(m_criticals[0].second.contains("-1259870702")) << m_criticals[0].second.toStdString();
 		}
-		m_criticals.clear();
-		KorInterfaceEditDialog d;
-		const QWidget * page = child<QWidget>(d, c.page);
-		Interface result = stored;
-		EXPECT_TRUE(run(d, result, 0, [&] { typeInto(child<QLineEdit>(*page, c.rh), "90"); }));
-		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
-		EXPECT_NEAR(paraValue(result, Interface::IP_GroundCapillaryPressure, "Pa"), -14412130, 1);
+		// the pressure is kept as derived from the typed humidity, not as its whole-Pa text
+		const struct { const char * typed; double relHum; double near; } inside[] = {
+			{ "90", 0.9, -14412130 }, { "99.5", 99.5 / 100, -685659.19753298513 } };
+		for (const auto & t : inside) {
+			SCOPED_TRACE(t.typed);
+			m_criticals.clear();
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, c.page);
+			Interface result = stored;
+			EXPECT_TRUE(run(d, result, 0, [&] { typeInto(child<QLineEdit>(*page, c.rh), t.typed); }));
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			const double pressure = paraValue(result, Interface::IP_GroundCapillaryPressure, "Pa");
+			EXPECT_NEAR(pressure, t.near, 1);
+			EXPECT_EQ(pressure, KORVINA::capillaryPressureFromRelHum(t.relHum));
+		}
 	}
 }
 
@@ -349,59 +361,119 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTypedNumbersAsTyped) {
 TEST_F(InterfaceModelChoiceTest, EffectiveHeatTransferCoefficientIsTheNumberTheRecordHolds) {
 	// both outdoor pages: the effective coefficient shown is the stored one (also one that is not
 	// h_c + h_r), and one derived from h_c and h_r is made of their numbers, not their texts: the
-	// stored h_c in full where it is left as shown, the typed number where typed
+	// stored h_c in full where it is left as shown, the typed number where typed. A record holding
+	// only some of the coefficients shows those it holds, the missing one from the total, and
+	// after OK it holds all three as shown and shows them again
 	const double hc = 12.345678901234567;
+	const double alphaOnly = 17.345678901234567;
+	const double none = -1;		// not stored
 	const struct Case {
 		const char *	label;
 		double			storedHc;
 		double			storedHr;
 		double			storedAlpha;
 		bool			longWave;
-		const char *	typedField;		// null: plain OK
+		const char *	typedField;		// null: plain OK; a check box is clicked
 		const char *	typed;
-		const char *	shownAlpha;		// on opening the dialog
+		const char *	shownHc;		// on opening the dialog
+		const char *	shownHr;
+		const char *	shownAlpha;
 		double			alpha;			// stored after OK
 		double			convective;
+		double			lewis;			// the vapour coefficient the Lewis relation gives on opening
 	} cases[] = {
-		{ "stored h_c, typed h_r", hc, 5, hc + 5, false, "lineEditOutdoorHr", "4", "17.3456789012346", hc + 4, hc },
-		{ "typed h_c", 12, 5, 12, true, "comboBoxOutdoorHc", "12.345678901234567", "12", hc, hc },
-		{ "typed h_c, h_r counted", 12, 5, 17, false, "comboBoxOutdoorHc", "12.345678901234567", "17", hc + 5, hc },
-		{ "stored total not h_c + h_r", 12, 5, 25, false, nullptr, nullptr, "25", 25, 12 },
-		{ "stored total not h_c", 12, 5, 25, true, nullptr, nullptr, "25", 25, 12 },
-		{ "stored total not h_c + h_r, typed h_r", 12, 5, 25, false, "lineEditOutdoorHr", "4", "25", 16, 12 },
+		{ "stored h_c, typed h_r", hc, 5, hc + 5, false, "lineEditOutdoorHr", "4", "12.3457", "5", "17.3456789012346", hc + 4, hc, hc },
+		{ "typed h_c", 12, 5, 12, true, "comboBoxOutdoorHc", "12.345678901234567", "12", "5", "12", hc, hc, 12 },
+		{ "typed h_c, h_r counted", 12, 5, 17, false, "comboBoxOutdoorHc", "12.345678901234567", "12", "5", "17", hc + 5, hc, 12 },
+		{ "stored total not h_c + h_r", 12, 5, 25, false, nullptr, nullptr, "12", "5", "25", 25, 12, 12 },
+		{ "stored total not h_c", 12, 5, 25, true, nullptr, nullptr, "12", "5", "25", 25, 12, 12 },
+		{ "stored total not h_c + h_r, typed h_r", 12, 5, 25, false, "lineEditOutdoorHr", "4", "12", "5", "25", 16, 12, 12 },
+		{ "only the total, typed h_r", none, none, alphaOnly, false, "lineEditOutdoorHr", "4", "12.3457", "5",
+			"17.3456789012346", (alphaOnly - 5) + 4, alphaOnly - 5, alphaOnly - 5 },
+		{ "only the total, typed h_c", none, none, alphaOnly, false, "comboBoxOutdoorHc", "10", "12.3457", "5",
+			"17.3456789012346", 15, 10, alphaOnly - 5 },
+		{ "h_c and total", 10, none, 18, false, nullptr, nullptr, "10", "8", "18", 18, 10, 10 },
+		{ "h_c and total, typed h_r", 10, none, 18, false, "lineEditOutdoorHr", "4", "10", "8", "18", 14, 10, 10 },
+		{ "h_c and total, long-wave switched on", 10, none, 18, false, "checkBoxOutdoorLongWaveRadiation", nullptr,
+			"10", "8", "18", 10, 10, 10 },
+		{ "h_c and total, long-wave on", 10, none, 10, true, "lineEditOutdoorHr", "4", "10", "5", "10", 10, 10, 10 },
+		{ "h_r and total", none, 3, 18, false, nullptr, nullptr, "15", "3", "18", 18, none, 15 },
+		{ "h_r and total, typed h_r", none, 3, 18, false, "lineEditOutdoorHr", "4", "15", "3", "18", 19, 15, 15 },
+		{ "h_r and total, long-wave on, typed h_r", none, 3, 18, true, "lineEditOutdoorHr", "4", "18", "3", "18", 18, 18, 18 },
 	};
 	const struct { const char * page; int model; } pages[] = {
 		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
+	const auto texts = [](const QWidget & page) {
+		return std::vector<std::string>{ child<QComboBox>(page, "comboBoxOutdoorHc")->currentText().toStdString(),
+			child<QLineEdit>(page, "lineEditOutdoorHr")->text().toStdString(),
+			child<QLineEdit>(page, "lineEditOutdoorAlpha")->text().toStdString() };
+	};
 	for (const auto & p : pages) {
 		for (const Case & c : cases) {
 			SCOPED_TRACE(std::string(p.page) + ": " + c.label);
 			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
 			setFlag(stored, Interface::IF_UseLongWaveRadiation, c.longWave);
-			setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc, "W/m2K");
-			setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr, "W/m2K");
-			setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha, "W/m2K");
+			const struct { Interface::para_t para; double value; } coefficients[] = {
+				{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc },
+				{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr },
+				{ Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha } };
+			for (const auto & k : coefficients) {
+				if (k.value == none)
+					stored.m_para[k.para].clear();
+				else
+					setPara(stored, k.para, k.value, "W/m2K");
+			}
 			project().m_conditions.m_interfaces = { stored };
 			m_criticals.clear();
-			KorInterfaceEditDialog d;
-			const QWidget * page = child<QWidget>(d, p.page);
 			Interface result = stored;
-			QString shown;
-			EXPECT_TRUE(run(d, result, 0, [&] {
-				shown = child<QLineEdit>(*page, "lineEditOutdoorAlpha")->text();
-				if (c.typedField == nullptr)
-					return;
-				if (QComboBox * box = page->findChild<QComboBox *>(c.typedField))
-					typeInto(box->lineEdit(), c.typed);
-				else
-					typeInto(child<QLineEdit>(*page, c.typedField), c.typed);
-			}));
+			std::vector<std::string> shown;
+			std::vector<std::string> confirmed;
+			{
+				KorInterfaceEditDialog d;
+				const QWidget * page = child<QWidget>(d, p.page);
+				EXPECT_TRUE(run(d, result, 0, [&] {
+					shown = texts(*page);
+					if (c.typedField != nullptr) {
+						if (QComboBox * box = page->findChild<QComboBox *>(c.typedField))
+							typeInto(box->lineEdit(), c.typed);
+						else if (QAbstractButton * button = page->findChild<QAbstractButton *>(c.typedField))
+							button->click();
+						else
+							typeInto(child<QLineEdit>(*page, c.typedField), c.typed);
+					}
+					confirmed = texts(*page);
+				}));
+			}
 			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
-			EXPECT_EQ(shown.toStdString(), c.shownAlpha);
+			EXPECT_EQ(shown, (std::vector<std::string>{ c.shownHc, c.shownHr, c.shownAlpha }));
 			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), c.alpha);
-			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "W/m2K"), c.convective);
+			const ZEK::Parameter & convective = result.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient];
+			EXPECT_EQ(convective.name.empty() ? none : convective.get_value(ZEK::Unit("W/m2K")), c.convective);
 			if (c.typedField == nullptr) {
 				EXPECT_EQ(xmlOf(result), xmlOf(stored));
 			}
+			// opened again the page shows what was confirmed
+			project().m_conditions.m_interfaces = { result };
+			Interface again = result;
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			std::vector<std::string> reopened;
+			EXPECT_TRUE(run(d, again, 0, [&] { reopened = texts(*page); }));
+			if (c.typedField != nullptr && c.typedField == std::string("comboBoxOutdoorHc"))
+				reopened[0] = confirmed[0] = "";	// the typed text, shown in the box's format
+			EXPECT_EQ(reopened, confirmed);
+			// the Lewis relation takes the h_c shown on opening
+			project().m_conditions.m_interfaces = { stored };
+			Interface withLewis = stored;
+			KorInterfaceEditDialog l;
+			const QWidget * lewisPage = child<QWidget>(l, p.page);
+			EXPECT_TRUE(run(l, withLewis, 0, [&] {
+				QAbstractButton * vapour = lewisPage->findChild<QAbstractButton *>("checkBoxOutdoorVaporDiffusion");
+				if (vapour != nullptr && !vapour->isChecked())
+					vapour->click();
+				child<QPushButton>(*lewisPage, "pushButtonApplyLewis")->click();
+			}));
+			EXPECT_EQ(paraValue(withLewis, Interface::IP_OutdoorVaporTransferCoefficient, "s/m"), c.lewis * 6.1e-9);
 		}
 	}
 }
