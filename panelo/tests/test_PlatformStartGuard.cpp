@@ -538,8 +538,9 @@ TEST(XDisplayAnswer, EndsOnADisplayWhoseServerTakesNoConnection) {
 	else
 		asking.detach();
 	EXPECT_TRUE(ended) << "the question waits for a connection the server never takes";
-	if (ended)
+	if (ended) {
 		EXPECT_EQ(*result, Panelo::XDisplayAnswer::Silent);
+	}
 	for (int fd : waiting)
 		::close(fd);
 	::close(listener);
