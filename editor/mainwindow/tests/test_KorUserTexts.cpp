@@ -166,7 +166,7 @@ const QSet<QString> & allowedTerms() {
 		"pitzer", "placeholders", "pre", "preconditioner", "propylene", "psi", "radiative", "ramping",
 		"reinitialization", "reinits", "reltol", "retarder", "rhosat", "runtime", "setpoint", "sorption", "sqrt",
 		"stoichiometry", "subdir", "subdirectory", "substr", "tablo", "thetal", "timeout", "tref", "unfrozen",
-		"unsaved", "untranslated", "vapour", "vari", "volumetric", "vr", "wsat", "xunit", "xvalues", "ydot", "yunit",
+		"unsaved", "untranslated", "vapour", "vari", "vnc", "volumetric", "vr", "wayland", "wsat", "xunit", "xvalues", "ydot", "yunit",
 		"yvalues"
 	};
 	return terms;
