@@ -1,5 +1,7 @@
 #include "Panelo/WaylandDisplayAnswer.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace Panelo {
 
@@ -31,13 +35,26 @@ WaylandDisplayAnswer::Result WaylandDisplayAnswer::ask(const std::string & socke
 	sockaddr_un address{};
 	if (socketPath.empty() || socketPath.size() >= sizeof(address.sun_path))
 		return Unreachable;
-	const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 	if (fd < 0)
 		return Unreachable;
 	address.sun_family = AF_UNIX;
 	socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
 	Result result = Unreachable;
-	if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0) {
+	// a compositor whose queue is full takes no connection: it is asked again until the limit,
+	// then it is as silent as one that never answers
+	bool connected = false;
+	for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs); !connected;) {
+		connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+		if (connected || errno != EAGAIN)
+			break;
+		if (std::chrono::steady_clock::now() >= end) {
+			result = Silent;
+			break;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	if (connected) {
 		// wl_display (object 1) sync (opcode 0, 12 bytes) with a new callback object 2, in the
 		// machine's byte order; the compositor answers with the callback's done event
 		const std::uint32_t sync[3] = { 1u, (12u << 16) | 0u, 2u };

@@ -610,6 +610,43 @@ TEST(WaylandDisplayAnswer, TellsAnAnsweringCompositorFromASilentOneAndFromNone) 
 		ASSERT_TRUE(compositor == nullptr || compositor->listening());
 		EXPECT_EQ(Panelo::WaylandDisplayAnswer::ask(path, 500), row.result);
 	}
+	// (a compositor whose queue is full: the question ends at its limit)
+	{
+		const std::string path = folder + "/full";
+		const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+		ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+		ASSERT_EQ(::listen(listener, 0), 0);
+		std::vector<int> waiting;
+		for (int i = 0; i < 64; ++i) {
+			const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+			if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+				::close(fd);
+				break;
+			}
+			waiting.push_back(fd);
+		}
+		auto result = std::make_shared<std::atomic<int>>(-1);
+		std::thread asking([path, result]() { *result = Panelo::WaylandDisplayAnswer::ask(path, 500); });
+		const auto start = std::chrono::steady_clock::now();
+		while (*result < 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		const bool ended = *result >= 0;
+		if (ended)
+			asking.join();
+		else
+			asking.detach();
+		EXPECT_TRUE(ended) << "the question waits for a connection the compositor never takes";
+		if (ended) {
+			EXPECT_EQ(*result, Panelo::WaylandDisplayAnswer::Silent);
+		}
+		for (int fd : waiting)
+			::close(fd);
+		::close(listener);
+		::unlink(path.c_str());
+	}
 	::rmdir(folder.c_str());
 	// the socket: WAYLAND_DISPLAY ("wayland-0" when unset) in XDG_RUNTIME_DIR, or an absolute path
 	{
