@@ -966,6 +966,17 @@ bool inLostRoot(const std::string & place) {
 	return !registry().empty() && lostLockFor(place) != nullptr;
 }
 
+/*! True when the entry at the path (refused by name) lies in a root of this process that lost its
+	name: it is then noted as left there, to be told with the loss. */
+bool noteIfLeftInLostRoot(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	const std::string place = absolutePath(path);
+	if (!inLostRoot(place))
+		return false;
+	noteLeftInLostRoot(place);
+	return true;
+}
+
 } // namespace
 
 
@@ -976,11 +987,8 @@ bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec
 		}
 		catch (Exception &) {
 			// a root that lost its name: the entry stays where it is, told with the loss
-			ec.clear();
-			std::lock_guard<std::mutex> guard(registryMutex());
-			const std::string place = absolutePath(path);
-			if (inLostRoot(place))
-				noteLeftInLostRoot(place);
+			if (noteIfLeftInLostRoot(path))
+				ec.clear();
 			else
 				ec = std::make_error_code(std::errc::operation_not_permitted);
 			return false;
@@ -1001,10 +1009,7 @@ bool OutputRootLock::renameIfHeld(const std::string & from, const std::string & 
 		}
 		catch (Exception &) {
 			ec = std::make_error_code(std::errc::operation_not_permitted);
-			std::lock_guard<std::mutex> guard(registryMutex());
-			const std::string place = absolutePath(from);
-			if (inLostRoot(place))
-				noteLeftInLostRoot(place);
+			noteIfLeftInLostRoot(from);
 			return false;
 		}
 	}
