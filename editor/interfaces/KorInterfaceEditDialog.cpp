@@ -292,8 +292,9 @@ KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Inter
 		if (!same)
 			result.m_para[i] = b;
 	}
-	// the outdoor heat exchange coefficients belong together: once one of them changed, the record
-	// holds all three as the form holds them (one that held only some reads back as confirmed)
+	// the outdoor heat exchange coefficients belong together: once one of them or the long-wave
+	// state (which decides whether h_r counts) changed, the record holds all three as the form
+	// holds them (one that held only some reads back as confirmed)
 	const Interface::para_t heatExchange[] = { Interface::IP_OutdoorHeatTransferCoefficient,
 		Interface::IP_OutdoorConvectiveHeatTransferCoefficient, Interface::IP_OutdoorRadiantHeatTransferCoefficient };
 	const auto changed = [&](Interface::para_t p) {
@@ -301,7 +302,10 @@ KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Inter
 		const ZEK::Parameter & b = edited.m_para[p];
 		return a.name != b.name || a.IO_unit.id() != b.IO_unit.id() || a.value != b.value;
 	};
-	if (std::any_of(std::begin(heatExchange), std::end(heatExchange), changed))
+	const ZEK::Flag & shownLongWave = shown.m_flag[Interface::IF_UseLongWaveRadiation];
+	const ZEK::Flag & editedLongWave = edited.m_flag[Interface::IF_UseLongWaveRadiation];
+	const bool longWaveChanged = shownLongWave.name != editedLongWave.name || shownLongWave.state != editedLongWave.state;
+	if (longWaveChanged || std::any_of(std::begin(heatExchange), std::end(heatExchange), changed))
 		for (Interface::para_t p : heatExchange)
 			if (!edited.m_para[p].name.empty())
 				result.m_para[p] = edited.m_para[p];

@@ -185,6 +185,7 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::resizeEvent(QResizeEvent * event) {
 bool KorInterfaceEditWidgetOutdoorASHRAE160::checkInput() {
 	const QString positive = tr("A positive numeric value is required.");
 	const QString fraction = tr("Value must be between 0 and 1.");
+	m_heatTransfer.judgeWhenChanged(m_ui->checkBoxOutdoorLongWaveRadiation->isChecked());
 	if (!checkCoefficient(m_ui->comboBoxOutdoorHc))
 		return false;
 	if (m_ui->lineEditOutdoorHr->isEnabled() && judgedByField(m_ui->lineEditOutdoorHr)

@@ -175,6 +175,7 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 
 bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
 	const QString fraction = tr("Value must be between 0 and 1.");
+	m_heatTransfer.judgeWhenChanged(m_ui->checkBoxOutdoorLongWaveRadiation->isChecked());
 	if (!checkCoefficient(m_ui->comboBoxOutdoorHc))
 		return false;
 	if (m_ui->lineEditOutdoorHr->isEnabled() && judgedByField(m_ui->lineEditOutdoorHr)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValueInputComboBox.h>
 #include <ZEK/Exception.h>
@@ -49,11 +50,13 @@ void KorOutdoorHeatTransfer::populate(const KORVINA::Interface & iface, bool lon
 	const bool hasHc = !convective.name.empty();
 	const bool hasHr = !radiant.name.empty();
 	const bool hasTotal = !total.name.empty();
+	// a run takes the stored total only; without one it takes the outdoor model's own coefficient
+	const double runTotal = hasTotal ? coefficient(total) : KORVINA::InterfaceDataOutdoorUser().m_heatTransferCoefficient;
 	double hc = hasHc ? coefficient(convective) : -1;
 	double hr = hasHr ? coefficient(radiant) : -1;
 	if (!hasHc && !hasHr) {
-		// only the total is known: split it so that the effective coefficient shows the stored total
-		hc = hasTotal ? coefficient(total) : DEFAULT_CONVECTIVE_COEFFICIENT;
+		// only the total is known: split it so that the effective coefficient shows the run's total
+		hc = runTotal;
 		hr = DEFAULT_RADIANT_COEFFICIENT;
 		if (!longWave && (hasTotal || defaultTotal == DefaultTotal::SplitToo)) {
 			hr = std::min(DEFAULT_RADIANT_COEFFICIENT, std::max(hc, 0.0));
@@ -61,20 +64,22 @@ void KorOutdoorHeatTransfer::populate(const KORVINA::Interface & iface, bool lon
 		}
 	}
 	else if (!hasHr) {
-		// the stored h_c is shown; h_r is what the total holds beside it while it counts
-		hr = hasTotal && !longWave ? std::max(coefficient(total) - hc, 0.0) : DEFAULT_RADIANT_COEFFICIENT;
+		// the stored h_c is shown; h_r is what the run's total holds beside it while it counts (a
+		// negative h_c, which its field refuses, gives nothing to derive from)
+		hr = !longWave && hc >= 0 ? std::max(runTotal - hc, 0.0) : DEFAULT_RADIANT_COEFFICIENT;
 	}
 	else if (!hasHc) {
-		// the stored h_r is shown; h_c is the total less h_r while h_r counts, else the total
-		if (hasTotal)
-			hc = std::max(longWave ? coefficient(total) : coefficient(total) - hr, 0.0);
+		// the stored h_r is shown; h_c is the run's total less h_r while h_r counts, else the total
+		if (longWave)
+			hc = std::max(runTotal, 0.0);
+		else if (hr >= 0)
+			hc = std::max(runTotal - hr, 0.0);
 		else
-			hc = !longWave && defaultTotal == DefaultTotal::SplitToo
+			hc = defaultTotal == DefaultTotal::SplitToo
 				? std::max(DEFAULT_CONVECTIVE_COEFFICIENT - DEFAULT_RADIANT_COEFFICIENT, 0.0)
 				: DEFAULT_CONVECTIVE_COEFFICIENT;
 	}
-	m_hasStoredEffective = hasTotal;
-	m_storedEffective = m_hasStoredEffective ? coefficient(total) : 0;
+	m_runEffective = runTotal;
 	m_shownLongWave = longWave;
 	// the numbers first: showing them updates the effective coefficient
 	m_shownHc = hc;
@@ -87,15 +92,30 @@ void KorOutdoorHeatTransfer::populate(const KORVINA::Interface & iface, bool lon
 }
 
 
+bool KorOutdoorHeatTransfer::changed(bool longWave) const {
+	return longWave != m_shownLongWave || m_hc->currentText() != m_shownHcText || m_hr->text() != m_shownHrText;
+}
+
+
 void KorOutdoorHeatTransfer::update(bool longWave) {
-	const bool asShown = longWave == m_shownLongWave && m_hc->currentText() == m_shownHcText
-		&& m_hr->text() == m_shownHrText;
-	if (asShown && m_hasStoredEffective)
-		m_effective = m_storedEffective;
-	else
+	if (changed(longWave))
 		m_effective = longWave ? convective() : convective() + radiant();
+	else
+		m_effective = m_runEffective;
 	KorInterfaceEditWidgetBase::showValue(m_effectiveEdit, m_effective);
 	KorInterfaceEditWidgetBase::markDerived(m_effectiveEdit, { m_hc, m_hr });
+}
+
+
+void KorOutdoorHeatTransfer::judgeWhenChanged(bool longWave) {
+	if (!m_hc->isEnabled() || !changed(longWave))
+		return;
+	// the total is now made of h_c (and h_r while it counts): a stored number its field refuses
+	// is judged as a typed one
+	if (convective() < 0)
+		KorInterfaceEditWidgetBase::markTyped(m_hc);
+	if (!longWave && radiant() < 0)
+		KorInterfaceEditWidgetBase::markTyped(m_hr);
 }
 
 

@@ -400,6 +400,18 @@ TEST_F(InterfaceModelChoiceTest, EffectiveHeatTransferCoefficientIsTheNumberTheR
 		{ "h_r and total", none, 3, 18, false, nullptr, nullptr, "15", "3", "18", 18, none, 15 },
 		{ "h_r and total, typed h_r", none, 3, 18, false, "lineEditOutdoorHr", "4", "15", "3", "18", 19, 15, 15 },
 		{ "h_r and total, long-wave on, typed h_r", none, 3, 18, true, "lineEditOutdoorHr", "4", "18", "3", "18", 18, 18, 18 },
+		// without a total a run takes the model's own 12: the page shows that one, and the missing
+		// coefficient is what 12 holds beside the stored one
+		{ "only h_c", 10.5, none, none, false, nullptr, nullptr, "10.5", "1.5", "12", none, 10.5, 10.5 },
+		{ "only h_c, typed h_r", 10.5, none, none, false, "lineEditOutdoorHr", "4", "10.5", "1.5", "12", 14.5, 10.5, 10.5 },
+		{ "only h_c, long-wave on", 10.5, none, none, true, nullptr, nullptr, "10.5", "5", "12", none, 10.5, 10.5 },
+		{ "only h_c, long-wave on, typed h_c", 10.5, none, none, true, "comboBoxOutdoorHc", "11", "10.5", "5", "12", 11, 11, 10.5 },
+		{ "only h_r", none, 3.25, none, false, nullptr, nullptr, "8.75", "3.25", "12", none, none, 8.75 },
+		{ "h_c and h_r, no total", 10.5, 3.25, none, false, nullptr, nullptr, "10.5", "3.25", "12", none, 10.5, 10.5 },
+		{ "h_c and h_r, no total, typed h_r", 10.5, 3.25, none, false, "lineEditOutdoorHr", "4", "10.5", "3.25", "12", 14.5, 10.5, 10.5 },
+		// switching long-wave exchange on changes the set: h_r is stored as shown, not left to its default
+		{ "h_c equal to the total, long-wave switched on", 10.5, none, 10.5, false, "checkBoxOutdoorLongWaveRadiation", nullptr,
+			"10.5", "0", "10.5", 10.5, 10.5, 10.5 },
 	};
 	const struct { const char * page; int model; } pages[] = {
 		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
@@ -446,9 +458,12 @@ TEST_F(InterfaceModelChoiceTest, EffectiveHeatTransferCoefficientIsTheNumberTheR
 			}
 			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 			EXPECT_EQ(shown, (std::vector<std::string>{ c.shownHc, c.shownHr, c.shownAlpha }));
-			EXPECT_EQ(paraValue(result, Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), c.alpha);
-			const ZEK::Parameter & convective = result.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient];
-			EXPECT_EQ(convective.name.empty() ? none : convective.get_value(ZEK::Unit("W/m2K")), c.convective);
+			const auto storedValue = [&](Interface::para_t para) {
+				const ZEK::Parameter & k = result.m_para[para];
+				return k.name.empty() ? none : k.get_value(ZEK::Unit("W/m2K"));
+			};
+			EXPECT_EQ(storedValue(Interface::IP_OutdoorHeatTransferCoefficient), c.alpha);
+			EXPECT_EQ(storedValue(Interface::IP_OutdoorConvectiveHeatTransferCoefficient), c.convective);
 			if (c.typedField == nullptr) {
 				EXPECT_EQ(xmlOf(result), xmlOf(stored));
 			}
@@ -474,6 +489,90 @@ TEST_F(InterfaceModelChoiceTest, EffectiveHeatTransferCoefficientIsTheNumberTheR
 				child<QPushButton>(*lewisPage, "pushButtonApplyLewis")->click();
 			}));
 			EXPECT_EQ(paraValue(withLewis, Interface::IP_OutdoorVaporTransferCoefficient, "s/m"), c.lewis * 6.1e-9);
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, StoredNegativeCoefficientIsRefusedOnceTheTotalIsMadeOfIt) {
+	// a hand-written record may hold a negative h_c or h_r, which their fields refuse: left as
+	// shown the record is judged by the solver's check (it reads the total only), but once the set
+	// changes and the total would be made of it, OK refuses it as a typed one, in the field's box
+	const double none = -1e300;		// not stored
+	const struct Case {
+		const char *	label;
+		double			storedHc;
+		double			storedHr;
+		double			storedAlpha;
+		bool			longWave;
+		const char *	typedField;		// null: plain OK; a check box is clicked
+		const char *	typed;
+		const char *	shownHr;		// on opening the dialog
+		const char *	box;			// the refusal's title, null when OK is taken
+	} cases[] = {
+		{ "negative h_r, plain OK", 12, -1, 11, false, nullptr, nullptr, "-1", nullptr },
+		{ "negative h_r, typed h_c", 12, -1, 11, false, "comboBoxOutdoorHc", "11", "-1", "Invalid input" },
+		{ "negative h_r, long-wave switched off", 12, -1, 12, true, "checkBoxOutdoorLongWaveRadiation", nullptr, "-1",
+			"Invalid input" },
+		{ "negative h_r not counted, typed h_c", 12, -1, 12, true, "comboBoxOutdoorHc", "11", "-1", nullptr },
+		{ "negative h_c, plain OK", -2, none, 8, false, nullptr, nullptr, "5", nullptr },
+		{ "negative h_c, typed h_r", -2, none, 8, false, "lineEditOutdoorHr", "4", "5", "Input error" },
+		{ "negative h_c, long-wave switched on", -2, 4, 2, false, "checkBoxOutdoorLongWaveRadiation", nullptr, "4",
+			"Input error" },
+	};
+	const struct { const char * page; int model; } pages[] = {
+		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
+	for (const auto & p : pages) {
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(p.page) + ": " + c.label);
+			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
+			setFlag(stored, Interface::IF_UseLongWaveRadiation, c.longWave);
+			const struct { Interface::para_t para; double value; } coefficients[] = {
+				{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc },
+				{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr },
+				{ Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha } };
+			for (const auto & k : coefficients) {
+				if (k.value == none)
+					stored.m_para[k.para].clear();
+				else
+					setPara(stored, k.para, k.value, "W/m2K");
+			}
+			project().m_conditions.m_interfaces = { stored };
+			m_criticals.clear();
+			Interface result = stored;
+			std::string shownHr;
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			const bool accepted = run(d, result, 0, [&] {
+				shownHr = child<QLineEdit>(*page, "lineEditOutdoorHr")->text().toStdString();
+				if (c.typedField == nullptr)
+					return;
+				if (QComboBox * box = page->findChild<QComboBox *>(c.typedField))
+					typeInto(box->lineEdit(), c.typed);
+				else if (QAbstractButton * button = page->findChild<QAbstractButton *>(c.typedField))
+					button->click();
+				else
+					typeInto(child<QLineEdit>(*page, c.typedField), c.typed);
+			});
+			EXPECT_EQ(shownHr, c.shownHr);
+			if (c.box == nullptr) {
+				EXPECT_TRUE(accepted);
+				EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+				if (c.typedField == nullptr)
+					EXPECT_EQ(xmlOf(result), xmlOf(stored));
+				// whatever is stored, no total is made of a negative coefficient
+				const ZEK::Parameter & total = result.m_para[Interface::IP_OutdoorHeatTransferCoefficient];
+				EXPECT_GE(total.get_value(ZEK::Unit("W/m2K")), 0);
+			}
+			else {
+				EXPECT_FALSE(accepted);
+				EXPECT_EQ(xmlOf(result), xmlOf(stored));
+				EXPECT_EQ(m_criticals.size(), 1u);
+				if (m_criticals.size() == 1) {
+					EXPECT_EQ(m_criticals.front().first.toStdString(), c.box);
+					EXPECT_EQ(m_criticals.front().second.toStdString(), "A numeric value of 0 or more is required.");
+				}
+			}
 		}
 	}
 }

@@ -2,6 +2,8 @@
 // groups, their object names and the heat transfer split, so most cases run on both.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -193,6 +195,23 @@ TYPED_TEST(OutdoorWidgetTest, StoredTotalIsSplitAndKeptByAnUntouchedStore) {
 		EXPECT_EQ(this->alpha(), c.alpha);
 		EXPECT_DOUBLE_EQ(para(this->stored(), Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), c.total);
 	}
+}
+
+TYPED_TEST(OutdoorWidgetTest, RecordWithoutCoefficientsShowsTheTotalARunTakes) {
+	// a record without any heat exchange coefficient runs with the model's own 12: the user-data
+	// page shows h_c 12, the ASHRAE 160 page splits it into 7 and 5, the effective field shows 12
+	// on both until h_c or h_r change
+	const bool userData = std::is_same<TypeParam, KorInterfaceEditWidgetOutdoorUserData>::value;
+	this->m_iface = Interface();
+	for (Interface::flag_t f : OUTDOOR_FLAGS)
+		this->m_iface.m_flag[f].set(flagName(f), f != Interface::IF_UseLongWaveRadiation);
+	this->m_widget.populateUi(this->m_iface);
+	EXPECT_EQ(this->hc(), userData ? "12" : "7");
+	EXPECT_EQ(this->hr(), "5");
+	EXPECT_EQ(this->alpha(), "12");
+	this->combo("comboBoxOutdoorHc")->setEditText("10");
+	EXPECT_EQ(this->alpha(), "15");
+	EXPECT_DOUBLE_EQ(para(this->stored(), Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), 15);
 }
 
 TYPED_TEST(OutdoorWidgetTest, LewisRelationSetsVaporCoefficientFromHc) {
