@@ -298,6 +298,9 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 			fail(display + "is no Wayland compositor (what answers there does not speak the Wayland protocol).");
 		if (answer == WaylandDisplayAnswer::NoCompositor)
 			fail(display + "offers no compositor.");
+		// (Qt's connection is closed alike, and Qt says so only while the guard still listens)
+		if (answer == WaylandDisplayAnswer::Closed)
+			fail(display + "was lost.");
 		if (answer == WaylandDisplayAnswer::Unreachable && wayland.compare(0, 19, "wayland-xcomposite-") == 0)
 			fail(programName + " cannot be started: the platform '" + wayland + "' cannot be started (the Wayland display '"
 				 + name + "' cannot be reached).");

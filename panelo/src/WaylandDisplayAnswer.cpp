@@ -128,6 +128,8 @@ WaylandDisplayAnswer::Result WaylandDisplayAnswer::ask(const std::string & socke
 		// with the new callback 3, 12 bytes each in the machine's byte order: the compositor
 		// announces its globals on the registry, then answers with the callback's done event
 		const std::uint32_t question[6] = { DISPLAY_ID, (12u << 16) | 1u, REGISTRY_ID, DISPLAY_ID, (12u << 16) | 0u, CALLBACK_ID };
+		// (a compositor that closes the connection before it answers: Closed)
+		result = Closed;
 		if (::send(fd, question, sizeof(question), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(question))) {
 			// a slow compositor is waited for as long as its bytes come: the limit counts from the last
 			EventReader events;

@@ -624,7 +624,7 @@ TEST(WaylandDisplayAnswer, TellsAnAnsweringCompositorFromASilentOneAndFromNone) 
 	const struct { const char * name; int behaviour; Panelo::WaylandDisplayAnswer::Result result; } rows[] = {
 		{ "answering", FakeWaylandCompositor::Answering, Panelo::WaylandDisplayAnswer::Answers },
 		{ "hung", FakeWaylandCompositor::Hung, Panelo::WaylandDisplayAnswer::Silent },
-		{ "closing", FakeWaylandCompositor::Closing, Panelo::WaylandDisplayAnswer::Unreachable },
+		{ "closing", FakeWaylandCompositor::Closing, Panelo::WaylandDisplayAnswer::Closed },
 		{ "web", FakeWaylandCompositor::OtherProtocol, Panelo::WaylandDisplayAnswer::NotWayland },
 		{ "bare", FakeWaylandCompositor::NoCompositor, Panelo::WaylandDisplayAnswer::NoCompositor },
 		{ "none", -1, Panelo::WaylandDisplayAnswer::Unreachable },

@@ -25,7 +25,8 @@
 	what it sends held delayMs before it is passed on (a loaded server, a slow link); the later
 	ones are taken and never answered (a server that hangs after its first questions); with
 	grabMs, what the server sends after a connection's set-up reply is held until grabMs after the
-	proxy was made (a server that lives and that another client's grab holds at the start). On the
+	proxy was made (a server that lives and then holds its replies for a while, by a grab begun
+	after the set-up, say). On the
 	last free display of the test range (KORVINA_TEST_X_DISPLAYS="first-last" names other
 	numbers); ended with the object. */
 class XServerProxy {

@@ -976,13 +976,13 @@ TEST(KorvinaSolverUIProcess, ASlowDisplayIsWaitedFor) {
 		slow.emplace_back(new SlowXServer(live.display(), delay));
 		ASSERT_FALSE(slow.back()->display().isEmpty()) << "no display to take";
 	}
-	// (and one whose set-up is answered while another client's grab holds every other reply for
-	// 20 s, longer than a silent display's limit)
+	// (and one whose set-up is answered and whose later replies are all held for 20 s, longer than a
+	// silent display's limit: a server that lives, held by a grab begun after the set-up, say)
 	XServerProxy grabbed(live.display(), -1, 0, 20000);
 	ASSERT_FALSE(grabbed.display().isEmpty()) << "no display to take";
 	const std::vector<std::pair<std::string, QString>> displays = {
 		{ "replies 3000 ms late", slow[0]->display() }, { "replies 7000 ms late", slow[1]->display() },
-		{ "held by a grab of 20 s", grabbed.display() },
+		{ "replies held 20 s after the set-up", grabbed.display() },
 	};
 	std::vector<std::unique_ptr<KorvinaTest::ScratchDir>> dirs;
 	std::vector<std::unique_ptr<QProcess>> programs;
@@ -1015,9 +1015,10 @@ TEST(KorvinaSolverUIProcess, ASlowDisplayIsWaitedFor) {
 }
 
 
-/*! A Wayland socket where another protocol answers, and a compositor that offers no compositor
-	global, are said before Qt starts its Wayland platform (which would wait for ever on the one and
-	fault at the first window on the other); no Wayland plugin of Qt is needed for that. */
+/*! A Wayland socket where another protocol answers, a compositor that offers no compositor global,
+	and one that closes the connection, are said before Qt starts its Wayland platform (which would
+	wait for ever on the first, fault at the first window on the second, and say the third in its
+	own words when it finds it late); no Wayland plugin of Qt is needed for that. */
 TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts) {
 	char runtime[] = "/tmp/korvina_wl_XXXXXX";
 	ASSERT_NE(::mkdtemp(runtime), nullptr);
@@ -1036,7 +1037,8 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 	}
 	const FakeWaylandCompositor web((folder + "/wl-web").toStdString(), FakeWaylandCompositor::OtherProtocol);
 	const FakeWaylandCompositor bare((folder + "/wl-bare").toStdString(), FakeWaylandCompositor::NoCompositor);
-	ASSERT_TRUE(web.listening() && bare.listening());
+	const FakeWaylandCompositor closing((folder + "/wl-close").toStdString(), FakeWaylandCompositor::Closing);
+	ASSERT_TRUE(web.listening() && bare.listening() && closing.listening());
 	const struct {
 		const char * name;
 		const char * wayland;	// WAYLAND_DISPLAY
@@ -1045,6 +1047,7 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		{ "another protocol", "wl-web",
 		  "the Wayland display 'wl-web' is no Wayland compositor (what answers there does not speak the Wayland protocol)." },
 		{ "no compositor global", "wl-bare", "the Wayland display 'wl-bare' offers no compositor." },
+		{ "closing the connection", "wl-close", "the Wayland display 'wl-close' was lost." },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);

@@ -16,7 +16,8 @@ class WaylandDisplayAnswer {
 public:
 	enum Result {
 		Answers,		// the round trip came back, and the compositor offers wl_compositor
-		Unreachable,	// no connection, or the compositor closed it: the caller's own attempt says why
+		Unreachable,	// no connection: the caller's own attempt says why
+		Closed,			// the compositor took the connection and closed it before it answered
 		Silent,			// nothing came back in the time given (since the last byte that came)
 		NotWayland,		// what came back are no Wayland events (another protocol answers there)
 		NoCompositor	// the round trip came back, and no wl_compositor is among the globals
