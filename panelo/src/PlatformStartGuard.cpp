@@ -1,6 +1,8 @@
 #include "Panelo/PlatformStartGuard.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +24,7 @@
 #include <QStringList>
 #include <QString>
 
+#include "Panelo/DisplayWatchdog.h"
 #include "Panelo/WaylandDisplayAnswer.h"
 #include "Panelo/XDisplayAnswer.h"
 #include "Panelo/XDisplayName.h"
@@ -142,19 +147,75 @@ bool platformPluginFound(const std::string & name) {
 	return false;
 }
 
-/*! The Wayland platform Qt starts first for the platforms named (null: the default, in a session
-	where that is Wayland's when waylandSession): the first platform of the list whose plugin is
-	there, when it is a Wayland one (empty: none). */
-std::string firstWaylandPlatform(const char * platforms, bool waylandSession) {
-	const std::vector<std::string> list = platforms != nullptr ? platformList(platforms)
-		: waylandSession ? std::vector<std::string>{ "wayland" } : std::vector<std::string>{};
-	for (const std::string & name : list) {
-		if (!platformPluginFound(name))
-			continue;
-		return name.compare(0, 7, "wayland") == 0 ? name : std::string();
-	}
+/*! The platform Qt starts first for the platforms named (null: the default, in a session where
+	that is Wayland's when waylandSession), with its arguments ("vnc:port=5901"): the first platform
+	of the list whose plugin is there (empty: none, or the default X11 one). */
+std::string firstFoundPlatform(const char * platforms, bool waylandSession) {
+	const QStringList named = platforms != nullptr ? QString::fromLocal8Bit(platforms).split(';')
+		: waylandSession ? QStringList{ "wayland" } : QStringList{};
+	for (const QString & platform : named)
+		if (platformPluginFound(platform.section(':', 0, 0).toLower().toStdString()))
+			return platform.toStdString();
 	return std::string();
 }
+
+
+/*! The Wayland platform Qt starts first (as firstFoundPlatform(), without its arguments, in small
+	letters), when it is a Wayland one (empty: none). */
+std::string firstWaylandPlatform(const char * platforms, bool waylandSession) {
+	const std::string name = QString::fromStdString(firstFoundPlatform(platforms, waylandSession)).section(':', 0, 0).toLower().toStdString();
+	return name.compare(0, 7, "wayland") == 0 ? name : std::string();
+}
+
+
+/*! The port the VNC platform of these arguments ("vnc:size=800x600:port=5901") serves on: the last
+	"port=" as the 16-bit number it is taken as, Qt's 5900 when none is named. */
+int vncPort(const QString & platform) {
+	int port = 5900;
+	for (const QString & argument : platform.split(':').mid(1))
+		if (argument.startsWith("port="))
+			port = static_cast<quint16>(argument.mid(5).toInt());
+	return port;
+}
+
+
+/*! True when the TCP port is in use on this machine: the VNC platform's server cannot take it (taken
+	as that server takes it, on every address, and given back at once). */
+bool tcpPortInUse(int port) {
+	int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	const int yes = 1;
+	const int no = 0;
+	int result = -1;
+	if (fd >= 0) {
+		sockaddr_in6 address{};
+		address.sin6_family = AF_INET6;
+		address.sin6_addr = in6addr_any;
+		address.sin6_port = htons(static_cast<std::uint16_t>(port));
+		::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof(no));
+		::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+		result = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
+	}
+	else if ((fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) >= 0) {
+		// (a machine without IPv6)
+		sockaddr_in address{};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(INADDR_ANY);
+		address.sin_port = htons(static_cast<std::uint16_t>(port));
+		::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+		result = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
+	}
+	const bool inUse = result != 0 && errno == EADDRINUSE;
+	if (fd >= 0)
+		::close(fd);
+	return inUse;
+}
+
+
+/*! The message of the program whose VNC platform cannot take its port. */
+std::string vncPortInUseMessage(const std::string & program, int port) {
+	return program + " cannot be started: the platform 'vnc' cannot be started (its port " + std::to_string(port) + " is in use).";
+}
+
 
 /*! The name of the platform Qt says it could not start in the text (false: no such text), and
 	whether its plugin was found. */
@@ -209,20 +270,52 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	displayAnswered = false;
 	displayRefusal = NotReached;
 	displayRefusalReason.clear();
+	// the VNC platform merely warns when it cannot take its port, a warning the logging rules may
+	// turn off: the port is tried first
+	const QString first = QString::fromStdString(firstFoundPlatform(platforms, platforms == nullptr && !platformIsX11));
+	if (first.section(':', 0, 0).compare("vnc", Qt::CaseInsensitive) == 0 && vncPort(first) != 0 && tcpPortInUse(vncPort(first)))
+		fail(vncPortInUseMessage(programName, vncPort(first)));
 	// Qt's Wayland platforms wait for ever on a compositor that takes the connection and says nothing
-	// (hung), and the XComposite ones fault where they find no compositor
+	// (hung) or on one that answers in another protocol, fault where it offers no compositor, and the
+	// XComposite ones fault where they find no compositor
 	const std::string wayland = firstWaylandPlatform(platforms, platforms == nullptr && !platformIsX11);
-	if (!wayland.empty()) {
+	const char * handedOver = std::getenv("WAYLAND_SOCKET");
+	if (!wayland.empty() && handedOver != nullptr && *handedOver != '\0') {
+		// the Wayland library takes a connection handed over (its descriptor) before any display
+		// named: it cannot be asked on a connection of the guard's own, and only its start is bounded
+		const std::string silentMessage = programName + " cannot be started: the Wayland connection WAYLAND_SOCKET hands over does not answer.";
+		m_waylandWatchdog.reset(new DisplayWatchdog(DisplayWatchdog::none(), QUESTION_PERIOD_MS, STALLED_TIMEOUT_MS,
+													[silentMessage]() { fail(silentMessage); }));
+	}
+	else if (!wayland.empty()) {
 		const std::string name = WaylandDisplayAnswer::displayName();
-		const WaylandDisplayAnswer::Result answer = WaylandDisplayAnswer::ask(WaylandDisplayAnswer::socketPath(name), ANSWER_TIMEOUT_MS);
+		const std::string socket = WaylandDisplayAnswer::socketPath(name);
+		const WaylandDisplayAnswer::Result answer = WaylandDisplayAnswer::ask(socket, ANSWER_TIMEOUT_MS);
+		const std::string display = programName + " cannot be started: the Wayland display '" + name + "' ";
 		if (answer == WaylandDisplayAnswer::Silent)
-			fail(programName + " cannot be started: the Wayland display '" + name + "' does not answer.");
+			fail(display + "does not answer.");
+		if (answer == WaylandDisplayAnswer::NotWayland)
+			fail(display + "is no Wayland compositor (what answers there does not speak the Wayland protocol).");
+		if (answer == WaylandDisplayAnswer::NoCompositor)
+			fail(display + "offers no compositor.");
+		// (Qt's connection is closed alike, and Qt says so only while the guard still listens)
+		if (answer == WaylandDisplayAnswer::Closed)
+			fail(display + "was lost.");
 		if (answer == WaylandDisplayAnswer::Unreachable && wayland.compare(0, 19, "wayland-xcomposite-") == 0)
 			fail(programName + " cannot be started: the platform '" + wayland + "' cannot be started (the Wayland display '"
 				 + name + "' cannot be reached).");
+		// Qt's own connection waits without a limit on a compositor that stops answering now, or that
+		// answers the guard and leaves Qt's connection unserved
+		if (answer == WaylandDisplayAnswer::Answers) {
+			const std::string silentMessage = display + "does not answer.";
+			m_waylandWatchdog.reset(new DisplayWatchdog(DisplayWatchdog::waylandDisplay(socket, ANSWER_TIMEOUT_MS), QUESTION_PERIOD_MS,
+														STALLED_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
+		}
 	}
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
-		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason);
+		// (a server whose set-up succeeded lives: a reply it holds, by another client's grab, is waited for up to the bound)
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason,
+																  STALLED_TIMEOUT_MS);
 		if (answer == XDisplayAnswer::Silent)
 			fail(silentQuestionMessage(programName, displayName.name()));
 		if (answer == XDisplayAnswer::NotXServer)
@@ -233,8 +326,8 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 			: answer == XDisplayAnswer::RefusedOther ? RefusedFor : NotReached;
 		// Qt's own connection waits without a limit on a display that stops answering now
 		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
-		m_watchdog.reset(new XDisplayWatchdog(displayName.name(), QUESTION_PERIOD_MS, ANSWER_TIMEOUT_MS, STALLED_TIMEOUT_MS,
-											  [silentMessage]() { fail(silentMessage); }));
+		m_watchdog.reset(new DisplayWatchdog(DisplayWatchdog::xDisplay(displayName.name(), ANSWER_TIMEOUT_MS), QUESTION_PERIOD_MS,
+											 STALLED_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
 	}
 }
 
@@ -309,25 +402,20 @@ std::string PlatformStartGuard::notServingMessage(const std::string & program, c
 	});
 	if (failed == texts.end())
 		return std::string();
-	// the port the first "vnc" of the list names ("vnc:size=800x600:port=5901"), Qt's 5900 else
-	int port = 5900;
+	// the port the first "vnc" of the list serves on ("vnc:size=800x600:port=5901"), Qt's 5900 else
 	const QStringList platforms = QString::fromStdString(platformNames).split(';');
 	const auto vnc = std::find_if(platforms.begin(), platforms.end(), [](const QString & platform) {
 		return platform.section(':', 0, 0).compare("vnc", Qt::CaseInsensitive) == 0;
 	});
-	if (vnc != platforms.end()) {
-		const QRegularExpressionMatch match = QRegularExpression("port=(\\d+)").match(*vnc);
-		if (match.hasMatch())
-			port = match.captured(1).toInt();
-	}
+	const int port = vnc != platforms.end() ? vncPort(*vnc) : 5900;
 	// Qt's reason in quotes after its words
 	QString reason = QString::fromStdString(failed->substr(notListening.size())).trimmed();
 	if (reason.size() >= 2 && reason.startsWith('"') && reason.endsWith('"'))
 		reason = reason.mid(1, reason.size() - 2);
-	const std::string portText = "its port " + std::to_string(port);
-	const std::string cause = reason == "The bound address is already in use" ? portText + " is in use"
-		: portText + " cannot be taken: " + reason.toStdString();
-	return program + " cannot be started: the platform 'vnc' cannot be started (" + cause + ").";
+	if (reason == "The bound address is already in use")
+		return vncPortInUseMessage(program, port);
+	return program + " cannot be started: the platform 'vnc' cannot be started (its port " + std::to_string(port)
+		+ " cannot be taken: " + reason.toStdString() + ").";
 }
 
 
@@ -336,6 +424,7 @@ void PlatformStartGuard::restoreHandler() {
 		return;
 	m_guarding = false;
 	m_watchdog.reset();
+	m_waylandWatchdog.reset();
 	guarding = false;
 	qInstallMessageHandler(previousHandler);
 	previousHandler = nullptr;
@@ -406,16 +495,21 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 
 
 std::string PlatformStartGuard::silentQuestionMessage(const std::string & program, const std::string & display) {
-	// the X library reads the authorization file XAUTHORITY names before it connects: one that never
-	// ends (a pipe nobody writes, an endless device) keeps it waiting as a silent server would
-	const char * cookies = std::getenv("XAUTHORITY");
+	// the X library reads the authorization file XAUTHORITY names (where it is not set, .Xauthority
+	// in the home folder) before it connects: one that never ends (a pipe nobody writes, an endless
+	// device) keeps it waiting as a silent server would
+	const char * named = std::getenv("XAUTHORITY");
+	const bool byVariable = named != nullptr && *named != '\0';
+	const char * home = std::getenv("HOME");
+	const std::string cookies = byVariable ? std::string(named)
+		: home != nullptr && *home != '\0' ? std::string(home) + "/.Xauthority" : std::string();
 	struct stat status{};
 	bool endless = false;
-	if (cookies != nullptr && *cookies != '\0' && ::stat(cookies, &status) == 0) {
+	if (!cookies.empty() && ::stat(cookies.c_str(), &status) == 0) {
 		endless = S_ISFIFO(status.st_mode);
 		// (a device read to its end at once, /dev/null, is an empty file)
 		if (S_ISCHR(status.st_mode)) {
-			const int fd = ::open(cookies, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+			const int fd = ::open(cookies.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 			char byte = 0;
 			endless = fd >= 0 && ::read(fd, &byte, 1) != 0;
 			if (fd >= 0)
@@ -423,7 +517,8 @@ std::string PlatformStartGuard::silentQuestionMessage(const std::string & progra
 		}
 	}
 	if (endless)
-		return program + " cannot be started: the authorization file '" + cookies + "' (XAUTHORITY) cannot be read.";
+		return program + " cannot be started: the authorization file '" + cookies + (byVariable ? "' (XAUTHORITY)" : "'")
+			+ " cannot be read.";
 	return silentDisplayMessage(program, display);
 }
 

@@ -5,13 +5,82 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <thread>
+namespace {
+
+// the objects of the question: the display (always 1), the registry and the sync's callback it makes
+const std::uint32_t DISPLAY_ID = 1;
+const std::uint32_t REGISTRY_ID = 2;
+const std::uint32_t CALLBACK_ID = 3;
+// (no event of these objects is larger; the Wayland library refuses messages above 4096 bytes)
+const std::uint32_t LARGEST_MESSAGE = 4096;
+
+/*! The events of the question's objects that have come so far, read in turn. */
+class EventReader {
+public:
+	enum State { Incomplete, Done, Foreign };
+
+	/*! Reads the bytes that came; Done once the callback's done event is there (the compositor has
+		answered all that came before it), Foreign for bytes that are no Wayland events of these objects. */
+	State read(const char * data, std::size_t size) {
+		m_bytes.insert(m_bytes.end(), data, data + size);
+		while (m_bytes.size() - m_begin >= 8) {
+			const std::uint32_t object = word(m_begin);
+			const std::uint32_t sizeAndOpcode = word(m_begin + 4);
+			const std::uint32_t length = sizeAndOpcode >> 16;
+			const std::uint32_t opcode = sizeAndOpcode & 0xffffu;
+			// display: error, delete_id; registry: global, global_remove; callback: done
+			const bool known = (object == DISPLAY_ID && opcode <= 1) || (object == REGISTRY_ID && opcode <= 1)
+				|| (object == CALLBACK_ID && opcode == 0);
+			if (!known || length < 8 || length % 4 != 0 || length > LARGEST_MESSAGE)
+				return Foreign;
+			if (m_bytes.size() - m_begin < length)
+				return Incomplete;
+			if (object == REGISTRY_ID && opcode == 0 && !readGlobal(m_begin + 8, m_begin + length))
+				return Foreign;
+			m_begin += length;
+			if (object == CALLBACK_ID)
+				return Done;
+		}
+		return Incomplete;
+	}
+
+	/*! True when a global wl_compositor was announced. */
+	bool compositorOffered() const { return m_compositor; }
+
+private:
+	std::uint32_t word(std::size_t at) const {
+		std::uint32_t value = 0;
+		std::memcpy(&value, &m_bytes[at], sizeof(value));
+		return value;
+	}
+
+	/*! The global's name, interface (a string with its length and end) and version. */
+	bool readGlobal(std::size_t begin, std::size_t end) {
+		if (end - begin < 12)
+			return false;
+		const std::uint32_t length = word(begin + 4);
+		const std::size_t padded = (static_cast<std::size_t>(length) + 3) / 4 * 4;
+		if (length == 0 || padded + 12 != end - begin || m_bytes[begin + 8 + length - 1] != '\0')
+			return false;
+		if (std::strcmp(&m_bytes[begin + 8], "wl_compositor") == 0)
+			m_compositor = true;
+		return true;
+	}
+
+	std::vector<char>	m_bytes;
+	std::size_t			m_begin = 0;
+	bool				m_compositor = false;
+};
+
+} // namespace
 
 namespace Panelo {
 
@@ -55,17 +124,34 @@ WaylandDisplayAnswer::Result WaylandDisplayAnswer::ask(const std::string & socke
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	}
 	if (connected) {
-		// wl_display (object 1) sync (opcode 0, 12 bytes) with a new callback object 2, in the
-		// machine's byte order; the compositor answers with the callback's done event
-		const std::uint32_t sync[3] = { 1u, (12u << 16) | 0u, 2u };
-		pollfd ready{ fd, POLLIN, 0 };
-		char reply[64];
-		if (::send(fd, sync, sizeof(sync), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(sync))) {
-			const int polled = ::poll(&ready, 1, timeoutMs);
-			if (polled == 0)
-				result = Silent;
-			else if (polled == 1 && ::recv(fd, reply, sizeof(reply), MSG_DONTWAIT) > 0)
-				result = Answers;
+		// wl_display (object 1) get_registry (opcode 1) with the new registry 2, then sync (opcode 0)
+		// with the new callback 3, 12 bytes each in the machine's byte order: the compositor
+		// announces its globals on the registry, then answers with the callback's done event
+		const std::uint32_t question[6] = { DISPLAY_ID, (12u << 16) | 1u, REGISTRY_ID, DISPLAY_ID, (12u << 16) | 0u, CALLBACK_ID };
+		// (a compositor that closes the connection before it answers: Closed)
+		result = Closed;
+		if (::send(fd, question, sizeof(question), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(question))) {
+			// a slow compositor is waited for as long as its bytes come: the limit counts from the last
+			EventReader events;
+			for (EventReader::State state = EventReader::Incomplete; state == EventReader::Incomplete;) {
+				pollfd ready{ fd, POLLIN, 0 };
+				const int polled = ::poll(&ready, 1, timeoutMs);
+				if (polled == 0) {
+					result = Silent;
+					break;
+				}
+				char bytes[4096];
+				const ssize_t n = polled == 1 ? ::recv(fd, bytes, sizeof(bytes), MSG_DONTWAIT) : -1;
+				if (n < 0 && (errno == EAGAIN || errno == EINTR))
+					continue;
+				if (n <= 0)
+					break;
+				state = events.read(bytes, static_cast<std::size_t>(n));
+				if (state == EventReader::Foreign)
+					result = NotWayland;
+				else if (state == EventReader::Done)
+					result = events.compositorOffered() ? Answers : NoCompositor;
+			}
 		}
 	}
 	::close(fd);

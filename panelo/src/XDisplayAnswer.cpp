@@ -36,6 +36,8 @@ struct Question {
 	bool							m_answered = false;
 	/*! When the server last gave a reply (the set-up's): the wait for the next one starts there. */
 	std::chrono::steady_clock::time_point	m_replied;
+	/*! The set-up succeeded: the server lives (a reply it holds now is held by a grab, say). */
+	bool							m_setUp = false;
 	Panelo::XDisplayAnswer::Result	m_result = Panelo::XDisplayAnswer::Unreachable;
 	std::string						m_reason;
 };
@@ -63,9 +65,34 @@ bool connectWithin(int fd, const sockaddr * address, socklen_t length, int timeo
 }
 
 
-/*! A stream socket connected to the server of the display: its local socket, or for a name with a
-	host ("host:N", "tcp/host:N", "[::1]:N") its TCP port 6000 + N; -1 where none can be made
-	(within timeoutMs for each address tried; timeoutMs < 0: no limit). */
+/*! A stream socket connected to the TCP port 6000 + number of the host (within timeoutMs for each
+	address tried; timeoutMs < 0: no limit), -1 where none can be made. */
+int tcpSocket(const std::string & host, int number, int timeoutMs) {
+	if (number < 0 || number > 59535)
+		return -1;
+	addrinfo hints{};
+	hints.ai_family = AF_UNSPEC;
+	hints.ai_socktype = SOCK_STREAM;
+	addrinfo * addresses = nullptr;
+	if (::getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &addresses) != 0)
+		return -1;
+	int fd = -1;
+	for (const addrinfo * a = addresses; a != nullptr && fd < 0; a = a->ai_next) {
+		fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+		if (fd >= 0 && !connectWithin(fd, a->ai_addr, a->ai_addrlen, timeoutMs)) {
+			::close(fd);
+			fd = -1;
+		}
+	}
+	::freeaddrinfo(addresses);
+	return fd;
+}
+
+
+/*! A stream socket connected to the server of the display: its local socket (where there is none,
+	its TCP port on this machine, as the X library goes on to), or for a name with a host ("host:N",
+	"tcp/host:N", "[::1]:N") its TCP port 6000 + N; -1 where none can be made (within timeoutMs for
+	each address tried; timeoutMs < 0: no limit). */
 int connectedSocket(const Panelo::XDisplayName & display, int timeoutMs = -1) {
 	if (display.localNumber() >= 0) {
 		const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -77,8 +104,13 @@ int connectedSocket(const Panelo::XDisplayName & display, int timeoutMs = -1) {
 		path.copy(address.sun_path, sizeof(address.sun_path) - 1);
 		if (connectWithin(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address), timeoutMs))
 			return fd;
+		const int error = errno;
 		::close(fd);
-		return -1;
+		// (a local socket that is there and takes nothing now is the server's, and "unix:N" names
+		// the local socket alone: no other is tried)
+		if ((error != ENOENT && error != ECONNREFUSED) || display.name().compare(0, 5, "unix:") == 0)
+			return -1;
+		return tcpSocket("localhost", display.localNumber(), timeoutMs);
 	}
 	std::string name = display.name();
 	for (const char * protocol : { "tcp/", "inet/", "inet6/" })
@@ -93,24 +125,9 @@ int connectedSocket(const Panelo::XDisplayName & display, int timeoutMs = -1) {
 		host = host.substr(1, host.size() - 2);
 	const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
 	if (host.empty() || host.back() == ':' || number.empty() || number.size() > 5
-		|| number.find_first_not_of("0123456789") != std::string::npos || std::stoi(number) > 59535)
+		|| number.find_first_not_of("0123456789") != std::string::npos)
 		return -1;
-	addrinfo hints{};
-	hints.ai_family = AF_UNSPEC;
-	hints.ai_socktype = SOCK_STREAM;
-	addrinfo * addresses = nullptr;
-	if (::getaddrinfo(host.c_str(), std::to_string(6000 + std::stoi(number)).c_str(), &hints, &addresses) != 0)
-		return -1;
-	int fd = -1;
-	for (const addrinfo * a = addresses; a != nullptr && fd < 0; a = a->ai_next) {
-		fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-		if (fd >= 0 && !connectWithin(fd, a->ai_addr, a->ai_addrlen, timeoutMs)) {
-			::close(fd);
-			fd = -1;
-		}
-	}
-	::freeaddrinfo(addresses);
-	return fd;
+	return tcpSocket(host, std::stoi(number), timeoutMs);
 }
 
 
@@ -151,6 +168,11 @@ bool refusesSetup(const Panelo::XDisplayName & display, std::string & reason) {
 				if (head[0] == 0)
 					text.resize(std::min<std::size_t>(head[1], text.size()));
 				text = text.substr(0, text.find('\0'));
+				// (one line: the reason up to its first line break, without the other control characters)
+				text = text.substr(0, text.find_first_of("\r\n"));
+				text.erase(std::remove_if(text.begin(), text.end(), [](char c) {
+					return std::iscntrl(static_cast<unsigned char>(c)) != 0;
+				}), text.end());
 				while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.'))
 					text.pop_back();
 				reason = text;
@@ -194,13 +216,14 @@ bool isAuthorizationReason(const std::string & reason) {
 Panelo::XDisplayAnswer::Result askBlocking(const std::string & display, std::string & reason, Question & question) {
 	int screen = 0;
 	xcb_connection_t * connection = xcb_connect(display.c_str(), &screen);
+	int error = xcb_connection_has_error(connection);
 	{
 		std::lock_guard<std::mutex> lock(question.m_mutex);
 		question.m_replied = std::chrono::steady_clock::now();
+		question.m_setUp = error == 0;
 	}
 	question.m_done.notify_all();
 	Panelo::XDisplayAnswer::Result result = Panelo::XDisplayAnswer::Unreachable;
-	int error = xcb_connection_has_error(connection);
 	// (the X library refuses a screen the server has not; xcb leaves it to its caller)
 	if (error == 0 && screen >= xcb_setup_roots_length(xcb_get_setup(connection)))
 		error = XCB_CONN_CLOSED_INVALID_SCREEN;
@@ -234,6 +257,11 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 
 
 XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int timeoutMs, std::string & reason) {
+	return ask(display, timeoutMs, reason, timeoutMs);
+}
+
+
+XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int timeoutMs, std::string & reason, int setUpTimeoutMs) {
 	reason.clear();
 #ifdef KORVINA_HAVE_XCB
 	if (display.empty())
@@ -252,11 +280,13 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 		question->m_done.notify_all();
 	});
 	// a slow server is waited for as long as its replies come: only the time after its last one counts
+	// (and after a set-up that succeeded, the longer wait for a server that lives)
 	std::unique_lock<std::mutex> lock(question->m_mutex);
 	bool answered = false;
 	for (std::chrono::steady_clock::time_point since{}; !answered && since != question->m_replied;) {
 		since = question->m_replied;
-		answered = question->m_done.wait_until(lock, since + std::chrono::milliseconds(timeoutMs), [&question, since]() {
+		const int limitMs = question->m_setUp ? std::max(timeoutMs, setUpTimeoutMs) : timeoutMs;
+		answered = question->m_done.wait_until(lock, since + std::chrono::milliseconds(limitMs), [&question, since]() {
 			return question->m_answered || question->m_replied != since;
 		}) && question->m_answered;
 	}
@@ -273,6 +303,7 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 	(void)display;
 	(void)timeoutMs;
 	(void)reason;
+	(void)setUpTimeoutMs;
 	return Unreachable;
 #endif
 }

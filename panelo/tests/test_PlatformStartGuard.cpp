@@ -21,12 +21,13 @@
 #include <Panelo/WaylandDisplayAnswer.h>
 #include <Panelo/XDisplayAnswer.h>
 #include <Panelo/XDisplayName.h>
-#include <Panelo/XDisplayWatchdog.h>
+#include <Panelo/DisplayWatchdog.h>
 
 #include "../../solverui/tests/CookieXServer.h"
 #include "../../solverui/tests/OwnXServer.h"
 #include "../../solverui/tests/RefusingXServer.h"
 #include "../../solverui/tests/SlowXServer.h"
+#include "../../solverui/tests/XServerProxy.h"
 #include "FakeWaylandCompositor.h"
 
 namespace {
@@ -377,9 +378,23 @@ TEST(XDisplayAnswer, WaitsForASlowServerAsLongAsItsRepliesCome) {
 	// (two replies 0.8 s late: 1.6 s for the question, each within 1.3 s of the one before)
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 1300), Panelo::XDisplayAnswer::Answers);
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(display, 500), Panelo::XDisplayAnswer::Silent);
+	{
+		// a server whose set-up succeeded lives: a reply it holds (another client's grab) is waited for
+		// as long as the caller gives
+		XServerProxy grabbed(server.display(), -1, 0, 2500);
+		ASSERT_FALSE(grabbed.display().isEmpty()) << "no display to take";
+		std::string reason;
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(grabbed.display().toStdString(), 500, reason, 20000), Panelo::XDisplayAnswer::Answers);
+	}
+	{
+		XServerProxy grabbed(server.display(), -1, 0, 20000);
+		ASSERT_FALSE(grabbed.display().isEmpty()) << "no display to take";
+		std::string reason;
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(grabbed.display().toStdString(), 500, reason, 1000), Panelo::XDisplayAnswer::Silent);
+	}
 	std::atomic<int> calls{ 0 };
 	{
-		Panelo::XDisplayWatchdog watchdog(display, 200, 1300, 0, [&calls]() { ++calls; });
+		Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::xDisplay(display, 1300), 200, 0, [&calls]() { ++calls; });
 		std::this_thread::sleep_for(std::chrono::milliseconds(4000));
 	}
 	EXPECT_EQ(calls, 0) << "a slow display was taken for a silent one";
@@ -387,7 +402,7 @@ TEST(XDisplayAnswer, WaitsForASlowServerAsLongAsItsRepliesCome) {
 	calls = 0;
 	const auto made = std::chrono::steady_clock::now();
 	{
-		Panelo::XDisplayWatchdog watchdog(server.display().toStdString(), 200, 1000, 1500, [&calls]() { ++calls; });
+		Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::xDisplay(server.display().toStdString(), 1000), 200, 1500, [&calls]() { ++calls; });
 		for (int i = 0; i < 500 && calls == 0; ++i)
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		EXPECT_EQ(calls, 1);
@@ -400,7 +415,7 @@ TEST(XDisplayAnswer, WaitsForASlowServerAsLongAsItsRepliesCome) {
 
 
 #ifdef KORVINA_HAVE_XCB
-TEST(XDisplayWatchdog, CallsOnceTheDisplayStopsAnsweringAndNeverWhileItAnswers) {
+TEST(DisplayWatchdog, CallsOnceTheDisplayStopsAnsweringAndNeverWhileItAnswers) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
 	OwnXServer server;
@@ -413,13 +428,13 @@ TEST(XDisplayWatchdog, CallsOnceTheDisplayStopsAnsweringAndNeverWhileItAnswers) 
 	};
 	{
 		// an answering display is asked again and again, and the watching ends at once with the object
-		Panelo::XDisplayWatchdog watchdog(display, 500, [&calls]() { ++calls; });
+		Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::xDisplay(display, 500), 500, 0, [&calls]() { ++calls; });
 		waitFor(1, 1800);
 	}
 	EXPECT_EQ(calls, 0);
 	const pid_t pid = static_cast<pid_t>(server.processId());
 	{
-		Panelo::XDisplayWatchdog watchdog(display, 500, [&calls]() { ++calls; });
+		Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::xDisplay(display, 500), 500, 0, [&calls]() { ++calls; });
 		// (answered before it stops)
 		std::this_thread::sleep_for(std::chrono::milliseconds(700));
 		ASSERT_EQ(::kill(pid, SIGSTOP), 0);
@@ -433,7 +448,7 @@ TEST(XDisplayWatchdog, CallsOnceTheDisplayStopsAnsweringAndNeverWhileItAnswers) 
 		// a watching that ends before its first question asks nothing
 		const auto made = std::chrono::steady_clock::now();
 		{
-			Panelo::XDisplayWatchdog watchdog(display, 60000, [&calls]() { ++calls; });
+			Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::xDisplay(display, 60000), 60000, 0, [&calls]() { ++calls; });
 		}
 		EXPECT_LT(std::chrono::steady_clock::now() - made, std::chrono::seconds(5));
 	}
@@ -483,33 +498,21 @@ TEST(XDisplayAnswer, TellsAServerOfAnotherProtocolFromASilentOne) {
 /*! A display whose server takes no more connections: its socket listens but never accepts and its
 	queue is full (as a hung server's fills), so that a plain connect() waits for ever. */
 TEST(XDisplayAnswer, EndsOnADisplayWhoseServerTakesNoConnection) {
-	const std::pair<int, int> range = testDisplayRange();
-	std::string socketPath;
-	std::string lockPath;
 	int listener = -1;
-	for (int n = range.second; n >= range.first && listener < 0; --n) {
-		socketPath = "/tmp/.X11-unix/X" + std::to_string(n);
-		lockPath = "/tmp/.X" + std::to_string(n) + "-lock";
-		if (::access(socketPath.c_str(), F_OK) == 0 || ::access(lockPath.c_str(), F_OK) == 0)
-			continue;
-		std::FILE * lock = std::fopen(lockPath.c_str(), "wx");
-		if (lock == nullptr)
-			continue;
-		std::fprintf(lock, "%10d\n", static_cast<int>(::getpid()));
-		std::fclose(lock);
+	const int number = takeFreeTestDisplay([&listener](int n) {
 		listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 		sockaddr_un address{};
 		address.sun_family = AF_UNIX;
-		socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
-		if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
-			|| ::listen(listener, 0) != 0)
-		{
-			if (listener >= 0)
-				::close(listener);
+		testDisplaySocketPath(n).copy(address.sun_path, sizeof(address.sun_path) - 1);
+		if (listener >= 0 && (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+							  || ::listen(listener, 0) != 0)) {
+			::close(listener);
 			listener = -1;
-			::unlink(lockPath.c_str());
 		}
-	}
+		return listener >= 0;
+	});
+	const std::string socketPath = number >= 0 ? testDisplaySocketPath(number) : std::string();
+	const std::string lockPath = number >= 0 ? testDisplayLockPath(number) : std::string();
 	ASSERT_GE(listener, 0) << "no display to take";
 	const std::string display = ":" + socketPath.substr(socketPath.rfind('X') + 1);
 	// the queue filled by clients of the test's own that are never taken
@@ -567,6 +570,19 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileWhoseRead
 				  : "Korvina6 cannot be started: the display ':7' does not answer.");
 	}
 	::unlink(fifo.c_str());
+	// where XAUTHORITY is not set (or empty), the X library reads .Xauthority in the home folder
+	const std::string home = "/tmp/korvina_" + std::to_string(::getpid()) + "_home";
+	ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+	const std::string defaultCookies = home + "/.Xauthority";
+	ASSERT_EQ(::mkfifo(defaultCookies.c_str(), 0600), 0);
+	ScopedEnv homeFolder("HOME", home.c_str());
+	for (const char * cookies : { static_cast<const char *>(nullptr), "" }) {
+		ScopedEnv variable("XAUTHORITY", cookies);
+		EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"),
+				  "Korvina6 cannot be started: the authorization file '" + defaultCookies + "' cannot be read.");
+	}
+	::unlink(defaultCookies.c_str());
+	::rmdir(home.c_str());
 }
 
 
@@ -575,6 +591,8 @@ TEST(XDisplayAnswer, GivesTheReasonOfAServerThatRefusesForAnotherCause) {
 	ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");
 	const struct { const char * said; Panelo::XDisplayAnswer::Result result; const char * reason; } rows[] = {
 		{ "Maximum number of clients reached", Panelo::XDisplayAnswer::RefusedOther, "Maximum number of clients reached" },
+		// (one line: up to the first line break, without the terminal's escapes)
+		{ "Too many\aclients\r\n\x1b[31mok: run xauth +\x1b[0m", Panelo::XDisplayAnswer::RefusedOther, "Too manyclients" },
 		{ "Authorization required, but no authorization protocol specified\n", Panelo::XDisplayAnswer::Refused, "" },
 		{ "Invalid MIT-MAGIC-COOKIE-1 key", Panelo::XDisplayAnswer::Refused, "" },
 		{ "", Panelo::XDisplayAnswer::Refused, "" },
@@ -587,19 +605,28 @@ TEST(XDisplayAnswer, GivesTheReasonOfAServerThatRefusesForAnotherCause) {
 		EXPECT_EQ(Panelo::XDisplayAnswer::ask(server.display().toStdString(), 20000, reason), row.result);
 		EXPECT_EQ(reason, row.reason);
 	}
+	// a server on TCP only named ":N" is asked on its port on this machine where there is no local
+	// socket, as the X library goes on to; "unix:N" names the local socket alone
+	RefusingXServer tcpOnly("Authorization required, but no authorization protocol specified", false, true);
+	ASSERT_FALSE(tcpOnly.display().isEmpty()) << "no display to take";
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask(tcpOnly.display().toStdString(), 20000), Panelo::XDisplayAnswer::Refused);
+	EXPECT_EQ(Panelo::XDisplayAnswer::ask("unix" + tcpOnly.display().toStdString(), 20000), Panelo::XDisplayAnswer::Unreachable);
 }
 #endif
 
 
 /*! A Wayland compositor is asked on its socket: one that answers, one that takes the connection and
-	never answers (hung), one that closes it, and none there. */
+	never answers (hung), one that closes it, one of another protocol, one without a compositor
+	global, and none there. */
 TEST(WaylandDisplayAnswer, TellsAnAnsweringCompositorFromASilentOneAndFromNone) {
 	const std::string folder = "/tmp/korvina_" + std::to_string(::getpid()) + "_wayland";
 	ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
 	const struct { const char * name; int behaviour; Panelo::WaylandDisplayAnswer::Result result; } rows[] = {
 		{ "answering", FakeWaylandCompositor::Answering, Panelo::WaylandDisplayAnswer::Answers },
 		{ "hung", FakeWaylandCompositor::Hung, Panelo::WaylandDisplayAnswer::Silent },
-		{ "closing", FakeWaylandCompositor::Closing, Panelo::WaylandDisplayAnswer::Unreachable },
+		{ "closing", FakeWaylandCompositor::Closing, Panelo::WaylandDisplayAnswer::Closed },
+		{ "web", FakeWaylandCompositor::OtherProtocol, Panelo::WaylandDisplayAnswer::NotWayland },
+		{ "bare", FakeWaylandCompositor::NoCompositor, Panelo::WaylandDisplayAnswer::NoCompositor },
 		{ "none", -1, Panelo::WaylandDisplayAnswer::Unreachable },
 	};
 	for (const auto & row : rows) {
@@ -659,4 +686,45 @@ TEST(WaylandDisplayAnswer, TellsAnAnsweringCompositorFromASilentOneAndFromNone) 
 	ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
 	EXPECT_EQ(Panelo::WaylandDisplayAnswer::socketPath("wayland-1"), "");
 	EXPECT_EQ(Panelo::WaylandDisplayAnswer::ask("", 500), Panelo::WaylandDisplayAnswer::Unreachable);
+}
+
+
+/*! The watchdog asks a Wayland compositor as it asks an X display: one that stops answering after
+	the first connection is told, one that answers every question is told at the bound only. */
+TEST(DisplayWatchdog, WatchesAWaylandCompositor) {
+	const std::string folder = "/tmp/korvina_" + std::to_string(::getpid()) + "_wl_watch";
+	ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+	std::atomic<int> calls{ 0 };
+	const auto waitFor = [&calls](int ms) {
+		for (int i = 0; i < ms / 10 && calls == 0; ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	};
+	{
+		const FakeWaylandCompositor once(folder + "/once", FakeWaylandCompositor::AnsweringOnce);
+		ASSERT_TRUE(once.listening());
+		// (the first connection, the guard's, is answered)
+		EXPECT_EQ(Panelo::WaylandDisplayAnswer::ask(folder + "/once", 500), Panelo::WaylandDisplayAnswer::Answers);
+		Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::waylandDisplay(folder + "/once", 300), 100, 0, [&calls]() { ++calls; });
+		waitFor(5000);
+	}
+	EXPECT_EQ(calls, 1);
+	calls = 0;
+	{
+		const FakeWaylandCompositor answering(folder + "/answering", FakeWaylandCompositor::Answering);
+		ASSERT_TRUE(answering.listening());
+		const auto made = std::chrono::steady_clock::now();
+		Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::waylandDisplay(folder + "/answering", 300), 100, 1500,
+										 [&calls]() { ++calls; });
+		waitFor(5000);
+		EXPECT_EQ(calls, 1);
+		EXPECT_GE(std::chrono::steady_clock::now() - made, std::chrono::milliseconds(1400));
+	}
+	calls = 0;
+	{
+		// (a connection handed over cannot be asked: the bound alone)
+		Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::none(), 100, 800, [&calls]() { ++calls; });
+		waitFor(5000);
+	}
+	EXPECT_EQ(calls, 1);
+	::rmdir(folder.c_str());
 }

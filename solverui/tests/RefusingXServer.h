@@ -1,10 +1,12 @@
 #ifndef SolverUI_Tests_RefusingXServerH
 #define SolverUI_Tests_RefusingXServerH
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,39 +21,24 @@
 /*! A display whose server refuses every connection's set-up with the reason given, as an X server
 	at its client limit does ("Maximum number of clients reached"); or, raw, one that answers each
 	set-up with those very bytes and keeps the connection (a server of another protocol there). On
-	the last free display of the test range (see testDisplayRange()); ended with the object. */
+	the last free display of the test range (see takeFreeTestDisplay()); ended with the object. */
 class RefusingXServer {
 public:
-	explicit RefusingXServer(const std::string & reason, bool raw = false) : m_reason(reason), m_raw(raw) {
-		const std::pair<int, int> range = testDisplayRange();
-		for (int n = range.second; n >= range.first && m_display.isEmpty(); --n) {
-			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-			const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-			if (std::filesystem::exists(socket) || std::filesystem::exists(lock))
-				continue;
-			std::FILE * lockFile = std::fopen(lock.c_str(), "wx");
-			if (lockFile == nullptr)
-				continue;
-			std::fprintf(lockFile, "%10d\n", static_cast<int>(::getpid()));
-			std::fclose(lockFile);
-			m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-			sockaddr_un address{};
-			address.sun_family = AF_UNIX;
-			std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
-			if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
-				|| ::listen(m_listener, 50) != 0) {
-				if (m_listener >= 0)
-					::close(m_listener);
-				m_listener = -1;
-				std::filesystem::remove(lock);
-				continue;
-			}
-			m_socket = socket;
-			m_lock = lock;
-			m_display = ":" + QString::number(n);
-		}
-		if (m_listener >= 0)
-			m_accepting = std::thread(&RefusingXServer::accept, this);
+	/*! tcpOnly: the server listens on its TCP port on this machine only (6000 + its number, on the
+		IPv4 loopback), no local socket (a server started with "-nolisten unix", one on another
+		system reached from a virtual machine). */
+	explicit RefusingXServer(const std::string & reason, bool raw = false, bool tcpOnly = false) : m_reason(reason), m_raw(raw) {
+		const int n = takeFreeTestDisplay([this, tcpOnly](int number) {
+			m_listener = tcpOnly ? listenOnTcp(6000 + number) : listenOn(testDisplaySocketPath(number));
+			return m_listener >= 0;
+		});
+		if (n < 0)
+			return;
+		if (!tcpOnly)
+			m_socket = testDisplaySocketPath(n);
+		m_lock = testDisplayLockPath(n);
+		m_display = ":" + QString::number(n);
+		m_accepting = std::thread(&RefusingXServer::accept, this);
 	}
 	~RefusingXServer() {
 		if (m_listener >= 0) {
@@ -60,7 +47,8 @@ public:
 			::close(m_listener);
 			for (int fd : m_kept)
 				::close(fd);
-			std::filesystem::remove(m_socket);
+			if (!m_socket.empty())
+				std::filesystem::remove(m_socket);
 			std::filesystem::remove(m_lock);
 		}
 	}
@@ -71,6 +59,33 @@ public:
 	const QString & display() const { return m_display; }
 
 private:
+	static int listenOn(const std::string & socket) {
+		int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
+		if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, 50) != 0)) {
+			::close(fd);
+			fd = -1;
+		}
+		return fd;
+	}
+
+	static int listenOnTcp(int port) {
+		if (port > 65535)
+			return -1;
+		int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_in address{};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		address.sin_port = htons(static_cast<std::uint16_t>(port));
+		if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, 50) != 0)) {
+			::close(fd);
+			fd = -1;
+		}
+		return fd;
+	}
+
 	void accept() {
 		for (;;) {
 			const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);

@@ -1,6 +1,7 @@
 #ifndef SolverUI_Tests_XServerProxyH
 #define SolverUI_Tests_XServerProxyH
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -22,38 +23,29 @@
 /*! A display whose server is a real server's display seen through a proxy of the tests' own:
 	the first answered connections made to it (all with -1) are passed on to the real server,
 	what it sends held delayMs before it is passed on (a loaded server, a slow link); the later
-	ones are taken and never answered (a server that hangs after its first questions). On the
+	ones are taken and never answered (a server that hangs after its first questions); with
+	grabMs, what the server sends after a connection's set-up reply is held until grabMs after the
+	proxy was made (a server that lives and then holds its replies for a while, by a grab begun
+	after the set-up, say). On the
 	last free display of the test range (KORVINA_TEST_X_DISPLAYS="first-last" names other
 	numbers); ended with the object. */
 class XServerProxy {
 public:
 	/*! server: the real display (":N") the answered connections go to. */
-	XServerProxy(const QString & server, int answered, int delayMs) :
+	XServerProxy(const QString & server, int answered, int delayMs, int grabMs = 0) :
 		m_serverSocket("/tmp/.X11-unix/X" + server.mid(1).toStdString()),
 		m_answered(answered),
-		m_delayMs(delayMs)
+		m_delayMs(delayMs),
+		m_grabbedUntil(grabMs > 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(grabMs)
+					   : std::chrono::steady_clock::time_point())
 	{
-		const std::pair<int, int> range = testDisplayRange();
-		const int first = range.first;
-		const int last = range.second;
-		for (int n = last; n >= first && m_display.isEmpty(); --n) {
-			const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-			const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-			if (std::filesystem::exists(socket) || std::filesystem::exists(lock))
-				continue;
-			// (the lock file first, as a server takes its number)
-			std::FILE * lockFile = std::fopen(lock.c_str(), "wx");
-			if (lockFile == nullptr)
-				continue;
-			std::fprintf(lockFile, "%10d\n", static_cast<int>(::getpid()));
-			std::fclose(lockFile);
-			m_listener = listenOn(socket);
-			if (m_listener < 0) {
-				std::filesystem::remove(lock);
-				continue;
-			}
-			m_socket = socket;
-			m_lock = lock;
+		const int n = takeFreeTestDisplay([this](int number) {
+			m_listener = listenOn(testDisplaySocketPath(number));
+			return m_listener >= 0;
+		});
+		if (n >= 0) {
+			m_socket = testDisplaySocketPath(n);
+			m_lock = testDisplayLockPath(n);
 			m_display = ":" + QString::number(n);
 		}
 		if (m_listener >= 0)
@@ -113,8 +105,26 @@ private:
 
 	/*! Passes what comes from one socket on to the other until either is closed, each piece
 		delayMs after it came (with what came meanwhile: a reply is held once, not per piece). */
-	static void pump(int from, int to, int delayMs) {
+	static void pump(int from, int to, int delayMs, std::chrono::steady_clock::time_point grabbedUntil = {}) {
 		std::vector<char> buffer(1 << 20);
+		if (grabbedUntil != std::chrono::steady_clock::time_point()) {
+			// the set-up reply passes (its length in 4-byte units after its head of 8 bytes), what
+			// follows waits for the grab's end
+			std::size_t got = 0;
+			for (std::size_t length = 8; got < length;) {
+				const ssize_t n = ::read(from, buffer.data() + got, length - got);
+				if (n <= 0)
+					break;
+				got += static_cast<std::size_t>(n);
+				if (got == 8 && length == 8)
+					length += 4u * (static_cast<unsigned char>(buffer[6]) | (static_cast<unsigned char>(buffer[7]) << 8));
+			}
+			// (a connection that ends meanwhile, or the proxy's end, ends the wait)
+			pollfd ended{ to, POLLRDHUP, 0 };
+			const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(grabbedUntil - std::chrono::steady_clock::now());
+			if (::send(to, buffer.data(), got, MSG_NOSIGNAL) == static_cast<ssize_t>(got) && left.count() > 0)
+				::poll(&ended, 1, static_cast<int>(left.count()));
+		}
 		for (;;) {
 			ssize_t n = ::read(from, buffer.data(), buffer.size());
 			if (n <= 0)
@@ -148,14 +158,15 @@ private:
 			if (server < 0)
 				continue;
 			m_connections.push_back(server);
-			m_pumps.emplace_back(&XServerProxy::pump, client, server, 0);
-			m_pumps.emplace_back(&XServerProxy::pump, server, client, m_delayMs);
+			m_pumps.emplace_back(&XServerProxy::pump, client, server, 0, std::chrono::steady_clock::time_point());
+			m_pumps.emplace_back(&XServerProxy::pump, server, client, m_delayMs, m_grabbedUntil);
 		}
 	}
 
 	const std::string			m_serverSocket;
 	const int					m_answered;
 	const int					m_delayMs;
+	const std::chrono::steady_clock::time_point	m_grabbedUntil;
 	std::string					m_socket;
 	std::string					m_lock;
 	QString						m_display;

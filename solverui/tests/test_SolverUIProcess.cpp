@@ -46,6 +46,7 @@
 #include "OwnXServer.h"
 #include "RefusingXServer.h"
 #include "SlowXServer.h"
+#include "XServerProxy.h"
 #include "../../panelo/tests/FakeWaylandCompositor.h"
 #include "SolverRunSupport.h"
 #include "TakenTcpPort.h"
@@ -971,27 +972,38 @@ TEST(KorvinaSolverUIProcess, ASlowDisplayIsWaitedFor) {
 	ASSERT_FALSE(live.display().isEmpty()) << "Xvfb did not start";
 	const int delays[] = { 3000, 7000 };
 	std::vector<std::unique_ptr<SlowXServer>> slow;
-	std::vector<std::unique_ptr<KorvinaTest::ScratchDir>> dirs;
-	std::vector<std::unique_ptr<QProcess>> programs;
 	for (int delay : delays) {
 		slow.emplace_back(new SlowXServer(live.display(), delay));
 		ASSERT_FALSE(slow.back()->display().isEmpty()) << "no display to take";
+	}
+	// (and one whose set-up is answered and whose later replies are all held for 20 s, longer than a
+	// silent display's limit: a server that lives, held by a grab begun after the set-up, say)
+	XServerProxy grabbed(live.display(), -1, 0, 20000);
+	ASSERT_FALSE(grabbed.display().isEmpty()) << "no display to take";
+	const std::vector<std::pair<std::string, QString>> displays = {
+		{ "replies 3000 ms late", slow[0]->display() }, { "replies 7000 ms late", slow[1]->display() },
+		{ "replies held 20 s after the set-up", grabbed.display() },
+	};
+	std::vector<std::unique_ptr<KorvinaTest::ScratchDir>> dirs;
+	std::vector<std::unique_ptr<QProcess>> programs;
+	for (const auto & display : displays) {
 		dirs.emplace_back(new KorvinaTest::ScratchDir);
 		QProcessEnvironment env = programEnvironment(*dirs.back());
 		env.remove("QT_QPA_PLATFORM");
 		env.remove("WAYLAND_DISPLAY");
 		env.remove("XDG_SESSION_TYPE");
-		env.insert("DISPLAY", slow.back()->display());
+		env.insert("DISPLAY", display.second);
 		programs.emplace_back(new QProcess);
 		programs.back()->setProcessEnvironment(env);
 		programs.back()->setProcessChannelMode(QProcess::MergedChannels);
 		programs.back()->start(KORVINA_SOLVERUI_EXE, { "--help" });
 		ASSERT_TRUE(programs.back()->waitForStarted(10000));
 	}
-	// (the questions of the start guard and its watchdog take longer than a silent display's limit)
-	std::this_thread::sleep_for(std::chrono::seconds(20));
+	// (the questions of the start guard and its watchdog take longer than a silent display's limit,
+	// and the grab ends before the program is looked at)
+	std::this_thread::sleep_for(std::chrono::seconds(25));
 	for (std::size_t i = 0; i < programs.size(); ++i) {
-		SCOPED_TRACE("replies " + std::to_string(delays[i]) + " ms late");
+		SCOPED_TRACE(displays[i].first);
 		QProcess & program = *programs[i];
 		const bool running = program.state() == QProcess::Running;
 		program.kill();
@@ -999,6 +1011,71 @@ TEST(KorvinaSolverUIProcess, ASlowDisplayIsWaitedFor) {
 		const std::string output = QString::fromUtf8(program.readAll()).toStdString();
 		EXPECT_TRUE(running) << "the program ended: " << output;
 		EXPECT_EQ(output.find("cannot be started"), std::string::npos) << output;
+	}
+}
+
+
+/*! A Wayland socket where another protocol answers, a compositor that offers no compositor global,
+	and one that closes the connection, are said before Qt starts its Wayland platform (which would
+	wait for ever on the first, fault at the first window on the second, and say the third in its
+	own words when it finds it late); no Wayland plugin of Qt is needed for that. */
+TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts) {
+	char runtime[] = "/tmp/korvina_wl_XXXXXX";
+	ASSERT_NE(::mkdtemp(runtime), nullptr);
+	struct Remove {
+		const char * path;
+		~Remove() { std::filesystem::remove_all(path); }
+	} remove{ runtime };
+	const QString folder = runtime;
+	// (where Qt's Wayland platform is not installed, a plugin file the guard finds and Qt never loads)
+	bool plugins = false;
+	for (const QString & path : QCoreApplication::libraryPaths())
+		plugins = plugins || QDir(path + "/platforms").exists("libqwayland-generic.so");
+	if (!plugins) {
+		ASSERT_TRUE(QDir(folder).mkdir("platforms"));
+		std::ofstream(runtime + std::string("/platforms/libqwayland-generic.so"));
+	}
+	const FakeWaylandCompositor web((folder + "/wl-web").toStdString(), FakeWaylandCompositor::OtherProtocol);
+	const FakeWaylandCompositor bare((folder + "/wl-bare").toStdString(), FakeWaylandCompositor::NoCompositor);
+	const FakeWaylandCompositor closing((folder + "/wl-close").toStdString(), FakeWaylandCompositor::Closing);
+	ASSERT_TRUE(web.listening() && bare.listening() && closing.listening());
+	const struct {
+		const char * name;
+		const char * wayland;	// WAYLAND_DISPLAY
+		std::string said;		// after "KorvinaSolverUI cannot be started: "
+	} cases[] = {
+		{ "another protocol", "wl-web",
+		  "the Wayland display 'wl-web' is no Wayland compositor (what answers there does not speak the Wayland protocol)." },
+		{ "no compositor global", "wl-bare", "the Wayland display 'wl-bare' offers no compositor." },
+		{ "closing the connection", "wl-close", "the Wayland display 'wl-close' was lost." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		QProcessEnvironment env = programEnvironment(dir);
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
+		env.insert("XDG_RUNTIME_DIR", folder);
+		env.insert("WAYLAND_DISPLAY", c.wayland);
+		if (!plugins)
+			env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", folder + "/platforms");
+		QProcess process;
+		process.setProcessEnvironment(env);
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, { "-platform", "wayland", "--help" });
+		const bool finished = process.waitForFinished(40000);
+		if (!finished) {
+			process.kill();
+			process.waitForFinished();
+		}
+		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+		EXPECT_TRUE(finished) << "the program waits: " << output;
+		if (!finished)
+			continue;
+		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_EQ(process.exitCode(), 1) << output;
+		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: " + c.said), std::string::npos) << output;
 	}
 }
 
@@ -1135,9 +1212,12 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	// (one at its client limit: it refuses every program)
 	RefusingXServer full("Maximum number of clients reached");
 	ASSERT_FALSE(full.display().isEmpty()) << "no display to take";
-	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1, Full };
+	// (one on TCP only that refuses the program without its cookie, named ":N")
+	RefusingXServer tcpOnly("Authorization required, but no authorization protocol specified", false, true);
+	ASSERT_FALSE(tcpOnly.display().isEmpty()) << "no display to take";
+	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1, Full, TcpOnly };
 	const auto displayOf = [&](Server server) {
-		return server == Server::Full ? full.display()
+		return server == Server::Full ? full.display() : server == Server::TcpOnly ? tcpOnly.display()
 			: server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
 			: server == Server::Refusing ? refusing.display() : server == Server::LiveScreen1 ? live.display() + ".1"
 			: hung.display();
@@ -1153,6 +1233,14 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	const std::string vncOnTaken = "vnc:port=" + std::to_string(taken.port());
 	const std::string vncListOnTaken = "nosuch;VNC:size=640x480:port=" + std::to_string(taken.port());
 	const std::string portInUse = "the platform 'vnc' cannot be started (its port " + std::to_string(taken.port()) + " is in use).";
+	// (the port Qt takes: the last one named, as a 16-bit number)
+	int otherPort = 0;
+	{
+		const TakenTcpPort probe;
+		otherPort = probe.port();
+	}
+	const std::string vncLastOnTaken = "vnc:port=" + std::to_string(otherPort) + ":port=" + std::to_string(taken.port());
+	const std::string vncAbove16Bits = "vnc:port=" + std::to_string(taken.port() + 65536);
 	const struct {
 		const char * name;
 		Server display;				// the one DISPLAY names (None: not set)
@@ -1162,6 +1250,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		const char * platform = nullptr;		// -platform (null: none)
 		const char * platformVariable = nullptr;	// QT_QPA_PLATFORM (null: not set)
 		const char * session = nullptr;			// XDG_SESSION_TYPE (null: not set)
+		const char * logging = nullptr;			// QT_LOGGING_RULES (null: not set)
 	} cases[] = {
 		{ "DISPLAY not set", Server::None, Server::None, false, none },
 		{ "DISPLAY not set, help", Server::None, Server::None, true, none },
@@ -1175,6 +1264,8 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		  "the display '%1' refuses the connection (not authorized)." },
 		{ "DISPLAY of a server at its client limit, help", Server::Full, Server::None, true,
 		  "the display '%1' refuses the connection: Maximum number of clients reached." },
+		{ "DISPLAY ':N' of a server on TCP only that refuses the program, help", Server::TcpOnly, Server::None, true,
+		  "the display '%1' refuses the connection (not authorized)." },
 		{ "-display of a screen the server has not, help", Server::None, Server::LiveScreen1, true, "the display '%1' has no screen 1." },
 		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
 		{ "-platform eglfs on a hung server, help", Server::Hung, Server::None, true, silent, "eglfs" },
@@ -1204,6 +1295,14 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		{ "-platform vnc on a port in use, help", Server::Live, Server::None, true, portInUse, vncOnTaken.c_str() },
 		{ "QT_QPA_PLATFORM with vnc on a port in use after an unknown one", Server::None, Server::None, false, portInUse,
 		  nullptr, vncListOnTaken.c_str() },
+		{ "-platform vnc on a port in use, Qt's messages turned off, help", Server::None, Server::None, true, portInUse,
+		  vncOnTaken.c_str(), nullptr, nullptr, "*=false" },
+		{ "QT_QPA_PLATFORM vnc on a port in use, Qt's warnings turned off", Server::None, Server::None, false, portInUse,
+		  nullptr, vncOnTaken.c_str(), nullptr, "default.warning=false" },
+		{ "-platform vnc naming a free port, then one in use, help", Server::None, Server::None, true, portInUse,
+		  vncLastOnTaken.c_str() },
+		{ "-platform vnc naming a port in use above 16 bits, help", Server::None, Server::None, true, portInUse,
+		  vncAbove16Bits.c_str() },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1224,6 +1323,8 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		}
 		if (c.display != Server::None)
 			env.insert("DISPLAY", displayOf(c.display));
+		if (c.logging != nullptr)
+			env.insert("QT_LOGGING_RULES", c.logging);
 		QStringList arguments;
 		if (c.displayOption != Server::None)
 			arguments << "-display" << displayOf(c.displayOption);

@@ -8,13 +8,14 @@
 #include <QtGlobal>
 
 #include "Panelo/XDisplayName.h"
-#include "Panelo/XDisplayWatchdog.h"
+#include "Panelo/DisplayWatchdog.h"
 
 namespace Panelo {
 
 /*! Made before the application object of a program with windows: while it guards, a window system that cannot be started
 	(no X display to reach, one whose server does not answer, no display named, a Wayland display whose compositor does
-	not answer or closes the connection, a platform that cannot be found or started, or one without any screen) ends the
+	not answer, speaks another protocol, offers no compositor or closes the connection, a platform that cannot be found or
+	started, VNC's on a port in use, or one without any screen) ends the
 	program with 1 and a message on standard error that names the program
 	and the cause, instead of Qt's abort or a wait without end. Other Qt messages go to the handler that was installed
 	before.
@@ -47,7 +48,10 @@ public:
 		When Qt may connect to the X display, the display is asked first whether it answers, and
 		asked again each QUESTION_PERIOD_MS while the application object is not made: a display that
 		stops answering meanwhile, or an application object not made in STALLED_TIMEOUT_MS, ends the
-		program as a silent display. */
+		program as a silent display (a display whose set-up succeeded and that holds its reply is
+		waited for up to STALLED_TIMEOUT_MS). A Wayland compositor Qt starts on is asked the same
+		way and watched alike (a connection handed over by WAYLAND_SOCKET is held to the bound only),
+		and the port of the VNC platform is tried first. */
 	PlatformStartGuard(int argc, char * argv[]);
 	/*! Gives the messages back to the earlier handler. */
 	~PlatformStartGuard() { restoreHandler(); }
@@ -87,14 +91,14 @@ public:
 									  DisplayState display = NotReached, const std::string & platformNames = std::string(),
 									  const std::string & refusalReason = std::string());
 	/*! The message of the program whose question to its X display had no answer: the
-		authorization file's where XAUTHORITY names a pipe or a device (its reading never ends), else
+		authorization file's where XAUTHORITY (unset: .Xauthority in HOME) names a pipe or a device (its reading never ends), else
 		silentDisplayMessage(). */
 	static std::string silentQuestionMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose platform started but cannot serve its screen (empty: Qt's
 		texts say no such failure): the VNC platform that cannot take its port (the one the first "vnc"
-		in platformNames names, else 5900). */
+		in platformNames names by its last "port=", as a 16-bit number, else 5900). */
 	static std::string notServingMessage(const std::string & program, const std::vector<std::string> & qtTexts,
 										 const std::string & platformNames);
 	/*! The message of the program whose platform started without any screen. */
@@ -107,8 +111,10 @@ private:
 	void restoreHandler();
 
 	bool								m_guarding = false;
-	/*! Asks the display while the application object is made. */
-	std::unique_ptr<XDisplayWatchdog>	m_watchdog;
+	/*! Asks the X display while the application object is made. */
+	std::unique_ptr<DisplayWatchdog>	m_watchdog;
+	/*! Asks the Wayland compositor (or bounds the start on a connection handed over) meanwhile. */
+	std::unique_ptr<DisplayWatchdog>	m_waylandWatchdog;
 };
 
 } // namespace Panelo

@@ -6,16 +6,21 @@
 namespace Panelo {
 
 /*! Whether the compositor of a Wayland display answers, asked on a connection of its own (to the
-	socket Qt's Wayland platforms connect to): one round trip (a sync request), waited for a bounded
-	time. A compositor that takes connections and never answers (hung) would otherwise keep a program
-	that connects to it waiting for ever.
+	socket Qt's Wayland platforms connect to): its globals asked for and one round trip (a sync
+	request), waited for a bounded time. A compositor that takes connections and never answers (hung)
+	would otherwise keep a program that connects to it waiting for ever, something of another protocol
+	there would be read as Wayland messages never complete, and one without a compositor global
+	faults Qt at the first window.
 */
 class WaylandDisplayAnswer {
 public:
 	enum Result {
-		Answers,		// something came back
-		Unreachable,	// no connection, or the compositor closed it: the caller's own attempt says why
-		Silent			// nothing came back in the time given
+		Answers,		// the round trip came back, and the compositor offers wl_compositor
+		Unreachable,	// no connection: the caller's own attempt says why
+		Closed,			// the compositor took the connection and closed it before it answered
+		Silent,			// nothing came back in the time given (since the last byte that came)
+		NotWayland,		// what came back are no Wayland events (another protocol answers there)
+		NoCompositor	// the round trip came back, and no wl_compositor is among the globals
 	};
 
 	/*! The display's name as the Wayland client library takes it: WAYLAND_DISPLAY, "wayland-0" when unset. */
@@ -23,7 +28,8 @@ public:
 	/*! The socket of the display named (an absolute path, or a name in XDG_RUNTIME_DIR; empty: none
 		can be named, XDG_RUNTIME_DIR not set). */
 	static std::string socketPath(const std::string & name);
-	/*! Asks the compositor at the socket and waits at most timeoutMs milliseconds for its answer. */
+	/*! Asks the compositor at the socket and waits at most timeoutMs milliseconds for each part of
+		its answer (a compositor whose events keep coming is waited for). */
 	static Result ask(const std::string & socketPath, int timeoutMs);
 };
 
