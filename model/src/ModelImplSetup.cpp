@@ -1140,8 +1140,22 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	}
 	catch (ZEK::Exception & ex) {
 		const std::vector<std::string> lost = earlier.putBack();
-		if (!earlier.leftAside().empty() || EarlierFilesAside::rootLost(recordFile))
-			throw ZEK::Exception(ex, earlierFilesLeftInLostRoot(m_dirs.rootDir.str(), earlier.leftAside()), FUNC_ID);
+		if (!earlier.leftAside().empty() || EarlierFilesAside::rootLost(recordFile)) {
+			// the log files set up anew give the earlier ones they kept back now (no row of this
+			// run goes anywhere), so that the text tells where those are too: back at their names
+			// in the directory held, or named with the files left there
+			std::vector<std::string> keptAt = earlier.leftAside();
+			if (m_dirs.logDir.isValid()) {
+				ODEKIT::keepEarlierLogFiles(m_dirs.logDir.str() + "/");
+				const std::string lock = m_dirs.rootDir.str() + "/" + ZEK::OutputRootLock::FILE_NAME;
+				for (const std::string & name : ZEK::OutputRootLock::leftInLostRoot(lock)) {
+					const std::string path = m_dirs.rootDir.str() + "/" + name;
+					if (std::find(keptAt.begin(), keptAt.end(), path) == keptAt.end())
+						keptAt.push_back(path);
+				}
+			}
+			throw ZEK::Exception(ex, earlierFilesLeftInLostRoot(m_dirs.rootDir.str(), keptAt), FUNC_ID);
+		}
 		if (lost.empty())
 			throw ZEK::Exception(ex, "The run's files could not take the place of the earlier run's: every file of "
 								 "the earlier run was put back as it was.", FUNC_ID);
