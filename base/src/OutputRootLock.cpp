@@ -1006,17 +1006,25 @@ bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec
 
 bool OutputRootLock::removeKeptIfHeld(const std::string & path) noexcept {
 	try {
+		// (gone already as the root's removal went past it: the copy made before holds it)
+		bool lost = false;
 		try {
 			std::error_code ec;
-			return removeByName(path, ec);
+			if (removeByName(path, ec))
+				return true;
+			// (no entry there: ec clear)
+			lost = !ec;
 		}
 		catch (Exception &) {
+			lost = true;
+		}
+		if (lost) {
 			std::lock_guard<std::mutex> guard(registryMutex());
 			const std::string place = absolutePath(path);
 			if (inLostRoot(place))
 				noteLeftInLostRoot(place, true);
-			return false;
 		}
+		return false;
 	}
 	catch (...) {
 		return false;
