@@ -737,7 +737,10 @@ public:
 		std::vector<std::string> left;
 		for (const Entry & entry : m_entries) {
 			std::error_code ec;
-			if (entry.m_kept.isValid() && !ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && ec) {
+			// (one of a root removed meanwhile is told with the loss: a move's copy holds it)
+			if (entry.m_kept.isValid() && !ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && !ec)
+				ZEK::OutputRootLock::removeKeptIfHeld(entry.m_kept.str());
+			if (entry.m_kept.isValid() && ec) {
 				warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the earlier run's file '%1', set aside as '%2' "
 					"when this run's file took its place.").arg(entry.m_target).arg(entry.m_kept).str(), ec);
 				left.push_back(entry.m_target.str());

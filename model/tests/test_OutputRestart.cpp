@@ -2256,8 +2256,18 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 		{ RootLoss::Moved, "the root moved to another file system", ".moved" },
 		{ RootLoss::LockFileRemoved, "its lock file removed", "" },
 	};
+	// (a fresh run whose last file cannot take its place puts every earlier file back; one that
+	// can drops them once its own are in place)
+	const struct { const char * m_name; bool m_continued; bool m_commitRefused; } runs[] = {
+		{ "fresh, its commit refused", false, true },
+		{ "fresh", false, false },
+		{ "continued", true, false },
+	};
 	std::size_t tried = 0;
-	for (const bool continued : { false, true }) {
+	for (const auto & kind : runs) {
+		const bool continued = kind.m_continued;
+		const std::string refusedRename = kind.m_commitRefused
+			? "/results/GeometryInfo.txt.tmp" + std::to_string(static_cast<long long>(::getpid())) : std::string();
 		// (the number of renames, removals and links of a run that loses nothing)
 		int changes = 0;
 		{
@@ -2267,8 +2277,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			run.rewrite(continued ? withDuration(project, 48) : withOtherOutsideExchange(withDuration(project, 36)));
 			ROOT_TO_LOSE = dir.path("o/wall");
 			FILE_CHANGES_SEEN = 0;
-			if (!continued)
-				RENAME_REFUSED_ENDING = "/results/GeometryInfo.txt.tmp" + std::to_string(static_cast<long long>(::getpid()));
+			RENAME_REFUSED_ENDING = refusedRename;
 			heldSessionRun(run, continued);
 			RENAME_REFUSED_ENDING.clear();
 			changes = FILE_CHANGES_SEEN;
@@ -2279,7 +2288,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 		for (int at = 1; at <= changes + 2; ++at) {
 			if (!full && random() % 6 != 0)
 				continue;
-			SCOPED_TRACE(std::string(continued ? "continued, " : "fresh, ") + loss.m_name + " before file change "
+			SCOPED_TRACE(std::string(kind.m_name) + ", " + loss.m_name + " before file change "
 						 + std::to_string(at) + " of " + std::to_string(changes));
 			KorvinaTest::ScratchDir dir;
 			SineWallRun run(dir, "o", withDuration(project, 36));
@@ -2295,8 +2304,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			ROOT_TO_LOSE = root;
 			ROOT_LOSS = loss.m_loss;
 			FILE_CHANGES_UNTIL_ROOT_LOST = at;
-			if (!continued)
-				RENAME_REFUSED_ENDING = "/results/GeometryInfo.txt.tmp" + std::to_string(static_cast<long long>(::getpid()));
+			RENAME_REFUSED_ENDING = refusedRename;
 			const std::string texts = heldSessionRun(run, continued);
 			const bool lost = FILE_CHANGES_UNTIL_ROOT_LOST == 0;
 			FILE_CHANGES_UNTIL_ROOT_LOST = 0;
@@ -2311,7 +2319,8 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			const bool eachAtItsName = texts.find("each at its name") != std::string::npos;
 			for (const auto & file : earlier) {
 				// (a continued file holds the earlier rows first; those after the earlier run's check
-				// point give way to the continuation's once it wrote its own)
+				// point give way to the continuation's once it wrote its own, as the earlier files
+				// give way to a fresh run's once its own are in place)
 				const auto holds = [&](const std::string & bytes) {
 					return continued ? bytes.compare(0, file.second.size(), file.second) == 0 : bytes == file.second;
 				};
@@ -2324,7 +2333,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 						keptElsewhere = true;
 						named = named || texts.find("'" + other.first + "'") != std::string::npos;
 					}
-				if (continued && !atItsName && !keptElsewhere)
+				if (!kind.m_commitRefused && !atItsName && !keptElsewhere)
 					continue;
 				EXPECT_TRUE(atItsName || named) << file.first << " is neither whole at its name nor named\n" << texts;
 				EXPECT_TRUE(atItsName || !eachAtItsName) << file.first << " is not at its name\n" << texts;
