@@ -1030,7 +1030,8 @@ namespace {
 
 /*! What a run tells of the earlier run's files it set aside once the output root (named root
 	when held) lost its name: they are whole where the directory held is now, each at its name or at
-	the path it was set aside as (keptAt, below the root's old name), in the folder itself when only
+	the path it was set aside or kept as (keptAt, below the root's old name: the files set aside and
+	the earlier log files kept aside that could not be put back), in the folder itself when only
 	its lock file was changed; where that place cannot be found, so only if the folder was renamed;
 	nothing is promised of a folder that was removed. */
 std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vector<std::string> & keptAt) {

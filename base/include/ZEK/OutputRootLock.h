@@ -99,8 +99,9 @@ public:
 		the entry at it in the directory held is the file of that device and inode. */
 	static bool isEntryOfHeldRoot(const std::string & path, unsigned long long device, unsigned long long inode) noexcept;
 	/*! What the clean-ups (removeIfHeld(), renameIfHeld(), putBackIfHeld()) left as it was in the root
-		of the path once it lost its name and that is still in the directory held: the paths relative
-		to it. Empty while the root has its name. */
+		of the path once it lost its name and that is still in the directory held (of a removed
+		root: what it held when it was removed, see removeKeptIfHeld()): the paths relative to it.
+		Empty while the root has its name. */
 	static std::vector<std::string> leftInLostRoot(const std::string & path);
 	/*! What a run tells once its output root (named root when held) lost its name: that nothing
 		more was written at that name, where what the run wrote is now (the folder it was renamed
