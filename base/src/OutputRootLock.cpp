@@ -947,14 +947,17 @@ std::string relativeTo(const HeldLock & held, const std::string & place) {
 }
 
 /*! Notes the entry of the absolute place that a clean-up leaves in a lost root (called with the
-	registry's mutex held): once, and only while it is there. */
-void noteLeftInLostRoot(const std::string & place) {
+	registry's mutex held): once, and only while it is there; of a removed root, the entry this
+	process left there until the removal (a move to another file system, a copy and a removal,
+	took it with the rest). */
+void noteLeftInLostRoot(const std::string & place, bool wasThere = false) {
 	HeldLock * lost = const_cast<HeldLock *>(lostLockFor(place));
 	if (lost == nullptr)
 		return;
 	const std::string relative = relativeTo(*lost, place);
-	struct stat st;
-	if (relative.empty() || ::fstatat(lost->m_dirFd, relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+	struct stat st, dir;
+	const bool removed = wasThere && ::fstat(lost->m_dirFd, &dir) == 0 && dir.st_nlink == 0;
+	if (relative.empty() || (!removed && ::fstatat(lost->m_dirFd, relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0))
 		return;
 	if (std::find(lost->m_leftInLostRoot.begin(), lost->m_leftInLostRoot.end(), relative) == lost->m_leftInLostRoot.end())
 		lost->m_leftInLostRoot.push_back(relative);
@@ -996,6 +999,34 @@ bool OutputRootLock::removeIfHeld(const std::string & path, std::error_code & ec
 	}
 	catch (...) {
 		ec = std::make_error_code(std::errc::operation_not_permitted);
+		return false;
+	}
+}
+
+
+bool OutputRootLock::removeKeptIfHeld(const std::string & path) noexcept {
+	try {
+		// (gone already as the root's removal went past it: the copy made before holds it)
+		bool lost = false;
+		try {
+			std::error_code ec;
+			if (removeByName(path, ec))
+				return true;
+			// (no entry there: ec clear)
+			lost = !ec;
+		}
+		catch (Exception &) {
+			lost = true;
+		}
+		if (lost) {
+			std::lock_guard<std::mutex> guard(registryMutex());
+			const std::string place = absolutePath(path);
+			if (inLostRoot(place))
+				noteLeftInLostRoot(place, true);
+		}
+		return false;
+	}
+	catch (...) {
 		return false;
 	}
 }

@@ -737,7 +737,10 @@ public:
 		std::vector<std::string> left;
 		for (const Entry & entry : m_entries) {
 			std::error_code ec;
-			if (entry.m_kept.isValid() && !ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && ec) {
+			// (one of a root removed meanwhile is told with the loss: a move's copy holds it)
+			if (entry.m_kept.isValid() && !ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && !ec)
+				ZEK::OutputRootLock::removeKeptIfHeld(entry.m_kept.str());
+			if (entry.m_kept.isValid() && ec) {
 				warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the earlier run's file '%1', set aside as '%2' "
 					"when this run's file took its place.").arg(entry.m_target).arg(entry.m_kept).str(), ec);
 				left.push_back(entry.m_target.str());
@@ -1027,7 +1030,8 @@ namespace {
 
 /*! What a run tells of the earlier run's files it set aside once the output root (named root
 	when held) lost its name: they are whole where the directory held is now, each at its name or at
-	the path it was set aside as (keptAt, below the root's old name), in the folder itself when only
+	the path it was set aside or kept as (keptAt, below the root's old name: the files set aside and
+	the earlier log files kept aside that could not be put back), in the folder itself when only
 	its lock file was changed; where that place cannot be found, so only if the folder was renamed;
 	nothing is promised of a folder that was removed. */
 std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vector<std::string> & keptAt) {
@@ -1140,8 +1144,22 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	}
 	catch (ZEK::Exception & ex) {
 		const std::vector<std::string> lost = earlier.putBack();
-		if (!earlier.leftAside().empty() || EarlierFilesAside::rootLost(recordFile))
-			throw ZEK::Exception(ex, earlierFilesLeftInLostRoot(m_dirs.rootDir.str(), earlier.leftAside()), FUNC_ID);
+		if (!earlier.leftAside().empty() || EarlierFilesAside::rootLost(recordFile)) {
+			// the log files set up anew give the earlier ones they kept back now (no row of this
+			// run goes anywhere), so that the text tells where those are too: back at their names
+			// in the directory held, or named with the files left there
+			std::vector<std::string> keptAt = earlier.leftAside();
+			if (m_dirs.logDir.isValid()) {
+				ODEKIT::keepEarlierLogFiles(m_dirs.logDir.str() + "/");
+				const std::string lock = m_dirs.rootDir.str() + "/" + ZEK::OutputRootLock::FILE_NAME;
+				for (const std::string & name : ZEK::OutputRootLock::leftInLostRoot(lock)) {
+					const std::string path = m_dirs.rootDir.str() + "/" + name;
+					if (std::find(keptAt.begin(), keptAt.end(), path) == keptAt.end())
+						keptAt.push_back(path);
+				}
+			}
+			throw ZEK::Exception(ex, earlierFilesLeftInLostRoot(m_dirs.rootDir.str(), keptAt), FUNC_ID);
+		}
 		if (lost.empty())
 			throw ZEK::Exception(ex, "The run's files could not take the place of the earlier run's: every file of "
 								 "the earlier run was put back as it was.", FUNC_ID);

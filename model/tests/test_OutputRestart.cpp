@@ -86,9 +86,38 @@ std::string RENAME_REFUSED_ENDING;
 	before the last of that many more renames below an output root's results or var folder. */
 int RENAMES_UNTIL_ROOT_LOST = 0;
 std::string ROOT_TO_LOSE;
-/*! How the root ROOT_TO_LOSE loses its name. */
-enum class RootLoss { Renamed, Removed, LockFileRemoved };
+/*! How the root ROOT_TO_LOSE loses its name; moved: copied to its name with ".moved" and removed,
+	as a move to another file system does. */
+enum class RootLoss { Renamed, Removed, LockFileRemoved, Moved };
 RootLoss ROOT_LOSS = RootLoss::Renamed;
+
+/*! When positive: the output root ROOT_TO_LOSE loses its name as ROOT_LOSS says right before the
+	last of that many more renames, removals and links of entries below it (in any of its folders);
+	FILE_CHANGES_SEEN counts them all. */
+int FILE_CHANGES_UNTIL_ROOT_LOST = 0;
+int FILE_CHANGES_SEEN = 0;
+
+void loseRoot() {
+	if (ROOT_LOSS == RootLoss::Removed)
+		std::filesystem::remove_all(ROOT_TO_LOSE);
+	else if (ROOT_LOSS == RootLoss::LockFileRemoved)
+		std::filesystem::remove(ROOT_TO_LOSE + "/" + ZEK::OutputRootLock::FILE_NAME);
+	else if (ROOT_LOSS == RootLoss::Moved) {
+		std::filesystem::copy(ROOT_TO_LOSE, ROOT_TO_LOSE + ".moved", std::filesystem::copy_options::recursive);
+		std::filesystem::remove_all(ROOT_TO_LOSE);
+	}
+	else
+		std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
+}
+
+/*! Counts a rename, removal or link of the entry at path (see FILE_CHANGES_UNTIL_ROOT_LOST). */
+void fileChange(const std::string & path) {
+	if (ROOT_TO_LOSE.empty() || path.compare(0, ROOT_TO_LOSE.size() + 1, ROOT_TO_LOSE + "/") != 0)
+		return;
+	++FILE_CHANGES_SEEN;
+	if (FILE_CHANGES_UNTIL_ROOT_LOST > 0 && --FILE_CHANGES_UNTIL_ROOT_LOST == 0)
+		loseRoot();
+}
 
 bool endsWith(const char * text, const char * end) {
 	const std::size_t n = std::strlen(text), m = std::strlen(end);
@@ -113,14 +142,9 @@ std::string pathAt(int dirFd, const char * name) {
 	follows a rename done. */
 int renameFault(const char * from, const char * to) {
 	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
-	if (ofRun && RENAMES_UNTIL_ROOT_LOST > 0 && --RENAMES_UNTIL_ROOT_LOST == 0) {
-		if (ROOT_LOSS == RootLoss::Removed)
-			std::filesystem::remove_all(ROOT_TO_LOSE);
-		else if (ROOT_LOSS == RootLoss::LockFileRemoved)
-			std::filesystem::remove(ROOT_TO_LOSE + "/" + ZEK::OutputRootLock::FILE_NAME);
-		else
-			std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
-	}
+	if (ofRun && RENAMES_UNTIL_ROOT_LOST > 0 && --RENAMES_UNTIL_ROOT_LOST == 0)
+		loseRoot();
+	fileChange(from);
 	if ((ofRun && RENAMES_UNTIL_FAILURE > 0 && --RENAMES_UNTIL_FAILURE == 0)
 		|| (!RENAME_REFUSED_FROM.empty() && std::strstr(from, RENAME_REFUSED_FROM.c_str()) != nullptr)
 		|| (!RENAME_REFUSED_ENDING.empty() && endsWith(from, RENAME_REFUSED_ENDING.c_str())))
@@ -166,11 +190,21 @@ extern "C" int renameat(int fromDir, const char * from, int toDir, const char * 
 extern "C" int unlinkat(int dirFd, const char * path, int flags) {
 	using UnlinkatFunction = int (*)(int, const char *, int);
 	static UnlinkatFunction next = reinterpret_cast<UnlinkatFunction>(::dlsym(RTLD_NEXT, "unlinkat"));
-	if (removalRefused(pathAt(dirFd, path))) {
+	const std::string place = pathAt(dirFd, path);
+	fileChange(place);
+	if (removalRefused(place)) {
 		errno = EACCES;
 		return -1;
 	}
 	return next(dirFd, path, flags);
+}
+
+// (links below a held output root: an earlier log file kept aside)
+extern "C" int linkat(int fromDir, const char * from, int toDir, const char * to, int flags) {
+	using LinkatFunction = int (*)(int, const char *, int, const char *, int);
+	static LinkatFunction next = reinterpret_cast<LinkatFunction>(::dlsym(RTLD_NEXT, "linkat"));
+	fileChange(pathAt(fromDir, from));
+	return next(fromDir, from, toDir, to, flags);
 }
 
 extern "C" int rename(const char * from, const char * to) {
@@ -189,6 +223,7 @@ extern "C" int rename(const char * from, const char * to) {
 extern "C" int remove(const char * path) {
 	using RemoveFunction = int (*)(const char *);
 	static RemoveFunction next = reinterpret_cast<RemoveFunction>(::dlsym(RTLD_NEXT, "remove"));
+	fileChange(path);
 	if (removalRefused(path)) {
 		errno = EACCES;
 		return -1;
@@ -2133,4 +2168,177 @@ TEST(OutputRestart, AnEarlierFileSetAsideThatCannotBeRemovedIsNamed) {
 		EXPECT_NE(warning->msg.find("Permission denied"), std::string::npos) << warning->msg;
 		std::filesystem::remove(left.front());
 	}
+}
+
+
+namespace {
+
+/*! Runs the project as the solver program does, fresh or continued, holding its output root in a
+	solver session whose end the program's is (the loss told once the model and the framework
+	ended); every message of the run, one per line. */
+std::string heldSessionRun(SineWallRun & run, bool continued) {
+	KORVINA::ArgParser args;
+	std::vector<const char *> argv = { "KorvinaSolver" };
+	if (continued)
+		argv.push_back("-r");
+	argv.push_back(run.m_projectFile.c_str());
+	args.parse(static_cast<int>(argv.size()), argv.data());
+	const std::size_t before = run.m_messages.m_entries.size();
+	std::string texts;
+	{
+		ODEKIT::SolverSession session("[test]", 1);
+		{
+			Model model;
+			try {
+				model.setupDirectories(args, args.m_projectFile, &session.rootLock());
+				const KORVINA_MODEL::Directories & dirs = model.dirs();
+				std::string error;
+				if (!session.start({ dirs.rootDir, dirs.logDir, dirs.varDir, dirs.resultsDir }, run.m_messages, 0,
+								   continued, error))
+					throw ZEK::Exception(error, "[test]");
+				ODEKIT::SolverControlFramework framework(nullptr);
+				try {
+					model.init(args);
+					framework.setModel(model.modelInterface());
+				}
+				catch (...) {
+					session.keepEarlierLogFiles();
+					throw;
+				}
+				framework.m_logDir = dirs.logDir;
+				framework.m_restartFilename = run.restartFile();
+				ODEKIT::SolverSession::Start start;
+				start.m_continue = continued;
+				session.run(framework, start);
+			}
+			catch (const ZEK::Exception & ex) {
+				for (const std::string & m : KorvinaTest::messages(ex))
+					texts += m + "\n";
+				session.nameCutLogFiles();
+			}
+		}
+		if (session.lossUntold())
+			session.nameCutLogFiles();
+		session.closeScreenLog();
+	}
+	for (std::size_t i = before; i < run.m_messages.m_entries.size(); ++i)
+		texts += run.m_messages.m_entries[i].msg + "\n";
+	return texts;
+}
+
+/*! Every regular file below the log, results and var folders of the folder (none: empty). */
+std::map<std::string, std::string> runFilesIn(const std::string & folder) {
+	std::map<std::string, std::string> files;
+	for (const char * sub : { "log", "results", "var" }) {
+		std::error_code ec;
+		for (std::filesystem::directory_iterator it(folder + "/" + sub, ec), end; !ec && it != end; it.increment(ec))
+			if (it->is_regular_file())
+				files[std::string(sub) + "/" + it->path().filename().string()] = readFile(it->path().string());
+	}
+	return files;
+}
+
+} // namespace
+
+
+/*! A run whose output root is renamed, moved to another file system (a copy and a removal) or
+	loses its lock file right before any of its renames, removals and links below it (a seeded
+	sample, all with KORVINA_FULL_SWEEP=1): a fresh run whose files cannot take the earlier run's
+	place, and a run continued from the end of a shorter one. Every earlier run's file (of a
+	continued run: its rows) is whole at its name where the folder is now, or whole under a name
+	that the run's messages give; they say "each at its name" only when every one is there. */
+TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileIs) {
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(87);
+	const std::string project = fixture("output_restart/wall.k6p");
+	const struct { RootLoss m_loss; const char * m_name; const char * m_nowAt; } losses[] = {
+		{ RootLoss::Renamed, "the root renamed", ".renamed" },
+		{ RootLoss::Moved, "the root moved to another file system", ".moved" },
+		{ RootLoss::LockFileRemoved, "its lock file removed", "" },
+	};
+	// (a fresh run whose last file cannot take its place puts every earlier file back; one that
+	// can drops them once its own are in place)
+	const struct { const char * m_name; bool m_continued; bool m_commitRefused; } runs[] = {
+		{ "fresh, its commit refused", false, true },
+		{ "fresh", false, false },
+		{ "continued", true, false },
+	};
+	std::size_t tried = 0;
+	for (const auto & kind : runs) {
+		const bool continued = kind.m_continued;
+		const std::string refusedRename = kind.m_commitRefused
+			? "/results/GeometryInfo.txt.tmp" + std::to_string(static_cast<long long>(::getpid())) : std::string();
+		// (the number of renames, removals and links of a run that loses nothing)
+		int changes = 0;
+		{
+			KorvinaTest::ScratchDir dir;
+			SineWallRun run(dir, "o", withDuration(project, 36));
+			run.run();
+			run.rewrite(continued ? withDuration(project, 48) : withOtherOutsideExchange(withDuration(project, 36)));
+			ROOT_TO_LOSE = dir.path("o/wall");
+			FILE_CHANGES_SEEN = 0;
+			RENAME_REFUSED_ENDING = refusedRename;
+			heldSessionRun(run, continued);
+			RENAME_REFUSED_ENDING.clear();
+			changes = FILE_CHANGES_SEEN;
+			ROOT_TO_LOSE.clear();
+		}
+		ASSERT_GT(changes, 10);
+		for (const auto & loss : losses)
+		for (int at = 1; at <= changes + 2; ++at) {
+			if (!full && random() % 6 != 0)
+				continue;
+			SCOPED_TRACE(std::string(kind.m_name) + ", " + loss.m_name + " before file change "
+						 + std::to_string(at) + " of " + std::to_string(changes));
+			KorvinaTest::ScratchDir dir;
+			SineWallRun run(dir, "o", withDuration(project, 36));
+			run.run();
+			const std::string root = dir.path("o/wall");
+			std::map<std::string, std::string> earlier = runFilesIn(root);
+			earlier.erase("log/screenlog.txt");
+			// (a continued run goes on from the earlier run's check point with a check point and a
+			// record of its own)
+			for (auto it = earlier.begin(); continued && it != earlier.end();)
+				it = it->first.compare(0, 4, "var/") == 0 ? earlier.erase(it) : std::next(it);
+			run.rewrite(continued ? withDuration(project, 48) : withOtherOutsideExchange(withDuration(project, 36)));
+			ROOT_TO_LOSE = root;
+			ROOT_LOSS = loss.m_loss;
+			FILE_CHANGES_UNTIL_ROOT_LOST = at;
+			RENAME_REFUSED_ENDING = refusedRename;
+			const std::string texts = heldSessionRun(run, continued);
+			const bool lost = FILE_CHANGES_UNTIL_ROOT_LOST == 0;
+			FILE_CHANGES_UNTIL_ROOT_LOST = 0;
+			RENAME_REFUSED_ENDING.clear();
+			ROOT_TO_LOSE.clear();
+			ROOT_LOSS = RootLoss::Renamed;
+			// (a run may make a change or two fewer: the clean-ups find what they find)
+			if (!lost)
+				continue;
+			++tried;
+			const std::map<std::string, std::string> now = runFilesIn(root + loss.m_nowAt);
+			const bool eachAtItsName = texts.find("each at its name") != std::string::npos;
+			for (const auto & file : earlier) {
+				// (a continued file holds the earlier rows first; those after the earlier run's check
+				// point give way to the continuation's once it wrote its own, as the earlier files
+				// give way to a fresh run's once its own are in place)
+				const auto holds = [&](const std::string & bytes) {
+					return continued ? bytes.compare(0, file.second.size(), file.second) == 0 : bytes == file.second;
+				};
+				const auto atName = now.find(file.first);
+				const bool atItsName = atName != now.end() && holds(atName->second);
+				bool keptElsewhere = false;
+				bool named = false;
+				for (const auto & other : now)
+					if (other.first != file.first && holds(other.second)) {
+						keptElsewhere = true;
+						named = named || texts.find("'" + other.first + "'") != std::string::npos;
+					}
+				if (!kind.m_commitRefused && !atItsName && !keptElsewhere)
+					continue;
+				EXPECT_TRUE(atItsName || named) << file.first << " is neither whole at its name nor named\n" << texts;
+				EXPECT_TRUE(atItsName || !eachAtItsName) << file.first << " is not at its name\n" << texts;
+			}
+		}
+	}
+	EXPECT_GT(tried, 20u);
 }

@@ -219,10 +219,19 @@ void SolverSession::nameCutLogFiles() const {
 			for (const std::string & name : left)
 				if (std::find(m_leftToldInLostRoot.begin(), m_leftToldInLostRoot.end(), name) == m_leftToldInLostRoot.end())
 					names += (names.empty() ? "'" : ", '") + name + "'";
+			// (where they are: in a copy a move made of a removed root, in the root itself when only
+			// its lock file was changed, else where the folder is now)
+			const char * where = ZEK::OutputRootLock::lostRootRemoved(lockFile)
+				? "These files the run was to remove or put back when it ended are as they were in a copy of the "
+				  "output folder '%1' made before it was removed (moved to another file system), if one was made: %2."
+				: ZEK::OutputRootLock::lostRootStillNamed(lockFile)
+				? "These files the run was to remove or put back when it ended stayed as they were in the output "
+				  "folder '%1' itself, which lost only its lock file: %2."
+				: "These files the run was to remove or put back when it ended stayed as they were in the folder "
+				  "the output folder '%1' was, which lost its name: %2.";
 			if (!names.empty())
-				ZEK::postMessage(ZEK::MessageFormatter("These files the run was to remove or put back when it ended "
-					"stayed as they were in the folder the output folder '%1' was, which lost its name: %2.").arg(root)
-					.arg(names).str(), ZEK::MessageType::Error, m_location, -1);
+				ZEK::postMessage(ZEK::MessageFormatter(where).arg(root).arg(names).str(), ZEK::MessageType::Error,
+								 m_location, -1);
 		}
 		m_lostRootTold = true;
 		m_leftToldInLostRoot = left;

@@ -499,10 +499,21 @@ public:
 		// (one without a whole line too, for a file written anew: a run without output gives it back)
 		bool opened = !keepEarlier || !m_earlier.empty()
 			|| keepEarlierFile(m_path, m_earlier, reason, !m_appended, m_earlierHoldsNoLine);
+		const ZEK::SafeFileReplacement::FileIdentity earlierKept = m_earlier.empty()
+			? ZEK::SafeFileReplacement::FileIdentity() : ZEK::SafeFileReplacement::identityOf(ZEK::Path(m_earlier));
 		if (opened) {
 			// (the kept bytes pass the buffer before the file is at its name)
 			m_splitting = true;
-			opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
+			try {
+				opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
+			}
+			catch (...) {
+				// the root lost its name on the way (the new file may have taken the name in the
+				// directory held): the earlier file goes back there, or is told with the loss
+				m_splitting = false;
+				giveEarlierFileBack(earlierKept);
+				throw;
+			}
 			m_splitting = false;
 		}
 		if (!opened)
@@ -664,8 +675,12 @@ public:
 		if (m_earlier.empty())
 			return;
 		std::error_code ec;
-		if (!ZEK::OutputRootLock::removeIfHeld(m_earlier, ec) && ec)
-			left.emplace_back(m_earlier, ec.value());
+		if (!ZEK::OutputRootLock::removeIfHeld(m_earlier, ec)) {
+			if (ec)
+				left.emplace_back(m_earlier, ec.value());
+			else	// (a root lost meanwhile: told with the loss, also where it was removed)
+				ZEK::OutputRootLock::removeKeptIfHeld(m_earlier);
+		}
 		m_earlier.clear();
 	}
 
@@ -695,11 +710,26 @@ public:
 		}
 	}
 
+	/*! For a file whose opening failed as its output root lost its name: the earlier file kept
+		aside (of that identity) comes back at the name in the directory held when the new file took
+		the name there, and stays where it is, noted with the loss, where the root cannot take it
+		(see OutputRootLock::putBackIfHeld()); one that the name still holds goes. */
+	void giveEarlierFileBack(const ZEK::SafeFileReplacement::FileIdentity & earlier) {
+		if (m_earlier.empty())
+			return;
+		const bool stillAtName = earlier.m_known
+			&& ZEK::OutputRootLock::isEntryOfHeldRoot(m_path, earlier.m_device, earlier.m_inode);
+		std::error_code ec;
+		if (!stillAtName && ZEK::OutputRootLock::putBackIfHeld(m_earlier, m_path, ec))
+			m_earlier.clear();
+		dropEarlierFile();
+	}
+
 	/*! Removes the earlier file kept for a file written anew (see keepEarlierFile()). */
 	void dropEarlierFile() {
 		if (m_earlier.empty())
 			return;
-		ZEK::OutputRootLock::removeIfHeld(m_earlier);
+		ZEK::OutputRootLock::removeKeptIfHeld(m_earlier);
 		m_earlier.clear();
 	}
 

@@ -86,6 +86,10 @@ public:
 		failure would name a path that is another's now), a rename sets "operation not permitted". */
 	static bool removeIfHeld(const std::string & path, std::error_code & ec) noexcept;
 	static bool renameIfHeld(const std::string & from, const std::string & to, std::error_code & ec) noexcept;
+	/*! removeIfHeld() for a file this process made below the root and kept there until now (an
+		earlier file kept aside): of a root removed meanwhile it is noted as left too (see
+		leftInLostRoot()), as a move to another file system, a copy and a removal, took it along. */
+	static bool removeKeptIfHeld(const std::string & path) noexcept;
 	/*! renameIfHeld() for a file a run kept aside that is put back at its name: in a root that lost
 		its name only (the directory held still holds this holder's lock file, so that no other run
 		writes there) it is renamed in the directory held, where it belongs with the run's other
@@ -95,8 +99,9 @@ public:
 		the entry at it in the directory held is the file of that device and inode. */
 	static bool isEntryOfHeldRoot(const std::string & path, unsigned long long device, unsigned long long inode) noexcept;
 	/*! What the clean-ups (removeIfHeld(), renameIfHeld(), putBackIfHeld()) left as it was in the root
-		of the path once it lost its name and that is still in the directory held: the paths relative
-		to it. Empty while the root has its name. */
+		of the path once it lost its name and that is still in the directory held (of a removed
+		root: what it held when it was removed, see removeKeptIfHeld()): the paths relative to it.
+		Empty while the root has its name. */
 	static std::vector<std::string> leftInLostRoot(const std::string & path);
 	/*! What a run tells once its output root (named root when held) lost its name: that nothing
 		more was written at that name, where what the run wrote is now (the folder it was renamed
