@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -3307,6 +3308,50 @@ TEST(KorFileCopy, ABackupCopyUnderWayIsAtNoBackupName) {
 	EXPECT_EQ(half + half, fileContents(backup.toStdString()));
 	std::vector<std::string> entries = entriesOf(dir.str());
 	EXPECT_EQ((std::vector<std::string>{ "Wall1D.bak", "source" }), entries) << "no temporary is left";
+}
+
+
+/*! Where the file system exchanges no names (a file system in user space): the kept backup is
+	replaced only while its name names the file checked, nothing is left aside, and a file put at the
+	name since it was checked keeps its name and bytes. */
+TEST(KorFileCopy, WithoutExchangeTheBackupReplacedIsTheOneChecked) {
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("under"));
+	fs::create_directories(dir.path("fuse"));
+	if (::geteuid() != 0 || std::system(("bindfs '" + dir.path("under") + "' '" + dir.path("fuse") + "' 2>/dev/null").c_str()) != 0)
+		GTEST_SKIP() << "no bindfs mount";
+	struct Unmount {
+		std::string m_folder;
+		~Unmount() { (void)std::system(("fusermount -u '" + m_folder + "' 2>/dev/null").c_str()); }
+	} unmount{ dir.path("fuse") };
+	const std::string folder = dir.path("fuse");
+	std::ofstream(folder + "/a") << "a";
+	std::ofstream(folder + "/b") << "b";
+	const bool exchanges = ::renameat2(AT_FDCWD, (folder + "/a").c_str(), AT_FDCWD, (folder + "/b").c_str(), RENAME_EXCHANGE) == 0;
+	fs::remove(folder + "/a");
+	fs::remove(folder + "/b");
+	if (exchanges)
+		GTEST_SKIP() << "the mount exchanges names";
+	for (const bool putMeanwhile : { false, true }) {
+		SCOPED_TRACE(putMeanwhile ? "a user's file put at the name since the check" : "the backup checked");
+		const QString source = QString::fromStdString(folder + "/wall.rps");
+		const QString backup = source + ".bak";
+		std::ofstream(source.toStdString(), std::ios::binary) << "the sketch settings";
+		std::ofstream(backup.toStdString(), std::ios::binary) << "the older backup";
+		const KorFileCopy::Identity checked = KorFileCopy::identityOf(backup);
+		ASSERT_TRUE(checked.m_known);
+		if (putMeanwhile) {
+			std::ofstream(folder + "/theirs", std::ios::binary) << "the user's file";
+			ASSERT_EQ(0, ::rename((folder + "/theirs").c_str(), backup.toUtf8().constData()));
+		}
+		QString reason;
+		EXPECT_EQ(!putMeanwhile, KorFileCopy::writeBackupAt(source, "the sketch settings", backup, checked, reason))
+			<< reason.toStdString();
+		EXPECT_EQ(putMeanwhile ? "the user's file" : "the sketch settings", fileContents(backup.toStdString()));
+		EXPECT_EQ((std::vector<std::string>{ "wall.rps", "wall.rps.bak" }), entriesOf(folder));
+		fs::remove(source.toStdString());
+		fs::remove(backup.toStdString());
+	}
 }
 
 
