@@ -411,9 +411,14 @@ bool SafeFileReplacement::createOwnTemporary() {
 		const ZEK::Path candidate = n == 0 ? m_temporary : temporaryPathFor(named, mark + "-" + std::to_string(n));
 		const int fd = ::open(candidate.str().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
 		if (fd < 0) {
-			if (errno == EEXIST)
-				continue;
-			return false;
+			if (errno != EEXIST)
+				return false;
+			// a file there (another write's, or one of the user's) stays: the next name is taken; a
+			// folder, a link or a device in the way of the first name is met by the stream as before
+			struct stat inTheWay;
+			if (n == 0 && ::lstat(candidate.str().c_str(), &inTheWay) == 0 && !S_ISREG(inTheWay.st_mode))
+				return true;
+			continue;
 		}
 		// (a file system without locks still gets a file of its own)
 		const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR);

@@ -1028,18 +1028,36 @@ TEST(SafeFileReplacement, FailureNamesTheTargetAndTheSystemsReason) {
 
 
 /*! Something in the temporary file's place: the message names the target and that temporary. */
-TEST(SafeFileReplacement, SomethingAtTheTemporarysNameStays) {
+TEST(SafeFileReplacement, BlockedTemporaryIsNamedWithTheTarget) {
 	KorvinaTest::ScratchDir dir;
 	const std::string target = dir.write("file.txt", "old");
-	// something at the temporary's name is left as it is: the write takes another name
 	ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
-	const std::string blocked = replacement.temporaryPath().str();
-	fs::create_directories(blocked);
+	fs::create_directories(replacement.temporaryPath().str());
+	try {
+		replacement.open("[test]");
+		ADD_FAILURE() << "no exception";
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_EQ("Couldn't write file '" + target + "': its temporary file '" + replacement.temporaryPath().str()
+				  + "' could not be created: " + std::strerror(EISDIR) + ".", std::string(ex.what()));
+	}
+	EXPECT_EQ("old", contents(target));
+}
+
+
+/*! A file at the temporary's name (a user's, named so by chance) keeps its bytes: the write takes
+	another name. */
+TEST(SafeFileReplacement, AFileAtTheTemporarysNameStays) {
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("file.txt", "old");
+	ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+	const std::string taken = replacement.temporaryPath().str();
+	std::ofstream(taken, std::ios::binary) << "the user's file";
 	replacement.open("[test]") << "new";
-	EXPECT_NE(blocked, replacement.temporaryPath().str());
+	EXPECT_NE(taken, replacement.temporaryPath().str());
 	replacement.commit("[test]");
 	EXPECT_EQ("new", contents(target));
-	EXPECT_TRUE(fs::is_directory(blocked));
+	EXPECT_EQ("the user's file", contents(taken));
 }
 
 

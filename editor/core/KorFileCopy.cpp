@@ -55,7 +55,8 @@ int takeFreeName(const QByteArray & temporary, const QByteArray & name) {
 	the two are exchanged in one step, and what came out is put back when it is another file (one
 	put at the name since it was checked). 0 when replaced (temporary then names the old file),
 	EEXIST when another file is at the name (it stays there), else the system's error. Where the
-	file system exchanges no names, the file at the name is checked just before it is replaced. */
+	file system exchanges no names, the file at the name is moved aside and checked there before the
+	copy takes the name. */
 int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const KorFileCopy::Identity & identity) {
 	const auto isIt = [&identity](const QByteArray & at) {
 		struct stat st;

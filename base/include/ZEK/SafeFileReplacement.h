@@ -48,8 +48,8 @@ public:
 		"Couldn't write file '%1': <reason>." naming the target (and the temporary file when
 		something stands in its place) with the given location when the file cannot be created.
 		Outside a held output root the temporary file is made anew and locked (see
-		isLockedByAWriter()) until the object commits or goes; when another write holds its name,
-		"<name>.tmp<pid>-<n>" is taken (temporaryPath() then names that file). */
+		isLockedByAWriter()) until the object commits or goes; when a file is at its name (another
+		write's, a user's), "<name>.tmp<pid>-<n>" is taken (temporaryPath() then names that file). */
 	std::ostream & open(const char * funcId, std::ios_base::openmode mode = std::ios_base::binary);
 
 	/*! When open() was used: flushes and closes its stream and throws ZEK::Exception "Couldn't
@@ -175,9 +175,11 @@ private:
 	static bool keepOwnFileOrThrow(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
 								   std::string & reason);
 	static bool cutToOwnFileOrThrow(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
-	/*! Makes the temporary file anew (never one that is there) and locks it; a name taken (by
-		another write of this process number) gives way to "<name>.tmp<pid>-<n>". False with errno
-		set when no file can be made. */
+	/*! Makes the temporary file anew (never one that is there) and locks it; a name taken by a
+		file (another write's of this process number, a user's) gives way to "<name>.tmp<pid>-<n>".
+		Something else at the first name (a folder, a link) is left to the stream's open, as
+		without a file of its own (true, nothing locked). False with errno set when no file can be
+		made. */
 	bool createOwnTemporary();
 	void releaseTemporaryLock() noexcept;
 
