@@ -9,7 +9,9 @@
 #include <limits>
 #include <system_error>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,8 @@ struct TemporaryName {
 	std::string	m_kind;
 	long		m_pid = 0;
 	bool		m_short = false;
+	/*! A name that ends in a count ("-<n>"). */
+	bool		m_counted = false;
 };
 
 /*! Reads a name of one of the two forms of temporary file names; false for any other name. */
@@ -78,17 +82,23 @@ bool parseTemporaryName(const std::string & name, TemporaryName & parsed) {
 		parsed.m_written = name.substr(0, at);
 		parsed.m_kind.clear();
 		parsed.m_short = false;
+		parsed.m_counted = false;
 	}
 	else {
-		// ".<kind>.tmp<pid>-<n>" (".tmp<pid>-<n>" without a kind)
-		if (name[0] != '.' || !allDigits(name, digits, dash) || dash - digits > 9
+		// ".<kind>.tmp<pid>-<n>" (".tmp<pid>-<n>" without a kind), or "<name>.tmp<pid>-<n>" of a
+		// write that found "<name>.tmp<pid>" taken (another write of the same process number)
+		if (!allDigits(name, digits, dash) || dash - digits > 9
 			|| !allDigits(name, dash + 1, name.size()) || name.size() - dash - 1 > 20)
 			return false;
-		parsed.m_written.clear();
-		parsed.m_kind = at == 0 ? std::string() : name.substr(1, at - 1);
-		if (parsed.m_kind.find('.') != std::string::npos)
+		parsed.m_written = at == 0 ? std::string() : name.substr(0, at);
+		parsed.m_kind = at == 0 || name[0] != '.' ? std::string() : name.substr(1, at - 1);
+		const bool shortName = name[0] == '.' && parsed.m_kind.find('.') == std::string::npos;
+		if (!shortName)
+			parsed.m_kind.clear();
+		if (!shortName && parsed.m_written.empty())
 			return false;
-		parsed.m_short = true;
+		parsed.m_short = shortName;
+		parsed.m_counted = true;
 	}
 	parsed.m_pid = std::stol(name.substr(digits, (dash == std::string::npos ? name.size() : dash) - digits));
 	return true;
@@ -142,8 +152,10 @@ std::size_t longestName(const std::filesystem::path & folder) {
 	only copy of that file when the run was killed or lost its root on the way (a later run removes
 	it only once its own files are in place). */
 bool isTemporaryOf(const TemporaryName & temporary, const std::string & name, std::size_t longest) {
+	if (temporary.m_counted && temporary.m_written == name)
+		return true;
 	if (!temporary.m_short)
-		return temporary.m_written == name;
+		return !temporary.m_counted && temporary.m_written == name;
 	// a short name is made only for a name whose own temporary name the folder does not take
 	const std::size_t ownLength = name.size() + std::strlen(TEMPORARY_MARK) + std::to_string(temporary.m_pid).size();
 	const std::string kind = kindOf(name);
@@ -163,7 +175,8 @@ void removeStale(const std::filesystem::path & folder, Test test) {
 		if (!parseTemporaryName(entry.path().filename().string(), temporary) || !test(temporary))
 			continue;
 		std::error_code statError;
-		if (!fs::is_regular_file(entry.symlink_status(statError)) || !ofAProcessGone(temporary))
+		if (!fs::is_regular_file(entry.symlink_status(statError)) || !ofAProcessGone(temporary)
+			|| SafeFileReplacement::isLockedByAWriter(entry.path().u8string()))
 			continue;
 		// (nothing is removed by name in a root this process lost)
 		ZEK::OutputRootLock::removeIfHeld(entry.path().u8string());
@@ -350,9 +363,19 @@ SafeFileReplacement::~SafeFileReplacement() {
 			std::error_code ec;
 			m_temporaryPlace->remove(ec);
 		}
-		else if (!m_temporaryInLostRoot)
-			ZEK::OutputRootLock::removeIfHeld(m_temporary.str());
+		else if (!m_temporaryInLostRoot) {
+			// (only the file written here: one put at its name meanwhile stays)
+			struct stat written;
+			struct stat atName;
+			if (m_temporaryLock < 0
+				|| (::fstat(m_temporaryLock, &written) == 0 && ::lstat(m_temporary.str().c_str(), &atName) == 0
+					&& written.st_dev == atName.st_dev && written.st_ino == atName.st_ino))
+			{
+				ZEK::OutputRootLock::removeIfHeld(m_temporary.str());
+			}
+		}
 	}
+	releaseTemporaryLock();
 }
 
 
@@ -362,7 +385,11 @@ std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::ope
 	m_opened = true;
 	checkTarget(funcId);
 	errno = 0;
-	if (!ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc)) {
+	// outside a held output root the temporary file is this write's own: made anew and locked while
+	// it is written, so that no other write (one of the same process number, in another pid
+	// namespace) and no clean-up takes it for its own or removes it
+	const bool own = m_temporaryPlace == nullptr && !m_temporaryInLostRoot;
+	if ((own && !createOwnTemporary()) || !ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc)) {
 		const int error = errno;
 		// the user asked for the target; the temporary is named only when it is in the way
 		struct stat st;
@@ -373,6 +400,62 @@ std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::ope
 			: ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_target).str(), error), funcId);
 	}
 	return m_stream;
+}
+
+
+bool SafeFileReplacement::createOwnTemporary() {
+	const ZEK::Path & named = m_refusal.empty() ? m_final : m_target;
+	const std::string mark = TEMPORARY_MARK + std::to_string(static_cast<long long>(::getpid()));
+	int retries = 0;
+	for (int n = 0; n < 10000; ++n) {
+		const ZEK::Path candidate = n == 0 ? m_temporary : temporaryPathFor(named, mark + "-" + std::to_string(n));
+		const int fd = ::open(candidate.str().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+		if (fd < 0) {
+			if (errno != EEXIST)
+				return false;
+			// a file there (another write's, or one of the user's) stays: the next name is taken; a
+			// folder, a link or a device in the way of the first name is met by the stream as before
+			struct stat inTheWay;
+			if (n == 0 && ::lstat(candidate.str().c_str(), &inTheWay) == 0 && !S_ISREG(inTheWay.st_mode))
+				return true;
+			continue;
+		}
+		// (a file system without locks still gets a file of its own)
+		const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR);
+		// a clean-up that found the new, still empty file before the lock removes it: made anew then
+		struct stat opened;
+		struct stat atName;
+		if (!locked || ::fstat(fd, &opened) != 0 || ::lstat(candidate.str().c_str(), &atName) != 0
+			|| opened.st_dev != atName.st_dev || opened.st_ino != atName.st_ino)
+		{
+			::close(fd);
+			if (++retries < 100)
+				--n;
+			continue;
+		}
+		m_temporary = candidate;
+		m_temporaryLock = fd;
+		return true;
+	}
+	errno = EEXIST;
+	return false;
+}
+
+
+bool SafeFileReplacement::isLockedByAWriter(const std::string & path) {
+	const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	if (fd < 0)
+		return false;
+	const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+	::close(fd);
+	return locked;
+}
+
+
+void SafeFileReplacement::releaseTemporaryLock() noexcept {
+	if (m_temporaryLock >= 0)
+		::close(m_temporaryLock);
+	m_temporaryLock = -1;
 }
 
 
@@ -407,10 +490,23 @@ void SafeFileReplacement::commit(const char * funcId) {
 	if (!ec && std::filesystem::is_regular_file(old))
 		::fchmodat(from.directory(), from.name(), static_cast<mode_t>(old.permissions()) & 07777, 0);
 	ec.clear();
+	// only the file written here is renamed over the target: whatever was put at the temporary's
+	// name meanwhile is not committed
+	if (m_temporaryLock >= 0) {
+		struct stat written;
+		struct stat atName;
+		if (::fstat(m_temporaryLock, &written) != 0 || ::lstat(m_temporary.str().c_str(), &atName) != 0
+			|| written.st_dev != atName.st_dev || written.st_ino != atName.st_ino)
+		{
+			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': its temporary file '%2' was "
+				"removed or replaced while it was written.").arg(m_target).arg(m_temporary).str(), funcId);
+		}
+	}
 	ZEK::OutputRootLock::Place::rename(from, to, ec);
 	if (ec)
 		throw ZEK::Exception(writeFailure(m_target, ec.value()), funcId);
 	m_committed = true;
+	releaseTemporaryLock();
 	to.confirmMade();
 }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <sched.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1040,4 +1042,100 @@ TEST(SafeFileReplacement, BlockedTemporaryIsNamedWithTheTarget) {
 				  + "' could not be created: " + std::strerror(EISDIR) + ".", std::string(ex.what()));
 	}
 	EXPECT_EQ("old", contents(target));
+}
+
+
+/*! A file at the temporary's name (a user's, named so by chance) keeps its bytes: the write takes
+	another name. */
+TEST(SafeFileReplacement, AFileAtTheTemporarysNameStays) {
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("file.txt", "old");
+	ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+	const std::string taken = replacement.temporaryPath().str();
+	std::ofstream(taken, std::ios::binary) << "the user's file";
+	replacement.open("[test]") << "new";
+	EXPECT_NE(taken, replacement.temporaryPath().str());
+	replacement.commit("[test]");
+	EXPECT_EQ("new", contents(target));
+	EXPECT_EQ("the user's file", contents(taken));
+}
+
+
+namespace {
+
+std::vector<std::string> sortedEntries(const KorvinaTest::ScratchDir & dir) {
+	std::vector<std::string> names = dir.entries();
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+} // namespace
+
+
+/*! Two writes of one file by processes of the same number (each in a pid namespace of its own, as
+	two sandboxed editors over one folder): each writes and commits its own temporary file, and a
+	clean-up leaves the one a write holds. */
+TEST(SafeFileReplacement, WritesOfTheSameProcessNumberKeepTheirOwnTemporaries) {
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("file.txt", "old");
+	ZEK::SafeFileReplacement first{ ZEK::Path(target) };
+	first.open("[test]") << "first";
+	const std::string firstTemporary = first.temporaryPath().str();
+	EXPECT_TRUE(ZEK::SafeFileReplacement::isLockedByAWriter(firstTemporary));
+
+	ZEK::SafeFileReplacement second{ ZEK::Path(target) };
+	EXPECT_EQ(firstTemporary, second.temporaryPath().str());
+	second.open("[test]") << "second";
+	EXPECT_EQ(firstTemporary + "-1", second.temporaryPath().str());
+	second.commit("[test]");
+	EXPECT_EQ("second", contents(target));
+	ASSERT_TRUE(fs::exists(firstTemporary));
+	first.commit("[test]");
+	EXPECT_EQ("first", contents(target));
+	EXPECT_EQ(std::vector<std::string>{ "file.txt" }, dir.entries());
+}
+
+
+/*! A write commits only the file it wrote: one put at its temporary's name meanwhile is neither
+	committed nor removed. */
+TEST(SafeFileReplacement, AFilePutAtTheTemporarysNameIsNeverCommitted) {
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("file.txt", "old");
+	{
+		ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+		replacement.open("[test]") << "new";
+		const std::string temporary = replacement.temporaryPath().str();
+		fs::remove(temporary);
+		std::ofstream(temporary, std::ios::binary) << "someone else's";
+		EXPECT_THROW(replacement.commit("[test]"), ZEK::Exception);
+		EXPECT_EQ("old", contents(target));
+	}
+	EXPECT_EQ(2u, dir.entries().size());
+	EXPECT_EQ("old", contents(target));
+}
+
+
+/*! The clean-up of dead writers' temporaries leaves one that a write holds locked (a process of a
+	dead number in another pid namespace), and knows the name a write takes when its first is taken. */
+TEST(SafeFileReplacement, ALockedTemporaryOfADeadNumberStays) {
+	const long child = KorvinaTest::deadProcessId();
+	ASSERT_GT(child, 0);
+	const std::string dead = std::to_string(child);
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("file.txt", "old");
+	const std::string held = dir.write("file.txt.tmp" + dead, "being written");
+	dir.write("file.txt.tmp" + dead + "-2", "cut");
+	dir.write("notes.txt.tmp" + dead + "-2", "a user's");
+	dir.write("xfile.txt.tmp" + dead + "-2", "a user's");
+	const int fd = ::open(held.c_str(), O_RDONLY);
+	ASSERT_GE(fd, 0);
+	ASSERT_EQ(0, ::flock(fd, LOCK_EX));
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(target));
+	const std::vector<std::string> whileHeld = { "file.txt", "file.txt.tmp" + dead, "notes.txt.tmp" + dead + "-2",
+												 "xfile.txt.tmp" + dead + "-2" };
+	EXPECT_EQ(whileHeld, sortedEntries(dir));
+	::close(fd);
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(target));
+	const std::vector<std::string> released = { "file.txt", "notes.txt.tmp" + dead + "-2", "xfile.txt.tmp" + dead + "-2" };
+	EXPECT_EQ(released, sortedEntries(dir));
 }

@@ -55,7 +55,8 @@ int takeFreeName(const QByteArray & temporary, const QByteArray & name) {
 	the two are exchanged in one step, and what came out is put back when it is another file (one
 	put at the name since it was checked). 0 when replaced (temporary then names the old file),
 	EEXIST when another file is at the name (it stays there), else the system's error. Where the
-	file system exchanges no names, the file at the name is checked just before it is replaced. */
+	file system exchanges no names, the file at the name is moved aside and checked there before the
+	copy takes the name. */
 int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const KorFileCopy::Identity & identity) {
 	const auto isIt = [&identity](const QByteArray & at) {
 		struct stat st;
@@ -76,9 +77,31 @@ int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const 
 		return takeFreeName(temporary, name);
 	if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
 		return errno;
-	if (!isIt(name))
-		return EEXIST;
-	return ::rename(temporary.constData(), name.constData()) == 0 ? 0 : errno;
+	// no exchange: the file at the name is moved aside first (one step), what was moved is checked,
+	// and only then does the copy take the free name; another file moved aside gets its name back
+	const QByteArray aside = QFile::encodeName(QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
+		ZEK::Path(QFile::decodeName(name).toStdString()),
+		".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-1").str()));
+	struct stat st;
+	if (::lstat(aside.constData(), &st) == 0 || errno != ENOENT) {
+		if (!isIt(name))
+			return EEXIST;
+		return ::rename(temporary.constData(), name.constData()) == 0 ? 0 : errno;
+	}
+	if (::rename(name.constData(), aside.constData()) != 0)
+		return errno == ENOENT ? takeFreeName(temporary, name) : errno;
+	if (!isIt(aside)) {
+		const int back = takeFreeName(aside, name);
+		if (back == 0 && ::lstat(aside.constData(), &st) == 0)
+			::unlink(aside.constData());
+		return back == 0 ? EEXIST : back;
+	}
+	const int put = takeFreeName(temporary, name);
+	// (a file put at the name meanwhile stays; the older backup then stays aside, where the next
+	// save finds it by its record)
+	if (put == 0)
+		::unlink(aside.constData());
+	return put;
 }
 
 } // namespace

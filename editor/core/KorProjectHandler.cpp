@@ -602,7 +602,13 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	// written to, nor its sketch settings file or a backup, unless the user chose it with Save As
 	const bool ownName = !m_projectFileName.isEmpty()
 		&& QFileInfo(name).absoluteFilePath() == QFileInfo(m_projectFileName).absoluteFilePath();
-	const QString changed = ownName ? fileChangedRefusal(name) : QString();
+	// the folder is taken once, before anything is checked: the check, the probe and every step of
+	// the save are made in the folder the check approved, whatever a folder link on the way names
+	// meanwhile (another project's folder)
+	const QFileInfo given(name);
+	const QString folder = QDir(given.absolutePath()).canonicalPath();
+	const QString file = folder.isEmpty() ? name : folder + "/" + given.fileName();
+	const QString changed = ownName ? fileChangedRefusal(name, folder) : QString();
 	if (!changed.isEmpty() && !chosenByUser) {
 		postError(changed, "[KorProjectHandler::saveProject]");
 		Panelo::Dialogs::critical(parent, tr("Saving failed"),
@@ -645,10 +651,10 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	// written through: the file it names is not this project's (a save under the name the project
 	// was opened by writes the file its link names); so is one at the project's own name that the
 	// user chose again although it names another file now
-	const bool replaceLink = QFileInfo(name).isSymLink() && (!ownName || !changed.isEmpty());
+	const bool replaceLink = QFileInfo(file).isSymLink() && (!ownName || !changed.isEmpty());
 	// the project file of another project that the user agreed to replace (Save As)
-	const bool replacedProject = !ownName && QFileInfo(name).isFile();
-	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason);
+	const bool replacedProject = !ownName && QFileInfo(file).isFile();
+	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason, folder);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
 		auto own = ownPlaceholders.find(placeholder);
@@ -916,18 +922,21 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 }
 
 
-QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
+QString KorProjectHandler::fileChangedRefusal(const QString & fileName, const QString & folder) const {
 	const QFileInfo chosen(fileName);
 	if (m_projectFileRead.isEmpty() || m_projectFileName.isEmpty()
 		|| chosen.absoluteFilePath() != QFileInfo(m_projectFileName).absoluteFilePath())
 	{
 		return QString();
 	}
-	const QString now = chosen.canonicalFilePath();
+	// the file looked at: the one of the name in the folder taken
+	const QString atName = folder.isEmpty() ? fileName : folder + "/" + chosen.fileName();
+	const QFileInfo at(atName);
+	const QString now = at.canonicalFilePath();
 	// the very same file reached by another way (its folder moved and a link left at the old name, a
 	// folder link replaced by the folder it named): it is the project's file, at its new place
 	if (!now.isEmpty() && now != m_projectFileRead) {
-		const FileIdentity identity = FileIdentity::of(fileName, m_projectFileIdentity);
+		const FileIdentity identity = FileIdentity::of(atName, m_projectFileIdentity);
 		if (m_projectFileIdentity.m_known && identity.sameLinkedFileAs(m_projectFileIdentity)) {
 			settleCopyUp(m_projectFileIdentity, identity);
 			m_projectFileRead = now;
@@ -937,14 +946,14 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 	}
 	const QString read = QDir::toNativeSeparators(m_projectFileRead);
 	const QString name = QDir::toNativeSeparators(fileName);
-	if (chosen.isSymLink()) {
+	if (at.isSymLink()) {
 		if (now == m_projectFileRead) {
 			if (!m_projectFileIdentity.m_known)
 				return QString();
 		}
 		else {
 			// the end of the links when it names nothing
-			QFileInfo end = chosen;
+			QFileInfo end = at;
 			for (int hops = 0; hops < 40 && end.isSymLink(); ++hops)
 				end.setFile(QDir::cleanPath(end.symLinkTarget()));
 			const QString named = now.isEmpty() ? end.absoluteFilePath() : now;
@@ -960,12 +969,12 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 		// nothing at the name: where its folder leads now (the file removed there is made anew)
 		QString place = now;
 		if (place.isEmpty()) {
-			const QString folder = QFileInfo(chosen.absolutePath()).canonicalFilePath();
-			place = folder.isEmpty() ? chosen.absoluteFilePath() : folder + "/" + chosen.fileName();
+			const QString folderNowPath = QFileInfo(at.absolutePath()).canonicalFilePath();
+			place = folderNowPath.isEmpty() ? chosen.absoluteFilePath() : folderNowPath + "/" + chosen.fileName();
 			if (place == m_projectFileRead) {
 				// unless another folder has taken the place of the one it was read from (the folder
 				// moved away and a new one made, a mount removed from over its mount point)
-				const FileIdentity folderNow = FileIdentity::ofFolder(chosen.absolutePath());
+				const FileIdentity folderNow = FileIdentity::ofFolder(at.absolutePath());
 				if (!m_projectFolderIdentity.m_known || !folderNow.m_known)
 					return QString();
 				if (folderNow.sameFileAs(m_projectFolderIdentity)) {
@@ -986,7 +995,7 @@ QString KorProjectHandler::fileChangedRefusal(const QString & fileName) const {
 			"Save As to choose the file to save it in.").arg(read, name, QDir::toNativeSeparators(place));
 	}
 	// the same path: the same file only where it is one (what is no file is refused by the writer)
-	const FileIdentity identity = FileIdentity::of(fileName, m_projectFileIdentity);
+	const FileIdentity identity = FileIdentity::of(atName, m_projectFileIdentity);
 	if (!m_projectFileIdentity.m_known || !identity.m_known)
 		return QString();
 	if (identity.sameBytesFileAs(m_projectFileIdentity)) {
@@ -1258,28 +1267,27 @@ void KorProjectHandler::relocateProjectPaths(const ZEK::Path & newDir) {
 }
 
 
-bool KorProjectHandler::write(const QString & fileName, QString * reason) {
+bool KorProjectHandler::write(const QString & fileName, QString * reason, const QString & folderTaken) {
 	const char * const FUNC_ID = "[KorProjectHandler::write]";
 	QString ignored;
 	QString & why = reason != nullptr ? *reason : ignored;
 	why.clear();
-	// nothing is touched before we know that the file can be replaced
-	QString systemReason;
-	if (!canWrite(fileName, systemReason)) {
-		why = tr("Cannot create/write file '%1' (path does not exist or missing permissions). Reason: %2.")
-			.arg(fileName, systemReason);
-		postError(why, FUNC_ID);
-		return false;
-	}
-
-	// the folder is taken once, as it is now: a folder link changed while the project is written
-	// sends no later step of the save (the backup, the writer, the removal of the backup) to
-	// another folder; the user is told the file by the name given
+	// the folder is taken once (by the save before its checks, or as it is now): a folder link
+	// changed meanwhile sends no step of the save (the probe, the backup, the writer, the removal
+	// of the backup) to another folder; the user is told the file by the name given
 	const QFileInfo given(fileName);
-	const QString folder = QDir(given.absolutePath()).canonicalPath();
+	const QString folder = folderTaken.isEmpty() ? QDir(given.absolutePath()).canonicalPath() : folderTaken;
 	m_writtenFolder = folder;
 	const QString file = folder.isEmpty() ? fileName : folder + "/" + given.fileName();
 	const auto named = [&](QString text) { return file == fileName ? text : text.replace(file, fileName); };
+	// nothing is touched before we know that the file can be replaced
+	QString systemReason;
+	if (!canWrite(file, systemReason)) {
+		why = tr("Cannot create/write file '%1' (path does not exist or missing permissions). Reason: %2.")
+			.arg(fileName, named(systemReason));
+		postError(why, FUNC_ID);
+		return false;
+	}
 
 	// what a writer killed before its commit left for the file (a cut project text) and for its
 	// backup (a cut copy of the file as it is) goes first; a user's file of such a name stays

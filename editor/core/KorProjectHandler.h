@@ -220,8 +220,10 @@ signals:
 private:
 	bool createProject(QWidget * parent, const KorWizardSeed * seed, bool closeOpenProject);
 	bool read(const QString & fileName);
-	/*! Writes the project to the file; on failure false, and the reason (naming the file) in reason. */
-	bool write(const QString & fileName, QString * reason = nullptr);
+	/*! Writes the project to the file; on failure false, and the reason (naming the file) in reason.
+		Every step is made in the folder given (the canonical path of the file's folder, as the save
+		took it before its checks); without one the file's folder is taken as it is now. */
+	bool write(const QString & fileName, QString * reason = nullptr, const QString & folder = QString());
 	/*! As write(), for a symbolic link at fileName: the project is written to a new file beside it,
 		which then replaces the link; the file the link names stays as it is. */
 	bool writeReplacingLink(const QString & fileName, QString * reason);
@@ -229,8 +231,10 @@ private:
 		name that is the project's own is saved although it names another file now (see
 		fileChangedRefusal()), and a link there is replaced. */
 	int saveProjectTo(QWidget * parent, const QString & fileName, bool addToRecentList, bool chosenByUser);
-	/*! For the project's own name: see fileChangedRefusal(). Empty for any other name. */
-	QString fileChangedRefusal(const QString & fileName) const;
+	/*! For the project's own name: see fileChangedRefusal(). Empty for any other name. The file
+		checked is the one of its name in the folder given (the canonical path of its folder as the
+		save took it); without one, where the name leads now. */
+	QString fileChangedRefusal(const QString & fileName, const QString & folder = QString()) const;
 	/*! Remembers the file at the name as the project's: where the name leads and which file it is;
 		written: the editor has just written it (so it is in the upper layer of an overlay). The digest
 		of the bytes the project was parsed from, where given, is remembered as the file's (else the

@@ -2838,7 +2838,12 @@ bool collectFiles(QWidget * parent, const KorProjectHandler & handler, const QSt
 	const QString sketchFile = KorReportSettings::sketchFileName(projectFile);
 	if (QFileInfo(sketchFile).isFile() && KorReportSettings::sketchFileOwnerBeside(projectFile).isEmpty()) {
 		const QString copiedSketchFile = KorReportSettings::sketchFileName(copiedProjectFile);
-		if (!KorFileCopy::copyNewFile(sketchFile, copiedSketchFile, reason))
+		// the records of the backups kept beside it stay behind: they speak of files in this folder
+		QFile in(sketchFile);
+		const bool read = in.open(QIODevice::ReadOnly);
+		const QByteArray packedSketch = read ? KorReportSettings::withoutBackupRecords(in.readAll()) : QByteArray();
+		in.close();
+		if (!KorFileCopy::copyNewFile(sketchFile, copiedSketchFile, reason, read ? &packedSketch : nullptr))
 			return collectionFailed(parent, targetDir, copyFailedMessage(sketchFile, copiedSketchFile, reason, packageFile));
 	}
 

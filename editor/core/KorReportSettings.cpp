@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <tinyxml.h>
@@ -204,7 +206,7 @@ bool beginsAsSketchFile(const QByteArray & text) {
 }
 
 /*! The element of a sketch settings file that records the backup its writer kept of the file
-	before: the backup's name in the folder, its size and its SHA-256. The backup at that name is
+	before: the backup's name, its folder (the canonical path), its size and its SHA-256. The backup at that name is
 	the program's own only while it still has that size and hash: any other file there (a user's
 	copy, one the user changed) is never replaced. */
 const char * const BACKUP_RECORD = "Backup";
@@ -212,6 +214,9 @@ const char * const BACKUP_RECORD = "Backup";
 /*! The record of the kept backup that the sketch settings text holds (empty name when none). */
 struct BackupRecord {
 	QString		m_name;
+	/*! The folder the backup is in (its canonical path), for a file that project files in several
+		folders share through links; empty in a record that names none (the folder of the file). */
+	QString		m_folder;
 	qint64		m_size = -1;
 	QByteArray	m_hash;
 };
@@ -240,6 +245,12 @@ std::vector<BackupRecord> backupRecordsOf(const QByteArray & text) {
 			continue;
 		record.m_name = name;
 		record.m_hash = QByteArray(e->Attribute("sha256")).toLower();
+		// (only an absolute folder: no record leads anywhere relative to where it is read)
+		if (e->Attribute("folder") != nullptr) {
+			record.m_folder = QString::fromUtf8(e->Attribute("folder"));
+			if (!record.m_folder.startsWith('/'))
+				continue;
+		}
 		records.push_back(record);
 	}
 	return records;
@@ -274,6 +285,13 @@ bool isRecordedBackup(const QString & name, const std::vector<BackupRecord> & re
 	identity.m_inode = static_cast<unsigned long long>(opened.st_ino);
 	identity.m_known = true;
 	return true;
+}
+
+/*! The folder of the file: its canonical path (the absolute one when it has none). */
+QString folderOf(const QString & fileName) {
+	const QString absolute = QFileInfo(fileName).absolutePath();
+	const QString canonical = QDir(absolute).canonicalPath();
+	return canonical.isEmpty() ? absolute : canonical;
 }
 
 /*! The project file a sketch settings file belongs to: the one of its name beside it. */
@@ -411,6 +429,19 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		// the old backup is a copy of the old file's own backup, also when the old file is one of
 		// the program's left cut: then no record is read and nothing at the names is replaced
 		const std::vector<BackupRecord> records = backupRecordsOf(old);
+		// project files in other folders may share the file (through links): the records of this
+		// folder are those that name it (or no folder)
+		const QString ownFolder = folderOf(fileName);
+		std::vector<BackupRecord> here;
+		for (const BackupRecord & r : records)
+			if (r.m_folder.isEmpty() || r.m_folder == ownFolder)
+				here.push_back(r);
+		// a save killed right after its copy took the recorded backup's place left that older
+		// backup at its temporary name: it is the program's own (its bytes are the recorded ones)
+		for (const BackupRecord & r : here)
+			KorStaleTemporaries::removeOf(ownFolder + "/" + r.m_name, [&r](const QByteArray & bytes) {
+				return bytes.size() == r.m_size && sha256Of(bytes) == r.m_hash;
+			});
 		// a name the folder refuses (too long) is no taken name: no backup can be made there
 		int refused = 0;
 		for (int i = 0; i < 1000 && backup.isEmpty() && refused == 0; ++i) {
@@ -422,7 +453,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 				else
 					refused = errno;
 			}
-			else if (isRecordedBackup(name, records, recordedIdentity)) {
+			else if (isRecordedBackup(name, here, recordedIdentity)) {
 				backup = name;
 				replaceBackup = true;
 			}
@@ -445,20 +476,27 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 			TiXmlElement * e = new TiXmlElement(BACKUP_RECORD);
 			root->LinkEndChild(e);
 			e->SetAttribute("file", QFileInfo(backup).fileName().toUtf8().constData());
+			e->SetAttribute("folder", ownFolder.toUtf8().constData());
 			e->SetAttribute("size", QByteArray::number(old.size()).constData());
 			e->SetAttribute("sha256", sha256Of(old).constData());
 		}
-		// a file shared by other project names (links to it) keeps the records of their backups
-		// while those are still what was recorded: each name keeps its one backup
+		// a file shared by other project names (links to it, also from other folders) keeps the
+		// records of their backups while those are still what was recorded: each name keeps its
+		// one backup in its folder
 		const QString own = QFileInfo(fileName).fileName() + ".bak";
-		const QString folder = QFileInfo(fileName).absolutePath() + "/";
 		for (const BackupRecord & r : records) {
+			const bool inThisFolder = r.m_folder.isEmpty() || r.m_folder == ownFolder;
+			const QString folder = inThisFolder ? ownFolder : r.m_folder;
 			KorFileCopy::Identity ignoredIdentity;
-			if (r.m_name == own || r.m_name.startsWith(own + ".") || !isRecordedBackup(folder + r.m_name, records, ignoredIdentity))
+			if ((inThisFolder && (r.m_name == own || r.m_name.startsWith(own + ".")))
+				|| !isRecordedBackup(folder + "/" + r.m_name, { r }, ignoredIdentity))
+			{
 				continue;
+			}
 			TiXmlElement * e = new TiXmlElement(BACKUP_RECORD);
 			root->LinkEndChild(e);
 			e->SetAttribute("file", r.m_name.toUtf8().constData());
+			e->SetAttribute("folder", folder.toUtf8().constData());
 			e->SetAttribute("size", QByteArray::number(r.m_size).constData());
 			e->SetAttribute("sha256", r.m_hash.constData());
 		}
@@ -515,6 +553,15 @@ QString KorReportSettings::sketchFileName(const QString & projectFileName) {
 	if (name.endsWith(".k6p"))
 		name.chop(4);
 	return name + ".rps";
+}
+
+
+QByteArray KorReportSettings::withoutBackupRecords(const QByteArray & text) {
+	if (!beginsAsSketchFile(text))
+		return text;
+	// (attribute values are written escaped: no '>' inside the element)
+	static const QRegularExpression record(QString("[ \\t]*<%1\\b[^>]*/>[ \\t]*\\r?\\n?").arg(BACKUP_RECORD));
+	return QString::fromUtf8(text).remove(record).toUtf8();
 }
 
 

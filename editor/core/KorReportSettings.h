@@ -81,6 +81,10 @@ public:
 		one keeps it while it is there (a file, not the very file of projectFileName by a link).
 		Empty when the sketch file is the project's own. */
 	static QString sketchFileOwnerBeside(const QString & projectFileName);
+	/*! The text of a sketch file without the records of the backups kept beside it (for a copy that
+		goes elsewhere, a package: the records speak of files in the folder where they were made).
+		Any other text is returned as it is. */
+	static QByteArray withoutBackupRecords(const QByteArray & text);
 
 	bool				m_wtaClimateCharts = false;
 	bool				m_outdoorClimateCharts = false;

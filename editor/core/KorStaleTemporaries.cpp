@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,16 +50,34 @@ void KorStaleTemporaries::removeOf(const QString & target, const OwnBytes & ownB
 			continue;
 		}
 		const QString path = folder + "/" + entry;
+		const QByteArray encoded = QFile::encodeName(path);
 		struct stat st;
-		if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+		if (::lstat(encoded.constData(), &st) != 0 || !S_ISREG(st.st_mode))
 			continue;
-		QFile file(path);
-		if (!file.open(QIODevice::ReadOnly))
+		// a temporary file that a write holds (locked: one of a process of the same number in another
+		// pid namespace, which runs) stays; the lock taken here keeps a write from taking it meanwhile
+		const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+		if (fd < 0)
 			continue;
+		struct stat opened;
+		const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+		QFile file;
+		if (held || ::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino
+			|| !file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+		{
+			::close(fd);
+			continue;
+		}
 		const QByteArray bytes = file.readAll();
 		file.close();
-		if (ownBytes(bytes))
-			QFile::remove(path);
+		// (only the file read: one put at the name meanwhile stays)
+		struct stat atName;
+		if (ownBytes(bytes) && ::lstat(encoded.constData(), &atName) == 0 && atName.st_dev == opened.st_dev
+			&& atName.st_ino == opened.st_ino)
+		{
+			::unlink(encoded.constData());
+		}
+		::close(fd);
 	}
 }
 

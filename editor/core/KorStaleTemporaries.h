@@ -18,8 +18,9 @@ public:
 
 	/*! Removes the regular files beside target named as a temporary file for it of a process no
 		longer running (or of this process's number: called as a write of target begins) whose bytes
-		ownBytes accepts. Links, folders, the files of other running processes and every other file
-		stay. */
+		ownBytes accepts. Links, folders, the files of other running processes, a file that a write
+		holds locked as its temporary file (see ZEK::SafeFileReplacement::open()) and every other
+		file stay. */
 	static void removeOf(const QString & target, const OwnBytes & ownBytes);
 
 	/*! Accepts the bytes of a copy of the file, complete or cut short (none too): the temporary

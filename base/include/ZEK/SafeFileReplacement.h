@@ -46,7 +46,10 @@ public:
 
 	/*! Creates the temporary file and returns its stream (classic locale); throws ZEK::Exception
 		"Couldn't write file '%1': <reason>." naming the target (and the temporary file when
-		something stands in its place) with the given location when the file cannot be created. */
+		something stands in its place) with the given location when the file cannot be created.
+		Outside a held output root the temporary file is made anew and locked (see
+		isLockedByAWriter()) until the object commits or goes; when a file is at its name (another
+		write's, a user's), "<name>.tmp<pid>-<n>" is taken (temporaryPath() then names that file). */
 	std::ostream & open(const char * funcId, std::ios_base::openmode mode = std::ios_base::binary);
 
 	/*! When open() was used: flushes and closes its stream and throws ZEK::Exception "Couldn't
@@ -155,6 +158,9 @@ public:
 	static bool keepOwnFile(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
 							std::string & reason) noexcept;
 
+	/*! True when a write holds the file as its temporary file (see open()): a clean-up leaves it. */
+	static bool isLockedByAWriter(const std::string & path);
+
 	/*! The text (ending in a full stop) with the system's text of the error number before its
 		full stop, as in "Couldn't write file 'a': No space left on device."; unchanged for 0. */
 	static std::string withReason(const std::string & text, int error);
@@ -169,6 +175,13 @@ private:
 	static bool keepOwnFileOrThrow(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
 								   std::string & reason);
 	static bool cutToOwnFileOrThrow(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
+	/*! Makes the temporary file anew (never one that is there) and locks it; a name taken by a
+		file (another write's of this process number, a user's) gives way to "<name>.tmp<pid>-<n>".
+		Something else at the first name (a folder, a link) is left to the stream's open, as
+		without a file of its own (true, nothing locked). False with errno set when no file can be
+		made. */
+	bool createOwnTemporary();
+	void releaseTemporaryLock() noexcept;
 
 	ZEK::Path		m_target;
 	/*! The file that is replaced: the target, or the end of its symbolic links. */
@@ -187,6 +200,8 @@ private:
 	bool			m_separateHardLinks = false;
 	bool			m_opened = false;
 	bool			m_committed = false;
+	/*! The temporary file made by open(), locked while this object holds it (-1 when none). */
+	int				m_temporaryLock = -1;
 };
 
 } // namespace ZEK

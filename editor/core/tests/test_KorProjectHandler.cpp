@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,7 @@
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/WriteFailures.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include "CoreTestEnvironment.h"
 #include "KorFileCopy.h"
@@ -1464,11 +1466,9 @@ TEST_F(KorProjectHandlerTest, SaveRemovesLeftoversOfKilledSaves) {
 	// this process's own number: a leftover of an earlier process that had it (every start gets the
 	// same number in a container); the save's backup is made all the same
 	const std::string ownPid = std::to_string(static_cast<long>(::getpid()));
-	// (the project file's writer takes a file at its own temporary name as its own: only the backup's here)
+	// (a user's file at the writer's own temporary name stays: the writer takes another name)
 	for (const std::string & pid : { deadPid, ownPid })
 	for (const std::string name : { "wall.k6p.tmp", "wall.k6p.bak.tmp" }) {
-		if (pid == ownPid && name == "wall.k6p.tmp")
-			continue;
 		for (const auto & l : leftovers) {
 			SCOPED_TRACE(name + pid + ": " + l.name);
 			const bool gone = name == "wall.k6p.tmp" ? l.goneAsText : l.goneAsCopy;
@@ -3311,6 +3311,50 @@ TEST(KorFileCopy, ABackupCopyUnderWayIsAtNoBackupName) {
 }
 
 
+/*! Where the file system exchanges no names (a file system in user space): the kept backup is
+	replaced only while its name names the file checked, nothing is left aside, and a file put at the
+	name since it was checked keeps its name and bytes. */
+TEST(KorFileCopy, WithoutExchangeTheBackupReplacedIsTheOneChecked) {
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("under"));
+	fs::create_directories(dir.path("fuse"));
+	if (::geteuid() != 0 || std::system(("bindfs '" + dir.path("under") + "' '" + dir.path("fuse") + "' 2>/dev/null").c_str()) != 0)
+		GTEST_SKIP() << "no bindfs mount";
+	struct Unmount {
+		std::string m_folder;
+		~Unmount() { (void)std::system(("fusermount -u '" + m_folder + "' 2>/dev/null").c_str()); }
+	} unmount{ dir.path("fuse") };
+	const std::string folder = dir.path("fuse");
+	std::ofstream(folder + "/a") << "a";
+	std::ofstream(folder + "/b") << "b";
+	const bool exchanges = ::renameat2(AT_FDCWD, (folder + "/a").c_str(), AT_FDCWD, (folder + "/b").c_str(), RENAME_EXCHANGE) == 0;
+	fs::remove(folder + "/a");
+	fs::remove(folder + "/b");
+	if (exchanges)
+		GTEST_SKIP() << "the mount exchanges names";
+	for (const bool putMeanwhile : { false, true }) {
+		SCOPED_TRACE(putMeanwhile ? "a user's file put at the name since the check" : "the backup checked");
+		const QString source = QString::fromStdString(folder + "/wall.rps");
+		const QString backup = source + ".bak";
+		std::ofstream(source.toStdString(), std::ios::binary) << "the sketch settings";
+		std::ofstream(backup.toStdString(), std::ios::binary) << "the older backup";
+		const KorFileCopy::Identity checked = KorFileCopy::identityOf(backup);
+		ASSERT_TRUE(checked.m_known);
+		if (putMeanwhile) {
+			std::ofstream(folder + "/theirs", std::ios::binary) << "the user's file";
+			ASSERT_EQ(0, ::rename((folder + "/theirs").c_str(), backup.toUtf8().constData()));
+		}
+		QString reason;
+		EXPECT_EQ(!putMeanwhile, KorFileCopy::writeBackupAt(source, "the sketch settings", backup, checked, reason))
+			<< reason.toStdString();
+		EXPECT_EQ(putMeanwhile ? "the user's file" : "the sketch settings", fileContents(backup.toStdString()));
+		EXPECT_EQ((std::vector<std::string>{ "wall.rps", "wall.rps.bak" }), entriesOf(folder));
+		fs::remove(source.toStdString());
+		fs::remove(backup.toStdString());
+	}
+}
+
+
 /*! The backup a save made is removed only while its name still names that file: a file another
 	program put at the name meanwhile (a sync client bringing the user's copy) stays. */
 TEST(KorFileCopy, TheBackupMadeIsRemovedOnlyWhileItIsAtItsName) {
@@ -3409,4 +3453,79 @@ TEST_F(KorProjectHandlerTest, ASaveWithoutRoomForBackupNamesWritesItsSketchSetti
 		}
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
+}
+
+
+/*! A folder link on the way to the project file repointed after the save checked the file (to
+	another project's folder) sends no step of the save there: the save writes the folder it
+	checked, and the other project keeps its files. */
+TEST_F(KorProjectHandlerTest, AFolderLinkRepointedAfterTheCheckSendsTheSaveNowhereElse) {
+	const std::string source = copyExample("source");
+	const fs::path real1 = fs::path(m_dir.str()) / "real1";
+	const fs::path real2 = fs::path(m_dir.str()) / "real2";
+	const fs::path via = fs::path(m_dir.str()) / "via";
+	fs::create_directories(real1);
+	fs::create_directories(real2);
+	fs::copy_file(source, real1 / "Wall1D.k6p");
+	fs::create_directory_symlink(real1, via);
+	const std::map<std::string, std::string> other = {
+		{ "Wall1D.k6p", "<KorvinaProject><!-- another project --></KorvinaProject>" },
+		{ "Wall1D.rps", "<KorvinaProjectReportSketchSettings><!-- its own --></KorvinaProjectReportSketchSettings>" },
+		{ "Wall1D.rps.bak", "its kept backup" },
+	};
+	for (const auto & f : other)
+		std::ofstream((real2 / f.first).string(), std::ios::binary) << f.second;
+	const QString project = q((via / "Wall1D.k6p").string());
+	handler().loadProject(nullptr, project, false);
+	ASSERT_TRUE(handler().isValid());
+	settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+	handler().project().m_projectName = "saved through the link";
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+	// the project's time of change is taken after the check, before the file is written
+	bool repointed = false;
+	handler().setClock([&]() {
+		if (!repointed) {
+			repointed = true;
+			fs::remove(via);
+			fs::create_directory_symlink(real2, via);
+		}
+		return QDateTime(QDate(2026, 3, 2), QTime(9, 5, 7));
+	});
+
+	EXPECT_EQ(0, handler().saveProject(nullptr, project, true));
+
+	ASSERT_TRUE(repointed);
+	for (const auto & f : other)
+		EXPECT_EQ(f.second, fileContents((real2 / f.first).string())) << f.first;
+	EXPECT_EQ(3u, entriesOf(real2.string()).size());
+	EXPECT_NE(std::string::npos, fileContents((real1 / "Wall1D.k6p").string()).find("saved through the link"));
+	KorReportSettings read;
+	ASSERT_TRUE(read.readSketch2D(q((real1 / "Wall1D.rps").string())));
+	EXPECT_TRUE(read.hasSketch2D(4, 0));
+	EXPECT_TRUE(handler().closeProject(nullptr));
+}
+
+
+/*! Another save of the project by a process of the same number (a second sandboxed editor over the
+	folder) that has written its temporary file completely keeps it while this one saves: each
+	commits what it wrote, and the project file is never left empty. */
+TEST_F(KorProjectHandlerTest, ASaveOfTheSameProcessNumberUnderWayKeepsItsTemporary) {
+	const std::string project = copyExample("p");
+	handler().loadProject(nullptr, q(project), false);
+	ASSERT_TRUE(handler().isValid());
+	const std::string otherText = fileContents(project) + "<!-- the other editor's save -->";
+	ZEK::SafeFileReplacement other{ ZEK::Path(project) };
+	other.open("[test]") << otherText;
+	const std::string otherTemporary = other.temporaryPath().str();
+	handler().project().m_projectName = "saved by this editor";
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+
+	EXPECT_EQ(0, handler().saveProject(nullptr, q(project), true));
+
+	EXPECT_NE(std::string::npos, fileContents(project).find("saved by this editor"));
+	ASSERT_TRUE(fs::exists(otherTemporary));
+	ASSERT_NO_THROW(other.commit("[test]"));
+	EXPECT_EQ(otherText, fileContents(project));
+	EXPECT_EQ(std::vector<std::string>{ "Wall1D.k6p" }, entriesOf(fs::path(project).parent_path().string()));
+	EXPECT_TRUE(handler().closeProject(nullptr));
 }

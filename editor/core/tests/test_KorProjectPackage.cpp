@@ -4375,3 +4375,26 @@ TEST_F(KorProjectPackageTest, LeftoversOfAKilledExportGoAtTheNextOne) {
 		EXPECT_FALSE(entriesOf(path(out + "/wall.k6pp")).join(" ").contains("lock"));
 	}
 }
+
+
+/*! The package's sketch settings leave the records of the backups kept beside them behind: those
+	speak of files in the exporter's folder, and in the importer's would claim a user's file. */
+TEST_F(KorProjectPackageTest, PackedSketchSettingsCarryNoBackupRecords) {
+	KorReportSettings sketches;
+	sketches.setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+	const QString sketchFile = path("project/wall.rps");
+	QDir().mkpath(path("project"));
+	ASSERT_TRUE(sketches.writeSketch2D(sketchFile));
+	sketches.setSketch2D(4, 1, PLANO::ConstructionViewSettings());
+	ASSERT_TRUE(sketches.writeSketch2D(sketchFile));
+	ASSERT_NE(std::string::npos, fileContents(m_dir.path("project/wall.rps")).find("<Backup "));
+	const QString target = path("collect");
+	ASSERT_TRUE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, project()));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	const std::string packed = fileContents(m_dir.path("collect/wall.rps"));
+	EXPECT_EQ(std::string::npos, packed.find("Backup")) << packed;
+	KorReportSettings read;
+	ASSERT_TRUE(read.readSketch2D(path("collect/wall.rps")));
+	EXPECT_TRUE(read.hasSketch2D(4, 0));
+	EXPECT_TRUE(read.hasSketch2D(4, 1));
+}

@@ -414,6 +414,44 @@ TEST(KorReportSettings, LeftoversOfKilledWritersGo) {
 }
 
 
+/*! A write killed right after its copy took the recorded backup's place left that older backup at
+	the copy's temporary name: the next write removes it; another file there (a user's file that came
+	out of that place) stays. */
+TEST(KorReportSettings, TheOlderBackupAKilledWriteMovedAsideGoes) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const struct {
+		const char *	name;
+		bool			recordedBackup;	// at the temporary name: else a user's file
+	} cases[] = {
+		{ "the recorded backup moved aside", true },
+		{ "the user's file moved aside", false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		const QString file = QString::fromStdString(dir.path("wall.rps"));
+		KorReportSettings rs = twoSketches();
+		ASSERT_TRUE(rs.writeSketch2D(file));
+		rs.m_sketchSettings2D[KorReportSettings::SketchKey(7, 1)] = PLANO::ConstructionViewSettings();
+		ASSERT_TRUE(rs.writeSketch2D(file));
+		// the killed write: the copy of the file at the backup's name, what was there at its temporary's
+		const std::string temporary = "wall.rps.bak.tmp" + std::to_string(dead);
+		const std::string aside = c.recordedBackup ? fileContents(dir.path("wall.rps.bak")) : "the user's own file";
+		dir.write(temporary, aside);
+		dir.write("wall.rps.bak", fileContents(dir.path("wall.rps")));
+
+		rs.m_sketchSettings2D[KorReportSettings::SketchKey(7, 2)] = PLANO::ConstructionViewSettings();
+		ASSERT_TRUE(rs.writeSketch2D(file));
+
+		EXPECT_EQ(!c.recordedBackup, std::filesystem::exists(dir.path(temporary)));
+		if (!c.recordedBackup) {
+			EXPECT_EQ(aside, fileContents(dir.path(temporary)));
+		}
+	}
+}
+
+
 /*! A backup that does not fit the disk is named with the system's reason; the old file and the
 	folder stay as they were. */
 TEST(KorReportSettings, BackupOnAFullDiskNamesTheReason) {
@@ -505,29 +543,48 @@ TEST(KorReportSettings, TheKeptBackupIsReplacedOnlyWhileItsNameNamesTheFileCheck
 }
 
 
-/*! Two project names whose sketch files are links to one file keep one backup each, however often
-	they are saved in turn. */
+/*! Project names whose sketch files are links to one file keep one backup each in their folder,
+	however often they are saved in turn: two names in one folder, one name in two folders (two
+	variants of a wall, a folder each) and two names in two folders. */
 TEST(KorReportSettings, ProjectNamesSharingOneSketchFileKeepOneBackupEach) {
-	KorvinaTest::ScratchDir dir;
-	std::filesystem::create_directories(dir.path("shared"));
-	KorReportSettings settings = twoSketches();
-	ASSERT_TRUE(settings.writeSketch2D(QString::fromStdString(dir.path("shared/common.rps"))));
-	std::filesystem::create_directories(dir.path("work"));
-	for (const char * name : { "A.rps", "B.rps" })
-		std::filesystem::create_symlink(dir.path("shared/common.rps"), dir.path("work") + "/" + name);
-	for (int round = 1; round <= 4; ++round)
-		for (const char * name : { "A.rps", "B.rps" }) {
-			SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
-			PLANO::ConstructionViewSettings changed;
-			changed.m_measurementChains.resize(static_cast<std::size_t>(round));
-			settings.m_sketchSettings2D[KorReportSettings::SketchKey(1, round)] = changed;
-			QString reason;
-			ASSERT_TRUE(settings.writeSketch2D(QString::fromStdString(dir.path("work") + "/" + name), &reason))
-				<< reason.toStdString();
+	const struct {
+		const char *				name;
+		std::vector<std::string>	files;	// relative to the scratch folder
+	} cases[] = {
+		{ "two names in one folder", { "work/A.rps", "work/B.rps" } },
+		{ "one name in two folders", { "d1/Wall1D.rps", "d2/Wall1D.rps" } },
+		{ "two names in two folders", { "d1/A.rps", "d2/B.rps" } },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::create_directories(dir.path("shared"));
+		KorReportSettings settings = twoSketches();
+		ASSERT_TRUE(settings.writeSketch2D(QString::fromStdString(dir.path("shared/common.rps"))));
+		for (const std::string & file : c.files) {
+			std::filesystem::create_directories(std::filesystem::path(dir.path(file)).parent_path());
+			std::filesystem::create_symlink(dir.path("shared/common.rps"), dir.path(file));
 		}
-	std::set<std::string> names;
-	for (const auto & e : std::filesystem::directory_iterator(dir.path("work")))
-		names.insert(e.path().filename().string());
-	EXPECT_EQ((std::set<std::string>{ "A.rps", "A.rps.bak", "B.rps", "B.rps.bak" }), names);
-	EXPECT_TRUE(std::filesystem::is_symlink(dir.path("work") + "/A.rps"));
+		for (int round = 1; round <= 4; ++round)
+			for (const std::string & file : c.files) {
+				SCOPED_TRACE(file + " round " + std::to_string(round));
+				PLANO::ConstructionViewSettings changed;
+				changed.m_measurementChains.resize(static_cast<std::size_t>(round));
+				settings.m_sketchSettings2D[KorReportSettings::SketchKey(1, round)] = changed;
+				QString reason;
+				ASSERT_TRUE(settings.writeSketch2D(QString::fromStdString(dir.path(file)), &reason))
+					<< reason.toStdString();
+			}
+		std::set<std::string> expected;
+		std::set<std::string> names;
+		for (const std::string & file : c.files) {
+			expected.insert(file);
+			expected.insert(file + ".bak");
+			EXPECT_TRUE(std::filesystem::is_symlink(dir.path(file))) << file;
+			const std::filesystem::path folder = std::filesystem::path(dir.path(file)).parent_path();
+			for (const auto & e : std::filesystem::directory_iterator(folder))
+				names.insert(folder.filename().string() + "/" + e.path().filename().string());
+		}
+		EXPECT_EQ(expected, names);
+	}
 }
