@@ -20,7 +20,6 @@ WrappedMessageView::WrappedMessageView(QWidget * parent) :
 	setLineWrapMode(QTextEdit::WidgetWidth);
 	setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 	setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-	setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 	// drawn on the page as a label is
 	viewport()->setAutoFillBackground(false);
 	setAutoFillBackground(false);
@@ -61,9 +60,13 @@ void WrappedMessageView::resizeEvent(QResizeEvent * event) {
 void WrappedMessageView::fitHeight() {
 	// the document is laid out for the viewport's width (a scroll bar shown takes from it)
 	const int lineHeight = fontMetrics().lineSpacing();
-	const int textHeight = static_cast<int>(std::ceil(document()->size().height()));
-	const int lines = std::max(1, (textHeight + lineHeight - 1) / lineHeight);
-	const int wanted = std::min(lines, m_maximumLines) * lineHeight + 2 * frameWidth() + 2;
+	const int textHeight = std::max(lineHeight, static_cast<int>(std::ceil(document()->size().height())));
+	// (the frame, and the margins a style sheet gives the viewport)
+	const QMargins margins = contentsMargins() + viewportMargins();
+	const int wanted = std::min(textHeight, m_maximumLines * lineHeight) + 2 * frameWidth() + margins.top()
+		+ margins.bottom() + 2;
+	// (a scroll bar only for a text longer than the lines shown: one that fits shows none)
+	setVerticalScrollBarPolicy(textHeight <= m_maximumLines * lineHeight ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 	if (wanted != height()) {
 		setFixedHeight(wanted);
 		smallestSizeChanged(this);
