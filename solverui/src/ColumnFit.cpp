@@ -17,17 +17,28 @@ int ColumnFit::lineWidth(const QPlainTextEdit * edit, int editWidth) {
 
 
 QFont ColumnFit::fittingFont(const QPlainTextEdit * edit, const QStringList & lines, int lineWidth, double largestPoints) {
-	QFont font = edit->font();
+	return fittingFont(edit->font(), edit, lines, lineWidth, largestPoints);
+}
+
+
+QFont ColumnFit::fittingFont(const QFont & font, const QWidget * widget, const QStringList & lines, int lineWidth,
+							 double largestPoints)
+{
+	QFont fitted = font;
 	for (double points = largestPoints; points >= SMALLEST_POINTS; points -= 0.5) {
-		font.setPointSizeF(points);
-		const QFontMetricsF metrics(font, const_cast<QPlainTextEdit *>(edit));
-		const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString & line) {
-			return line.size() > COLUMNS || metrics.horizontalAdvance(line) <= lineWidth;
-		});
-		if (fits)
+		fitted.setPointSizeF(points);
+		if (fits(fitted, widget, lines, lineWidth))
 			break;
 	}
-	return font;
+	return fitted;
+}
+
+
+bool ColumnFit::fits(const QFont & font, const QWidget * widget, const QStringList & lines, int lineWidth) {
+	const QFontMetricsF metrics(font, const_cast<QWidget *>(widget));
+	return std::all_of(lines.begin(), lines.end(), [&](const QString & line) {
+		return line.size() > COLUMNS || metrics.horizontalAdvance(line) <= lineWidth;
+	});
 }
 
 

@@ -53,8 +53,13 @@ void InfoDialog::placeIn(const QRect & available) {
 	// the width a line has in the text: the dialog's less its margins (and what the text takes)
 	const QMargins margins = verticalLayout->contentsMargins();
 	const int lineWidth = ColumnFit::lineWidth(plainTextEdit, size.width() - margins.left() - margins.right());
-	const QFont font = ColumnFit::fittingFont(plainTextEdit, plainTextEdit->toPlainText().split('\n'), lineWidth, 9);
+	const QStringList lines = plainTextEdit->toPlainText().split('\n');
+	const QFont font = ColumnFit::fittingFont(plainTextEdit, lines, lineWidth, 9);
 	plainTextEdit->setFont(font);
+	// a screen too narrow even for the smallest font: the table scrolls sideways rather than
+	// breaking its rows (as the solver's statistics do)
+	plainTextEdit->setLineWrapMode(ColumnFit::fits(font, plainTextEdit, lines, lineWidth)
+								   ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 

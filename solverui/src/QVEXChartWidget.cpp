@@ -198,6 +198,21 @@ void QVEXChartWidget::setHeadroomAbove(bool headroom) {
 }
 
 
+QString QVEXChartWidget::elidedTitle(const QString & title, const QFontMetricsF & metrics, double length) {
+	if (metrics.horizontalAdvance(title) <= length)
+		return title;
+	const int unitStart = title.endsWith(QLatin1Char(']')) ? title.lastIndexOf(QLatin1String(" [")) : -1;
+	if (unitStart > 0) {
+		const QString unit = title.mid(unitStart);
+		const double room = length - metrics.horizontalAdvance(unit);
+		const QString name = room > 0 ? metrics.elidedText(title.left(unitStart), Qt::ElideRight, room) : QString();
+		if (!name.isEmpty())
+			return name + unit;
+	}
+	return metrics.elidedText(title, Qt::ElideRight, length);
+}
+
+
 void QVEXChartWidget::setLegendVisible(bool visible) {
 	m_legendVisible = visible;
 	layoutAndRender();
@@ -616,7 +631,7 @@ void QVEXChartWidget::drawOverlay(QPainter & painter) const {
 			const double smallest = m_tickLabelFont.pointSizeF();
 			while (QFontMetricsF(font, this).horizontalAdvance(title) > length && font.pointSizeF() - 0.5 >= smallest)
 				font.setPointSizeF(font.pointSizeF() - 0.5);
-			text = QFontMetricsF(font, this).elidedText(title, Qt::ElideRight, length);
+			text = elidedTitle(title, QFontMetricsF(font, this), length);
 		}
 		painter.save();
 		painter.setFont(font);

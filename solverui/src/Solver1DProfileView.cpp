@@ -18,9 +18,11 @@
 #include <GRAFO/Chart.h>
 #include <GRAFO/LineSeriesContentModel.h>
 
+#include "SolverUI/ColumnFit.h"
 #include "SolverUI/MonitoringSolverFramework.h"
 #include "SolverUI/MonospaceFont.h"
 #include "SolverUI/SmallestSizeChange.h"
+#include "SolverUI/WrappedMessageView.h"
 
 namespace {
 
@@ -67,6 +69,9 @@ void setupChart(GRAFO::LineSeriesContentModel * model) {
 	}
 }
 
+/*! The font size of the progress lines where their columns fit. */
+const double PROGRESS_POINTS = 10;
+
 GRAFO::Chart * newChart(QWidget * parent, const char * name) {
 	GRAFO::Chart * chart = new GRAFO::Chart(parent);
 	chart->setObjectName(name);
@@ -112,6 +117,13 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	progressLayout->addWidget(labelProgressCaption);
 	progressLayout->addWidget(labelProgress);
 	gridLayout->addWidget(progressLines, 2, 0, 1, 3, Qt::AlignHCenter);
+	// (their text asks the window for no width: the font gives way on a narrow screen, see
+	// fitProgressFont(), and a line longer still is cut at its right)
+	progressLines->setMinimumWidth(1);
+	labelFailure = new WrappedMessageView(this);
+	labelFailure->setObjectName("labelFailure");
+	labelFailure->hide();
+	gridLayout->addWidget(labelFailure, 3, 0, 1, 3);
 	progressBar->setValue(0);
 
 	m_profileModel = new GRAFO::LineSeriesContentModel(this);
@@ -146,8 +158,10 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	widgetProfile2->setModel(m_moistureModel);
 	widgetIntegralMoisture->setModel(m_integralModel);
 
-	labelProgress->setFont(monospaceFont("Consolas", 10));
+	labelProgress->setFont(monospaceFont("Consolas", PROGRESS_POINTS));
 	labelProgressCaption->setFont(labelProgress->font());
+	labelFailure->setFont(labelProgress->font());
+	labelFailure->setStyleSheet("QTextEdit { color: #b00000; background: transparent; }");
 	labelProgressCaption->setStyleSheet("color: #505050");
 	// the line keeps its height while no captions are shown
 	labelProgressCaption->setMinimumHeight(labelProgressCaption->fontMetrics().height());
@@ -167,6 +181,47 @@ void Solver1DProfileView::reduceChartSize(int width, int height) {
 	widgetProfile1->setMinimumHeight(h);
 	for (GRAFO::Chart * c : charts)
 		smallestSizeChanged(c);
+}
+
+
+void Solver1DProfileView::showFailure(const QString & text) {
+	findChild<QWidget *>("widgetProgressLines")->hide();
+	labelFailure->setMessage(text);
+	labelFailure->show();
+}
+
+
+void Solver1DProfileView::setProgressLine(const QString & line) {
+	labelProgress->setText(line);
+	fitProgressFont();
+}
+
+
+void Solver1DProfileView::setProgressCaption(const QString & caption) {
+	if (caption == labelProgressCaption->text())
+		return;
+	labelProgressCaption->setText(caption);
+	fitProgressFont();
+}
+
+
+void Solver1DProfileView::resizeEvent(QResizeEvent * event) {
+	QWidget::resizeEvent(event);
+	fitProgressFont();
+}
+
+
+void Solver1DProfileView::fitProgressFont() {
+	const QMargins margins = gridLayout->contentsMargins();
+	const int lineWidth = width() - margins.left() - margins.right();
+	const QStringList lines{ labelProgressCaption->text(), labelProgress->text() };
+	const QFont font = ColumnFit::fittingFont(labelProgress->font(), labelProgress, lines, lineWidth, PROGRESS_POINTS);
+	if (font == labelProgress->font())
+		return;
+	labelProgress->setFont(font);
+	labelProgressCaption->setFont(font);
+	// (the caption's line keeps its height while no captions are shown)
+	labelProgressCaption->setMinimumHeight(labelProgressCaption->fontMetrics().height());
 }
 
 

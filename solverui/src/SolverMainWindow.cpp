@@ -42,6 +42,7 @@
 #include "SolverUI/SmallestSizeChange.h"
 #include "SolverUI/Solver1DProfileView.h"
 #include "SolverUI/SolverThread.h"
+#include "SolverUI/WrappedMessageView.h"
 
 namespace {
 
@@ -97,6 +98,9 @@ const int STATISTICS_POINTS = 9;
 	up to where it has not. */
 const int STATISTICS_CHART_HEIGHT = 150;
 const int SMALLEST_STATISTICS_CHART_HEIGHT = 100;
+/*! The same for the width of each of the two charts side by side. */
+const int STATISTICS_CHART_WIDTH = 250;
+const int SMALLEST_STATISTICS_CHART_WIDTH = 180;
 
 /*! The values in seconds converted into the unit. */
 ZEK::UnitVector convertedFromSeconds(const std::vector<double> & values, const ZEK::Unit & unit) {
@@ -158,7 +162,7 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 		if (m_logFollowsEnd)
 			scrollLogToEnd();
 	});
-	connect(m_messageHandler, &GUIMessageHandler::progressCaption, widget1DProfiles->labelProgressCaption, &QLabel::setText);
+	connect(m_messageHandler, &GUIMessageHandler::progressCaption, widget1DProfiles, &Solver1DProfileView::setProgressCaption);
 
 	m_timeUnit = ZEK::Unit("s");
 	m_stepUnit = ZEK::Unit("s");
@@ -235,19 +239,11 @@ void SolverMainWindow::placeIn(const QRect & available) {
 	const int frameHeight = 40;
 	const QSize wanted(1200, 800);
 	const QSize room(available.width() - frameWidth, available.height() - frameHeight);
-	// on a small screen the profile charts give up size first (their plots: the legends are drawn
-	// whole below them): the progress bar and its lines under them stay in view
-	// (and so do the statistics charts above their table)
-	widget1DProfiles->reduceChartSize(0, 0);
-	setStatisticsChartHeight(STATISTICS_CHART_HEIGHT);
-	const QSize excess = minimumSizeHint() - room;
-	if (excess.width() > 0 || excess.height() > 0)
-		widget1DProfiles->reduceChartSize(std::max(0, excess.width()), std::max(0, excess.height()));
-	const int statisticsExcess = minimumSizeHint().height() - room.height();
-	if (statisticsExcess > 0)
-		setStatisticsChartHeight(std::max(SMALLEST_STATISTICS_CHART_HEIGHT, STATISTICS_CHART_HEIGHT - statisticsExcess));
+	m_room = room;
+	fitChartsInto(room);
 	const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
 	resize(size);
+	m_placedSize = size;
 	placeTabs();
 	const int x = available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2);
 	const int y = available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2);
@@ -255,9 +251,50 @@ void SolverMainWindow::placeIn(const QRect & available) {
 }
 
 
-void SolverMainWindow::setStatisticsChartHeight(int height) {
+void SolverMainWindow::fitChartsInto(const QSize & room) {
+	// on a small screen the profile charts give up size first (their plots: the legends are drawn
+	// whole below them): the progress bar and its lines under them stay in view
+	// (and so do the statistics charts above their table)
+	widget1DProfiles->reduceChartSize(0, 0);
+	setStatisticsChartSize(STATISTICS_CHART_WIDTH, STATISTICS_CHART_HEIGHT);
+	const QSize excess = minimumSizeHint() - room;
+	if (excess.width() > 0 || excess.height() > 0)
+		widget1DProfiles->reduceChartSize(std::max(0, excess.width()), std::max(0, excess.height()));
+	const int widthExcess = minimumSizeHint().width() - room.width();
+	if (widthExcess > 0)
+		setStatisticsChartSize(std::max(SMALLEST_STATISTICS_CHART_WIDTH, STATISTICS_CHART_WIDTH - (widthExcess + 1) / 2),
+							   STATISTICS_CHART_HEIGHT);
+	const int statisticsExcess = minimumSizeHint().height() - room.height();
+	if (statisticsExcess > 0)
+		setStatisticsChartSize(diagramTimeSteps->minimumWidth(),
+							   std::max(SMALLEST_STATISTICS_CHART_HEIGHT, STATISTICS_CHART_HEIGHT - statisticsExcess));
+}
+
+
+void SolverMainWindow::keepPlacedSize() {
+	if (m_room.isEmpty())
+		return;
+	fitChartsInto(m_room);
+	// a failure's text shows fewer lines at once where the charts gave up all they can (it scrolls)
+	WrappedMessageView * failure = widget1DProfiles->labelFailure;
+	failure->setMaximumLines(WrappedMessageView::MAXIMUM_LINES);
+	while (failure->isVisibleTo(this) && failure->maximumLines() > WrappedMessageView::SMALLEST_LINES) {
+		layout()->activate();
+		if (minimumSizeHint().height() <= m_room.height())
+			break;
+		failure->setMaximumLines(failure->maximumLines() - 1);
+	}
+	// (before the layout's own request, which would grow the window to its former smallest size)
+	layout()->activate();
+	const QSize size = m_placedSize.expandedTo(minimumSizeHint());
+	if (size != this->size())
+		resize(size);
+}
+
+
+void SolverMainWindow::setStatisticsChartSize(int width, int height) {
 	for (QVEXChartWidget * chart : { diagramTimeSteps, diagramFails }) {
-		chart->setMinimumHeight(height);
+		chart->setMinimumSize(width, height);
 		smallestSizeChanged(chart);
 	}
 }
@@ -504,7 +541,7 @@ void SolverMainWindow::onNewLastLine(QString line) {
 	m_lastLine = line;
 	// (the failure of a run stays in view: the lines after it are on the console page)
 	if (!m_runFailed)
-		widget1DProfiles->labelProgress->setText(line);
+		widget1DProfiles->setProgressLine(line);
 }
 
 
@@ -569,7 +606,11 @@ void SolverMainWindow::onCacheUpdated() {
 			// (a failed run's last profiles are drawn, its bar stays where it stopped)
 			QProgressBar * bar = widget1DProfiles->progressBar;
 			const int stoppedAt = bar->value();
+			const QSize smallest = widget1DProfiles->minimumSizeHint();
 			widget1DProfiles->updateProfiles(m_rawTimes.back());
+			// (the first profiles bring the charts' legends)
+			if (widget1DProfiles->minimumSizeHint() != smallest)
+				keepPlacedSize();
 			if (m_runFailed)
 				bar->setValue(stoppedAt);
 		}
@@ -588,12 +629,7 @@ void SolverMainWindow::onSolverThreadFinished() {
 	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
 	if (failed) {
 		m_runFailed = true;
-		// (the errors' long lines are on the console page, which keeps them whole)
-		const QString text = tr("The run failed: %1\nThe errors are on the page 'Console output'.")
-			.arg(critical.trimmed().isEmpty() ? tr("it ended with an error.") : critical.trimmed());
-		QLabel * label = widget1DProfiles->labelProgress;
-		label->setStyleSheet("color: #b00000");
-		label->setText(text);
+		showRunFailure(critical);
 	}
 	// a run that failed names in its closing lines the log files that could not be written completely
 	if (!m_solverThread->completed())
@@ -617,6 +653,16 @@ void SolverMainWindow::onSolverThreadFinished() {
 		return;
 	}
 	onCacheUpdated();
+}
+
+
+void SolverMainWindow::showRunFailure(const QString & reason) {
+	// (the errors' long lines are on the console page, which keeps them whole; the failure's own
+	// text wraps within the window's width)
+	const QString text = tr("The run failed: %1\nThe errors are on the page 'Console output'.")
+		.arg(reason.trimmed().isEmpty() ? tr("it ended with an error.") : reason.trimmed());
+	widget1DProfiles->showFailure(text);
+	keepPlacedSize();
 }
 
 

@@ -499,3 +499,27 @@ TEST_F(ChartWidget, AVerticalTitleLongerThanThePlotIsDrawnWhole) {
 	EXPECT_LE(last, with.height() - 5) << "cut at the bottom";
 	EXPECT_GE(last - first + 1, 0.9 * smallest);
 }
+
+
+// a vertical title held to a short chart keeps its unit: the name gives up its end first
+TEST_F(ChartWidget, AnElidedTitleKeepsItsUnit) {
+	const QFontMetricsF metrics(QVEXChartWidget().font());
+	const QString title = "Time step size [h]";
+	const double full = metrics.horizontalAdvance(title);
+	const double unit = metrics.horizontalAdvance(" [h]");
+	const double ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+	const struct { const char * name; QString title; double length; QString expectedEnd; } rows[] = {
+		{ "fits", title, full, title },
+		{ "the name cut", title, full - 10, QString(QChar(0x2026)) + " [h]" },
+		{ "only an ellipsis beside the unit", title, unit + ellipsis + 1, QString(QChar(0x2026)) + " [h]" },
+		{ "no room for the unit", title, unit - 1, QString() },
+		{ "no unit", "Fails of the error test", 40, QString(QChar(0x2026)) },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		const QString text = QVEXChartWidget::elidedTitle(row.title, metrics, row.length);
+		EXPECT_LE(metrics.horizontalAdvance(text), row.length) << text.toStdString();
+		EXPECT_TRUE(text.endsWith(row.expectedEnd)) << text.toStdString();
+	}
+	EXPECT_EQ(QVEXChartWidget::elidedTitle(title, metrics, unit - 1).indexOf("[h]"), -1);
+}

@@ -42,6 +42,7 @@
 #include "SolverUI/Solver1DProfileView.h"
 #include "SolverUI/SolverMainWindow.h"
 #include "SolverUI/SolverThread.h"
+#include "SolverUI/WrappedMessageView.h"
 #include "SolverRunSupport.h"
 
 namespace {
@@ -211,6 +212,87 @@ TEST(SolverMainWindow, AShortScreenKeepsTheProgressInViewAndTheTablesInLine) {
 		settle();
 		EXPECT_GT(wholeLines(window.textBrowserConsoleLog, { "Integrator:", "LES:", "---" }), 5);
 		window.grab().save(shots + "_console.png", "PNG");
+	}
+}
+
+
+// The run's texts never widen the window past its screen (800 x 600, 1024 x 600 and 1366 x 768 at
+// scales of 1, 1.25 and 1.5 give these areas): the progress lines' columns give way to a smaller
+// font, a status line longer than the window is cut, and a failure's text, a long path in it too,
+// wraps within the window's width, whole, with Close in view. The window keeps the size it was
+// placed at. Screen shots of the profiles page for a person to look at.
+TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
+	namespace fs = std::filesystem;
+	const struct { const char * name; QRect available; bool fitsInHeight; } rows[] = {
+		{ "800x600", QRect(0, 0, 800, 600), true },
+		{ "800x600@1.25", QRect(0, 0, 640, 480), true },
+		{ "800x600@1.5", QRect(0, 0, 533, 400), false },
+		{ "1024x600", QRect(0, 0, 1024, 600), true },
+		{ "1024x600@1.25", QRect(0, 0, 819, 480), true },
+		{ "1024x600@1.5", QRect(0, 0, 683, 400), false },
+		{ "1366x768", QRect(0, 0, 1366, 768), true },
+		{ "1366x768@1.25", QRect(0, 0, 1093, 614), true },
+		{ "1366x768@1.5", QRect(0, 0, 911, 512), true },
+	};
+	const QString longPath = "/home/user/" + QString("projects/").repeated(12) + "Wall1D";
+	const QString reason = "The output folder 'Wall1D' was renamed or removed while this run held it "
+		"(or its lock file 'solver.lock' was removed or replaced): nothing more was written at that name. "
+		"What the run wrote before is in the folder '" + longPath + "' it was renamed to.";
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "w", "3");
+	fs::create_directories(KORVINA_SCREENSHOT_DIR);
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		fs::remove_all(dir.path("w/Wall1D"));
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.placeIn(row.available);
+		window.show();
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		ASSERT_EQ(window.exitCode(), 0);
+		window.tabWidget->setCurrentWidget(window.tab1DProfiles);
+		const Solver1DProfileView * view = window.widget1DProfiles;
+		const auto inScreen = [&](const char * when) {
+			for (int i = 0; i < 20; ++i) {
+				QCoreApplication::processEvents();
+				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			}
+			SCOPED_TRACE(when);
+			EXPECT_LE(window.width(), row.available.width() - 16) << "the window is wider than its screen";
+			EXPECT_LE(window.minimumSizeHint().width(), row.available.width() - 16);
+			if (row.fitsInHeight) {
+				EXPECT_LE(window.height(), row.available.height() - 40) << "the window is higher than its screen";
+				EXPECT_TRUE(row.available.contains(window.frameGeometry()));
+			}
+			const QPushButton * close = window.pushButtonClose;
+			EXPECT_TRUE(window.rect().contains(QRect(close->mapTo(&window, QPoint(0, 0)), close->size())))
+				<< "Close is cut";
+		};
+		const QSize placed = window.size();
+		inScreen("the run's end");
+		// (the columns of the progress lines are whole: the font gave way where they did not fit)
+		for (const QLabel * label : { view->labelProgressCaption, view->labelProgress })
+			EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), view->width())
+				<< label->text().toStdString() << " at " << label->font().pointSizeF() << " pt";
+		window.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_texts_" + row.name + "_end.png", "PNG");
+
+		window.onNewLastLine(QString("Warning: ") + QString("a status line longer than any screen, ").repeated(8));
+		inScreen("a long status line");
+		EXPECT_EQ(window.size(), placed);
+
+		window.showRunFailure(reason);
+		inScreen("a long failure");
+		EXPECT_EQ(window.size(), placed);
+		const WrappedMessageView * text = view->labelFailure;
+		EXPECT_TRUE(text->isVisible());
+		EXPECT_NE(text->toPlainText().indexOf(reason), -1) << "the failure is told whole";
+		EXPECT_LE(QRect(text->mapTo(&window, QPoint(0, 0)), text->size()).right(), window.rect().right());
+		EXPECT_GE(text->document()->lineCount(), 2);
+		// (no line of the text is wider than the view: it wraps, the long path too)
+		EXPECT_LE(text->document()->size().width(), text->viewport()->width() + 1);
+		EXPECT_GE(text->height(), 2 * text->fontMetrics().lineSpacing()) << "the failure shows more than a line";
+		window.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_texts_" + row.name + "_failure.png", "PNG");
 	}
 }
 
@@ -844,7 +926,8 @@ TEST(SolverMainWindow, FirstPageSaysARunFailed) {
 		window.setupAndRunSolver(*args);
 		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
 		QCoreApplication::processEvents();
-		const QString line = window.widget1DProfiles->labelProgress->text();
+		const QString line = window.widget1DProfiles->labelFailure->isVisible()
+			? window.widget1DProfiles->labelFailure->toPlainText() : window.widget1DProfiles->labelProgress->text();
 		const std::string console = window.textBrowserConsoleLog->toPlainText().toStdString();
 		if (!c.m_rootRenamed) {
 			EXPECT_EQ(window.exitCode(), 0);
@@ -863,9 +946,9 @@ TEST(SolverMainWindow, FirstPageSaysARunFailed) {
 			QCoreApplication::processEvents();
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		}
-		const QLabel * label = window.widget1DProfiles->labelProgress;
+		const WrappedMessageView * label = window.widget1DProfiles->labelFailure;
 		for (const QString & part : line.split('\n'))
-			EXPECT_LE(label->fontMetrics().horizontalAdvance(part), label->width()) << part.toStdString();
+			EXPECT_LE(label->fontMetrics().horizontalAdvance(part), label->viewport()->width()) << part.toStdString();
 		fs::create_directories(KORVINA_SCREENSHOT_DIR);
 		window.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_failed_run.png", "PNG");
 	}

@@ -134,13 +134,16 @@ TEST(SolverUIProgram, UnknownOptionsAreRefusedByName) {
 
 
 // the help's option table keeps its columns in a dialog held to a small screen (800 x 600 and
-// 1366 x 768 at a scale of 1.25 leave too little width for 80 columns at the text's own size),
+// 1366 x 768 at a scale of 1.25 leave too little width for 80 columns at the text's own size;
+// 800 x 600 at 1.5 too little even at the smallest font: the text scrolls sideways there),
 // and the dialog stays within the screen
 TEST(SolverUIProgram, TheHelpKeepsItsColumnsOnASmallScreen) {
 	const EntryRun help = runEntry({ "--help" });
 	ASSERT_EQ(help.dialogTexts.size(), 1u);
 	const struct { QRect available; bool ownSize; } rows[] = {
 		{ QRect(0, 0, 640, 480), false },
+		{ QRect(0, 0, 533, 400), false },
+		{ QRect(0, 0, 683, 400), false },
 		{ QRect(0, 0, 1093, 614), true },
 		{ QRect(0, 0, 800, 600), false },
 		{ QRect(1920, 0, 1920, 1050), true },

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QPlainTextEdit;
+class QWidget;
 
 /*! Keeps the columns of a fixed-width text in line: the largest font size, from the text's own
 	down to 7 points in half points, at which its lines of up to COLUMNS characters fit the width of
@@ -23,6 +24,11 @@ public:
 	/*! The font (edit's family, largestPoints down to SMALLEST_POINTS) at which every line of up to
 		COLUMNS characters is at most lineWidth pixels wide; the smallest where none does. */
 	static QFont fittingFont(const QPlainTextEdit * edit, const QStringList & lines, int lineWidth, double largestPoints);
+	/*! The same for the font of any widget that shows lines (a label of columns). */
+	static QFont fittingFont(const QFont & font, const QWidget * widget, const QStringList & lines, int lineWidth,
+							 double largestPoints);
+	/*! Whether every line of up to COLUMNS characters is at most lineWidth pixels wide in font. */
+	static bool fits(const QFont & font, const QWidget * widget, const QStringList & lines, int lineWidth);
 	/*! The same for any line of COLUMNS characters (a text that is still being written). */
 	static QFont fittingFont(const QPlainTextEdit * edit, int lineWidth, double largestPoints);
 };

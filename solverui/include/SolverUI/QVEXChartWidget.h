@@ -2,6 +2,7 @@
 #define QVEXChartWidgetH
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -57,6 +58,11 @@ public:
 	Q_ENUM(ZoomOption)
 
 	explicit QVEXChartWidget(QWidget * parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
+
+	/*! An axis title held to length pixels in the metrics' font: whole where it fits, else cut
+		with an ellipsis; a title that ends in its unit ("Time step size [h]") keeps the unit
+		whole and gives up its name's end ("Time step… [h]") where there is room for the unit. */
+	static QString elidedTitle(const QString & title, const QFontMetricsF & metrics, double length);
 
 	QSize sizeHint() const override { return QSize(400, 300); }
 	QSize minimumSizeHint() const override { return QSize(300, 200); }

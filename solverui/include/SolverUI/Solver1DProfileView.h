@@ -6,6 +6,7 @@
 class QGridLayout;
 class QLabel;
 class QProgressBar;
+class WrappedMessageView;
 
 namespace GRAFO {
 	class Chart;
@@ -41,6 +42,18 @@ public:
 		layouts of the view and of the widgets it stands in take the new size at once. */
 	void reduceChartSize(int width, int height);
 
+	/*! Shows the failure of the run in place of the progress lines: its text wraps within the
+		view's width (the window keeps its size, however long the text). */
+	void showFailure(const QString & text);
+
+public slots:
+	/*! The status line under the progress bar (the last line of the run's output). */
+	void setProgressLine(const QString & line);
+	/*! The column captions above the progress line. */
+	void setProgressCaption(const QString & caption);
+
+public:
+
 	/*! The data source, borrowed. */
 	MonitoringSolverFramework *			m_framework = nullptr;
 
@@ -52,12 +65,21 @@ public:
 	QLabel *							labelProgress;
 	/*! The column captions above the progress line. */
 	QLabel *							labelProgressCaption;
+	/*! The failure of the run (shown only for one that failed). */
+	WrappedMessageView *				labelFailure;
 
 	GRAFO::LineSeriesContentModel *		m_profileModel;
 	GRAFO::LineSeriesContentModel *		m_moistureModel;
 	GRAFO::LineSeriesContentModel *		m_integralModel;
 
+protected:
+	void resizeEvent(QResizeEvent * event) override;
+
 private:
+	/*! The progress lines in the largest font (up to their own) at which their columns fit the
+		view's width; a line longer than the view is cut at its right, and never widens the window. */
+	void fitProgressFont();
+
 	/*! Adds the data sets of every segment (first call). */
 	void buildDataSets();
 	/*! Writes the current values into the data sets (later calls). */

@@ -78,6 +78,10 @@ public:
 		would not fit, the charts give up size first (down to a smallest one each). */
 	void placeIn(const QRect & available);
 
+	/*! Says on the first page that the run failed, with its reason (its last line): the text wraps
+		within the window's width, and the window keeps its size. */
+	void showRunFailure(const QString & reason);
+
 	/*! The solver thread (a child of the window). */
 	SolverThread * solverThread() const { return m_solverThread; }
 
@@ -137,8 +141,14 @@ private:
 	/*! Puts the tabs on the left side where the tab widget of the window as large as it is now is
 		tall enough for all their labels whole, else on top. */
 	void placeTabs();
-	/*! The smallest height of both statistics charts (the window's smallest height follows). */
-	void setStatisticsChartHeight(int height);
+	/*! The smallest size of both statistics charts (the window's smallest size follows). */
+	void setStatisticsChartSize(int width, int height);
+	/*! The charts' smallest sizes, from their largest, reduced where the window's smallest size
+		would not fit into room (the charts give up size first). */
+	void fitChartsInto(const QSize & room);
+	/*! After the pages' parts grew (the profiles' legends, a run's failure): the charts give up
+		size again, so that the window keeps the size it was placed at. */
+	void keepPlacedSize();
 	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
 	void onStopSignalPoll();
 
@@ -159,6 +169,9 @@ private:
 	QString						m_lastLine;
 	/*! Set when the run ended with an error: the first page says so, and keeps saying it. */
 	bool						m_runFailed = false;
+	/*! The room placeIn() gave the window (less its frame) and the size it gave it; empty before. */
+	QSize						m_room;
+	QSize						m_placedSize;
 	/*! True while the console log is to show its end (the user has not scrolled up). */
 	bool						m_logFollowsEnd = true;
 	/*! Restart-information mode: the thread never starts. */
