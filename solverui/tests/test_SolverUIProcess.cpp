@@ -1016,9 +1016,11 @@ TEST(KorvinaSolverUIProcess, ASlowDisplayIsWaitedFor) {
 
 
 /*! A Wayland socket where another protocol answers, a compositor that offers no compositor global,
-	and one that closes the connection, are said before Qt starts its Wayland platform (which would
-	wait for ever on the first, fault at the first window on the second, and say the third in its
-	own words when it finds it late); no Wayland plugin of Qt is needed for that. */
+	one without shared memory, one that closes the connection, one whose registry never ends and one
+	that answers with an error, are said before Qt starts its Wayland platform (which would wait for ever on the first and
+	the fourth, fault at the first window on the second, and say the others in its own words when it
+	finds them late), also where Qt comes to Wayland past an X11 platform without a display, and so is
+	a connection handed over that is no socket; no Wayland plugin of Qt is needed for that. */
 TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts) {
 	char runtime[] = "/tmp/korvina_wl_XXXXXX";
 	ASSERT_NE(::mkdtemp(runtime), nullptr);
@@ -1038,16 +1040,33 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 	const FakeWaylandCompositor web((folder + "/wl-web").toStdString(), FakeWaylandCompositor::OtherProtocol);
 	const FakeWaylandCompositor bare((folder + "/wl-bare").toStdString(), FakeWaylandCompositor::NoCompositor);
 	const FakeWaylandCompositor closing((folder + "/wl-close").toStdString(), FakeWaylandCompositor::Closing);
-	ASSERT_TRUE(web.listening() && bare.listening() && closing.listening());
+	const FakeWaylandCompositor flooding((folder + "/wl-flood").toStdString(), FakeWaylandCompositor::Flooding);
+	const FakeWaylandCompositor erring((folder + "/wl-error").toStdString(), FakeWaylandCompositor::Erring);
+	const FakeWaylandCompositor noShm((folder + "/wl-noshm").toStdString(), FakeWaylandCompositor::NoSharedMemory);
+	ASSERT_TRUE(web.listening() && bare.listening() && closing.listening() && flooding.listening() && erring.listening()
+				&& noShm.listening());
+	const std::string notWayland =
+		"the Wayland display 'wl-web' is no Wayland compositor (what answers there does not speak the Wayland protocol).";
 	const struct {
 		const char * name;
 		const char * wayland;	// WAYLAND_DISPLAY
 		std::string said;		// after "KorvinaSolverUI cannot be started: "
+		const char * platforms = nullptr;	// QT_QPA_PLATFORM instead of -platform wayland
+		const char * handedOver = nullptr;	// WAYLAND_SOCKET, of a descriptor the shell opens: 3</dev/null, 3<&0 of a pipe
 	} cases[] = {
-		{ "another protocol", "wl-web",
-		  "the Wayland display 'wl-web' is no Wayland compositor (what answers there does not speak the Wayland protocol)." },
+		{ "another protocol", "wl-web", notWayland },
 		{ "no compositor global", "wl-bare", "the Wayland display 'wl-bare' offers no compositor." },
+		{ "no shared memory", "wl-noshm", "the Wayland display 'wl-noshm' offers no shared memory." },
 		{ "closing the connection", "wl-close", "the Wayland display 'wl-close' was lost." },
+		{ "a registry that never ends", "wl-flood", "the Wayland display 'wl-flood' does not answer." },
+		{ "an error answer", "wl-error", "the Wayland display 'wl-error' refuses the connection: invalid object 7." },
+		{ "X11 first without a display, then Wayland", "wl-web", notWayland, "xcb;wayland" },
+		{ "X11 first without a display, then Wayland, no compositor global", "wl-bare",
+		  "the Wayland display 'wl-bare' offers no compositor.", "XCB:x=1;nosuch;wayland" },
+		{ "a device handed over", "wl-web", "the Wayland connection WAYLAND_SOCKET hands over (3) is no socket.", nullptr,
+		  "3</dev/null" },
+		{ "a pipe handed over", "wl-web", "the Wayland connection WAYLAND_SOCKET hands over (3) is no socket.", nullptr,
+		  "3<&0" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1060,10 +1079,22 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		env.insert("WAYLAND_DISPLAY", c.wayland);
 		if (!plugins)
 			env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", folder + "/platforms");
+		if (c.platforms != nullptr)
+			env.insert("QT_QPA_PLATFORM", c.platforms);
+		QStringList arguments;
+		if (c.platforms == nullptr)
+			arguments << "-platform" << "wayland";
+		arguments << "--help";
 		QProcess process;
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
-		process.start(KORVINA_SOLVERUI_EXE, { "-platform", "wayland", "--help" });
+		if (c.handedOver != nullptr) {
+			env.insert("WAYLAND_SOCKET", "3");
+			process.setProcessEnvironment(env);
+			process.start("sh", QStringList{ "-c", QString("exec \"$0\" \"$@\" %1").arg(c.handedOver), KORVINA_SOLVERUI_EXE } + arguments);
+		}
+		else
+			process.start(KORVINA_SOLVERUI_EXE, arguments);
 		const bool finished = process.waitForFinished(40000);
 		if (!finished) {
 			process.kill();
@@ -1213,11 +1244,16 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	RefusingXServer full("Maximum number of clients reached");
 	ASSERT_FALSE(full.display().isEmpty()) << "no display to take";
 	// (one on TCP only that refuses the program without its cookie, named ":N")
-	RefusingXServer tcpOnly("Authorization required, but no authorization protocol specified", false, true);
+	RefusingXServer tcpOnly("Authorization required, but no authorization protocol specified", false, RefusingXServer::OnTcpOnly);
 	ASSERT_FALSE(tcpOnly.display().isEmpty()) << "no display to take";
-	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1, Full, TcpOnly };
+	// (one reached by its abstract socket only, as with a private /tmp, that refuses the program)
+	RefusingXServer abstractOnly("Authorization required, but no authorization protocol specified", false,
+								 RefusingXServer::OnAbstractOnly);
+	ASSERT_FALSE(abstractOnly.display().isEmpty()) << "no display to take";
+	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1, Full, TcpOnly, AbstractOnly };
 	const auto displayOf = [&](Server server) {
 		return server == Server::Full ? full.display() : server == Server::TcpOnly ? tcpOnly.display()
+			: server == Server::AbstractOnly ? abstractOnly.display()
 			: server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
 			: server == Server::Refusing ? refusing.display() : server == Server::LiveScreen1 ? live.display() + ".1"
 			: hung.display();
@@ -1241,6 +1277,10 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	}
 	const std::string vncLastOnTaken = "vnc:port=" + std::to_string(otherPort) + ":port=" + std::to_string(taken.port());
 	const std::string vncAbove16Bits = "vnc:port=" + std::to_string(taken.port() + 65536);
+	// (VNC reached past the platforms before it that cannot start: X11 without a display, Wayland
+	// without a compositor)
+	const std::string x11ThenVncOnTaken = "xcb;vnc:port=" + std::to_string(taken.port());
+	const std::string waylandThenVncOnTaken = "wayland;vnc:port=" + std::to_string(taken.port());
 	const struct {
 		const char * name;
 		Server display;				// the one DISPLAY names (None: not set)
@@ -1266,6 +1306,8 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		  "the display '%1' refuses the connection: Maximum number of clients reached." },
 		{ "DISPLAY ':N' of a server on TCP only that refuses the program, help", Server::TcpOnly, Server::None, true,
 		  "the display '%1' refuses the connection (not authorized)." },
+		{ "DISPLAY ':N' of a server on its abstract socket only that refuses the program, help", Server::AbstractOnly,
+		  Server::None, true, "the display '%1' refuses the connection (not authorized)." },
 		{ "-display of a screen the server has not, help", Server::None, Server::LiveScreen1, true, "the display '%1' has no screen 1." },
 		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
 		{ "-platform eglfs on a hung server, help", Server::Hung, Server::None, true, silent, "eglfs" },
@@ -1303,6 +1345,10 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		  vncLastOnTaken.c_str() },
 		{ "-platform vnc naming a port in use above 16 bits, help", Server::None, Server::None, true, portInUse,
 		  vncAbove16Bits.c_str() },
+		{ "QT_QPA_PLATFORM X11 without a display, then vnc on a port in use, Qt's messages turned off", Server::None,
+		  Server::None, false, portInUse, nullptr, x11ThenVncOnTaken.c_str(), nullptr, "*=false" },
+		{ "-platform Wayland without a compositor, then vnc on a port in use, Qt's warnings turned off, help", Server::None,
+		  Server::None, true, portInUse, waylandThenVncOnTaken.c_str(), nullptr, nullptr, "default.warning=false" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
