@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -1281,6 +1282,16 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	// without a compositor)
 	const std::string x11ThenVncOnTaken = "xcb;vnc:port=" + std::to_string(taken.port());
 	const std::string waylandThenVncOnTaken = "wayland;vnc:port=" + std::to_string(taken.port());
+	// (where Qt's Wayland platform is not installed, a plugin file the guard finds and Qt cannot load)
+	KorvinaTest::ScratchDir pluginDir;
+	bool waylandPlugin = false;
+	for (const QString & path : QCoreApplication::libraryPaths())
+		waylandPlugin = waylandPlugin || QDir(path + "/platforms").exists("libqwayland-generic.so");
+	const QString fakePlugins = QString::fromStdString(pluginDir.path("platforms"));
+	if (!waylandPlugin) {
+		ASSERT_TRUE(QDir().mkpath(fakePlugins));
+		std::ofstream((fakePlugins + "/libqwayland-generic.so").toStdString());
+	}
 	const struct {
 		const char * name;
 		Server display;				// the one DISPLAY names (None: not set)
@@ -1291,6 +1302,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		const char * platformVariable = nullptr;	// QT_QPA_PLATFORM (null: not set)
 		const char * session = nullptr;			// XDG_SESSION_TYPE (null: not set)
 		const char * logging = nullptr;			// QT_LOGGING_RULES (null: not set)
+		bool waylandPlugin = false;				// Qt's Wayland platform there (a file of its name at least)
 	} cases[] = {
 		{ "DISPLAY not set", Server::None, Server::None, false, none },
 		{ "DISPLAY not set, help", Server::None, Server::None, true, none },
@@ -1348,7 +1360,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		{ "QT_QPA_PLATFORM X11 without a display, then vnc on a port in use, Qt's messages turned off", Server::None,
 		  Server::None, false, portInUse, nullptr, x11ThenVncOnTaken.c_str(), nullptr, "*=false" },
 		{ "-platform Wayland without a compositor, then vnc on a port in use, Qt's warnings turned off, help", Server::None,
-		  Server::None, true, portInUse, waylandThenVncOnTaken.c_str(), nullptr, nullptr, "default.warning=false" },
+		  Server::None, true, portInUse, waylandThenVncOnTaken.c_str(), nullptr, nullptr, "default.warning=false", true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1371,6 +1383,10 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 			env.insert("DISPLAY", displayOf(c.display));
 		if (c.logging != nullptr)
 			env.insert("QT_LOGGING_RULES", c.logging);
+		if (c.waylandPlugin && !waylandPlugin)
+			env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", fakePlugins);
+		if (c.waylandPlugin)
+			env.insert("WAYLAND_DISPLAY", "korvina-no-compositor");
 		QStringList arguments;
 		if (c.displayOption != Server::None)
 			arguments << "-display" << displayOf(c.displayOption);
@@ -1418,5 +1434,34 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		process.kill();
 		process.waitForFinished();
 		EXPECT_FALSE(process.readAll().contains("cannot be started"));
+	}
+	{
+		// (a port below the first one users may take: the program of a user is told it cannot take it,
+		// with Qt's messages turned off too, where Qt comes to VNC past X11 without a display)
+		std::ifstream first("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+		int unprivileged = 0;
+		first >> unprivileged;
+		if (::geteuid() == 0 && unprivileged > 905 && QFileInfo::exists("/usr/bin/setpriv")) {
+			// (the guard ends the program before anything of a scratch folder, which the user could not read, is needed)
+			QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+			env.remove("DISPLAY");
+			env.insert("QT_QPA_PLATFORM", "xcb;vnc:port=905");
+			env.insert("QT_LOGGING_RULES", "*=false");
+			env.insert("HOME", "/tmp");
+			QProcess process;
+			process.setProcessEnvironment(env);
+			process.setProcessChannelMode(QProcess::MergedChannels);
+			process.start("/usr/bin/setpriv", { "--reuid=65534", "--regid=65534", "--clear-groups", KORVINA_SOLVERUI_EXE, "--help" });
+			const bool finished = process.waitForFinished(30000);
+			if (!finished) {
+				process.kill();
+				process.waitForFinished();
+			}
+			const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+			EXPECT_TRUE(finished) << "the program waits: " << output;
+			EXPECT_EQ(process.exitCode(), 1) << output;
+			EXPECT_NE(output.find("KorvinaSolverUI cannot be started: the platform 'vnc' cannot be started (its port 905 cannot be "
+								  "taken: Permission denied)."), std::string::npos) << output;
+		}
 	}
 }
