@@ -38,7 +38,11 @@ DisplayWatchdog::Question DisplayWatchdog::xDisplay(const std::string & display,
 
 
 DisplayWatchdog::Question DisplayWatchdog::waylandDisplay(const std::string & socketPath, int answerMs) {
-	return [socketPath, answerMs](int) { return WaylandDisplayAnswer::ask(socketPath, answerMs) != WaylandDisplayAnswer::Silent; };
+	return [socketPath, answerMs](int waitMs) {
+		// (a compositor whose events keep coming is waited for up to the bound, not beyond it)
+		std::string error;
+		return WaylandDisplayAnswer::ask(socketPath, answerMs, std::max(answerMs, waitMs), error) != WaylandDisplayAnswer::Silent;
+	};
 }
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -149,21 +150,24 @@ bool platformPluginFound(const std::string & name) {
 
 /*! The platform Qt starts first for the platforms named (null: the default, in a session where
 	that is Wayland's when waylandSession), with its arguments ("vnc:port=5901"): the first platform
-	of the list whose plugin is there (empty: none, or the default X11 one). */
-std::string firstFoundPlatform(const char * platforms, bool waylandSession) {
+	of the list whose plugin is there (empty: none, or the default X11 one); where xFails (no X
+	display to reach), Qt goes on past its X11 platform to the next. */
+std::string firstFoundPlatform(const char * platforms, bool waylandSession, bool xFails = false) {
 	const QStringList named = platforms != nullptr ? QString::fromLocal8Bit(platforms).split(';')
 		: waylandSession ? QStringList{ "wayland" } : QStringList{};
-	for (const QString & platform : named)
-		if (platformPluginFound(platform.section(':', 0, 0).toLower().toStdString()))
+	for (const QString & platform : named) {
+		const std::string name = platform.section(':', 0, 0).toLower().toStdString();
+		if (!(xFails && name == "xcb") && platformPluginFound(name))
 			return platform.toStdString();
+	}
 	return std::string();
 }
 
 
 /*! The Wayland platform Qt starts first (as firstFoundPlatform(), without its arguments, in small
 	letters), when it is a Wayland one (empty: none). */
-std::string firstWaylandPlatform(const char * platforms, bool waylandSession) {
-	const std::string name = QString::fromStdString(firstFoundPlatform(platforms, waylandSession)).section(':', 0, 0).toLower().toStdString();
+std::string firstWaylandPlatform(const char * platforms, bool waylandSession, bool xFails = false) {
+	const std::string name = QString::fromStdString(firstFoundPlatform(platforms, waylandSession, xFails)).section(':', 0, 0).toLower().toStdString();
 	return name.compare(0, 7, "wayland") == 0 ? name : std::string();
 }
 
@@ -179,9 +183,10 @@ int vncPort(const QString & platform) {
 }
 
 
-/*! True when the TCP port is in use on this machine: the VNC platform's server cannot take it (taken
-	as that server takes it, on every address, and given back at once). */
-bool tcpPortInUse(int port) {
+/*! Why the VNC platform's server cannot take the TCP port on this machine (its errno: in use, a
+	port the user may not take), 0 where it can: taken as that server takes it, on every address,
+	and given back at once. */
+int tcpPortRefusal(int port) {
 	int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	const int yes = 1;
 	const int no = 0;
@@ -204,16 +209,43 @@ bool tcpPortInUse(int port) {
 		::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
 		result = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
 	}
-	const bool inUse = result != 0 && errno == EADDRINUSE;
+	const int refusal = fd < 0 ? 0 : result != 0 ? errno : 0;
 	if (fd >= 0)
 		::close(fd);
-	return inUse;
+	return refusal;
 }
 
 
 /*! The message of the program whose VNC platform cannot take its port. */
 std::string vncPortInUseMessage(const std::string & program, int port) {
 	return program + " cannot be started: the platform 'vnc' cannot be started (its port " + std::to_string(port) + " is in use).";
+}
+
+
+/*! The message of the program whose VNC platform cannot take its port for the reason given. */
+std::string vncPortRefusedMessage(const std::string & program, int port, const std::string & reason) {
+	return program + " cannot be started: the platform 'vnc' cannot be started (its port " + std::to_string(port)
+		+ " cannot be taken: " + reason + ").";
+}
+
+
+/*! The message of the program whose VNC platform cannot take its port (errno refusal; empty: it can). */
+std::string vncPortMessage(const std::string & program, int port) {
+	const int refusal = port != 0 ? tcpPortRefusal(port) : 0;
+	if (refusal == 0)
+		return std::string();
+	return refusal == EADDRINUSE ? vncPortInUseMessage(program, port) : vncPortRefusedMessage(program, port, std::strerror(refusal));
+}
+
+
+/*! The port the VNC platform started for the platforms named serves on: the first "vnc" of the
+	list (its plugin is the one of every "vnc"), Qt's 5900 else. */
+int startedVncPort(const std::string & platformNames) {
+	const QStringList platforms = QString::fromStdString(platformNames).split(';');
+	const auto vnc = std::find_if(platforms.begin(), platforms.end(), [](const QString & platform) {
+		return platform.section(':', 0, 0).compare("vnc", Qt::CaseInsensitive) == 0;
+	});
+	return vnc != platforms.end() ? vncPort(*vnc) : 5900;
 }
 
 
@@ -272,17 +304,59 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	displayRefusalReason.clear();
 	// the VNC platform merely warns when it cannot take its port, a warning the logging rules may
 	// turn off: the port is tried first
-	const QString first = QString::fromStdString(firstFoundPlatform(platforms, platforms == nullptr && !platformIsX11));
-	if (first.section(':', 0, 0).compare("vnc", Qt::CaseInsensitive) == 0 && vncPort(first) != 0 && tcpPortInUse(vncPort(first)))
-		fail(vncPortInUseMessage(programName, vncPort(first)));
+	// (and tried again once Qt has started it, where it falls back to it)
+	const bool waylandSession = platforms == nullptr && !platformIsX11;
+	const QString first = QString::fromStdString(firstFoundPlatform(platforms, waylandSession));
+	if (first.section(':', 0, 0).compare("vnc", Qt::CaseInsensitive) == 0) {
+		const std::string message = vncPortMessage(programName, vncPort(first));
+		if (!message.empty())
+			fail(message);
+	}
+	const std::string wayland = firstWaylandPlatform(platforms, waylandSession);
+	guardWayland(wayland);
+	bool xFails = true;
+	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
+		// (a server whose set-up succeeded lives: a reply it holds, by another client's grab, is waited for up to the bound)
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason,
+																  STALLED_TIMEOUT_MS);
+		if (answer == XDisplayAnswer::Silent)
+			fail(silentQuestionMessage(programName, displayName.name()));
+		if (answer == XDisplayAnswer::NotXServer)
+			fail(programName + " cannot be started: the display '" + displayName.name()
+				 + "' is no X server (what answers there does not speak the X protocol).");
+		displayAnswered = answer == XDisplayAnswer::Answers;
+		xFails = !displayAnswered;
+		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen
+			: answer == XDisplayAnswer::RefusedOther ? RefusedFor : NotReached;
+		// Qt's own connection waits without a limit on a display that stops answering now
+		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
+		m_watchdog.reset(new DisplayWatchdog(DisplayWatchdog::xDisplay(displayName.name(), ANSWER_TIMEOUT_MS), QUESTION_PERIOD_MS,
+											 STALLED_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
+	}
+	// Qt goes on past its X11 platform where it cannot reach the X display: to the Wayland platform
+	// after it, which waits as the first one would
+	if (wayland.empty() && xFails)
+		guardWayland(firstWaylandPlatform(platforms, waylandSession, true));
+}
+
+
+void PlatformStartGuard::guardWayland(const std::string & wayland) {
 	// Qt's Wayland platforms wait for ever on a compositor that takes the connection and says nothing
 	// (hung) or on one that answers in another protocol, fault where it offers no compositor, and the
 	// XComposite ones fault where they find no compositor
-	const std::string wayland = firstWaylandPlatform(platforms, platforms == nullptr && !platformIsX11);
 	const char * handedOver = std::getenv("WAYLAND_SOCKET");
 	if (!wayland.empty() && handedOver != nullptr && *handedOver != '\0') {
 		// the Wayland library takes a connection handed over (its descriptor) before any display
-		// named: it cannot be asked on a connection of the guard's own, and only its start is bounded
+		// named: it cannot be asked on a connection of the guard's own, and only its start is bounded.
+		// A descriptor of a file or a pipe fails at Qt's first message, in the system's words.
+		char * end = nullptr;
+		errno = 0;
+		const long descriptor = std::strtol(handedOver, &end, 10);
+		struct stat status{};
+		if (errno == 0 && end != nullptr && *end == '\0' && descriptor >= 0 && descriptor <= INT_MAX
+			&& ::fstat(static_cast<int>(descriptor), &status) == 0 && !S_ISSOCK(status.st_mode))
+			fail(programName + " cannot be started: the Wayland connection WAYLAND_SOCKET hands over (" + std::to_string(descriptor)
+				 + ") is no socket.");
 		const std::string silentMessage = programName + " cannot be started: the Wayland connection WAYLAND_SOCKET hands over does not answer.";
 		m_waylandWatchdog.reset(new DisplayWatchdog(DisplayWatchdog::none(), QUESTION_PERIOD_MS, STALLED_TIMEOUT_MS,
 													[silentMessage]() { fail(silentMessage); }));
@@ -290,14 +364,20 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	else if (!wayland.empty()) {
 		const std::string name = WaylandDisplayAnswer::displayName();
 		const std::string socket = WaylandDisplayAnswer::socketPath(name);
-		const WaylandDisplayAnswer::Result answer = WaylandDisplayAnswer::ask(socket, ANSWER_TIMEOUT_MS);
+		// (a compositor whose events keep coming is waited for up to the bound of the start)
+		std::string error;
+		const WaylandDisplayAnswer::Result answer = WaylandDisplayAnswer::ask(socket, ANSWER_TIMEOUT_MS, STALLED_TIMEOUT_MS, error);
 		const std::string display = programName + " cannot be started: the Wayland display '" + name + "' ";
 		if (answer == WaylandDisplayAnswer::Silent)
 			fail(display + "does not answer.");
+		if (answer == WaylandDisplayAnswer::Refused)
+			fail(display + "refuses the connection" + (error.empty() ? std::string(".") : ": " + error + "."));
 		if (answer == WaylandDisplayAnswer::NotWayland)
 			fail(display + "is no Wayland compositor (what answers there does not speak the Wayland protocol).");
 		if (answer == WaylandDisplayAnswer::NoCompositor)
 			fail(display + "offers no compositor.");
+		if (answer == WaylandDisplayAnswer::NoSharedMemory)
+			fail(display + "offers no shared memory.");
 		// (Qt's connection is closed alike, and Qt says so only while the guard still listens)
 		if (answer == WaylandDisplayAnswer::Closed)
 			fail(display + "was lost.");
@@ -311,23 +391,6 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 			m_waylandWatchdog.reset(new DisplayWatchdog(DisplayWatchdog::waylandDisplay(socket, ANSWER_TIMEOUT_MS), QUESTION_PERIOD_MS,
 														STALLED_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
 		}
-	}
-	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
-		// (a server whose set-up succeeded lives: a reply it holds, by another client's grab, is waited for up to the bound)
-		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason,
-																  STALLED_TIMEOUT_MS);
-		if (answer == XDisplayAnswer::Silent)
-			fail(silentQuestionMessage(programName, displayName.name()));
-		if (answer == XDisplayAnswer::NotXServer)
-			fail(programName + " cannot be started: the display '" + displayName.name()
-				 + "' is no X server (what answers there does not speak the X protocol).");
-		displayAnswered = answer == XDisplayAnswer::Answers;
-		displayRefusal = answer == XDisplayAnswer::Refused ? Refused : answer == XDisplayAnswer::NoSuchScreen ? NoSuchScreen
-			: answer == XDisplayAnswer::RefusedOther ? RefusedFor : NotReached;
-		// Qt's own connection waits without a limit on a display that stops answering now
-		const std::string silentMessage = silentDisplayMessage(programName, displayName.name());
-		m_watchdog.reset(new DisplayWatchdog(DisplayWatchdog::xDisplay(displayName.name(), ANSWER_TIMEOUT_MS), QUESTION_PERIOD_MS,
-											 STALLED_TIMEOUT_MS, [silentMessage]() { fail(silentMessage); }));
 	}
 }
 
@@ -380,6 +443,11 @@ void PlatformStartGuard::release() {
 	// the VNC platform takes its port only once the event loop runs, and merely warns when it cannot:
 	// the program would go on with a screen nobody can reach. Its call is made now, under the guard.
 	if (qGuiApp != nullptr && QGuiApplication::platformName().compare("vnc", Qt::CaseInsensitive) == 0) {
+		// (its warning may be turned off by the logging rules: the port is tried before it is taken,
+		// also where Qt came to VNC past the platforms before it in the list)
+		const std::string refused = vncPortMessage(programName, startedVncPort(platformNames));
+		if (!refused.empty())
+			fail(refused);
 		QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 		std::vector<std::string> said;
 		{
@@ -403,19 +471,14 @@ std::string PlatformStartGuard::notServingMessage(const std::string & program, c
 	if (failed == texts.end())
 		return std::string();
 	// the port the first "vnc" of the list serves on ("vnc:size=800x600:port=5901"), Qt's 5900 else
-	const QStringList platforms = QString::fromStdString(platformNames).split(';');
-	const auto vnc = std::find_if(platforms.begin(), platforms.end(), [](const QString & platform) {
-		return platform.section(':', 0, 0).compare("vnc", Qt::CaseInsensitive) == 0;
-	});
-	const int port = vnc != platforms.end() ? vncPort(*vnc) : 5900;
+	const int port = startedVncPort(platformNames);
 	// Qt's reason in quotes after its words
 	QString reason = QString::fromStdString(failed->substr(notListening.size())).trimmed();
 	if (reason.size() >= 2 && reason.startsWith('"') && reason.endsWith('"'))
 		reason = reason.mid(1, reason.size() - 2);
 	if (reason == "The bound address is already in use")
 		return vncPortInUseMessage(program, port);
-	return program + " cannot be started: the platform 'vnc' cannot be started (its port " + std::to_string(port)
-		+ " cannot be taken: " + reason.toStdString() + ").";
+	return vncPortRefusedMessage(program, port, reason.toStdString());
 }
 
 

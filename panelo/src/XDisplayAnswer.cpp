@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <cerrno>
+#include <cstddef>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -89,26 +90,46 @@ int tcpSocket(const std::string & host, int number, int timeoutMs) {
 }
 
 
-/*! A stream socket connected to the server of the display: its local socket (where there is none,
-	its TCP port on this machine, as the X library goes on to), or for a name with a host ("host:N",
-	"tcp/host:N", "[::1]:N") its TCP port 6000 + N; -1 where none can be made (within timeoutMs for
-	each address tried; timeoutMs < 0: no limit). */
+/*! A stream socket connected to the local socket at the path, or with abstract to the abstract
+	socket of that name (no file: a program with a private /tmp reaches the server by it); -1 with
+	errno where none can be made (within timeoutMs; timeoutMs < 0: no limit). */
+int localSocket(const std::string & path, bool abstract, int timeoutMs) {
+	const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if (fd < 0)
+		return -1;
+	sockaddr_un address{};
+	address.sun_family = AF_UNIX;
+	// (the abstract name: a 0 byte, then the path, as long as it is)
+	const std::size_t begin = abstract ? 1 : 0;
+	path.copy(address.sun_path + begin, sizeof(address.sun_path) - 1 - begin);
+	const socklen_t length = abstract ? static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + begin
+		+ std::min(path.size(), sizeof(address.sun_path) - 1 - begin)) : static_cast<socklen_t>(sizeof(address));
+	if (connectWithin(fd, reinterpret_cast<const sockaddr *>(&address), length, timeoutMs))
+		return fd;
+	const int error = errno;
+	::close(fd);
+	errno = error;
+	return -1;
+}
+
+
+/*! A stream socket connected to the server of the display: as the X library connects, its abstract
+	local socket, else its local socket file (where there is neither, its TCP port on this machine),
+	or for a name with a host ("host:N", "tcp/host:N", "[::1]:N") its TCP port 6000 + N; -1 where none
+	can be made (within timeoutMs for each address tried; timeoutMs < 0: no limit). */
 int connectedSocket(const Panelo::XDisplayName & display, int timeoutMs = -1) {
 	if (display.localNumber() >= 0) {
-		const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-		if (fd < 0)
-			return -1;
-		sockaddr_un address{};
-		address.sun_family = AF_UNIX;
-		const std::string path = display.serverSocketPath();
-		path.copy(address.sun_path, sizeof(address.sun_path) - 1);
-		if (connectWithin(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address), timeoutMs))
-			return fd;
-		const int error = errno;
-		::close(fd);
 		// (a local socket that is there and takes nothing now is the server's, and "unix:N" names
-		// the local socket alone: no other is tried)
-		if ((error != ENOENT && error != ECONNREFUSED) || display.name().compare(0, 5, "unix:") == 0)
+		// the local sockets alone: no other is tried)
+		const std::string path = display.serverSocketPath();
+		for (const bool abstract : { true, false }) {
+			const int fd = localSocket(path, abstract, timeoutMs);
+			if (fd >= 0)
+				return fd;
+			if (errno != ENOENT && errno != ECONNREFUSED)
+				return -1;
+		}
+		if (display.name().compare(0, 5, "unix:") == 0)
 			return -1;
 		return tcpSocket("localhost", display.localNumber(), timeoutMs);
 	}

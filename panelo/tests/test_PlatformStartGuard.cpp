@@ -607,17 +607,24 @@ TEST(XDisplayAnswer, GivesTheReasonOfAServerThatRefusesForAnotherCause) {
 	}
 	// a server on TCP only named ":N" is asked on its port on this machine where there is no local
 	// socket, as the X library goes on to; "unix:N" names the local socket alone
-	RefusingXServer tcpOnly("Authorization required, but no authorization protocol specified", false, true);
+	RefusingXServer tcpOnly("Authorization required, but no authorization protocol specified", false, RefusingXServer::OnTcpOnly);
 	ASSERT_FALSE(tcpOnly.display().isEmpty()) << "no display to take";
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask(tcpOnly.display().toStdString(), 20000), Panelo::XDisplayAnswer::Refused);
 	EXPECT_EQ(Panelo::XDisplayAnswer::ask("unix" + tcpOnly.display().toStdString(), 20000), Panelo::XDisplayAnswer::Unreachable);
+	// one reached by its abstract socket only (no socket file: a private /tmp) is asked there, as the
+	// X library connects to it first
+	RefusingXServer abstractOnly("Authorization required, but no authorization protocol specified", false,
+								 RefusingXServer::OnAbstractOnly);
+	ASSERT_FALSE(abstractOnly.display().isEmpty()) << "no display to take";
+	for (const QString & name : { abstractOnly.display(), "unix" + abstractOnly.display() })
+		EXPECT_EQ(Panelo::XDisplayAnswer::ask(name.toStdString(), 20000), Panelo::XDisplayAnswer::Refused) << name.toStdString();
 }
 #endif
 
 
 /*! A Wayland compositor is asked on its socket: one that answers, one that takes the connection and
 	never answers (hung), one that closes it, one of another protocol, one without a compositor
-	global, and none there. */
+	global, one without shared memory, and none there. */
 TEST(WaylandDisplayAnswer, TellsAnAnsweringCompositorFromASilentOneAndFromNone) {
 	const std::string folder = "/tmp/korvina_" + std::to_string(::getpid()) + "_wayland";
 	ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
@@ -627,6 +634,7 @@ TEST(WaylandDisplayAnswer, TellsAnAnsweringCompositorFromASilentOneAndFromNone) 
 		{ "closing", FakeWaylandCompositor::Closing, Panelo::WaylandDisplayAnswer::Closed },
 		{ "web", FakeWaylandCompositor::OtherProtocol, Panelo::WaylandDisplayAnswer::NotWayland },
 		{ "bare", FakeWaylandCompositor::NoCompositor, Panelo::WaylandDisplayAnswer::NoCompositor },
+		{ "without shared memory", FakeWaylandCompositor::NoSharedMemory, Panelo::WaylandDisplayAnswer::NoSharedMemory },
 		{ "none", -1, Panelo::WaylandDisplayAnswer::Unreachable },
 	};
 	for (const auto & row : rows) {
@@ -683,9 +691,68 @@ TEST(WaylandDisplayAnswer, TellsAnAnsweringCompositorFromASilentOneAndFromNone) 
 		EXPECT_EQ(Panelo::WaylandDisplayAnswer::socketPath("wayland-1"), "/run/user/1000/wayland-1");
 		EXPECT_EQ(Panelo::WaylandDisplayAnswer::socketPath("/tmp/w"), "/tmp/w");
 	}
+	{
+		// (set empty, it names no display: not wayland-0, where the Wayland library never connects then)
+		ScopedEnv name("WAYLAND_DISPLAY", "");
+		EXPECT_EQ(Panelo::WaylandDisplayAnswer::displayName(), "");
+	}
 	ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
 	EXPECT_EQ(Panelo::WaylandDisplayAnswer::socketPath("wayland-1"), "");
 	EXPECT_EQ(Panelo::WaylandDisplayAnswer::ask("", 500), Panelo::WaylandDisplayAnswer::Unreachable);
+}
+
+
+/*! A compositor whose registry never ends (it announces globals for ever, slowly or as fast as it
+	can, and never answers the round trip) is silent at the whole question's limit, or at once beyond
+	any compositor's globals; one that answers with the display's error refuses, in its words. */
+TEST(WaylandDisplayAnswer, EndsARegistryThatNeverEndsAndTellsAnErrorAnswer) {
+	const std::string folder = "/tmp/korvina_" + std::to_string(::getpid()) + "_wl_endless";
+	ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+	const struct {
+		const char * name;
+		FakeWaylandCompositor::Behaviour behaviour;
+		int wholeMs;
+		Panelo::WaylandDisplayAnswer::Result result;
+		const char * error;
+	} rows[] = {
+		{ "dripping", FakeWaylandCompositor::Dripping, 1500, Panelo::WaylandDisplayAnswer::Silent, "" },
+		// (its limit far off: the count of its globals ends it)
+		{ "flooding", FakeWaylandCompositor::Flooding, 600000, Panelo::WaylandDisplayAnswer::Silent, "" },
+		{ "erring", FakeWaylandCompositor::Erring, 1500, Panelo::WaylandDisplayAnswer::Refused, "invalid object 7" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		const std::string path = folder + "/" + row.name;
+		const FakeWaylandCompositor compositor(path, row.behaviour);
+		ASSERT_TRUE(compositor.listening());
+		// (asked on a thread of the test's own, so that a hang fails the test instead of holding it)
+		struct Answer {
+			std::atomic<int> result{ -1 };
+			std::string error;
+		};
+		auto answer = std::make_shared<Answer>();
+		const int wholeMs = row.wholeMs;
+		std::thread asking([path, wholeMs, answer]() {
+			std::string error = "before";
+			const Panelo::WaylandDisplayAnswer::Result result = Panelo::WaylandDisplayAnswer::ask(path, 500, wholeMs, error);
+			answer->error = error;
+			answer->result = result;
+		});
+		const auto start = std::chrono::steady_clock::now();
+		while (answer->result < 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		const bool ended = answer->result >= 0;
+		if (ended)
+			asking.join();
+		else
+			asking.detach();
+		EXPECT_TRUE(ended) << "the question waits for a round trip that never comes back";
+		if (!ended)
+			continue;
+		EXPECT_EQ(answer->result, row.result);
+		EXPECT_EQ(answer->error, row.error);
+	}
+	::rmdir(folder.c_str());
 }
 
 
@@ -719,6 +786,16 @@ TEST(DisplayWatchdog, WatchesAWaylandCompositor) {
 		EXPECT_EQ(calls, 1);
 		EXPECT_GE(std::chrono::steady_clock::now() - made, std::chrono::milliseconds(1400));
 	}
+	calls = 0;
+	{
+		// (a compositor whose registry never ends holds no question past the bound)
+		const FakeWaylandCompositor dripping(folder + "/dripping", FakeWaylandCompositor::Dripping);
+		ASSERT_TRUE(dripping.listening());
+		Panelo::DisplayWatchdog watchdog(Panelo::DisplayWatchdog::waylandDisplay(folder + "/dripping", 300), 100, 1500,
+										 [&calls]() { ++calls; });
+		waitFor(8000);
+	}
+	EXPECT_EQ(calls, 1);
 	calls = 0;
 	{
 		// (a connection handed over cannot be asked: the bound alone)

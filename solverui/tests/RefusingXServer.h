@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,17 +25,27 @@
 	the last free display of the test range (see takeFreeTestDisplay()); ended with the object. */
 class RefusingXServer {
 public:
-	/*! tcpOnly: the server listens on its TCP port on this machine only (6000 + its number, on the
-		IPv4 loopback), no local socket (a server started with "-nolisten unix", one on another
-		system reached from a virtual machine). */
-	explicit RefusingXServer(const std::string & reason, bool raw = false, bool tcpOnly = false) : m_reason(reason), m_raw(raw) {
-		const int n = takeFreeTestDisplay([this, tcpOnly](int number) {
-			m_listener = tcpOnly ? listenOnTcp(6000 + number) : listenOn(testDisplaySocketPath(number));
+	/*! Where the server listens for its clients. */
+	enum Listening {
+		OnSocketFile,	// its local socket file in /tmp/.X11-unix
+		OnTcpOnly,		// its TCP port on this machine only (6000 + its number, on the IPv4 loopback), no
+						// local socket (a server started with "-nolisten unix", one on another system
+						// reached from a virtual machine)
+		OnAbstractOnly	// its abstract local socket only, no file (as a program with a private /tmp sees
+						// a server of the machine)
+	};
+
+	explicit RefusingXServer(const std::string & reason, bool raw = false, Listening listening = OnSocketFile) :
+		m_reason(reason), m_raw(raw)
+	{
+		const int n = takeFreeTestDisplay([this, listening](int number) {
+			m_listener = listening == OnTcpOnly ? listenOnTcp(6000 + number)
+				: listenOn(testDisplaySocketPath(number), listening == OnAbstractOnly);
 			return m_listener >= 0;
 		});
 		if (n < 0)
 			return;
-		if (!tcpOnly)
+		if (listening == OnSocketFile)
 			m_socket = testDisplaySocketPath(n);
 		m_lock = testDisplayLockPath(n);
 		m_display = ":" + QString::number(n);
@@ -59,12 +70,15 @@ public:
 	const QString & display() const { return m_display; }
 
 private:
-	static int listenOn(const std::string & socket) {
+	static int listenOn(const std::string & socket, bool abstract) {
 		int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 		sockaddr_un address{};
 		address.sun_family = AF_UNIX;
-		std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
-		if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, 50) != 0)) {
+		// (an abstract name: a 0 byte, then the path, as long as it is)
+		std::strncpy(address.sun_path + (abstract ? 1 : 0), socket.c_str(), sizeof(address.sun_path) - 2);
+		const socklen_t length = abstract ? static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socket.size())
+			: static_cast<socklen_t>(sizeof(address));
+		if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd, 50) != 0)) {
 			::close(fd);
 			fd = -1;
 		}

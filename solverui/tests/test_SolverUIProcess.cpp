@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -1016,9 +1017,11 @@ TEST(KorvinaSolverUIProcess, ASlowDisplayIsWaitedFor) {
 
 
 /*! A Wayland socket where another protocol answers, a compositor that offers no compositor global,
-	and one that closes the connection, are said before Qt starts its Wayland platform (which would
-	wait for ever on the first, fault at the first window on the second, and say the third in its
-	own words when it finds it late); no Wayland plugin of Qt is needed for that. */
+	one without shared memory, one that closes the connection, one whose registry never ends and one
+	that answers with an error, are said before Qt starts its Wayland platform (which would wait for ever on the first and
+	the fourth, fault at the first window on the second, and say the others in its own words when it
+	finds them late), also where Qt comes to Wayland past an X11 platform without a display, and so is
+	a connection handed over that is no socket; no Wayland plugin of Qt is needed for that. */
 TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts) {
 	char runtime[] = "/tmp/korvina_wl_XXXXXX";
 	ASSERT_NE(::mkdtemp(runtime), nullptr);
@@ -1038,16 +1041,33 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 	const FakeWaylandCompositor web((folder + "/wl-web").toStdString(), FakeWaylandCompositor::OtherProtocol);
 	const FakeWaylandCompositor bare((folder + "/wl-bare").toStdString(), FakeWaylandCompositor::NoCompositor);
 	const FakeWaylandCompositor closing((folder + "/wl-close").toStdString(), FakeWaylandCompositor::Closing);
-	ASSERT_TRUE(web.listening() && bare.listening() && closing.listening());
+	const FakeWaylandCompositor flooding((folder + "/wl-flood").toStdString(), FakeWaylandCompositor::Flooding);
+	const FakeWaylandCompositor erring((folder + "/wl-error").toStdString(), FakeWaylandCompositor::Erring);
+	const FakeWaylandCompositor noShm((folder + "/wl-noshm").toStdString(), FakeWaylandCompositor::NoSharedMemory);
+	ASSERT_TRUE(web.listening() && bare.listening() && closing.listening() && flooding.listening() && erring.listening()
+				&& noShm.listening());
+	const std::string notWayland =
+		"the Wayland display 'wl-web' is no Wayland compositor (what answers there does not speak the Wayland protocol).";
 	const struct {
 		const char * name;
 		const char * wayland;	// WAYLAND_DISPLAY
 		std::string said;		// after "KorvinaSolverUI cannot be started: "
+		const char * platforms = nullptr;	// QT_QPA_PLATFORM instead of -platform wayland
+		const char * handedOver = nullptr;	// WAYLAND_SOCKET, of a descriptor the shell opens: 3</dev/null, 3<&0 of a pipe
 	} cases[] = {
-		{ "another protocol", "wl-web",
-		  "the Wayland display 'wl-web' is no Wayland compositor (what answers there does not speak the Wayland protocol)." },
+		{ "another protocol", "wl-web", notWayland },
 		{ "no compositor global", "wl-bare", "the Wayland display 'wl-bare' offers no compositor." },
+		{ "no shared memory", "wl-noshm", "the Wayland display 'wl-noshm' offers no shared memory." },
 		{ "closing the connection", "wl-close", "the Wayland display 'wl-close' was lost." },
+		{ "a registry that never ends", "wl-flood", "the Wayland display 'wl-flood' does not answer." },
+		{ "an error answer", "wl-error", "the Wayland display 'wl-error' refuses the connection: invalid object 7." },
+		{ "X11 first without a display, then Wayland", "wl-web", notWayland, "xcb;wayland" },
+		{ "X11 first without a display, then Wayland, no compositor global", "wl-bare",
+		  "the Wayland display 'wl-bare' offers no compositor.", "XCB:x=1;nosuch;wayland" },
+		{ "a device handed over", "wl-web", "the Wayland connection WAYLAND_SOCKET hands over (3) is no socket.", nullptr,
+		  "3</dev/null" },
+		{ "a pipe handed over", "wl-web", "the Wayland connection WAYLAND_SOCKET hands over (3) is no socket.", nullptr,
+		  "3<&0" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1060,10 +1080,22 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		env.insert("WAYLAND_DISPLAY", c.wayland);
 		if (!plugins)
 			env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", folder + "/platforms");
+		if (c.platforms != nullptr)
+			env.insert("QT_QPA_PLATFORM", c.platforms);
+		QStringList arguments;
+		if (c.platforms == nullptr)
+			arguments << "-platform" << "wayland";
+		arguments << "--help";
 		QProcess process;
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
-		process.start(KORVINA_SOLVERUI_EXE, { "-platform", "wayland", "--help" });
+		if (c.handedOver != nullptr) {
+			env.insert("WAYLAND_SOCKET", "3");
+			process.setProcessEnvironment(env);
+			process.start("sh", QStringList{ "-c", QString("exec \"$0\" \"$@\" %1").arg(c.handedOver), KORVINA_SOLVERUI_EXE } + arguments);
+		}
+		else
+			process.start(KORVINA_SOLVERUI_EXE, arguments);
 		const bool finished = process.waitForFinished(40000);
 		if (!finished) {
 			process.kill();
@@ -1213,11 +1245,16 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	RefusingXServer full("Maximum number of clients reached");
 	ASSERT_FALSE(full.display().isEmpty()) << "no display to take";
 	// (one on TCP only that refuses the program without its cookie, named ":N")
-	RefusingXServer tcpOnly("Authorization required, but no authorization protocol specified", false, true);
+	RefusingXServer tcpOnly("Authorization required, but no authorization protocol specified", false, RefusingXServer::OnTcpOnly);
 	ASSERT_FALSE(tcpOnly.display().isEmpty()) << "no display to take";
-	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1, Full, TcpOnly };
+	// (one reached by its abstract socket only, as with a private /tmp, that refuses the program)
+	RefusingXServer abstractOnly("Authorization required, but no authorization protocol specified", false,
+								 RefusingXServer::OnAbstractOnly);
+	ASSERT_FALSE(abstractOnly.display().isEmpty()) << "no display to take";
+	enum class Server { None, Gone, Live, Hung, Once, Refusing, LiveScreen1, Full, TcpOnly, AbstractOnly };
 	const auto displayOf = [&](Server server) {
 		return server == Server::Full ? full.display() : server == Server::TcpOnly ? tcpOnly.display()
+			: server == Server::AbstractOnly ? abstractOnly.display()
 			: server == Server::Gone ? gone : server == Server::Live ? live.display() : server == Server::Once ? once.display()
 			: server == Server::Refusing ? refusing.display() : server == Server::LiveScreen1 ? live.display() + ".1"
 			: hung.display();
@@ -1241,6 +1278,20 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	}
 	const std::string vncLastOnTaken = "vnc:port=" + std::to_string(otherPort) + ":port=" + std::to_string(taken.port());
 	const std::string vncAbove16Bits = "vnc:port=" + std::to_string(taken.port() + 65536);
+	// (VNC reached past the platforms before it that cannot start: X11 without a display, Wayland
+	// without a compositor)
+	const std::string x11ThenVncOnTaken = "xcb;vnc:port=" + std::to_string(taken.port());
+	const std::string waylandThenVncOnTaken = "wayland;vnc:port=" + std::to_string(taken.port());
+	// (where Qt's Wayland platform is not installed, a plugin file the guard finds and Qt cannot load)
+	KorvinaTest::ScratchDir pluginDir;
+	bool waylandPlugin = false;
+	for (const QString & path : QCoreApplication::libraryPaths())
+		waylandPlugin = waylandPlugin || QDir(path + "/platforms").exists("libqwayland-generic.so");
+	const QString fakePlugins = QString::fromStdString(pluginDir.path("platforms"));
+	if (!waylandPlugin) {
+		ASSERT_TRUE(QDir().mkpath(fakePlugins));
+		std::ofstream((fakePlugins + "/libqwayland-generic.so").toStdString());
+	}
 	const struct {
 		const char * name;
 		Server display;				// the one DISPLAY names (None: not set)
@@ -1251,6 +1302,7 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		const char * platformVariable = nullptr;	// QT_QPA_PLATFORM (null: not set)
 		const char * session = nullptr;			// XDG_SESSION_TYPE (null: not set)
 		const char * logging = nullptr;			// QT_LOGGING_RULES (null: not set)
+		bool waylandPlugin = false;				// Qt's Wayland platform there (a file of its name at least)
 	} cases[] = {
 		{ "DISPLAY not set", Server::None, Server::None, false, none },
 		{ "DISPLAY not set, help", Server::None, Server::None, true, none },
@@ -1266,6 +1318,8 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		  "the display '%1' refuses the connection: Maximum number of clients reached." },
 		{ "DISPLAY ':N' of a server on TCP only that refuses the program, help", Server::TcpOnly, Server::None, true,
 		  "the display '%1' refuses the connection (not authorized)." },
+		{ "DISPLAY ':N' of a server on its abstract socket only that refuses the program, help", Server::AbstractOnly,
+		  Server::None, true, "the display '%1' refuses the connection (not authorized)." },
 		{ "-display of a screen the server has not, help", Server::None, Server::LiveScreen1, true, "the display '%1' has no screen 1." },
 		// (the EGL platforms open the X display too, and Qt goes on to X11 where it cannot start Wayland's)
 		{ "-platform eglfs on a hung server, help", Server::Hung, Server::None, true, silent, "eglfs" },
@@ -1303,6 +1357,10 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		  vncLastOnTaken.c_str() },
 		{ "-platform vnc naming a port in use above 16 bits, help", Server::None, Server::None, true, portInUse,
 		  vncAbove16Bits.c_str() },
+		{ "QT_QPA_PLATFORM X11 without a display, then vnc on a port in use, Qt's messages turned off", Server::None,
+		  Server::None, false, portInUse, nullptr, x11ThenVncOnTaken.c_str(), nullptr, "*=false" },
+		{ "-platform Wayland without a compositor, then vnc on a port in use, Qt's warnings turned off, help", Server::None,
+		  Server::None, true, portInUse, waylandThenVncOnTaken.c_str(), nullptr, nullptr, "default.warning=false", true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1325,6 +1383,10 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 			env.insert("DISPLAY", displayOf(c.display));
 		if (c.logging != nullptr)
 			env.insert("QT_LOGGING_RULES", c.logging);
+		if (c.waylandPlugin && !waylandPlugin)
+			env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", fakePlugins);
+		if (c.waylandPlugin)
+			env.insert("WAYLAND_DISPLAY", "korvina-no-compositor");
 		QStringList arguments;
 		if (c.displayOption != Server::None)
 			arguments << "-display" << displayOf(c.displayOption);
@@ -1372,5 +1434,34 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		process.kill();
 		process.waitForFinished();
 		EXPECT_FALSE(process.readAll().contains("cannot be started"));
+	}
+	{
+		// (a port below the first one users may take: the program of a user is told it cannot take it,
+		// with Qt's messages turned off too, where Qt comes to VNC past X11 without a display)
+		std::ifstream first("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+		int unprivileged = 0;
+		first >> unprivileged;
+		if (::geteuid() == 0 && unprivileged > 905 && QFileInfo::exists("/usr/bin/setpriv")) {
+			// (the guard ends the program before anything of a scratch folder, which the user could not read, is needed)
+			QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+			env.remove("DISPLAY");
+			env.insert("QT_QPA_PLATFORM", "xcb;vnc:port=905");
+			env.insert("QT_LOGGING_RULES", "*=false");
+			env.insert("HOME", "/tmp");
+			QProcess process;
+			process.setProcessEnvironment(env);
+			process.setProcessChannelMode(QProcess::MergedChannels);
+			process.start("/usr/bin/setpriv", { "--reuid=65534", "--regid=65534", "--clear-groups", KORVINA_SOLVERUI_EXE, "--help" });
+			const bool finished = process.waitForFinished(30000);
+			if (!finished) {
+				process.kill();
+				process.waitForFinished();
+			}
+			const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+			EXPECT_TRUE(finished) << "the program waits: " << output;
+			EXPECT_EQ(process.exitCode(), 1) << output;
+			EXPECT_NE(output.find("KorvinaSolverUI cannot be started: the platform 'vnc' cannot be started (its port 905 cannot be "
+								  "taken: Permission denied)."), std::string::npos) << output;
+		}
 	}
 }

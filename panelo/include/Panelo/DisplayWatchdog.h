@@ -36,7 +36,7 @@ public:
 	/*! The question to an X display (XDisplayAnswer::ask), each reply waited for answerMs. */
 	static Question xDisplay(const std::string & display, int answerMs);
 	/*! The question to the Wayland compositor at the socket (WaylandDisplayAnswer::ask), each part
-		of its answer waited for answerMs. */
+		of its answer waited for answerMs, all of it for the wait the watchdog gives (answerMs at least). */
 	static Question waylandDisplay(const std::string & socketPath, int answerMs);
 	/*! No question (a display that cannot be asked on a connection of its own): only the bound counts. */
 	static Question none();

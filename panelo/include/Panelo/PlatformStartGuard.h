@@ -14,8 +14,9 @@ namespace Panelo {
 
 /*! Made before the application object of a program with windows: while it guards, a window system that cannot be started
 	(no X display to reach, one whose server does not answer, no display named, a Wayland display whose compositor does
-	not answer, speaks another protocol, offers no compositor or closes the connection, a platform that cannot be found or
-	started, VNC's on a port in use, or one without any screen) ends the
+	not answer (its registry never ends), speaks another protocol, answers with an error, offers no compositor or no shared
+	memory or closes the connection, a connection handed over that is no socket, a platform that cannot be found or
+	started, VNC's on a port that cannot be taken (in use, or not the user's to take), or one without any screen) ends the
 	program with 1 and a message on standard error that names the program
 	and the cause, instead of Qt's abort or a wait without end. Other Qt messages go to the handler that was installed
 	before.
@@ -51,7 +52,8 @@ public:
 		program as a silent display (a display whose set-up succeeded and that holds its reply is
 		waited for up to STALLED_TIMEOUT_MS). A Wayland compositor Qt starts on is asked the same
 		way and watched alike (a connection handed over by WAYLAND_SOCKET is held to the bound only),
-		and the port of the VNC platform is tried first. */
+		also the one after an X11 platform in the list when the X display cannot be reached (Qt goes
+		on to it), and the port of the VNC platform is tried first. */
 	PlatformStartGuard(int argc, char * argv[]);
 	/*! Gives the messages back to the earlier handler. */
 	~PlatformStartGuard() { restoreHandler(); }
@@ -60,7 +62,7 @@ public:
 
 	/*! Ends the guard once the application object is made: a platform that started without a
 		screen, where no window can be shown, or one that cannot serve its screen (VNC without its
-		port), ends the program here. */
+		port, tried before Qt takes it, however Qt came to VNC), ends the program here. */
 	void release();
 
 	/*! True when Qt starts its X11 platform for these arguments and the environment: "-platform"
@@ -106,6 +108,8 @@ public:
 
 private:
 	static void handle(QtMsgType type, const QMessageLogContext & context, const QString & text);
+	/*! Asks the compositor of the Wayland platform Qt is to start (empty: none) and watches it. */
+	void guardWayland(const std::string & waylandPlatform);
 	/*! Says the message and ends the program with 1. */
 	[[noreturn]] static void fail(const std::string & message);
 	void restoreHandler();

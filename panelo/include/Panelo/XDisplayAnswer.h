@@ -28,8 +28,9 @@ public:
 		nothing came back for that long. */
 	static Result ask(const std::string & display, int timeoutMs);
 	/*! The same; reason: the server's words for RefusedOther ("Maximum number of clients reached"),
-		else empty, in one line. The server is asked on its local socket (where there is none, on its
-		TCP port on this machine, as the X library does) or, for a display named with a host, over TCP. */
+		else empty, in one line. The server is asked where the X library connects: on its abstract
+		local socket, else its local socket file (where there is neither, on its TCP port on this
+		machine) or, for a display named with a host, over TCP. */
 	static Result ask(const std::string & display, int timeoutMs, std::string & reason);
 	/*! The same; setUpTimeoutMs: the longest wait for the round trip's reply once the connection's
 		set-up has succeeded (the server lives: one that holds its replies for a while, by another
