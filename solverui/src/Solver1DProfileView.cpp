@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPen>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
 
 #include <ZEK/Time.h>
 #include <ZEK/Unit.h>
@@ -21,6 +25,7 @@
 #include "SolverUI/ColumnFit.h"
 #include "SolverUI/MonitoringSolverFramework.h"
 #include "SolverUI/MonospaceFont.h"
+#include "SolverUI/QVEXChartWidget.h"
 #include "SolverUI/SmallestSizeChange.h"
 #include "SolverUI/WrappedMessageView.h"
 
@@ -157,6 +162,12 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	widgetProfile1->setModel(m_profileModel);
 	widgetProfile2->setModel(m_moistureModel);
 	widgetIntegralMoisture->setModel(m_integralModel);
+	for (GRAFO::Chart * chart : { widgetProfile1, widgetProfile2, widgetIntegralMoisture }) {
+		for (int axis : { QwtPlot::yLeft, QwtPlot::yRight })
+			chart->axisWidget(axis)->installEventFilter(this);
+		// (after the chart's own handler, which shows the model's title whole)
+		connect(chart->model(), &ChartModel::axisChanged, this, [this, chart] { fitVerticalTitles(chart); });
+	}
 
 	labelProgress->setFont(monospaceFont("Consolas", PROGRESS_POINTS));
 	labelProgressCaption->setFont(labelProgress->font());
@@ -208,6 +219,39 @@ void Solver1DProfileView::setProgressCaption(const QString & caption) {
 void Solver1DProfileView::resizeEvent(QResizeEvent * event) {
 	QWidget::resizeEvent(event);
 	fitProgressFont();
+}
+
+
+bool Solver1DProfileView::eventFilter(QObject * watched, QEvent * event) {
+	if (event->type() == QEvent::Resize) {
+		for (GRAFO::Chart * chart : { widgetProfile1, widgetProfile2, widgetIntegralMoisture })
+			if (watched == chart->axisWidget(QwtPlot::yLeft) || watched == chart->axisWidget(QwtPlot::yRight))
+				fitVerticalTitles(chart);
+	}
+	return QWidget::eventFilter(watched, event);
+}
+
+
+void Solver1DProfileView::fitVerticalTitles(GRAFO::Chart * chart) {
+	const CartesianModel * model = qobject_cast<const CartesianModel *>(chart->model());
+	if (model == nullptr)
+		return;
+	const struct { int qwtAxis; int modelAxis; } axes[] = {
+		{ QwtPlot::yLeft, CartesianModel::YAxis }, { QwtPlot::yRight, CartesianModel::Y2Axis } };
+	for (const auto & a : axes) {
+		const QwtScaleWidget * scale = chart->axisWidget(a.qwtAxis);
+		if (!chart->axisEnabled(a.qwtAxis))
+			continue;
+		const QString title = model->axisData(a.modelAxis, CartesianModel::AxisTitleText).toString();
+		QwtText text = chart->axisTitle(a.qwtAxis);
+		// (the title is drawn between the scale's border distances)
+		const int length = scale->height() - scale->startBorderDist() - scale->endBorderDist();
+		const QString shown = QVEXChartWidget::elidedTitle(title, QFontMetricsF(text.usedFont(scale->font()), chart), length);
+		if (text.text() != shown) {
+			text.setText(shown);
+			chart->setAxisTitle(a.qwtAxis, text);
+		}
+	}
 }
 
 

@@ -58,7 +58,10 @@ void WrappedMessageView::resizeEvent(QResizeEvent * event) {
 
 
 void WrappedMessageView::fitHeight() {
-	// the document is laid out for the viewport's width (a scroll bar shown takes from it)
+	// the document is laid out for the viewport's width: a scroll bar shown takes from it, also where
+	// it came with a resize the text edit took for one of the same width (its lines would run under it)
+	if (document()->pageSize().width() != viewport()->width())
+		document()->setPageSize(QSizeF(viewport()->width(), -1));
 	const int lineHeight = fontMetrics().lineSpacing();
 	const int textHeight = std::max(lineHeight, static_cast<int>(std::ceil(document()->size().height())));
 	// (the frame, and the margins a style sheet gives the viewport)

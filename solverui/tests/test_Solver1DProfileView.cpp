@@ -1,8 +1,11 @@
 // The profile tab: data sets, pens, axis titles, hidden charts and progress.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPen>
 #include <QProgressBar>
 
@@ -17,6 +20,9 @@
 
 #include "SolverUI/MonitoringSolverFramework.h"
 #include "SolverUI/Solver1DProfileView.h"
+
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
 
 namespace {
 
@@ -228,5 +234,60 @@ TEST_F(ProfileViewFixture, ProgressBar) {
 		m_view.updateProfiles(c.t);
 		EXPECT_EQ(m_view.progressBar->value(), c.expected) << c.t << " " << c.end;
 		EXPECT_EQ(m_view.m_profileModel->seriesCount(), 0) << "nothing cached, nothing drawn";
+	}
+}
+
+
+TEST_F(ProfileViewFixture, VerticalTitlesKeepTheirUnitOnShortCharts) {
+	// heat and moisture: three charts, the first with a second axis
+	refresh(1);
+	refresh(2);
+	std::filesystem::create_directories(KORVINA_SCREENSHOT_DIR);
+	// (the charts at their smallest, as on a small screen, in a larger font, and back)
+	const struct { int width; int height; int heightGivenUp; int points; bool elided; } sizes[] = {
+		{ 1200, 700, 0, 8, false }, { 620, 200, 1000, 11, true }, { 1200, 700, 0, 8, false } };
+	m_view.show();
+	for (const auto & size : sizes) {
+		SCOPED_TRACE(size.height);
+		SCOPED_TRACE(size.points);
+		for (GRAFO::LineSeriesContentModel * model : { m_view.m_profileModel, m_view.m_moistureModel, m_view.m_integralModel })
+			for (int axis : { CartesianModel::YAxis, CartesianModel::Y2Axis }) {
+				QFont font;
+				font.fromString(model->axisData(axis, CartesianModel::AxisTitleFont).toString());
+				font.setPointSize(size.points);
+				model->setAxisData(font.toString(), axis, CartesianModel::AxisTitleFont);
+			}
+		m_view.reduceChartSize(0, size.heightGivenUp);
+		m_view.resize(size.width, size.height);
+		for (int i = 0; i < 10; ++i)
+			QCoreApplication::processEvents();
+		int elided = 0;
+		for (GRAFO::Chart * chart : { m_view.widgetProfile1, m_view.widgetProfile2, m_view.widgetIntegralMoisture }) {
+			const auto * model = qobject_cast<const GRAFO::LineSeriesContentModel *>(chart->model());
+			for (const auto & axis : { std::make_pair(int(QwtPlot::yLeft), int(CartesianModel::YAxis)),
+									   std::make_pair(int(QwtPlot::yRight), int(CartesianModel::Y2Axis)) }) {
+				if (!chart->axisEnabled(axis.first))
+					continue;
+				const QString full = axisTitle(model, axis.second);
+				const QString unit = full.mid(full.lastIndexOf(" ["));
+				const QwtScaleWidget * scale = chart->axisWidget(axis.first);
+				const QString shown = chart->axisTitle(axis.first).text();
+				SCOPED_TRACE(full.toStdString());
+				const QFontMetricsF metrics(chart->axisTitle(axis.first).usedFont(scale->font()), chart);
+				const int length = scale->height() - scale->startBorderDist() - scale->endBorderDist();
+				EXPECT_LE(metrics.horizontalAdvance(shown), length) << shown.toStdString() << ": longer than its axis";
+				// (the unit whole where the axis has room for it beside a letter of the name)
+				if (metrics.horizontalAdvance(full.left(1) + QChar(0x2026) + unit) <= length) {
+					EXPECT_TRUE(shown.endsWith(unit)) << shown.toStdString() << ": the unit is cut";
+				}
+				if (shown != full) {
+					++elided;
+					EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+				}
+			}
+		}
+		EXPECT_EQ(elided > 0, size.elided) << "a short chart gives up names' ends, a tall one shows them whole";
+		m_view.grab().save(QString(KORVINA_SCREENSHOT_DIR)
+			+ QString("/profile_titles_%1x%2_%3pt.png").arg(size.width).arg(size.height).arg(size.points), "PNG");
 	}
 }

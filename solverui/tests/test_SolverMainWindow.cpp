@@ -238,6 +238,10 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	const QString reason = "The output folder 'Wall1D' was renamed or removed while this run held it "
 		"(or its lock file 'solver.lock' was removed or replaced): nothing more was written at that name. "
 		"What the run wrote before is in the folder '" + longPath + "' it was renamed to.";
+	QString deepPath = "/tmp/work";
+	for (int i = 0; i < 16; ++i)
+		deepPath += QString("/d%1_").arg(i, 2, 10, QChar('0')) + QString(196, 'x');
+	const QString deepReason = "The run's work folder '" + deepPath + "' is kept.";
 	KorvinaTest::ScratchDir dir;
 	const std::string project = SolverRun::copyWallExample(dir, "w", "3");
 	fs::create_directories(KORVINA_SCREENSHOT_DIR);
@@ -281,10 +285,27 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		inScreen("a long status line");
 		EXPECT_EQ(window.size(), placed);
 
+		// a text longer than the lines shown scrolls: its lines wrap for the width the scroll bar leaves
+		const WrappedMessageView * text = view->labelFailure;
+		window.showRunFailure(reason + " " + deepReason);
+		inScreen("a failure that scrolls");
+		EXPECT_EQ(window.size(), placed);
+		const QScrollBar * bar = text->verticalScrollBar();
+		ASSERT_TRUE(bar->isVisible()) << "the text is longer than the lines shown";
+		const int textRight = text->viewport()->mapTo(&window, QPoint(text->viewport()->width(), 0)).x();
+		EXPECT_LE(textRight, bar->mapTo(&window, QPoint(0, 0)).x()) << "the scroll bar lies over the text";
+		EXPECT_NE(text->toPlainText().indexOf(deepReason), -1);
+		int widest = 0;
+		for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+			for (int i = 0; i < block.layout()->lineCount(); ++i)
+				widest = std::max(widest, static_cast<int>(std::ceil(block.layout()->lineAt(i).naturalTextWidth())));
+		EXPECT_LE(widest, text->viewport()->width()) << "a line's end is hidden";
+		window.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_texts_" + row.name + "_scrolling.png", "PNG");
+
+		// a shorter one after it, wrapped anew for the width it has
 		window.showRunFailure(reason);
 		inScreen("a long failure");
 		EXPECT_EQ(window.size(), placed);
-		const WrappedMessageView * text = view->labelFailure;
 		EXPECT_TRUE(text->isVisible());
 		EXPECT_NE(text->toPlainText().indexOf(reason), -1) << "the failure is told whole";
 		EXPECT_LE(QRect(text->mapTo(&window, QPoint(0, 0)), text->size()).right(), window.rect().right());
@@ -293,6 +314,40 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		EXPECT_LE(text->document()->size().width(), text->viewport()->width() + 1);
 		EXPECT_GE(text->height(), 2 * text->fontMetrics().lineSpacing()) << "the failure shows more than a line";
 		window.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_texts_" + row.name + "_failure.png", "PNG");
+	}
+}
+
+
+TEST(SolverMainWindow, AFailureThatScrollsWrapsBesideItsScrollBar) {
+	// the failure is the first text the view shows (a run that fails before its first profiles)
+	QString deepPath = "/tmp/work";
+	for (int i = 0; i < 16; ++i)
+		deepPath += QString("/d%1_").arg(i, 2, 10, QChar('0')) + QString(196, 'x');
+	const QString reason = "The output folder 'Wall1D' was renamed or removed while this run held it: "
+		"what the run wrote before is in the folder '" + deepPath + "' it was renamed to.";
+	std::filesystem::create_directories(KORVINA_SCREENSHOT_DIR);
+	for (const QRect available : { QRect(0, 0, 640, 480), QRect(0, 0, 800, 600), QRect(0, 0, 1366, 768) }) {
+		SCOPED_TRACE(available.width());
+		SolverMainWindow window;
+		window.placeIn(available);
+		window.show();
+		window.tabWidget->setCurrentWidget(window.tab1DProfiles);
+		window.showRunFailure(reason);
+		for (int i = 0; i < 20; ++i) {
+			QCoreApplication::processEvents();
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		const WrappedMessageView * text = window.widget1DProfiles->labelFailure;
+		ASSERT_TRUE(text->isVisible());
+		ASSERT_TRUE(text->verticalScrollBar()->isVisible()) << "the text is longer than the lines shown";
+		EXPECT_EQ(text->document()->pageSize().width(), text->viewport()->width())
+			<< "the lines are wrapped for another width than the one beside the scroll bar";
+		int widest = 0;
+		for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+			for (int i = 0; i < block.layout()->lineCount(); ++i)
+				widest = std::max(widest, static_cast<int>(std::ceil(block.layout()->lineAt(i).naturalTextWidth())));
+		EXPECT_LE(widest, text->viewport()->width()) << "a line's end is under the scroll bar";
+		window.grab().save(QString(KORVINA_SCREENSHOT_DIR) + QString("/solver_window_first_failure_%1.png").arg(available.width()), "PNG");
 	}
 }
 

@@ -74,11 +74,16 @@ public:
 
 protected:
 	void resizeEvent(QResizeEvent * event) override;
+	/*! Holds the charts' vertical titles to their axes' length as these change. */
+	bool eventFilter(QObject * watched, QEvent * event) override;
 
 private:
 	/*! The progress lines in the largest font (up to their own) at which their columns fit the
 		view's width; a line longer than the view is cut at its right, and never widens the window. */
 	void fitProgressFont();
+	/*! The chart's vertical axis titles (the model's) held to their axes' length: a title too long
+		keeps its unit whole and gives up its name's end, as the statistics charts' do. */
+	void fitVerticalTitles(GRAFO::Chart * chart);
 
 	/*! Adds the data sets of every segment (first call). */
 	void buildDataSets();
