@@ -61,6 +61,25 @@ struct ProcessResult {
 };
 
 /*! The environment of a program started by the tests. */
+/*! What a started program wrote until it ended, and whether it ended by itself within the time
+	given (else it is killed). */
+struct EndedProcess {
+	bool		m_finished = false;
+	std::string	m_output;
+};
+
+EndedProcess waitForTheEnd(QProcess & process, int ms) {
+	EndedProcess ended;
+	ended.m_finished = process.waitForFinished(ms);
+	if (!ended.m_finished) {
+		process.kill();
+		process.waitForFinished();
+	}
+	ended.m_output = QString::fromUtf8(process.readAll()).toStdString();
+	return ended;
+}
+
+
 QProcessEnvironment programEnvironment(const KorvinaTest::ScratchDir & dir) {
 	QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 	env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -77,13 +96,10 @@ ProcessResult runProgram(const KorvinaTest::ScratchDir & dir, const char * exe, 
 	process.setProcessChannelMode(QProcess::MergedChannels);
 	process.start(exe, arguments);
 	ProcessResult res;
-	res.finished = process.waitForFinished(120000);
-	if (!res.finished) {
-		process.kill();
-		process.waitForFinished();
-	}
+	const EndedProcess ended = waitForTheEnd(process, 120000);
+	res.finished = ended.m_finished;
 	res.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-	res.output = QString::fromUtf8(process.readAll());
+	res.output = QString::fromStdString(ended.m_output);
 	return res;
 }
 
@@ -459,13 +475,10 @@ ProcessResult signalledRun(const KorvinaTest::ScratchDir & dir, const char * exe
 		std::this_thread::sleep_for(std::chrono::milliseconds(2));
 	EXPECT_EQ(process.state(), QProcess::Running) << "the run ended before the signal";
 	::kill(static_cast<pid_t>(process.processId()), signalNumber);
-	res.finished = process.waitForFinished(120000);
-	if (!res.finished) {
-		process.kill();
-		process.waitForFinished();
-	}
+	const EndedProcess ended = waitForTheEnd(process, 120000);
+	res.finished = ended.m_finished;
 	res.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-	res.output = QString::fromUtf8(process.readAll());
+	res.output = QString::fromStdString(ended.m_output);
 	return res;
 }
 
@@ -1096,12 +1109,9 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		}
 		else
 			process.start(KORVINA_SOLVERUI_EXE, arguments);
-		const bool finished = process.waitForFinished(40000);
-		if (!finished) {
-			process.kill();
-			process.waitForFinished();
-		}
-		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+		const EndedProcess ended = waitForTheEnd(process, 40000);
+		const bool finished = ended.m_finished;
+		const std::string & output = ended.m_output;
 		EXPECT_TRUE(finished) << "the program waits: " << output;
 		if (!finished)
 			continue;
@@ -1175,12 +1185,9 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
 		process.start(KORVINA_SOLVERUI_EXE, arguments);
-		const bool finished = process.waitForFinished(40000);
-		if (!finished) {
-			process.kill();
-			process.waitForFinished();
-		}
-		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+		const EndedProcess ended = waitForTheEnd(process, 40000);
+		const bool finished = ended.m_finished;
+		const std::string & output = ended.m_output;
 		EXPECT_TRUE(finished) << "the program waits: " << output;
 		if (!finished)
 			continue;
@@ -1397,12 +1404,9 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
 		process.start(KORVINA_SOLVERUI_EXE, arguments);
-		const bool finished = process.waitForFinished(60000);
-		if (!finished) {
-			process.kill();
-			process.waitForFinished();
-		}
-		const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+		const EndedProcess ended = waitForTheEnd(process, 60000);
+		const bool finished = ended.m_finished;
+		const std::string & output = ended.m_output;
 		EXPECT_TRUE(finished) << "the program waits: " << output;
 		if (!finished)
 			continue;
@@ -1452,12 +1456,9 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 			process.setProcessEnvironment(env);
 			process.setProcessChannelMode(QProcess::MergedChannels);
 			process.start("/usr/bin/setpriv", { "--reuid=65534", "--regid=65534", "--clear-groups", KORVINA_SOLVERUI_EXE, "--help" });
-			const bool finished = process.waitForFinished(30000);
-			if (!finished) {
-				process.kill();
-				process.waitForFinished();
-			}
-			const std::string output = QString::fromUtf8(process.readAll()).toStdString();
+			const EndedProcess ended = waitForTheEnd(process, 30000);
+			const bool finished = ended.m_finished;
+			const std::string & output = ended.m_output;
 			EXPECT_TRUE(finished) << "the program waits: " << output;
 			EXPECT_EQ(process.exitCode(), 1) << output;
 			EXPECT_NE(output.find("KorvinaSolverUI cannot be started: the platform 'vnc' cannot be started (its port 905 cannot be "
