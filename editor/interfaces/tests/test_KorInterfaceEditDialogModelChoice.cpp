@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/InterfaceDataBase.h>
@@ -661,6 +662,66 @@ TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficients) {
 			if (c.roundTrip) {
 				EXPECT_EQ(xmlOf(on), xmlOf(stored));
 			}
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, RecordWithoutSurfaceCoefficientsShowsWhatTheConversionTakes) {
+	// a record stored before without its surface coefficients: plain OK keeps it as it is, and the
+	// conversion (as a run) takes the numbers the page shows, the solver's own defaults
+	using KORVINA::BoundaryCond;
+	const Interface::para_t surface[] = { Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue,
+		Interface::IP_OutdoorAdsorptionCoefficient, Interface::IP_OutdoorEmissionCoefficient,
+		Interface::IP_OutdoorRainShelteringCoefficient, Interface::IP_ASHRAE160RainExposureFactor,
+		Interface::IP_ASHRAE160RainDepositionFactor };
+	const struct Field { int bcType; BoundaryCond::para_t para; const char * unit; const char * box; } userFields[] = {
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BP_ExchangeCoefficient, "s/m", "comboBoxOutdoorVaporDiffusionExchangeCoefficient" },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BP_SDValue, "m", "comboBoxOutdoorSdValue" },
+		{ BoundaryCond::BT_ShortWaveRadiation, BoundaryCond::BP_SurfaceAbsorptionCoefficient, "-", "comboBoxOutdoorSolarAbsorptionCoefficient" },
+		{ BoundaryCond::BT_LongWaveRadiation, BoundaryCond::BP_SurfaceEmissionCoefficient, "-", "comboBoxOutdoorLongWaveEmissivity" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BP_ExposureCoefficient, "-", "comboBoxOutdoorShelteringCoefficient" },
+	}, ashraeFields[] = {
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BP_ExchangeCoefficient, "s/m", "comboBoxOutdoorVaporDiffusionExchangeCoefficient" },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BP_SDValue, "m", "comboBoxOutdoorSdValue" },
+		{ BoundaryCond::BT_ShortWaveRadiation, BoundaryCond::BP_SurfaceAbsorptionCoefficient, "-", "comboBoxOutdoorSolarAbsorptionCoefficient" },
+		{ BoundaryCond::BT_LongWaveRadiation, BoundaryCond::BP_SurfaceEmissionCoefficient, "-", "comboBoxOutdoorLongWaveEmissivity" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BP_RainExposureFactor, "-", "comboBoxOutdoorRainExposureFactor" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BP_RainDepositionFactor, "-", "comboBoxOutdoorRainDepositionFactor" },
+	};
+	const struct { const char * page; int model; const Field * begin; const Field * end; } pages[] = {
+		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData, std::begin(userFields), std::end(userFields) },
+		{ "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160, std::begin(ashraeFields), std::end(ashraeFields) } };
+	for (const auto & p : pages) {
+		SCOPED_TRACE(p.page);
+		Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
+		for (Interface::para_t para : surface)
+			stored.m_para[para].clear();
+		project().m_conditions.m_interfaces = { stored };
+		project().m_conditions.m_boundaryConditions.clear();
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		const QWidget * page = child<QWidget>(d, p.page);
+		std::vector<double> shown;
+		Interface plain = stored;
+		EXPECT_TRUE(run(d, plain, 0, [&] {
+			for (const Field * f = p.begin; f != p.end; ++f)
+				shown.push_back(child<Panelo::ValueInputComboBox>(*page, f->box)->value());
+		}));
+		ASSERT_EQ(shown.size(), static_cast<std::size_t>(p.end - p.begin));
+		EXPECT_EQ(xmlOf(plain), xmlOf(stored));
+
+		Panelo::Dialogs::hooks().information = [](QWidget *, const QString &, const QString &) {};
+		Interface converted = stored;
+		EXPECT_TRUE(run(d, converted, 0, [&] { child<QPushButton>(d, "pushButtonConvertToDetailed")->click(); }));
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		ASSERT_EQ(converted.m_type, Interface::IT_Detailed);
+		for (const Field * f = p.begin; f != p.end; ++f) {
+			SCOPED_TRACE(f->box);
+			const std::vector<BoundaryCond> & bcs = project().m_conditions.m_boundaryConditions;
+			const auto bc = std::find_if(bcs.begin(), bcs.end(), [&](const BoundaryCond & b) { return b.m_type == f->bcType; });
+			ASSERT_NE(bc, bcs.end());
+			EXPECT_EQ(bc->m_para[f->para].get_value(ZEK::Unit(f->unit)), shown[static_cast<std::size_t>(f - p.begin)]);
 		}
 	}
 }
