@@ -146,7 +146,7 @@ KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 	if (xmlText(edited) == m_shownText)
 		return *m_interface;
 	if (sameModel(edited, *m_shown))
-		return keepingUntouched(*m_interface, *m_shown, edited);
+		return keepingUntouched(*m_interface, *m_shown, edited, shownNumbers());
 	// another type or model: the form's record (the set-up generates what the model needs), with
 	// the stored value of every parameter the form holds as its fields show the stored one
 	KORVINA::Interface result = edited;
@@ -279,7 +279,7 @@ std::string KorInterfaceEditDialog::xmlText(const KORVINA::Interface & i) {
 
 
 KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Interface & stored,
-	const KORVINA::Interface & shown, const KORVINA::Interface & edited)
+	const KORVINA::Interface & shown, const KORVINA::Interface & edited, const std::vector<ShownNumber> & numbers)
 {
 	// the stored record with what the user changed: a parameter or flag that the form holds as it
 	// showed it stays as stored (also when the form does not show it at all)
@@ -289,8 +289,16 @@ KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Inter
 		const ZEK::Parameter & a = shown.m_para[i];
 		const ZEK::Parameter & b = edited.m_para[i];
 		const bool same = a.name == b.name && a.IO_unit.id() == b.IO_unit.id() && a.value == b.value;
-		if (!same)
-			result.m_para[i] = b;
+		// a coefficient the form no longer writes belongs to a process switched off: only its flag
+		// changes (a run and the conversion leave the coefficient out with the process), so that
+		// the process switched on again shows and takes the stored one
+		if (same || b.name.empty())
+			continue;
+		// a process switched on again shows its stored coefficient: left as shown it stays as stored
+		const ZEK::Parameter & kept = stored.m_para[i];
+		if (a.name.empty() && !kept.name.empty() && leftAsShown(kept, b, numbers))
+			continue;
+		result.m_para[i] = b;
 	}
 	// the outdoor heat exchange coefficients belong together: once one of them or the long-wave
 	// state (which decides whether h_r counts) changed, the record holds all three as the form

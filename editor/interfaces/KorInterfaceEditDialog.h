@@ -63,10 +63,6 @@ private:
 	static KORVINA::Interface judged(const KORVINA::Interface & record);
 	/*! The interface as the project file writes it. */
 	static std::string xmlText(const KORVINA::Interface & i);
-	/*! The stored interface with what the user changed (edited against shown, both stored from the
-		form, of one type and model). */
-	static KORVINA::Interface keepingUntouched(const KORVINA::Interface & stored, const KORVINA::Interface & shown,
-		const KORVINA::Interface & edited);
 	/*! The interface as OK stores it: a new one as the form holds it; a stored one as it was read
 		when the form holds it as shown, else with what the user changed (also in another type or
 		model: a field left as it shows the stored value keeps that value). */
@@ -85,6 +81,11 @@ private:
 		it holds its own text of the stored value). */
 	static bool leftAsShown(const ZEK::Parameter & stored, const ZEK::Parameter & edited,
 		const std::vector<ShownNumber> & shown);
+	/*! The stored interface with what the user changed (edited against shown, both stored from the
+		form, of one type and model; numbers are the form's number inputs). A parameter the form no
+		longer writes (its process switched off) stays as stored. */
+	static KORVINA::Interface keepingUntouched(const KORVINA::Interface & stored, const KORVINA::Interface & shown,
+		const KORVINA::Interface & edited, const std::vector<ShownNumber> & numbers);
 	/*! Marks the number inputs as showing a stored record's values (stored true) or a new one's,
 		and lets them hold the values their texts show. */
 	void holdShownValues(bool stored);

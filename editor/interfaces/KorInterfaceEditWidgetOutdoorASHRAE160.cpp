@@ -101,7 +101,8 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::populateUi(const KORVINA::Interface
 			KorOutdoorHeatTransfer::DefaultTotal::SplitToo);
 		forgetNumber(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient);
 		m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setFromParameter(
-			iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient], "s/m", 7.5e-8);
+			iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient], "s/m",
+			KorInterfaceEditWidgetOutdoorUserData::defaultVaporTransferCoefficient(storedBefore));
 		m_ui->comboBoxOutdoorSdValue->setFromParameter(iface.m_para[Interface::IP_OutdoorSdValue], "m", 0);
 		m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->setFromParameter(
 			iface.m_para[Interface::IP_OutdoorAdsorptionCoefficient], "-", 0.7);

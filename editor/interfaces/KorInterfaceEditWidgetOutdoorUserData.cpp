@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <KORVINA/KeywordList.h>
 #include <Panelo/Dialogs.h>
 #include <ZEK/Exception.h>
@@ -22,6 +23,8 @@ namespace {
 
 /*! Lewis relation: vapour transfer coefficient per convective heat transfer coefficient, in s/m per W/m2K. */
 const double LEWIS_FACTOR = 6.1e-9;
+/*! The typical vapour transfer coefficient of the presets, in s/m. */
+const double TYPICAL_VAPOR_TRANSFER_COEFFICIENT = 7.5e-8;
 
 std::string paraName(Interface::para_t p) {
 	return KORVINA::KeywordList::Keyword("Interface::para_t", p);
@@ -62,7 +65,8 @@ void KorInterfaceEditWidgetOutdoorUserData::addSurfacePresets(QComboBox * hc, QC
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "20 - high exposure/wind situation (EN ISO 6946)"), 20 }
 	};
 	static const KorPresetList::Preset vaporPresets[] = {
-		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "7.5e-8 - typical value according to EN ISO 15026/WTA 6.2/DIN 4108-3"), 7.5e-8 }
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "7.5e-8 - typical value according to EN ISO 15026/WTA 6.2/DIN 4108-3"),
+			TYPICAL_VAPOR_TRANSFER_COEFFICIENT }
 	};
 	static const KorPresetList::Preset sdPresets[] = {
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "0 - no additional resistance"), 0 },
@@ -74,6 +78,11 @@ void KorInterfaceEditWidgetOutdoorUserData::addSurfacePresets(QComboBox * hc, QC
 	KorPresetList::append(sd, context, sdPresets);
 	KorBoundaryConditionWidgetShortWaveRadiation::addAbsorptionPresets(absorption);
 	KorBoundaryConditionWidgetLongWaveRadiation::addEmissivityPresets(emissivity);
+}
+
+
+double KorInterfaceEditWidgetOutdoorUserData::defaultVaporTransferCoefficient(bool storedBefore) {
+	return storedBefore ? KORVINA::InterfaceDataOutdoorUser().m_vaporTransferCoefficient : TYPICAL_VAPOR_TRANSFER_COEFFICIENT;
 }
 
 
@@ -105,7 +114,7 @@ void KorInterfaceEditWidgetOutdoorUserData::populateUi(const KORVINA::Interface 
 			KorOutdoorHeatTransfer::DefaultTotal::AsConvective);
 		forgetNumber(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient);
 		m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setFromParameter(
-			iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient], "s/m", 7.5e-8);
+			iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient], "s/m", defaultVaporTransferCoefficient(storedBefore));
 		m_ui->comboBoxOutdoorSdValue->setFromParameter(iface.m_para[Interface::IP_OutdoorSdValue], "m", 0);
 		m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->setFromParameter(
 			iface.m_para[Interface::IP_OutdoorAdsorptionCoefficient], "-", 0.7);

@@ -26,6 +26,11 @@ public:
 	static void addSurfacePresets(QComboBox * hc, QComboBox * vapor, QComboBox * sd, QComboBox * absorption,
 		QComboBox * emissivity);
 
+	/*! The vapour transfer coefficient in s/m that a page shows for an interface without one: for
+		one stored before the coefficient a run takes then (the solver's own), for a new one the
+		typical value of the presets. */
+	static double defaultVaporTransferCoefficient(bool storedBefore);
+
 	void populateUi(const KORVINA::Interface & iface) override;
 	void storeInterface(KORVINA::Interface & iface) override;
 	bool checkInput() override;

@@ -3,7 +3,9 @@
 // a typed one, and the angle boxes' lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/InterfaceDataBase.h>
@@ -558,8 +561,9 @@ TEST_F(InterfaceModelChoiceTest, StoredNegativeCoefficientIsRefusedOnceTheTotalI
 			if (c.box == nullptr) {
 				EXPECT_TRUE(accepted);
 				EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
-				if (c.typedField == nullptr)
+				if (c.typedField == nullptr) {
 					EXPECT_EQ(xmlOf(result), xmlOf(stored));
+				}
 				// whatever is stored, no total is made of a negative coefficient
 				const ZEK::Parameter & total = result.m_para[Interface::IP_OutdoorHeatTransferCoefficient];
 				EXPECT_GE(total.get_value(ZEK::Unit("W/m2K")), 0);
@@ -573,6 +577,151 @@ TEST_F(InterfaceModelChoiceTest, StoredNegativeCoefficientIsRefusedOnceTheTotalI
 					EXPECT_EQ(m_criticals.front().second.toStdString(), "A numeric value of 0 or more is required.");
 				}
 			}
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficients) {
+	// switching an exchange process off changes its flag only: its coefficients stay as stored (a
+	// run and the conversion leave them out with the process), and switched on again the page
+	// shows them and OK keeps them exactly, not the defaults
+	const struct Case {
+		const char *					box;
+		Interface::flag_t				flag;
+		std::vector<Interface::para_t>	paras;		// on the user-data page
+		std::vector<Interface::para_t>	ashrae;		// on the ASHRAE 160 page, where it differs
+		bool							roundTrip;	// off, OK, on, OK gives the stored record again
+	} cases[] = {
+		{ "checkBoxOutdoorHeatConduction", Interface::IF_UseHeatCond, { Interface::IP_OutdoorHeatTransferCoefficient,
+			Interface::IP_OutdoorConvectiveHeatTransferCoefficient, Interface::IP_OutdoorRadiantHeatTransferCoefficient }, {}, true },
+		{ "checkBoxOutdoorVaporDiffusion", Interface::IF_UseVapDiff,
+			{ Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue }, {}, true },
+		{ "checkBoxOutdoorShortWaveRadiation", Interface::IF_UseShortWaveRadiation,
+			{ Interface::IP_OutdoorAdsorptionCoefficient }, {}, true },
+		// long-wave off makes h_r count: the total changes with it, the emissivity stays
+		{ "checkBoxOutdoorLongWaveRadiation", Interface::IF_UseLongWaveRadiation,
+			{ Interface::IP_OutdoorEmissionCoefficient }, {}, false },
+		{ "checkBoxOutdoorWindDrivenRain", Interface::IF_UseStandardRain, { Interface::IP_OutdoorRainShelteringCoefficient },
+			{ Interface::IP_ASHRAE160RainExposureFactor, Interface::IP_ASHRAE160RainDepositionFactor }, true },
+	};
+	const struct { const char * page; int model; } pages[] = {
+		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
+	const auto sameParameter = [](const ZEK::Parameter & a, const ZEK::Parameter & b) {
+		return a.name == b.name && a.IO_unit.name() == b.IO_unit.name() && a.value == b.value;
+	};
+	for (const auto & p : pages) {
+		// numbers in more digits than the fields show, long-wave exchange on
+		Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
+		setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, 10.123456789, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, 3.5, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, 10.123456789, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorVaporTransferCoefficient, 9.87654321e-8, "s/m");
+		setPara(stored, Interface::IP_OutdoorSdValue, 0.123456789, "m");
+		setPara(stored, Interface::IP_OutdoorAdsorptionCoefficient, 0.654321987, "-");
+		setPara(stored, Interface::IP_OutdoorEmissionCoefficient, 0.87654321, "-");
+		if (p.model == Interface::CTO_OutdoorUserData)
+			setPara(stored, Interface::IP_OutdoorRainShelteringCoefficient, 0.61234567, "-");
+		else {
+			setPara(stored, Interface::IP_ASHRAE160RainExposureFactor, 1.23456789, "-");
+			setPara(stored, Interface::IP_ASHRAE160RainDepositionFactor, 0.3456789, "-");
+		}
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(p.page) + ": " + c.box);
+			const std::vector<Interface::para_t> & paras =
+				p.model == Interface::CTO_OutdoorASHRAE160 && !c.ashrae.empty() ? c.ashrae : c.paras;
+			ASSERT_TRUE(stored.flagOn(c.flag));
+			project().m_conditions.m_interfaces = { stored };
+			m_criticals.clear();
+			Interface off = stored;
+			{
+				KorInterfaceEditDialog d;
+				const QWidget * page = child<QWidget>(d, p.page);
+				EXPECT_TRUE(run(d, off, 0, [&] { child<QAbstractButton>(*page, c.box)->click(); }));
+			}
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_FALSE(off.flagOn(c.flag));
+			for (Interface::para_t para : paras)
+				EXPECT_TRUE(sameParameter(off.m_para[para], stored.m_para[para])) << off.m_para[para].name;
+			// switched on again: shown and stored as they were
+			project().m_conditions.m_interfaces = { off };
+			Interface on = off;
+			{
+				KorInterfaceEditDialog d;
+				const QWidget * page = child<QWidget>(d, p.page);
+				EXPECT_TRUE(run(d, on, 0, [&] {
+					QAbstractButton * box = child<QAbstractButton>(*page, c.box);
+					EXPECT_FALSE(box->isChecked());
+					box->click();
+				}));
+			}
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_TRUE(on.flagOn(c.flag));
+			for (Interface::para_t para : paras)
+				EXPECT_TRUE(sameParameter(on.m_para[para], stored.m_para[para])) << on.m_para[para].name;
+			if (c.roundTrip) {
+				EXPECT_EQ(xmlOf(on), xmlOf(stored));
+			}
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, RecordWithoutSurfaceCoefficientsShowsWhatTheConversionTakes) {
+	// a record stored before without its surface coefficients: plain OK keeps it as it is, and the
+	// conversion (as a run) takes the numbers the page shows, the solver's own defaults
+	using KORVINA::BoundaryCond;
+	const Interface::para_t surface[] = { Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue,
+		Interface::IP_OutdoorAdsorptionCoefficient, Interface::IP_OutdoorEmissionCoefficient,
+		Interface::IP_OutdoorRainShelteringCoefficient, Interface::IP_ASHRAE160RainExposureFactor,
+		Interface::IP_ASHRAE160RainDepositionFactor };
+	const struct Field { int bcType; BoundaryCond::para_t para; const char * unit; const char * box; } userFields[] = {
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BP_ExchangeCoefficient, "s/m", "comboBoxOutdoorVaporDiffusionExchangeCoefficient" },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BP_SDValue, "m", "comboBoxOutdoorSdValue" },
+		{ BoundaryCond::BT_ShortWaveRadiation, BoundaryCond::BP_SurfaceAbsorptionCoefficient, "-", "comboBoxOutdoorSolarAbsorptionCoefficient" },
+		{ BoundaryCond::BT_LongWaveRadiation, BoundaryCond::BP_SurfaceEmissionCoefficient, "-", "comboBoxOutdoorLongWaveEmissivity" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BP_ExposureCoefficient, "-", "comboBoxOutdoorShelteringCoefficient" },
+	}, ashraeFields[] = {
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BP_ExchangeCoefficient, "s/m", "comboBoxOutdoorVaporDiffusionExchangeCoefficient" },
+		{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BP_SDValue, "m", "comboBoxOutdoorSdValue" },
+		{ BoundaryCond::BT_ShortWaveRadiation, BoundaryCond::BP_SurfaceAbsorptionCoefficient, "-", "comboBoxOutdoorSolarAbsorptionCoefficient" },
+		{ BoundaryCond::BT_LongWaveRadiation, BoundaryCond::BP_SurfaceEmissionCoefficient, "-", "comboBoxOutdoorLongWaveEmissivity" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BP_RainExposureFactor, "-", "comboBoxOutdoorRainExposureFactor" },
+		{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BP_RainDepositionFactor, "-", "comboBoxOutdoorRainDepositionFactor" },
+	};
+	const struct { const char * page; int model; const Field * begin; const Field * end; } pages[] = {
+		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData, std::begin(userFields), std::end(userFields) },
+		{ "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160, std::begin(ashraeFields), std::end(ashraeFields) } };
+	for (const auto & p : pages) {
+		SCOPED_TRACE(p.page);
+		Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
+		for (Interface::para_t para : surface)
+			stored.m_para[para].clear();
+		project().m_conditions.m_interfaces = { stored };
+		project().m_conditions.m_boundaryConditions.clear();
+		m_criticals.clear();
+		KorInterfaceEditDialog d;
+		const QWidget * page = child<QWidget>(d, p.page);
+		std::vector<double> shown;
+		Interface plain = stored;
+		EXPECT_TRUE(run(d, plain, 0, [&] {
+			for (const Field * f = p.begin; f != p.end; ++f)
+				shown.push_back(child<Panelo::ValueInputComboBox>(*page, f->box)->value());
+		}));
+		ASSERT_EQ(shown.size(), static_cast<std::size_t>(p.end - p.begin));
+		EXPECT_EQ(xmlOf(plain), xmlOf(stored));
+
+		Panelo::Dialogs::hooks().information = [](QWidget *, const QString &, const QString &) {};
+		Interface converted = stored;
+		EXPECT_TRUE(run(d, converted, 0, [&] { child<QPushButton>(d, "pushButtonConvertToDetailed")->click(); }));
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		ASSERT_EQ(converted.m_type, Interface::IT_Detailed);
+		for (const Field * f = p.begin; f != p.end; ++f) {
+			SCOPED_TRACE(f->box);
+			const std::vector<BoundaryCond> & bcs = project().m_conditions.m_boundaryConditions;
+			const auto bc = std::find_if(bcs.begin(), bcs.end(), [&](const BoundaryCond & b) { return b.m_type == f->bcType; });
+			ASSERT_NE(bc, bcs.end());
+			EXPECT_EQ(bc->m_para[f->para].get_value(ZEK::Unit(f->unit)), shown[static_cast<std::size_t>(f - p.begin)]);
 		}
 	}
 }

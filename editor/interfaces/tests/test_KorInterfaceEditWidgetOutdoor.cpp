@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/PhysicalRange.h>
 #include <Panelo/Dialogs.h>
@@ -212,6 +213,30 @@ TYPED_TEST(OutdoorWidgetTest, RecordWithoutCoefficientsShowsTheTotalARunTakes) {
 	this->combo("comboBoxOutdoorHc")->setEditText("10");
 	EXPECT_EQ(this->alpha(), "15");
 	EXPECT_DOUBLE_EQ(para(this->stored(), Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), 15);
+}
+
+TYPED_TEST(OutdoorWidgetTest, RecordWithoutSurfaceCoefficientsShowsWhatARunTakes) {
+	// a record stored before without a surface coefficient runs with the solver's own: the page
+	// shows and holds that one (a new interface shows the typical presets instead, see above)
+	const bool userData = std::is_same<TypeParam, KorInterfaceEditWidgetOutdoorUserData>::value;
+	this->m_iface = Interface();
+	for (Interface::flag_t f : OUTDOOR_FLAGS)
+		this->m_iface.m_flag[f].set(flagName(f), true);
+	this->m_widget.populateUi(this->m_iface);
+	const KORVINA::InterfaceDataOutdoorASHRAE160 run;
+	const struct { const char * object; double value; } fields[] = {
+		{ "comboBoxOutdoorVaporDiffusionExchangeCoefficient", run.m_vaporTransferCoefficient },
+		{ "comboBoxOutdoorSdValue", run.m_sdValue },
+		{ "comboBoxOutdoorSolarAbsorptionCoefficient", run.m_absorptionCoefficient },
+		{ "comboBoxOutdoorLongWaveEmissivity", run.m_emissionCoefficient },
+		{ userData ? "comboBoxOutdoorShelteringCoefficient" : "comboBoxOutdoorRainExposureFactor",
+			userData ? run.m_rainExposureCoefficient : run.m_rainExposureFactor },
+		{ userData ? "comboBoxOutdoorShelteringCoefficient" : "comboBoxOutdoorRainDepositionFactor",
+			userData ? run.m_rainExposureCoefficient : run.m_rainDepositionFactor },
+	};
+	for (const auto & f : fields)
+		EXPECT_EQ(this->combo(f.object)->value(), f.value) << f.object << " shows " << qPrintable(this->combo(f.object)->currentText());
+	EXPECT_EQ(para(this->stored(), Interface::IP_OutdoorVaporTransferCoefficient, "s/m"), run.m_vaporTransferCoefficient);
 }
 
 TYPED_TEST(OutdoorWidgetTest, LewisRelationSetsVaporCoefficientFromHc) {
