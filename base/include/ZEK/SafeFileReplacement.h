@@ -55,7 +55,9 @@ public:
 	/*! When open() was used: flushes and closes its stream and throws ZEK::Exception "Couldn't
 		write file '%1': <reason>." naming the target if any write failed (a full disk shows only
 		there). Then renames the temporary file over the target; throws the same with the given
-		location on failure. */
+		location on failure, and when (outside a held output root) the target's folder is no longer
+		the folder at its path that it was when this object was made (renamed away, another folder
+		put at its path). */
 	void commit(const char * funcId);
 
 	/*! Replaces the target by the given bytes through a temporary file, checking every write;
@@ -182,6 +184,7 @@ private:
 		made. */
 	bool createOwnTemporary();
 	void releaseTemporaryLock() noexcept;
+	static FileIdentity folderIdentityOf(const ZEK::Path & file);
 
 	ZEK::Path		m_target;
 	/*! The file that is replaced: the target, or the end of its symbolic links. */
@@ -200,6 +203,12 @@ private:
 	bool			m_separateHardLinks = false;
 	bool			m_opened = false;
 	bool			m_committed = false;
+	/*! The folder the target was in when this object was made (outside a held output root): the
+		commit renames only while the folder at that path is still the same. */
+	FileIdentity	m_folder;
+	/*! Set when open() made no temporary file (the names were taken, or the file system refused
+		it): the file at the temporary's name is not this object's, and nothing is removed. */
+	bool			m_nothingMade = false;
 	/*! The temporary file made by open(), locked while this object holds it (-1 when none). */
 	int				m_temporaryLock = -1;
 };
