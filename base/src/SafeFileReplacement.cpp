@@ -484,8 +484,11 @@ bool SafeFileReplacement::createOwnTemporary() {
 		const ZEK::Path candidate = n == 0 ? m_temporary : temporaryPathFor(named, mark + "-" + std::to_string(n));
 		const int fd = ::open(candidate.str().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
 		if (fd < 0) {
-			if (errno != EEXIST)
+			if (errno != EEXIST) {
+				// (the name that could not be made is the one told, not a file taken at an earlier one)
+				m_temporary = candidate;
 				return false;
+			}
 			// a file there (another write's, or one of the user's) stays: the next name is taken; a
 			// folder, a link, a FIFO or a device in the way of the first name is refused, never
 			// opened (a link would be written through, a FIFO would block the write for good)

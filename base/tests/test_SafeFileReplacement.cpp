@@ -1162,7 +1162,14 @@ TEST(SafeFileReplacement, AWriteThatMadeNoTemporaryRemovesNothing) {
 					std::ofstream(taken + "-" + std::to_string(n), std::ios::binary) << n;
 			fs::create_directories(dir.path("unused"));
 			KorvinaTest::ReadOnlyFolder readOnly(everyNameTaken ? dir.path("unused") : dir.path("out"));
-			EXPECT_THROW(replacement.open("[test]"), ZEK::Exception);
+			try {
+				replacement.open("[test]");
+				ADD_FAILURE() << "no exception";
+			}
+			catch (ZEK::Exception & ex) {
+				// (the user's file is not named as the temporary that failed)
+				EXPECT_EQ(everyNameTaken, std::string(ex.what()).find("'" + taken + "'") != std::string::npos) << ex.what();
+			}
 		}
 		EXPECT_EQ("old", contents(target));
 		EXPECT_EQ("the user's notes", contents(taken));
