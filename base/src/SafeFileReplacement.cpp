@@ -19,6 +19,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/OutputRootLock.h>
+#include <ZEK/SafeFileFolderScope.h>
 
 namespace ZEK {
 
@@ -270,6 +271,55 @@ std::string SafeFileReplacement::withReason(const std::string & text, int error)
 }
 
 
+/*! The identity of the folder at the path of the file's folder (unknown when there is none). */
+SafeFileReplacement::FileIdentity SafeFileReplacement::folderIdentityOf(const ZEK::Path & file) {
+	const std::filesystem::path parent = std::filesystem::u8path(file.str()).parent_path();
+	FileIdentity identity;
+	struct stat st;
+	if (::stat(parent.empty() ? "." : parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+		identity.m_device = static_cast<unsigned long long>(st.st_dev);
+		identity.m_inode = static_cast<unsigned long long>(st.st_ino);
+		identity.m_known = true;
+	}
+	return identity;
+}
+
+
+namespace {
+
+/*! The innermost folder scope of this thread. */
+thread_local const SafeFileFolderScope * innermostFolderScope = nullptr;
+
+} // namespace
+
+
+SafeFileFolderScope::SafeFileFolderScope(const std::string & folder) :
+	m_folder(folder),
+	m_outer(innermostFolderScope)
+{
+	struct stat st;
+	if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+		m_held.m_device = static_cast<unsigned long long>(st.st_dev);
+		m_held.m_inode = static_cast<unsigned long long>(st.st_ino);
+		m_held.m_known = true;
+	}
+	innermostFolderScope = this;
+}
+
+
+SafeFileFolderScope::~SafeFileFolderScope() {
+	innermostFolderScope = m_outer;
+}
+
+
+const SafeFileFolderScope::Held * SafeFileFolderScope::heldFor(const std::string & fileFolder) {
+	for (const SafeFileFolderScope * scope = innermostFolderScope; scope != nullptr; scope = scope->m_outer)
+		if (!scope->m_folder.empty() && scope->m_folder == fileFolder)
+			return &scope->m_held;
+	return nullptr;
+}
+
+
 SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks) :
 	m_target(target),
 	m_separateHardLinks(separateHardLinks)
@@ -298,6 +348,20 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 	}
 	catch (...) {
 		m_temporaryInLostRoot = true;
+	}
+	// outside a held root the folder is known by its path only: the one there now is the one the
+	// commit renames in
+	if (m_temporaryPlace == nullptr && !m_temporaryInLostRoot) {
+		// (a caller that checked the folder before it made this write holds the folder it checked)
+		const SafeFileFolderScope::Held * held
+			= SafeFileFolderScope::heldFor(std::filesystem::u8path(m_final.str()).parent_path().u8string());
+		if (held == nullptr)
+			m_folder = folderIdentityOf(m_final);
+		else {
+			m_folder.m_device = held->m_device;
+			m_folder.m_inode = held->m_inode;
+			m_folder.m_known = held->m_known;
+		}
 	}
 }
 
@@ -367,8 +431,8 @@ SafeFileReplacement::~SafeFileReplacement() {
 			// (only the file written here: one put at its name meanwhile stays)
 			struct stat written;
 			struct stat atName;
-			if (m_temporaryLock < 0
-				|| (::fstat(m_temporaryLock, &written) == 0 && ::lstat(m_temporary.str().c_str(), &atName) == 0
+			if ((m_temporaryLock < 0 && !m_nothingMade)
+				|| (m_temporaryLock >= 0 && ::fstat(m_temporaryLock, &written) == 0 && ::lstat(m_temporary.str().c_str(), &atName) == 0
 					&& written.st_dev == atName.st_dev && written.st_ino == atName.st_ino))
 			{
 				ZEK::OutputRootLock::removeIfHeld(m_temporary.str());
@@ -389,8 +453,17 @@ std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::ope
 	// it is written, so that no other write (one of the same process number, in another pid
 	// namespace) and no clean-up takes it for its own or removes it
 	const bool own = m_temporaryPlace == nullptr && !m_temporaryInLostRoot;
-	if ((own && !createOwnTemporary()) || !ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc)) {
+	const bool made = !own || createOwnTemporary();
+	// the stream writes the file made, whatever is put at its name meanwhile (through the
+	// descriptor's own name where the system gives one)
+	const bool throughDescriptor = m_temporaryLock >= 0 && ::access("/proc/self/fd", X_OK) == 0;
+	const ZEK::Path written = throughDescriptor ? ZEK::Path("/proc/self/fd/" + std::to_string(m_temporaryLock)) : m_temporary;
+	if (!made || !ZEK::openOutputFileStream(m_stream, written, mode | std::ios_base::trunc)) {
 		const int error = errno;
+		// a write that made no file of its own removes nothing: what is at the temporary's name (a
+		// user's file, another write's temporary, a folder or a link in its way) is not this write's
+		if (own && m_temporaryLock < 0)
+			m_nothingMade = true;
 		// the user asked for the target; the temporary is named only when it is in the way
 		struct stat st;
 		const bool inTheWay = ::lstat(m_temporary.str().c_str(), &st) == 0;
@@ -411,13 +484,19 @@ bool SafeFileReplacement::createOwnTemporary() {
 		const ZEK::Path candidate = n == 0 ? m_temporary : temporaryPathFor(named, mark + "-" + std::to_string(n));
 		const int fd = ::open(candidate.str().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
 		if (fd < 0) {
-			if (errno != EEXIST)
+			if (errno != EEXIST) {
+				// (the name that could not be made is the one told, not a file taken at an earlier one)
+				m_temporary = candidate;
 				return false;
+			}
 			// a file there (another write's, or one of the user's) stays: the next name is taken; a
-			// folder, a link or a device in the way of the first name is met by the stream as before
+			// folder, a link, a FIFO or a device in the way of the first name is refused, never
+			// opened (a link would be written through, a FIFO would block the write for good)
 			struct stat inTheWay;
-			if (n == 0 && ::lstat(candidate.str().c_str(), &inTheWay) == 0 && !S_ISREG(inTheWay.st_mode))
-				return true;
+			if (n == 0 && ::lstat(candidate.str().c_str(), &inTheWay) == 0 && !S_ISREG(inTheWay.st_mode)) {
+				errno = S_ISDIR(inTheWay.st_mode) ? EISDIR : EEXIST;
+				return false;
+			}
 			continue;
 		}
 		// (a file system without locks still gets a file of its own)
@@ -501,6 +580,23 @@ void SafeFileReplacement::commit(const char * funcId) {
 			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': its temporary file '%2' was "
 				"removed or replaced while it was written.").arg(m_target).arg(m_temporary).str(), funcId);
 		}
+	}
+	// only a file is renamed over the target: a link put at the temporary's name (by a writer that
+	// wrote temporaryPath() itself through it) would become the target
+	struct stat temporaryStat;
+	if (::fstatat(from.directory(), from.name(), &temporaryStat, AT_SYMLINK_NOFOLLOW) == 0
+		&& !S_ISREG(temporaryStat.st_mode))
+	{
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': its temporary file '%2' is no "
+			"regular file.").arg(m_target).arg(m_temporary).str(), funcId);
+	}
+	// a folder renamed away and another one put at its path meanwhile (another project's) is not
+	// written into: the target is replaced only in the folder it was in when the write began
+	if (m_folder.m_known) {
+		const FileIdentity now = folderIdentityOf(m_final);
+		if (!now.m_known || now.m_device != m_folder.m_device || now.m_inode != m_folder.m_inode)
+			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': its folder was renamed or "
+				"replaced by another one while it was written.").arg(m_target).str(), funcId);
 	}
 	ZEK::OutputRootLock::Place::rename(from, to, ec);
 	if (ec)

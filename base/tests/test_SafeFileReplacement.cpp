@@ -23,6 +23,7 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
+#include <ZEK/SafeFileFolderScope.h>
 
 #include <KorvinaTest/DeadProcess.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -1138,4 +1139,122 @@ TEST(SafeFileReplacement, ALockedTemporaryOfADeadNumberStays) {
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(target));
 	const std::vector<std::string> released = { "file.txt", "notes.txt.tmp" + dead + "-2", "xfile.txt.tmp" + dead + "-2" };
 	EXPECT_EQ(released, sortedEntries(dir));
+}
+
+
+/*! A write that could make no temporary file of its own removes nothing: the file at its first
+	temporary name (a user's, another write's) keeps its bytes, whether the next name was refused
+	(a read-only folder, as a full disk refuses it) or every name was taken. */
+TEST(SafeFileReplacement, AWriteThatMadeNoTemporaryRemovesNothing) {
+	for (const bool everyNameTaken : { false, true }) {
+		SCOPED_TRACE(everyNameTaken ? "every name taken" : "the next name refused");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("out"));
+		const std::string target = dir.path("out/file.txt");
+		std::ofstream(target, std::ios::binary) << "old";
+		std::string taken;
+		{
+			ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+			taken = replacement.temporaryPath().str();
+			std::ofstream(taken, std::ios::binary) << "the user's notes";
+			if (everyNameTaken)
+				for (int n = 1; n < 10000; ++n)
+					std::ofstream(taken + "-" + std::to_string(n), std::ios::binary) << n;
+			fs::create_directories(dir.path("unused"));
+			KorvinaTest::ReadOnlyFolder readOnly(everyNameTaken ? dir.path("unused") : dir.path("out"));
+			try {
+				replacement.open("[test]");
+				ADD_FAILURE() << "no exception";
+			}
+			catch (ZEK::Exception & ex) {
+				// (the user's file is not named as the temporary that failed)
+				EXPECT_EQ(everyNameTaken, std::string(ex.what()).find("'" + taken + "'") != std::string::npos) << ex.what();
+			}
+		}
+		EXPECT_EQ("old", contents(target));
+		EXPECT_EQ("the user's notes", contents(taken));
+		if (everyNameTaken) {
+			EXPECT_EQ("1", contents(taken + "-1"));
+			EXPECT_EQ("9999", contents(taken + "-9999"));
+		}
+	}
+}
+
+
+/*! The target is replaced only in the folder it was in when the write began (or when the caller's
+	folder scope was taken): a folder renamed away and another one put at its path meanwhile (another
+	project's) keeps its file, and the commit fails, whether the folders changed places before the
+	writer was made, before its temporary was made or after. */
+TEST(SafeFileReplacement, AnotherFolderPutAtTheFoldersPathIsNotWrittenInto) {
+	enum When { BeforeTheWriter, BeforeOpen, WhileWritten };
+	for (const When when : { BeforeTheWriter, BeforeOpen, WhileWritten }) {
+		SCOPED_TRACE(when == BeforeTheWriter ? "exchanged in the caller's scope before the writer was made"
+					 : when == BeforeOpen ? "exchanged before the temporary was made" : "exchanged while it was written");
+		const bool beforeOpen = when == BeforeOpen;
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("real1"));
+		fs::create_directories(dir.path("real2"));
+		std::ofstream(dir.path("real1/file.txt"), std::ios::binary) << "this project";
+		std::ofstream(dir.path("real2/file.txt"), std::ios::binary) << "the other project";
+		const auto exchange = [&]() {
+			fs::rename(dir.path("real1"), dir.path("x"));
+			fs::rename(dir.path("real2"), dir.path("real1"));
+			fs::rename(dir.path("x"), dir.path("real2"));
+		};
+		{
+			const ZEK::SafeFileFolderScope scope(dir.path("real1"));
+			if (when == BeforeTheWriter)
+				exchange();
+			ZEK::SafeFileReplacement replacement{ ZEK::Path(dir.path("real1/file.txt")) };
+			if (beforeOpen)
+				exchange();
+			replacement.open("[test]") << "new";
+			if (when == WhileWritten)
+				exchange();
+			EXPECT_THROW(replacement.commit("[test]"), ZEK::Exception);
+		}
+		// (real1 is the other project's folder now)
+		EXPECT_EQ("the other project", contents(dir.path("real1/file.txt")));
+		EXPECT_EQ("this project", contents(dir.path("real2/file.txt")));
+		std::vector<std::string> names;
+		for (const fs::directory_entry & e : fs::directory_iterator(dir.path("real1")))
+			names.push_back(e.path().filename().string());
+		EXPECT_EQ(std::vector<std::string>{ "file.txt" }, names) << "nothing of this write in the other folder";
+	}
+}
+
+
+/*! Anything but a file at the temporary's name (a link to a file of the user's, a link naming
+	nothing yet, a FIFO) is never opened: the write is refused naming it, the thing and what a link
+	names stay as they are, and the target keeps its bytes and stays a file. */
+TEST(SafeFileReplacement, NoLinkOrFifoAtTheTemporarysNameIsOpened) {
+	enum Kind { LinkToAFile, DanglingLink, Fifo };
+	for (const Kind kind : { LinkToAFile, DanglingLink, Fifo }) {
+		SCOPED_TRACE(kind == LinkToAFile ? "a link to the user's file" : kind == DanglingLink ? "a dangling link" : "a FIFO");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("mine"));
+		const std::string target = dir.write("file.txt", "old");
+		const std::string thesis = dir.write("mine/keep.txt", "the user's thesis");
+		ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+		const std::string temporary = replacement.temporaryPath().str();
+		if (kind == LinkToAFile)
+			fs::create_symlink(thesis, temporary);
+		else if (kind == DanglingLink)
+			fs::create_symlink(dir.path("mine/new.txt"), temporary);
+		else
+			ASSERT_EQ(0, ::mkfifo(temporary.c_str(), 0600));
+		try {
+			replacement.open("[test]") << "new";
+			replacement.commit("[test]");
+			ADD_FAILURE() << "no exception";
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_NE(std::string::npos, std::string(ex.what()).find("its temporary file '" + temporary + "'")) << ex.what();
+		}
+		EXPECT_EQ("old", contents(target));
+		EXPECT_FALSE(fs::is_symlink(target));
+		EXPECT_EQ("the user's thesis", contents(thesis));
+		EXPECT_FALSE(fs::exists(dir.path("mine/new.txt")));
+		EXPECT_TRUE(kind == Fifo ? fs::is_fifo(fs::symlink_status(temporary)) : fs::is_symlink(temporary));
+	}
 }

@@ -240,11 +240,10 @@ void writeAnalysisSession(const QString & projectFile, const KORVINA::Project & 
 		if (!target.isValid())
 			throw ZEK::Exception("No session file name.", FUNC_ID);
 		ZEK::SafeFileReplacement file(target);
-		{
-			std::ofstream out;
-			if (!ZEK::openOutputFileStream(out, file.temporaryPath(), std::ios_base::trunc) || !(out << text) || !out.flush())
-				throw ZEK::Exception(ZEK::MessageFormatter("Cannot write '%1'.").arg(file.temporaryPath()), FUNC_ID);
-		}
+		// (the writer's own temporary file, made anew: a link or a FIFO at its name is never opened)
+		std::ostream & out = file.open(FUNC_ID, std::ios_base::out);
+		if (!(out << text) || !out.flush())
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write '%1'.").arg(file.temporaryPath()), FUNC_ID);
 		file.commit(FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {

@@ -34,18 +34,30 @@ bool isLinkFree(const QString & name) {
 	file, a link or a folder stays). Where the file system has no hard links (FAT), a rename that
 	never replaces an entry does it, and where that is missing too the bytes are copied to a file
 	made new at the name. 0 on success, else the error number (EEXIST: the name is taken). */
-int takeFreeName(const QByteArray & temporary, const QByteArray & name) {
-	if (::link(temporary.constData(), name.constData()) == 0)
+int takeFreeName(const QByteArray & temporary, const QByteArray & name, KorFileCopy::Identity * made = nullptr) {
+	// (the file linked or renamed is the temporary's: its identity is known before it has the name)
+	KorFileCopy::Identity temporaryIdentity = KorFileCopy::identityOf(QFile::decodeName(temporary));
+	if (::link(temporary.constData(), name.constData()) == 0) {
+		if (made != nullptr)
+			*made = temporaryIdentity;
 		return 0;
+	}
 	if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
 		return errno;
-	if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0)
+	if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0) {
+		if (made != nullptr)
+			*made = temporaryIdentity;
 		return 0;
+	}
 	if (errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
 		return errno;
 	QString why;
-	if (KorFileCopy::copyNewFile(QFile::decodeName(temporary), QFile::decodeName(name), why))
+	KorFileCopy::Identity copied;
+	if (KorFileCopy::copyNewFile(QFile::decodeName(temporary), QFile::decodeName(name), why, nullptr, copied)) {
+		if (made != nullptr)
+			*made = copied;
 		return 0;
+	}
 	struct stat st;
 	return ::lstat(name.constData(), &st) == 0 ? EEXIST : (errno != 0 ? errno : EIO);
 }
@@ -57,7 +69,9 @@ int takeFreeName(const QByteArray & temporary, const QByteArray & name) {
 	EEXIST when another file is at the name (it stays there), else the system's error. Where the
 	file system exchanges no names, the file at the name is moved aside and checked there before the
 	copy takes the name. */
-int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const KorFileCopy::Identity & identity) {
+int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const KorFileCopy::Identity & identity,
+	KorFileCopy::Identity * made) {
+	const KorFileCopy::Identity copy = KorFileCopy::identityOf(QFile::decodeName(temporary));
 	const auto isIt = [&identity](const QByteArray & at) {
 		struct stat st;
 		return ::lstat(at.constData(), &st) == 0 && S_ISREG(st.st_mode)
@@ -65,8 +79,11 @@ int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const 
 			&& static_cast<unsigned long long>(st.st_ino) == identity.m_inode;
 	};
 	if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) == 0) {
-		if (isIt(temporary))
+		if (isIt(temporary)) {
+			if (made != nullptr)
+				*made = copy;
 			return 0;
+		}
 		// put back what came out: it is not the backup that was checked
 		if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) != 0)
 			return errno;
@@ -74,7 +91,7 @@ int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const 
 	}
 	// (the backup gone meanwhile: its name is free)
 	if (errno == ENOENT)
-		return takeFreeName(temporary, name);
+		return takeFreeName(temporary, name, made);
 	if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
 		return errno;
 	// no exchange: the file at the name is moved aside first (one step), what was moved is checked,
@@ -86,17 +103,21 @@ int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const 
 	if (::lstat(aside.constData(), &st) == 0 || errno != ENOENT) {
 		if (!isIt(name))
 			return EEXIST;
-		return ::rename(temporary.constData(), name.constData()) == 0 ? 0 : errno;
+		if (::rename(temporary.constData(), name.constData()) != 0)
+			return errno;
+		if (made != nullptr)
+			*made = copy;
+		return 0;
 	}
 	if (::rename(name.constData(), aside.constData()) != 0)
-		return errno == ENOENT ? takeFreeName(temporary, name) : errno;
+		return errno == ENOENT ? takeFreeName(temporary, name, made) : errno;
 	if (!isIt(aside)) {
 		const int back = takeFreeName(aside, name);
 		if (back == 0 && ::lstat(aside.constData(), &st) == 0)
 			::unlink(aside.constData());
 		return back == 0 ? EEXIST : back;
 	}
-	const int put = takeFreeName(temporary, name);
+	const int put = takeFreeName(temporary, name, made);
 	// (a file put at the name meanwhile stays; the older backup then stays aside, where the next
 	// save finds it by its record)
 	if (put == 0)
@@ -120,16 +141,52 @@ KorFileCopy::Identity KorFileCopy::identityOf(const QString & fileName) {
 
 
 bool KorFileCopy::removeIfStill(const QString & fileName, const Identity & identity) {
-	const Identity now = identityOf(fileName);
-	if (!identity.m_known || !now.m_known || now.m_device != identity.m_device || now.m_inode != identity.m_inode)
+	const auto isIt = [&identity](const Identity & now) {
+		return identity.m_known && now.m_known && now.m_device == identity.m_device && now.m_inode == identity.m_inode;
+	};
+	if (!isIt(identityOf(fileName)))
 		return false;
-	return ::unlink(QFile::encodeName(fileName).constData()) == 0;
+	// the name is moved aside in one step and what was moved is checked there: a file put at the
+	// name between the look and the removal (a user's, a sync client's) is never the one removed
+	const QByteArray name = QFile::encodeName(fileName);
+	QByteArray aside;
+	struct stat st;
+	for (int n = 1; n < 100 && aside.isEmpty(); ++n) {
+		const QByteArray candidate = QFile::encodeName(QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
+			ZEK::Path(fileName.toStdString()),
+			".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(n)).str()));
+		if (::lstat(candidate.constData(), &st) != 0 && errno == ENOENT)
+			aside = candidate;
+	}
+	if (aside.isEmpty())
+		return false;
+	if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, aside.constData(), RENAME_NOREPLACE) != 0) {
+		if (errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
+			return false;
+		if (::rename(name.constData(), aside.constData()) != 0)
+			return false;
+	}
+	if (isIt(identityOf(QFile::decodeName(aside))))
+		return ::unlink(aside.constData()) == 0;
+	// another file was moved: it gets its name back (where none has taken it meanwhile)
+	if (takeFreeName(aside, name) == 0 && ::lstat(aside.constData(), &st) == 0)
+		::unlink(aside.constData());
+	return false;
 }
 
 
 bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
 	const QByteArray * contents)
 {
+	Identity ignored;
+	return copyNewFile(source, destination, reason, contents, ignored);
+}
+
+
+bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
+	const QByteArray * contents, Identity & made)
+{
+	made = Identity();
 	QFile in(source);
 	if (!in.open(QIODevice::ReadOnly)) {
 		reason = in.errorString();
@@ -141,6 +198,13 @@ bool KorFileCopy::copyNewFile(const QString & source, const QString & destinatio
 	if (fd < 0) {
 		reason = QString::fromLocal8Bit(std::strerror(errno));
 		return false;
+	}
+	// the file written is known by its descriptor: its mode is set and it is removed as that file
+	struct stat opened;
+	if (::fstat(fd, &opened) == 0) {
+		made.m_device = static_cast<unsigned long long>(opened.st_dev);
+		made.m_inode = static_cast<unsigned long long>(opened.st_ino);
+		made.m_known = true;
 	}
 	auto writeAll = [&](const char * data, qint64 n) {
 		for (qint64 done = 0; done < n; ) {
@@ -173,14 +237,17 @@ bool KorFileCopy::copyNewFile(const QString & source, const QString & destinatio
 			ok = writeAll(buffer, n);
 		}
 	}
+	struct stat sourceStat;
+	if (ok && ::fstat(in.handle(), &sourceStat) == 0)
+		::fchmod(fd, sourceStat.st_mode & 0777);
 	if (::close(fd) != 0 && ok) {
 		reason = QString::fromLocal8Bit(std::strerror(errno));
 		ok = false;
 	}
-	if (ok)
-		QFile::setPermissions(destination, in.permissions());
-	else
-		::unlink(target.constData());
+	if (!ok) {
+		removeIfStill(destination, made);
+		made = Identity();
+	}
 	return ok;
 }
 
@@ -217,15 +284,19 @@ bool KorFileCopy::replaceBackup(const QString & source, const QString & backup, 
 }
 
 
-bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, QString & made, QString & reason) {
+bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, QString & made, Identity & identity,
+	QString & reason)
+{
 	made.clear();
+	identity = Identity();
 	// the copy is complete under a temporary name of this process (the clean-up of the backup's
 	// temporaries removes one a killed save left) before it takes a free name: no torn copy ever
 	// stands at a backup name
 	const QString temporary = QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
 		ZEK::Path(backup.toStdString()), ".tmp" + std::to_string(static_cast<long long>(::getpid()))).str());
 	QString why;
-	if (!copyNewFile(source, temporary, why)) {
+	Identity copy;
+	if (!copyNewFile(source, temporary, why, nullptr, copy)) {
 		if (inTheWay(temporary)) {
 			reason = tr("Cannot create backup file '%1': its temporary file '%2' is in the way.").arg(backup, temporary);
 			return false;
@@ -242,31 +313,35 @@ bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, 
 	for (int i = 0; i < 1000; ++i) {
 		const QString name = i == 0 ? backup : backup + "." + QString::number(i);
 		// the name is taken only where none is (a user's file, a link or a folder stays)
-		const int error = takeFreeName(temporaryName, QFile::encodeName(name));
+		const int error = takeFreeName(temporaryName, QFile::encodeName(name), &identity);
 		if (error == 0) {
-			::unlink(temporaryName.constData());
+			// (the copy's own file only, whatever was put at its name meanwhile)
+			removeIfStill(temporary, copy);
 			made = name;
 			return true;
 		}
 		if (error == EEXIST)
 			continue;
 		reason = tr("Cannot create backup file '%1': %2.").arg(name, QString::fromLocal8Bit(std::strerror(error)));
-		::unlink(temporaryName.constData());
+		removeIfStill(temporary, copy);
 		return false;
 	}
-	::unlink(temporaryName.constData());
+	removeIfStill(temporary, copy);
 	reason = tr("Cannot create backup file '%1': %2.").arg(backup, tr("every name for it is taken"));
 	return false;
 }
 
 
 bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup,
-	const Identity & replace, QString & reason)
+	const Identity & replace, QString & reason, Identity * written)
 {
+	if (written != nullptr)
+		*written = Identity();
 	const QString temporary = QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
 		ZEK::Path(backup.toStdString()), ".tmp" + std::to_string(static_cast<long long>(::getpid()))).str());
 	QString why;
-	if (!copyNewFile(source, temporary, why, &contents)) {
+	Identity copy;
+	if (!copyNewFile(source, temporary, why, &contents, copy)) {
 		reason = inTheWay(temporary)
 			? tr("Cannot create backup file '%1': its temporary file '%2' is in the way.").arg(backup, temporary)
 			: tr("Cannot create backup file '%1': %2.").arg(backup, why);
@@ -276,9 +351,9 @@ bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & conte
 	const QByteArray backupName = QFile::encodeName(backup);
 	// the older backup is replaced in one step, and only while its name still names it; a free name
 	// is taken only where none is
-	const Identity copy = identityOf(temporary);
-	const int error = replace.m_known ? replaceIfStill(temporaryName, backupName, replace)
-									  : takeFreeName(temporaryName, backupName);
+	Identity made;
+	const int error = replace.m_known ? replaceIfStill(temporaryName, backupName, replace, &made)
+									  : takeFreeName(temporaryName, backupName, &made);
 	// what is left at the temporary name: the copy, or the older backup it replaced
 	if (!removeIfStill(temporary, copy))
 		removeIfStill(temporary, replace);
@@ -291,6 +366,8 @@ bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & conte
 		reason = tr("Cannot create backup file '%1': %2.").arg(backup, QString::fromLocal8Bit(std::strerror(error)));
 		return false;
 	}
+	if (written != nullptr)
+		*written = made;
 	return true;
 }
 

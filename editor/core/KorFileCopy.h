@@ -10,12 +10,24 @@
 class KorFileCopy {
 	Q_DECLARE_TR_FUNCTIONS(KorFileCopy)
 public:
+	/*! Device and inode of a regular file at a name, to remove a file the program made only while
+		its name still names it. */
+	struct Identity {
+		unsigned long long	m_device = 0;
+		unsigned long long	m_inode = 0;
+		bool				m_known = false;
+	};
+
 	/*! Copies source into destination, a file made new, with the permissions of source; false when
 		that fails, with the system's reason (a full disk: "No space left on device") in reason. What
 		was written of a failed copy is removed. With contents, those are written in place of the
 		source's bytes (a copy whose references were rewritten). */
 	static bool copyNewFile(const QString & source, const QString & destination, QString & reason,
 		const QByteArray * contents = nullptr);
+	/*! As copyNewFile(), with the identity of the file written (taken from the file itself, whatever
+		is at the name by the end) in made; its permissions are set on that file only. */
+	static bool copyNewFile(const QString & source, const QString & destination, QString & reason,
+		const QByteArray * contents, Identity & made);
 
 	/*! Makes backup a complete copy of source (a file's ".bak"), replacing an older backup only once
 		the copy is complete. The backup is the program's own file: a link at its name (also a
@@ -32,8 +44,9 @@ public:
 		folder, stays as it is; the file is made only where none is, also against another program
 		making one at the same moment). True with the name in made; false on failure with
 		"Cannot create backup file '%1': <the system's reason>." in reason, and nothing is left of
-		the copy. */
-	static bool makeNewBackup(const QString & source, const QString & backup, QString & made, QString & reason);
+		the copy. identity is that of the file made (taken from the copy written, never by its name). */
+	static bool makeNewBackup(const QString & source, const QString & backup, QString & made, Identity & identity,
+		QString & reason);
 
 	/*! Makes backup a complete copy of contents, with the permissions of source: a new file where
 		nothing is at the name, or, with a known identity of the file to replace, in place of that file
@@ -41,10 +54,10 @@ public:
 		it: a file put at the name meanwhile stays there, and the copy is not made. The copy is
 		complete under a temporary name of this process before it takes the name, so that no torn
 		copy ever bears it; a name taken meanwhile stays as it is. False on failure with "Cannot
-		create backup file '%1': <the system's reason>." in reason, and nothing is left of the copy. */
-	struct Identity;
+		create backup file '%1': <the system's reason>." in reason, and nothing is left of the copy.
+		written, where given, takes the identity of the backup written (from the copy, not its name). */
 	static bool writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup,
-		const Identity & replace, QString & reason);
+		const Identity & replace, QString & reason, Identity * written = nullptr);
 
 	/*! Makes the file at the name a file of its own, for a file the program replaces as its own: a
 		regular file with other hard links is replaced at its name by a complete copy of its bytes
@@ -62,17 +75,12 @@ public:
 		the file '%1' from its backup '%2': <the system's reason>." in reason; the link stays. */
 	static bool separateFromBackup(const QString & fileName, const QString & backup, QString & reason);
 
-	/*! Device and inode of a regular file at a name, to remove a file the program made only while
-		its name still names it. */
-	struct Identity {
-		unsigned long long	m_device = 0;
-		unsigned long long	m_inode = 0;
-		bool				m_known = false;
-	};
 	/*! The identity of the regular file at the name (unknown for none, a link or anything else). */
 	static Identity identityOf(const QString & fileName);
 	/*! Removes the file at the name only while it is the file of identity: a file another program
-		put at the name meanwhile stays. True when it was removed. */
+		put at the name meanwhile stays. The name is first moved aside (to a name of this process),
+		the file moved is checked there and removed only when it is the one of identity; another file
+		gets its name back. True when it was removed. */
 	static bool removeIfStill(const QString & fileName, const Identity & identity);
 
 private:

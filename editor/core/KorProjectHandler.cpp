@@ -1,6 +1,7 @@
 #include "KorProjectHandler.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -36,6 +37,7 @@
 #include <ZEK/StringUtils.h>
 
 #include "KorFileCopy.h"
+#include "KorHeldFolder.h"
 #include "KorGuiUtils.h"
 #include "KorLogFileDialog.h"
 #include "KorOverlayUpperLayer.h"
@@ -57,6 +59,13 @@ bool isProjectPlaceholder(const std::string & name) {
 void postError(const QString & msg, const char * funcId) {
 	ZEK::postMessage(msg.toStdString(), ZEK::MessageType::Error, funcId, -1);
 }
+
+/*! Why a file of the save was not written: its folder is not the one the save began in. */
+QString folderReplacedText(const QString & fileName) {
+	return QCoreApplication::translate("KorProjectHandler", "Couldn't write file '%1': its folder was renamed or "
+		"replaced by another folder while the project was saved.").arg(QDir::toNativeSeparators(fileName));
+}
+
 
 /*! True for the colour a material reference has when the project file gives none. */
 bool isUndefinedColor(const ZEK::Color & c) {
@@ -607,6 +616,8 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	// meanwhile (another project's folder)
 	const QFileInfo given(name);
 	const QString folder = QDir(given.absolutePath()).canonicalPath();
+	// (held open: a folder renamed away and another one put at its path is seen before each step)
+	const KorHeldFolder held(folder);
 	const QString file = folder.isEmpty() ? name : folder + "/" + given.fileName();
 	const QString changed = ownName ? fileChangedRefusal(name, folder) : QString();
 	if (!changed.isEmpty() && !chosenByUser) {
@@ -654,7 +665,7 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	const bool replaceLink = QFileInfo(file).isSymLink() && (!ownName || !changed.isEmpty());
 	// the project file of another project that the user agreed to replace (Save As)
 	const bool replacedProject = !ownName && QFileInfo(file).isFile();
-	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason, folder);
+	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason, folder, &held);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
 		auto own = ownPlaceholders.find(placeholder);
@@ -673,8 +684,15 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	}
 	// the project file is saved; the project counts as saved only with its sketch settings
 	QString sketchReason;
-	// (in the folder the project file went to, also when a folder link was changed meanwhile)
-	const bool sketchWritten = writeSketchSettings(name, sketchReason, replacedProject, m_writtenFolder);
+	// (in the folder the project file went to, also when a folder link was changed meanwhile; never
+	// in another folder put at its path since)
+	bool sketchWritten = false;
+	if (!replaceLink && !held.stillAtPath()) {
+		sketchReason = folderReplacedText(KorReportSettings::sketchFileName(name));
+		postError(sketchReason, "[KorProjectHandler::saveProject]");
+	}
+	else
+		sketchWritten = writeSketchSettings(name, sketchReason, replacedProject, m_writtenFolder);
 	m_modified = !sketchWritten;
 	emit updateActions();
 	if (addToRecentList)
@@ -1267,7 +1285,9 @@ void KorProjectHandler::relocateProjectPaths(const ZEK::Path & newDir) {
 }
 
 
-bool KorProjectHandler::write(const QString & fileName, QString * reason, const QString & folderTaken) {
+bool KorProjectHandler::write(const QString & fileName, QString * reason, const QString & folderTaken,
+	const KorHeldFolder * heldFolder)
+{
 	const char * const FUNC_ID = "[KorProjectHandler::write]";
 	QString ignored;
 	QString & why = reason != nullptr ? *reason : ignored;
@@ -1280,6 +1300,21 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason, const 
 	m_writtenFolder = folder;
 	const QString file = folder.isEmpty() ? fileName : folder + "/" + given.fileName();
 	const auto named = [&](QString text) { return file == fileName ? text : text.replace(file, fileName); };
+	// the folder held open since it was taken: no step goes to another folder put at its path
+	std::unique_ptr<KorHeldFolder> ownHold;
+	if (heldFolder == nullptr) {
+		ownHold.reset(new KorHeldFolder(folder));
+		heldFolder = ownHold.get();
+	}
+	const auto folderReplaced = [&]() {
+		if (heldFolder->stillAtPath())
+			return false;
+		why = folderReplacedText(fileName);
+		postError(why, FUNC_ID);
+		return true;
+	};
+	if (folderReplaced())
+		return false;
 	// nothing is touched before we know that the file can be replaced
 	QString systemReason;
 	if (!canWrite(file, systemReason)) {
@@ -1306,11 +1341,13 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason, const 
 	// and only the file made here is removed again
 	QString backupMade;
 	KorFileCopy::Identity backupIdentity;
+	if (folderReplaced())
+		return false;
 	if (QFileInfo::exists(file)) {
 		QString why;
-		if (!KorFileCopy::makeNewBackup(file, backupName, backupMade, why))
+		// (the backup's identity is that of the copy made, never of what has its name by then)
+		if (!KorFileCopy::makeNewBackup(file, backupName, backupMade, backupIdentity, why))
 			postError(named(why), FUNC_ID);
-		backupIdentity = KorFileCopy::identityOf(backupMade);
 	}
 
 	// the references as they were, for a save that fails after they were rewritten
@@ -1323,6 +1360,12 @@ bool KorProjectHandler::write(const QString & fileName, QString * reason, const 
 			*references[i] = previousPaths[i];
 	};
 
+	// (the writer itself renames only in the folder that was at the path when it began)
+	if (folderReplaced()) {
+		if (!backupMade.isEmpty())
+			KorFileCopy::removeIfStill(backupMade, backupIdentity);
+		return false;
+	}
 	try {
 		relocateProjectPaths(ZEK::Path(QFileInfo(fileName).absolutePath().toStdString()));
 		const bool complete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;

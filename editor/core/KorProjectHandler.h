@@ -22,6 +22,8 @@ class KorWizardSeed;
 /*! Owns the open project: creates, loads, saves and closes it, keeps the recent-project list and
 	announces every change of the project with the signal modified().
 */
+class KorHeldFolder;
+
 class KorProjectHandler : public QObject {
 	Q_OBJECT
 public:
@@ -222,8 +224,11 @@ private:
 	bool read(const QString & fileName);
 	/*! Writes the project to the file; on failure false, and the reason (naming the file) in reason.
 		Every step is made in the folder given (the canonical path of the file's folder, as the save
-		took it before its checks); without one the file's folder is taken as it is now. */
-	bool write(const QString & fileName, QString * reason = nullptr, const QString & folder = QString());
+		took it before its checks); without one the file's folder is taken as it is now. With held
+		(that folder, held open since it was taken) nothing is written once another folder is at
+		its path (the folder renamed away, another one put at its name). */
+	bool write(const QString & fileName, QString * reason = nullptr, const QString & folder = QString(),
+		const KorHeldFolder * held = nullptr);
 	/*! As write(), for a symbolic link at fileName: the project is written to a new file beside it,
 		which then replaces the link; the file the link names stays as it is. */
 	bool writeReplacingLink(const QString & fileName, QString * reason);

@@ -3009,7 +3009,16 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	QString failure;
 	{
 		ZEK::SafeFileReplacement target(ZEK::Path(packageFile.toStdString()));
-		written = compressFolder(QString::fromStdString(target.temporaryPath().str()), folder, failure);
+		// the temporary file is made anew first (a link, a FIFO or a folder at its name is refused,
+		// never written through): the package is written into that file
+		try {
+			target.open("[KorProjectPackage::createProjectPackage]");
+			written = compressFolder(QString::fromStdString(target.temporaryPath().str()), folder, failure);
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			failure = QString::fromStdString(ex.what());
+		}
 		// a run may have started while the package was put together: the uncommitted temporary
 		// file goes with the replacement
 		const QString runningNow = written ? KorRunningSolverCheck::runningSolverAt(packageFile) : QString();

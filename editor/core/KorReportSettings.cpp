@@ -260,24 +260,27 @@ std::vector<BackupRecord> backupRecordsOf(const QByteArray & text) {
 	of the recorded name, size and hash. */
 bool isRecordedBackup(const QString & name, const std::vector<BackupRecord> & records, KorFileCopy::Identity & identity) {
 	const QString fileName = QFileInfo(name).fileName();
-	const auto found = std::find_if(records.begin(), records.end(),
-		[&fileName](const BackupRecord & r) { return r.m_name == fileName; });
-	if (found == records.end())
-		return false;
-	const BackupRecord & record = *found;
+	// (several records may name it: those of folders this file's folder was before)
+	const auto recorded = [&](qint64 size) {
+		return std::any_of(records.begin(), records.end(), [&](const BackupRecord & r) {
+			return !r.m_name.isEmpty() && r.m_name == fileName && r.m_size == size;
+		});
+	};
 	struct stat st;
-	if (record.m_name.isEmpty()
-		|| ::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != record.m_size)
-	{
+	if (::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode) || !recorded(st.st_size))
 		return false;
-	}
 	QFile file(name);
 	if (!file.open(QIODevice::ReadOnly))
 		return false;
 	// the identity is that of the file whose bytes were read (and that was found at the name)
 	struct stat opened;
-	if (::fstat(file.handle(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino
-		|| sha256Of(file.readAll()) != record.m_hash)
+	if (::fstat(file.handle(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
+		return false;
+	const QByteArray bytes = file.readAll();
+	const QByteArray hash = sha256Of(bytes);
+	if (!std::any_of(records.begin(), records.end(), [&](const BackupRecord & r) {
+			return r.m_name == fileName && r.m_size == bytes.size() && r.m_hash == hash;
+		}))
 	{
 		return false;
 	}
@@ -292,6 +295,18 @@ QString folderOf(const QString & fileName) {
 	const QString absolute = QFileInfo(fileName).absolutePath();
 	const QString canonical = QDir(absolute).canonicalPath();
 	return canonical.isEmpty() ? absolute : canonical;
+}
+
+/*! True when the record's folder still reaches the sketch settings file (by a link there, of the
+	name its backup's name is made of): project files in that folder share this file. */
+bool sharesFile(const BackupRecord & record, const QString & fileName) {
+	static const QRegularExpression backupSuffix("\\.bak(\\.[0-9]+)?$");
+	QString name = record.m_name;
+	name.remove(backupSuffix);
+	if (name.isEmpty() || name == record.m_name)
+		return false;
+	const QString there = QFileInfo(record.m_folder + "/" + name).canonicalFilePath();
+	return !there.isEmpty() && there == QFileInfo(fileName).canonicalFilePath();
 }
 
 /*! The project file a sketch settings file belongs to: the one of its name beside it. */
@@ -431,11 +446,28 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		const std::vector<BackupRecord> records = backupRecordsOf(old);
 		// project files in other folders may share the file (through links): the records of this
 		// folder are those that name it (or no folder)
+		// folders in several places (through links); a record of a folder that no longer reaches
+		// this file (a folder renamed, moved or copied since, one removed) is this folder's, at
+		// the name it records
 		const QString ownFolder = folderOf(fileName);
 		std::vector<BackupRecord> here;
-		for (const BackupRecord & r : records)
-			if (r.m_folder.isEmpty() || r.m_folder == ownFolder)
+		std::vector<BackupRecord> sharers;
+		// the records of folders gone (moved away, say) whose backup is not here: such a folder
+		// finds its record again where it is now
+		std::vector<BackupRecord> carried;
+		for (const BackupRecord & r : records) {
+			if (r.m_folder.isEmpty() || r.m_folder == ownFolder || !sharesFile(r, fileName)) {
 				here.push_back(r);
+				KorFileCopy::Identity ignoredIdentity;
+				if (!r.m_folder.isEmpty() && r.m_folder != ownFolder && !QFileInfo(r.m_folder).isDir()
+					&& !isRecordedBackup(ownFolder + "/" + r.m_name, { r }, ignoredIdentity))
+				{
+					carried.push_back(r);
+				}
+			}
+			else
+				sharers.push_back(r);
+		}
 		// a save killed right after its copy took the recorded backup's place left that older
 		// backup at its temporary name: it is the program's own (its bytes are the recorded ones)
 		for (const BackupRecord & r : here)
@@ -483,16 +515,31 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		// a file shared by other project names (links to it, also from other folders) keeps the
 		// records of their backups while those are still what was recorded: each name keeps its
 		// one backup in its folder
+		// (this name's own records go: it keeps one backup, recorded above; those of other names in
+		// this folder are kept once each, under this folder)
 		const QString own = QFileInfo(fileName).fileName() + ".bak";
-		for (const BackupRecord & r : records) {
-			const bool inThisFolder = r.m_folder.isEmpty() || r.m_folder == ownFolder;
-			const QString folder = inThisFolder ? ownFolder : r.m_folder;
+		std::vector<BackupRecord> kept;
+		for (const BackupRecord & r : here) {
+			const bool keptBefore = std::any_of(kept.begin(), kept.end(),
+				[&r](const BackupRecord & k) { return k.m_name == r.m_name; });
 			KorFileCopy::Identity ignoredIdentity;
-			if ((inThisFolder && (r.m_name == own || r.m_name.startsWith(own + ".")))
-				|| !isRecordedBackup(folder + "/" + r.m_name, { r }, ignoredIdentity))
+			if (r.m_name == own || r.m_name.startsWith(own + ".") || keptBefore
+				|| !isRecordedBackup(ownFolder + "/" + r.m_name, { r }, ignoredIdentity))
 			{
 				continue;
 			}
+			kept.push_back(r);
+			kept.back().m_folder = ownFolder;
+		}
+		kept.insert(kept.end(), sharers.begin(), sharers.end());
+		const std::size_t checked = kept.size();
+		kept.insert(kept.end(), carried.begin(), carried.end());
+		for (std::size_t i = 0; i < kept.size(); ++i) {
+			const BackupRecord & r = kept[i];
+			const QString & folder = r.m_folder;
+			KorFileCopy::Identity ignoredIdentity;
+			if (i < checked && !isRecordedBackup(folder + "/" + r.m_name, { r }, ignoredIdentity))
+				continue;
 			TiXmlElement * e = new TiXmlElement(BACKUP_RECORD);
 			root->LinkEndChild(e);
 			e->SetAttribute("file", r.m_name.toUtf8().constData());
@@ -526,11 +573,11 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 
 	// the backup bears its name only when complete: no torn backup is ever left, and the program's
 	// own older one is never lost first
-	if (!backup.isEmpty() && !KorFileCopy::writeBackupAt(fileName, old, backup, recordedIdentity, why)) {
+	KorFileCopy::Identity backupIdentity;
+	if (!backup.isEmpty() && !KorFileCopy::writeBackupAt(fileName, old, backup, recordedIdentity, why, &backupIdentity)) {
 		postError(why, FUNC_ID);
 		return false;
 	}
-	const KorFileCopy::Identity backupIdentity = KorFileCopy::identityOf(backup);
 
 	try {
 		target.commit(FUNC_ID);

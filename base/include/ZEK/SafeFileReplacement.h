@@ -35,7 +35,8 @@ public:
 		name is replaced by the new file, never written through. */
 	explicit SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks = false);
 	/*! Removes the temporary file unless it was committed; one in a held output root is removed
-		in the directory held, whatever has the root's name by then. Never throws. */
+		in the directory held, whatever has the root's name by then. A write whose open() made no
+		file removes nothing (what is at the temporary's name is not its own). Never throws. */
 	~SafeFileReplacement();
 
 	SafeFileReplacement(const SafeFileReplacement &) = delete;
@@ -49,13 +50,17 @@ public:
 		something stands in its place) with the given location when the file cannot be created.
 		Outside a held output root the temporary file is made anew and locked (see
 		isLockedByAWriter()) until the object commits or goes; when a file is at its name (another
-		write's, a user's), "<name>.tmp<pid>-<n>" is taken (temporaryPath() then names that file). */
+		write's, a user's), "<name>.tmp<pid>-<n>" is taken (temporaryPath() then names that file).
+		Anything else at its name (a folder, a link, a FIFO) is refused and never opened. */
 	std::ostream & open(const char * funcId, std::ios_base::openmode mode = std::ios_base::binary);
 
 	/*! When open() was used: flushes and closes its stream and throws ZEK::Exception "Couldn't
 		write file '%1': <reason>." naming the target if any write failed (a full disk shows only
 		there). Then renames the temporary file over the target; throws the same with the given
-		location on failure. */
+		location on failure, when the temporary's name holds no regular file, and when (outside a
+		held output root) the target's folder is no longer the folder at its path that it was when
+		this object was made, or when the caller's SafeFileFolderScope of that folder was taken
+		(renamed away, another folder put at its path). */
 	void commit(const char * funcId);
 
 	/*! Replaces the target by the given bytes through a temporary file, checking every write;
@@ -177,11 +182,12 @@ private:
 	static bool cutToOwnFileOrThrow(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
 	/*! Makes the temporary file anew (never one that is there) and locks it; a name taken by a
 		file (another write's of this process number, a user's) gives way to "<name>.tmp<pid>-<n>".
-		Something else at the first name (a folder, a link) is left to the stream's open, as
-		without a file of its own (true, nothing locked). False with errno set when no file can be
-		made. */
+		Something else at the first name (a folder, a link, a FIFO, a device) is never opened: false
+		with errno EISDIR for a folder, EEXIST for the others. False with errno set when no file can
+		be made (temporaryPath() then names the name that could not be made). */
 	bool createOwnTemporary();
 	void releaseTemporaryLock() noexcept;
+	static FileIdentity folderIdentityOf(const ZEK::Path & file);
 
 	ZEK::Path		m_target;
 	/*! The file that is replaced: the target, or the end of its symbolic links. */
@@ -200,6 +206,12 @@ private:
 	bool			m_separateHardLinks = false;
 	bool			m_opened = false;
 	bool			m_committed = false;
+	/*! The folder the target was in when this object was made (outside a held output root): the
+		commit renames only while the folder at that path is still the same. */
+	FileIdentity	m_folder;
+	/*! Set when open() made no temporary file (the names were taken, or the file system refused
+		it): the file at the temporary's name is not this object's, and nothing is removed. */
+	bool			m_nothingMade = false;
 	/*! The temporary file made by open(), locked while this object holds it (-1 when none). */
 	int				m_temporaryLock = -1;
 };

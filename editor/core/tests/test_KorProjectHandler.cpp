@@ -49,6 +49,7 @@
 
 #include "CoreTestEnvironment.h"
 #include "KorFileCopy.h"
+#include "KorHeldFolder.h"
 #include "EditorTestPaths.h"
 #include "KorLogFileDialog.h"
 #include "KorProjectHandler.h"
@@ -3285,8 +3286,10 @@ TEST(KorFileCopy, ABackupCopyUnderWayIsAtNoBackupName) {
 	const std::string half(200000, 'a');
 	bool ok = false;
 	QString made;
+	KorFileCopy::Identity identity;
 	QString reason;
-	std::thread copier([&]() { ok = KorFileCopy::makeNewBackup(QString::fromStdString(source), backup, made, reason); });
+	std::thread copier([&]() { ok = KorFileCopy::makeNewBackup(QString::fromStdString(source), backup, made, identity,
+		reason); });
 	const int fd = ::open(source.c_str(), O_WRONLY);
 	ASSERT_GE(fd, 0);
 	ASSERT_EQ(ssize_t(half.size()), ::write(fd, half.data(), half.size()));
@@ -3308,6 +3311,71 @@ TEST(KorFileCopy, ABackupCopyUnderWayIsAtNoBackupName) {
 	EXPECT_EQ(half + half, fileContents(backup.toStdString()));
 	std::vector<std::string> entries = entriesOf(dir.str());
 	EXPECT_EQ((std::vector<std::string>{ "Wall1D.bak", "source" }), entries) << "no temporary is left";
+	const KorFileCopy::Identity atName = KorFileCopy::identityOf(backup);
+	EXPECT_TRUE(identity.m_known && identity.m_device == atName.m_device && identity.m_inode == atName.m_inode);
+}
+
+
+/*! A copy written straight at its name (where the file system has no hard links, the backup is
+	made so) knows the file it wrote: a user's file moved onto the name while the copy is written
+	keeps its mode, and is not the file removed as the copy made. */
+TEST(KorFileCopy, AFileMovedOntoTheCopysNameIsNotTakenForTheCopy) {
+	KorvinaTest::ScratchDir dir;
+	const std::string source = dir.path("source");
+	ASSERT_EQ(0, ::mkfifo(source.c_str(), 0640));
+	const std::string backup = dir.path("Wall1D.k6p.bak");
+	dir.write(".incoming", "the user's restored copy");
+	ASSERT_EQ(0, ::chmod(dir.path(".incoming").c_str(), 0444));
+	bool ok = false;
+	KorFileCopy::Identity made;
+	QString reason;
+	std::thread copier([&]() {
+		ok = KorFileCopy::copyNewFile(QString::fromStdString(source), QString::fromStdString(backup), reason, nullptr, made);
+	});
+	const int fd = ::open(source.c_str(), O_WRONLY);
+	ASSERT_GE(fd, 0);
+	const std::string part(1000, 'p');
+	ASSERT_EQ(ssize_t(part.size()), ::write(fd, part.data(), part.size()));
+	// the copy holds bytes: the user's file takes its name
+	for (int i = 0; i < 500 && !(fs::exists(backup) && fs::file_size(backup) > 0); ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	ASSERT_EQ(0, ::rename(dir.path(".incoming").c_str(), backup.c_str()));
+	ASSERT_EQ(ssize_t(part.size()), ::write(fd, part.data(), part.size()));
+	::close(fd);
+	copier.join();
+	EXPECT_TRUE(ok) << reason.toStdString();
+	struct stat st;
+	ASSERT_EQ(0, ::stat(backup.c_str(), &st));
+	EXPECT_EQ(0444u, st.st_mode & 0777) << "the user's file got the copy's mode";
+	EXPECT_FALSE(KorFileCopy::removeIfStill(QString::fromStdString(backup), made));
+	EXPECT_EQ("the user's restored copy", fileContents(backup));
+	EXPECT_EQ((std::vector<std::string>{ "Wall1D.k6p.bak", "source" }), entriesOf(dir.str()))
+		<< "nothing is left aside";
+}
+
+
+/*! A save holds its folder: once the folder at the path is another one (the folder renamed away and
+	another project's put at its name, a link at the path repointed), the save is told; the folder
+	renamed back is the one held again. */
+TEST(KorHeldFolder, AnotherFolderAtThePathIsSeen) {
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("real1"));
+	fs::create_directories(dir.path("real2"));
+	fs::create_directory_symlink(dir.path("real1"), dir.path("via"));
+	const KorHeldFolder held(QString::fromStdString(dir.path("real1")));
+	const KorHeldFolder heldByLink(QString::fromStdString(dir.path("via")));
+	EXPECT_TRUE(held.stillAtPath());
+	fs::rename(dir.path("real1"), dir.path("x"));
+	EXPECT_FALSE(held.stillAtPath()) << "renamed away, nothing at the path";
+	fs::rename(dir.path("real2"), dir.path("real1"));
+	EXPECT_FALSE(held.stillAtPath()) << "another folder at the path";
+	fs::rename(dir.path("real1"), dir.path("real2"));
+	fs::rename(dir.path("x"), dir.path("real1"));
+	EXPECT_TRUE(held.stillAtPath()) << "back at its path";
+	EXPECT_TRUE(heldByLink.stillAtPath());
+	fs::remove(dir.path("via"));
+	fs::create_directory_symlink(dir.path("real2"), dir.path("via"));
+	EXPECT_FALSE(heldByLink.stillAtPath()) << "the link names another folder now";
 }
 
 
@@ -3527,5 +3595,51 @@ TEST_F(KorProjectHandlerTest, ASaveOfTheSameProcessNumberUnderWayKeepsItsTempora
 	ASSERT_NO_THROW(other.commit("[test]"));
 	EXPECT_EQ(otherText, fileContents(project));
 	EXPECT_EQ(std::vector<std::string>{ "Wall1D.k6p" }, entriesOf(fs::path(project).parent_path().string()));
+	EXPECT_TRUE(handler().closeProject(nullptr));
+}
+
+
+/*! The folder a save took is the one it writes into: the folder renamed away and another project's
+	folder put at its path during the save (here while the save asks about a sketch file) leaves the
+	other project's files as they are, and the save fails naming its folder. */
+TEST_F(KorProjectHandlerTest, AFolderExchangedDuringTheSaveIsNotWrittenInto) {
+	const std::string source = copyExample("source");
+	const fs::path mine = fs::path(m_dir.str()) / "real1";
+	const fs::path theirs = fs::path(m_dir.str()) / "real2";
+	fs::create_directories(mine);
+	fs::create_directories(theirs);
+	std::ofstream((mine / "X.rps").string(), std::ios::binary) << "a sketch file of no project";
+	fs::copy_file(source, theirs / "X.k6p");
+	std::ofstream((theirs / "X.rps").string(), std::ios::binary) << "the other project's sketch settings";
+	std::ofstream((theirs / "notes.txt").string(), std::ios::binary) << "the other project's notes";
+	std::map<std::string, std::string> before;
+	for (const fs::directory_entry & e : fs::directory_iterator(theirs))
+		before[e.path().filename().string()] = fileContents(e.path().string());
+
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	settings().m_reportSettings->setSketch2D(4, 0, PLANO::ConstructionViewSettings());
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton)
+	{
+		if (title == "Save project before closing")
+			return QMessageBox::Discard;
+		// (a sync client or a script exchanging the two folders' names)
+		fs::rename(mine, fs::path(m_dir.str()) / "x");
+		fs::rename(theirs, mine);
+		fs::rename(fs::path(m_dir.str()) / "x", theirs);
+		return QMessageBox::Yes;
+	};
+	m_boxes = Boxes();
+	EXPECT_EQ(1, handler().saveProject(nullptr, q((mine / "X.k6p").string()), true));
+	ASSERT_EQ(1, m_boxes.critical.size());
+	EXPECT_TRUE(m_boxes.critical[0].contains("its folder was renamed or replaced")) << m_boxes.critical[0].toStdString();
+	// (the other project's folder is at real1 now)
+	std::map<std::string, std::string> after;
+	for (const fs::directory_entry & e : fs::directory_iterator(mine))
+		after[e.path().filename().string()] = fileContents(e.path().string());
+	EXPECT_EQ(before, after);
+	EXPECT_EQ((std::vector<std::string>{ "X.rps" }), entriesOf(theirs.string()));
+	EXPECT_EQ(q(source), handler().projectFile());
 	EXPECT_TRUE(handler().closeProject(nullptr));
 }

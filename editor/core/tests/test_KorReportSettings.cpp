@@ -588,3 +588,76 @@ TEST(KorReportSettings, ProjectNamesSharingOneSketchFileKeepOneBackupEach) {
 		EXPECT_EQ(expected, names);
 	}
 }
+
+
+/*! A project folder renamed, moved or copied keeps one backup of its sketch settings: the backup
+	recorded under the folder's former path is its own still, and a copy keeps no record of the
+	folder it was copied from. The folders sharing one sketch file through links keep one each
+	while one of them moves. */
+TEST(KorReportSettings, AFolderRenamedMovedOrCopiedKeepsOneBackup) {
+	namespace fs = std::filesystem;
+	const auto entriesIn = [](const std::string & folder) {
+		std::set<std::string> names;
+		for (const auto & e : fs::directory_iterator(folder))
+			names.insert(e.path().filename().string());
+		return names;
+	};
+	const auto changeAndWrite = [](KorReportSettings & settings, const std::string & file, int round) {
+		PLANO::ConstructionViewSettings changed;
+		changed.m_measurementChains.resize(static_cast<std::size_t>(round));
+		settings.m_sketchSettings2D[KorReportSettings::SketchKey(1, round)] = changed;
+		QString reason;
+		EXPECT_TRUE(settings.writeSketch2D(QString::fromStdString(file), &reason)) << reason.toStdString();
+	};
+	{
+		SCOPED_TRACE("renamed, then copied");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("p0"));
+		KorReportSettings settings = twoSketches();
+		changeAndWrite(settings, dir.path("p0/Wall1D.rps"), 1);
+		changeAndWrite(settings, dir.path("p0/Wall1D.rps"), 2);
+		for (int round = 3; round <= 5; ++round) {
+			const std::string from = dir.path("p" + std::to_string(round - 3));
+			const std::string to = dir.path("p" + std::to_string(round - 2));
+			fs::rename(from, to);
+			const std::string before = fileContents(to + "/Wall1D.rps");
+			changeAndWrite(settings, to + "/Wall1D.rps", round);
+			EXPECT_EQ((std::set<std::string>{ "Wall1D.rps", "Wall1D.rps.bak" }), entriesIn(to)) << to;
+			EXPECT_EQ(before, fileContents(to + "/Wall1D.rps.bak"));
+		}
+		const std::string original = dir.path("p3");
+		const std::string variant = dir.path("variant");
+		fs::copy(original, variant);
+		const std::string originalText = fileContents(original + "/Wall1D.rps");
+		const std::string originalBackup = fileContents(original + "/Wall1D.rps.bak");
+		for (int round = 6; round <= 7; ++round)
+			changeAndWrite(settings, variant + "/Wall1D.rps", round);
+		EXPECT_EQ((std::set<std::string>{ "Wall1D.rps", "Wall1D.rps.bak" }), entriesIn(variant));
+		const std::string variantText = fileContents(variant + "/Wall1D.rps");
+		EXPECT_EQ(std::string::npos, variantText.find("folder=\"" + original + "\""))
+			<< "the copy keeps a record of the folder it was copied from:\n" << variantText;
+		EXPECT_EQ(originalText, fileContents(original + "/Wall1D.rps"));
+		EXPECT_EQ(originalBackup, fileContents(original + "/Wall1D.rps.bak"));
+	}
+	{
+		SCOPED_TRACE("one of three folders sharing a sketch file moves");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("shared"));
+		KorReportSettings settings = twoSketches();
+		changeAndWrite(settings, dir.path("shared/common.rps"), 1);
+		std::vector<std::string> folders = { "d1", "d2", "d3" };
+		for (const std::string & folder : folders) {
+			fs::create_directories(dir.path(folder));
+			fs::create_symlink(dir.path("shared/common.rps"), dir.path(folder + "/Wall1D.rps"));
+		}
+		for (int round = 2; round <= 6; ++round) {
+			const std::string moved = round % 2 == 0 ? "d2m" : "d2";
+			fs::rename(dir.path(folders[1]), dir.path(moved));
+			folders[1] = moved;
+			for (const std::string & folder : folders)
+				changeAndWrite(settings, dir.path(folder + "/Wall1D.rps"), round * 10 + int(&folder - folders.data()));
+		}
+		for (const std::string & folder : folders)
+			EXPECT_EQ((std::set<std::string>{ "Wall1D.rps", "Wall1D.rps.bak" }), entriesIn(dir.path(folder))) << folder;
+	}
+}
