@@ -62,6 +62,9 @@ struct HeldLock {
 	/*! What clean-ups left in the directory held once the root lost its name (paths relative to
 		it), see OutputRootLock::leftInLostRoot(). */
 	std::vector<std::string>	m_leftInLostRoot;
+	/*! The folders below the root held open (absolute path as named when held, descriptor), see
+		OutputRootLock::holdFolder(). */
+	std::vector<std::pair<std::string, int>>	m_folders;
 };
 
 /*! The lock that decides alone below its root's name (see OutputRootLock::Activation). */
@@ -275,13 +278,25 @@ bool descriptorPathsWork() {
 /*! Removes the lock file from the directory held open as dirFd when the entry there is still the
 	open file fd (called while fd holds its lock): reached through the directory held, never by the
 	root's name, so that what has the name once the root lost it (another run's lock file or the
-	user's) stays; a lock file replaced in the directory held stays too. */
+	user's) stays; a lock file replaced in the directory held stays too. The file is first taken
+	away under a hidden name of this process's and removed there once that name holds it: a file
+	put at the name between the look and the removal (a user's) goes back at its name instead. */
 void unlinkIfStillThere(int dirFd, int fd) {
 	struct stat opened, entry;
-	if (dirFd >= 0 && ::fstat(fd, &opened) == 0
-		&& ::fstatat(dirFd, OutputRootLock::FILE_NAME, &entry, AT_SYMLINK_NOFOLLOW) == 0
-		&& opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino)
-		::unlinkat(dirFd, OutputRootLock::FILE_NAME, 0);
+	const auto isOpened = [&](const char * name) {
+		return ::fstatat(dirFd, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == entry.st_dev
+			&& opened.st_ino == entry.st_ino;
+	};
+	if (dirFd < 0 || ::fstat(fd, &opened) != 0 || !isOpened(OutputRootLock::FILE_NAME))
+		return;
+	const std::string aside = std::string(".") + OutputRootLock::FILE_NAME + ".gone"
+		+ std::to_string(static_cast<long long>(::getpid()));
+	if (::renameat2(dirFd, OutputRootLock::FILE_NAME, dirFd, aside.c_str(), RENAME_NOREPLACE) != 0)
+		return;
+	if (isOpened(aside.c_str()))
+		::unlinkat(dirFd, aside.c_str(), 0);
+	else
+		::renameat2(dirFd, aside.c_str(), dirFd, OutputRootLock::FILE_NAME, RENAME_NOREPLACE);
 }
 
 /*! An open directory, closed on leaving unless taken. */
@@ -579,6 +594,10 @@ void OutputRootLock::release() {
 	if (taker) {
 		{
 			std::lock_guard<std::mutex> guard(registryMutex());
+			const auto it = registry().find(m_key);
+			if (it != registry().end())
+				for (const std::pair<std::string, int> & folder : it->second.m_folders)
+					::close(folder.second);
 			registry().erase(m_key);
 		}
 		// removed while still locked, from the directory held: a process waiting for it finds the
@@ -1195,6 +1214,93 @@ bool OutputRootLock::lostRootStillNamed(const std::string & path) {
 		return false;
 	const HeldLock * lost = lostLockFor(absolutePath(path));
 	return lost != nullptr && namesOpenDirectory(lost->m_dirFd, lost->m_root);
+}
+
+
+namespace {
+
+/*! The folder held below a root this process holds that holds the absolute place and lost its
+	name while that root kept its own (called with the registry's mutex held): null elsewhere. */
+const std::pair<std::string, int> * movedFolderFor(const std::string & place) {
+	std::string lostRoot;
+	const HeldLock * held = heldFor(place, lostRoot);
+	if (held == nullptr)
+		return nullptr;
+	for (const std::pair<std::string, int> & folder : held->m_folders)
+		if (inRoot(place, folder.first) && place != folder.first)
+			return namesOpenDirectory(folder.second, folder.first) ? nullptr : &folder;
+	return nullptr;
+}
+
+} // namespace
+
+
+void OutputRootLock::holdFolder(const std::string & path) noexcept {
+	try {
+		std::lock_guard<std::mutex> guard(registryMutex());
+		const std::string place = absolutePath(path);
+		std::string lostRoot;
+		const HeldLock * found = heldFor(place, lostRoot);
+		if (found == nullptr || place == found->m_root)
+			return;
+		HeldLock & held = const_cast<HeldLock &>(*found);
+		for (const std::pair<std::string, int> & folder : held.m_folders)
+			if (folder.first == place)
+				return;
+		const std::string relative = place.substr(held.m_root == "/" ? 1 : held.m_root.size() + 1);
+		const int fd = ::openat(held.m_dirFd, relative.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+		if (fd >= 0)
+			held.m_folders.emplace_back(place, fd);
+	}
+	catch (...) {
+	}
+}
+
+
+std::string OutputRootLock::folderNow(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty() || descriptorPathsOff || !descriptorPathsWork())
+		return std::string();
+	const std::string place = absolutePath(path);
+	const std::pair<std::string, int> * folder = movedFolderFor(place);
+	if (folder == nullptr)
+		return std::string();
+	char now[4096];
+	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(folder->second)).c_str(), now, sizeof(now) - 1);
+	const std::string found = n > 0 ? std::string(now, static_cast<std::size_t>(n)) : std::string();
+	// (only where that path reaches the folder held: a removed one has no place to tell)
+	if (found.empty() || found[0] != '/' || found == folder->first || !namesOpenDirectory(folder->second, found))
+		return std::string();
+	return found + place.substr(folder->first.size());
+}
+
+
+bool OutputRootLock::putBackInFolder(const std::string & from, const std::string & to, bool replace,
+									 std::error_code & ec) noexcept
+{
+	ec.clear();
+	try {
+		std::lock_guard<std::mutex> guard(registryMutex());
+		const std::string source = absolutePath(from);
+		const std::string target = absolutePath(to);
+		const std::pair<std::string, int> * folder = movedFolderFor(source);
+		if (folder == nullptr || movedFolderFor(target) != folder) {
+			ec = std::make_error_code(std::errc::operation_not_permitted);
+			return false;
+		}
+		const std::string fromName = source.substr(folder->first.size() + 1);
+		const std::string toName = target.substr(folder->first.size() + 1);
+		if (::renameat2(folder->second, fromName.c_str(), folder->second, toName.c_str(),
+						replace ? 0u : RENAME_NOREPLACE) != 0) {
+			ec = std::error_code(errno, std::generic_category());
+			return false;
+		}
+		return true;
+	}
+	catch (...) {
+		ec = std::make_error_code(std::errc::not_enough_memory);
+		return false;
+	}
 }
 
 

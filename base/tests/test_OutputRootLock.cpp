@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -70,7 +73,44 @@ private:
 	std::string				m_errmsg;
 };
 
+/*! When not empty: a user's file takes the lock file's place in this root right before the first
+	rename or removal of the lock file by its name relative to a directory (the release's), as
+	USERS_FILE_BY_RENAME says: a file moved over it, or the lock file removed and a new one made. */
+std::string USERS_FILE_BEFORE_LOCK_REMOVAL;
+bool USERS_FILE_BY_RENAME = false;
+
+void putUsersFileAtLockName(int dirFd, const char * name) {
+	if (USERS_FILE_BEFORE_LOCK_REMOVAL.empty() || dirFd == AT_FDCWD || std::strcmp(name, ZEK::OutputRootLock::FILE_NAME) != 0)
+		return;
+	const std::string root = USERS_FILE_BEFORE_LOCK_REMOVAL;
+	USERS_FILE_BEFORE_LOCK_REMOVAL.clear();
+	const std::string lock = root + "/" + ZEK::OutputRootLock::FILE_NAME;
+	if (USERS_FILE_BY_RENAME) {
+		std::ofstream(root + "/mine") << "my notes\n";
+		std::rename((root + "/mine").c_str(), lock.c_str());
+	}
+	else {
+		std::remove(lock.c_str());
+		std::ofstream(lock) << "my notes\n";
+	}
+}
+
 } // namespace
+
+// (the removals and renames of the code under test pass here: see USERS_FILE_BEFORE_LOCK_REMOVAL)
+extern "C" int unlinkat(int dirFd, const char * path, int flags) {
+	using UnlinkatFunction = int (*)(int, const char *, int);
+	static UnlinkatFunction next = reinterpret_cast<UnlinkatFunction>(::dlsym(RTLD_NEXT, "unlinkat"));
+	putUsersFileAtLockName(dirFd, path);
+	return next(dirFd, path, flags);
+}
+
+extern "C" int renameat2(int fromDir, const char * from, int toDir, const char * to, unsigned int flags) {
+	using Renameat2Function = int (*)(int, const char *, int, const char *, unsigned int);
+	static Renameat2Function next = reinterpret_cast<Renameat2Function>(::dlsym(RTLD_NEXT, "renameat2"));
+	putUsersFileAtLockName(fromDir, from);
+	return next(fromDir, from, toDir, to, flags);
+}
 
 
 TEST(OutputRootLock, StartTimeIsField22AfterTheLastParenthesis) {
@@ -486,6 +526,32 @@ TEST(OutputRootLock, ReleaseRemovesOnlyTheFileItLocked) {
 			second.release();
 			EXPECT_FALSE(fs::exists(dir.path(lockName))) << "the second run removes its own file";
 		}
+	}
+}
+
+
+/*! A user's file put at the lock file's name in the very moment the release removes its own (after
+	it found its own file there) stays as it is; the release leaves nothing else behind. */
+TEST(OutputRootLock, AUsersFilePutAtTheLockNameAsTheReleaseRemovesItsOwnStays) {
+	const struct { const char * m_name; bool m_byRename; } cases[] = {
+		{ "a file of the user's moved over the lock file", true },
+		{ "the lock file removed and a file of the user's made", false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		LockedRoot root({});
+		ASSERT_TRUE(root.held()) << root.errmsg();
+		USERS_FILE_BEFORE_LOCK_REMOVAL = root.dir().path("O");
+		USERS_FILE_BY_RENAME = c.m_byRename;
+		root.lock().release();
+		const bool replaced = USERS_FILE_BEFORE_LOCK_REMOVAL.empty();
+		USERS_FILE_BEFORE_LOCK_REMOVAL.clear();
+		ASSERT_TRUE(replaced) << "the release removed its file by no name relative to the root";
+		EXPECT_EQ(contentOf(root.dir().path("O/") + ZEK::OutputRootLock::FILE_NAME), "my notes\n");
+		std::vector<std::string> entries;
+		for (const auto & entry : std::filesystem::directory_iterator(root.dir().path("O")))
+			entries.push_back(entry.path().filename().string());
+		EXPECT_EQ(entries, std::vector<std::string>{ ZEK::OutputRootLock::FILE_NAME });
 	}
 }
 

@@ -2727,10 +2727,12 @@ TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsTold
 			}
 			if (takenAsFound)
 				continue;
-			// (the lock's own release, the last a freed instance does there, leaves nothing to tell)
+			// (the lock's own release, the last a freed instance does there, leaves nothing to tell:
+			// its lock file taken away under a hidden name of its own and removed there)
 			const std::string lockName = "solver.lock";
-			const bool atRelease = LOST_WHILE_FREEING && LOST_AT_PATH.size() >= lockName.size()
-				&& LOST_AT_PATH.compare(LOST_AT_PATH.size() - lockName.size(), lockName.size(), lockName) == 0;
+			const std::string lockFile = LOST_AT_PATH.substr(LOST_AT_PATH.rfind('/') + 1);
+			const bool atRelease = LOST_WHILE_FREEING
+				&& (lockFile == lockName || lockFile.compare(0, lockName.size() + 6, "." + lockName + ".gone") == 0);
 			if (atRelease)
 				continue;
 			EXPECT_TRUE(failed) << "the loss was not told\n" << logText();

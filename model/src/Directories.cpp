@@ -127,6 +127,8 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 	}
 	rootDir = dirs[0];
 	logDir = dirs[1];
+	// (held with the root: a log folder renamed on its own is found where it is now)
+	ZEK::OutputRootLock::holdFolder(logDir.str());
 	varDir = dirs[2];
 	resultsDir = dirs[3];
 }

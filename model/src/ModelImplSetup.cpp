@@ -674,6 +674,8 @@ public:
 		std::vector<std::string> notBack;
 		m_recordLeft = false;
 		m_leftAside.clear();
+		m_backInRenamedFolder.clear();
+		m_leftInRenamedFolder.clear();
 		bool rootGone = false;
 		for (std::size_t i = m_entries.size(); i-- > 0;) {
 			const Entry & entry = m_entries[i];
@@ -693,6 +695,15 @@ public:
 					}
 				}
 				else if (!ZEK::OutputRootLock::renameIfHeld(entry.m_kept.str(), entry.m_target.str())) {
+					// (its folder renamed on its own, the log folder: back at its name where that is now)
+					const std::string movedTo = ZEK::OutputRootLock::folderNow(entry.m_target.str());
+					if (!movedTo.empty()) {
+						if (ZEK::OutputRootLock::putBackInFolder(entry.m_kept.str(), entry.m_target.str(), false, ec))
+							m_backInRenamedFolder.push_back(movedTo);
+						else
+							m_leftInRenamedFolder.push_back(ZEK::OutputRootLock::folderNow(entry.m_kept.str()));
+						continue;
+					}
 					rootGone = rootLost(entry.m_kept);
 					lost.push_back(entry.m_target.str());
 					notBack.push_back(entry.m_kept.str());
@@ -720,6 +731,16 @@ public:
 		return m_leftAside;
 	}
 
+	/*! The earlier files putBack() put back at their names in a folder of the root renamed on its
+		own meanwhile (the log folder), and those it left there under the names they were set aside
+		as: the paths where they are now. */
+	const std::vector<std::string> & backInRenamedFolder() const {
+		return m_backInRenamedFolder;
+	}
+	const std::vector<std::string> & leftInRenamedFolder() const {
+		return m_leftInRenamedFolder;
+	}
+
 	/*! True once the output root of the path lost its name. */
 	static bool rootLost(const ZEK::Path & path) {
 		try {
@@ -737,8 +758,35 @@ public:
 		std::vector<std::string> left;
 		for (const Entry & entry : m_entries) {
 			std::error_code ec;
+			// (one in a folder renamed on its own meanwhile, the log folder, is no longer this
+			// run's to remove: it goes back at its name there, where nothing took it, or is named)
+			// (also where its removal found nothing: the folder renamed in that moment)
+			const auto inRenamedFolder = [&entry]() {
+				return entry.m_kept.isValid() ? ZEK::OutputRootLock::folderNow(entry.m_kept.str()) : std::string();
+			};
+			std::string keptNow = inRenamedFolder();
+			bool removed = false;
+			if (keptNow.empty() && entry.m_kept.isValid()) {
+				removed = ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec);
+				if (!removed && !ec)
+					keptNow = inRenamedFolder();
+			}
+			if (!keptNow.empty()) {
+				const std::string targetNow = ZEK::OutputRootLock::folderNow(entry.m_target.str());
+				const std::string folderNow = targetNow.substr(0, targetNow.rfind('/'));
+				if (ZEK::OutputRootLock::putBackInFolder(entry.m_kept.str(), entry.m_target.str(), false, ec))
+					ZEK::postMessage(ZEK::MessageFormatter("The folder of the earlier run's file '%1' was renamed to "
+						"'%2' meanwhile: the file is back at its name there.").arg(entry.m_target).arg(folderNow).str(),
+						ZEK::MessageType::Warning, "[ModelImpl::putFreshRunRecordInPlace]", 1);
+				else
+					ZEK::postMessage(ZEK::MessageFormatter("The folder of the earlier run's file '%1' was renamed to "
+						"'%2' meanwhile: the file stays there under the name it was set aside as, '%3'.")
+						.arg(entry.m_target).arg(folderNow).arg(keptNow).str(),
+						ZEK::MessageType::Warning, "[ModelImpl::putFreshRunRecordInPlace]", 1);
+				continue;
+			}
 			// (one of a root removed meanwhile is told with the loss: a move's copy holds it)
-			if (entry.m_kept.isValid() && !ZEK::OutputRootLock::removeIfHeld(entry.m_kept.str(), ec) && !ec)
+			if (entry.m_kept.isValid() && !removed && !ec)
 				ZEK::OutputRootLock::removeKeptIfHeld(entry.m_kept.str());
 			if (entry.m_kept.isValid() && ec) {
 				warnNotRemoved(ZEK::MessageFormatter("Couldn't remove the earlier run's file '%1', set aside as '%2' "
@@ -793,6 +841,9 @@ private:
 	bool				m_recordLeft = false;
 	/*! See leftAside(). */
 	std::vector<std::string>	m_leftAside;
+	/*! See backInRenamedFolder() and leftInRenamedFolder(). */
+	std::vector<std::string>	m_backInRenamedFolder;
+	std::vector<std::string>	m_leftInRenamedFolder;
 };
 
 
@@ -1062,6 +1113,33 @@ std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vect
 		"the output folder was renamed to").arg(now).str() + how;
 }
 
+/*! What a fresh run tells of the earlier run's files it set aside in its log folder once that
+	folder was renamed on its own (the output root kept its name): the folder's present place, the
+	files put back at their names there (back, present paths) and those left under the names they
+	were set aside as (left); the log files this run kept the earlier ones of are given back there
+	first (one that cannot be is named in a warning). */
+std::string earlierFilesInRenamedLogFolder(const ZEK::Path & logDir, const std::vector<std::string> & back,
+										   const std::vector<std::string> & left)
+{
+	ODEKIT::keepEarlierLogFiles(logDir.str() + "/");
+	const std::string any = !back.empty() ? back.front() : left.front();
+	const std::string now = any.substr(0, any.rfind('/'));
+	const auto names = [](const std::vector<std::string> & paths) {
+		std::string text;
+		for (const std::string & path : paths)
+			text += (text.empty() ? "'" : ", '") + path + "'";
+		return text;
+	};
+	std::string text = ZEK::MessageFormatter("The run's files could not take the place of the earlier run's, and the "
+		"log folder '%1' was renamed to '%2' meanwhile.").arg(logDir).arg(now).str();
+	if (!back.empty())
+		text += " These files of the earlier run are back at their names there: " + names(back) + ".";
+	if (!left.empty())
+		text += " These could not be put back and stay there under the names they were set aside as: " + names(left)
+			+ ".";
+	return text;
+}
+
 } // namespace
 
 
@@ -1160,6 +1238,9 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			}
 			throw ZEK::Exception(ex, earlierFilesLeftInLostRoot(m_dirs.rootDir.str(), keptAt), FUNC_ID);
 		}
+		if (lost.empty() && (!earlier.backInRenamedFolder().empty() || !earlier.leftInRenamedFolder().empty()))
+			throw ZEK::Exception(ex, earlierFilesInRenamedLogFolder(m_dirs.logDir, earlier.backInRenamedFolder(),
+																	earlier.leftInRenamedFolder()), FUNC_ID);
 		if (lost.empty())
 			throw ZEK::Exception(ex, "The run's files could not take the place of the earlier run's: every file of "
 								 "the earlier run was put back as it was.", FUNC_ID);

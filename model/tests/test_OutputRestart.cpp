@@ -87,8 +87,9 @@ std::string RENAME_REFUSED_ENDING;
 int RENAMES_UNTIL_ROOT_LOST = 0;
 std::string ROOT_TO_LOSE;
 /*! How the root ROOT_TO_LOSE loses its name; moved: copied to its name with ".moved" and removed,
-	as a move to another file system does. */
-enum class RootLoss { Renamed, Removed, LockFileRemoved, Moved };
+	as a move to another file system does; log folder renamed: only the root's log folder renamed
+	(to "log.old"), the root keeping its name and lock file. */
+enum class RootLoss { Renamed, Removed, LockFileRemoved, Moved, LogFolderRenamed };
 RootLoss ROOT_LOSS = RootLoss::Renamed;
 
 /*! When positive: the output root ROOT_TO_LOSE loses its name as ROOT_LOSS says right before the
@@ -102,6 +103,8 @@ void loseRoot() {
 		std::filesystem::remove_all(ROOT_TO_LOSE);
 	else if (ROOT_LOSS == RootLoss::LockFileRemoved)
 		std::filesystem::remove(ROOT_TO_LOSE + "/" + ZEK::OutputRootLock::FILE_NAME);
+	else if (ROOT_LOSS == RootLoss::LogFolderRenamed)
+		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
 	else if (ROOT_LOSS == RootLoss::Moved) {
 		std::filesystem::copy(ROOT_TO_LOSE, ROOT_TO_LOSE + ".moved", std::filesystem::copy_options::recursive);
 		std::filesystem::remove_all(ROOT_TO_LOSE);
@@ -2226,14 +2229,15 @@ std::string heldSessionRun(SineWallRun & run, bool continued) {
 	return texts;
 }
 
-/*! Every regular file below the log, results and var folders of the folder (none: empty). */
-std::map<std::string, std::string> runFilesIn(const std::string & folder) {
+/*! Every regular file below the log, results and var folders of the folder (none: empty); the
+	log folder under the name logFolder. */
+std::map<std::string, std::string> runFilesIn(const std::string & folder, const std::string & logFolder = "log") {
 	std::map<std::string, std::string> files;
-	for (const char * sub : { "log", "results", "var" }) {
+	for (const std::string & sub : { logFolder, std::string("results"), std::string("var") }) {
 		std::error_code ec;
 		for (std::filesystem::directory_iterator it(folder + "/" + sub, ec), end; !ec && it != end; it.increment(ec))
 			if (it->is_regular_file())
-				files[std::string(sub) + "/" + it->path().filename().string()] = readFile(it->path().string());
+				files[sub + "/" + it->path().filename().string()] = readFile(it->path().string());
 	}
 	return files;
 }
@@ -2255,6 +2259,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 		{ RootLoss::Renamed, "the root renamed", ".renamed" },
 		{ RootLoss::Moved, "the root moved to another file system", ".moved" },
 		{ RootLoss::LockFileRemoved, "its lock file removed", "" },
+		{ RootLoss::LogFolderRenamed, "its log folder renamed", "" },
 	};
 	// (a fresh run whose last file cannot take its place puts every earlier file back; one that
 	// can drops them once its own are in place)
@@ -2315,7 +2320,17 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			if (!lost)
 				continue;
 			++tried;
-			const std::map<std::string, std::string> now = runFilesIn(root + loss.m_nowAt);
+			// (a log folder renamed on its own holds the log files at their names, and the text
+			// names those it holds under other names by their paths there)
+			const bool logRenamed = loss.m_loss == RootLoss::LogFolderRenamed;
+			const std::map<std::string, std::string> now = runFilesIn(root + loss.m_nowAt, logRenamed ? "log.old" : "log");
+			const auto nameNow = [&](const std::string & name) {
+				return logRenamed && name.compare(0, 4, "log/") == 0 ? "log.old/" + name.substr(4) : name;
+			};
+			const auto namedInTexts = [&](const std::string & name) {
+				return texts.find("'" + name + "'") != std::string::npos
+					|| (logRenamed && texts.find("'" + root + "/" + name + "'") != std::string::npos);
+			};
 			const bool eachAtItsName = texts.find("each at its name") != std::string::npos;
 			for (const auto & file : earlier) {
 				// (a continued file holds the earlier rows first; those after the earlier run's check
@@ -2324,14 +2339,14 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 				const auto holds = [&](const std::string & bytes) {
 					return continued ? bytes.compare(0, file.second.size(), file.second) == 0 : bytes == file.second;
 				};
-				const auto atName = now.find(file.first);
+				const auto atName = now.find(nameNow(file.first));
 				const bool atItsName = atName != now.end() && holds(atName->second);
 				bool keptElsewhere = false;
 				bool named = false;
 				for (const auto & other : now)
-					if (other.first != file.first && holds(other.second)) {
+					if (other.first != nameNow(file.first) && holds(other.second)) {
 						keptElsewhere = true;
-						named = named || texts.find("'" + other.first + "'") != std::string::npos;
+						named = named || namedInTexts(other.first);
 					}
 				if (!kind.m_commitRefused && !atItsName && !keptElsewhere)
 					continue;

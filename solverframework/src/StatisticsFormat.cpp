@@ -614,6 +614,7 @@ public:
 						ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 				}
 			}
+			nameKeptInRenamedFolder();
 			dropEarlierFile();
 		}
 		catch (...) {
@@ -652,11 +653,44 @@ public:
 		}
 		else if (own)
 			ZEK::OutputRootLock::removeIfHeld(m_path);
+		// (its folder renamed on its own, the log folder: the earlier file comes back at its name
+		// where that folder is now, while the file there is this stream's)
+		else if (!m_earlier.empty() && ownFileInRenamedFolder()
+				 && ZEK::OutputRootLock::putBackInFolder(m_earlier, m_path, true, ec))
+			m_earlier.clear();
 		// (one kept in a root that lost its name is told with the loss, where it is now)
-		if (ec && !inLostRoot(m_path))
+		if (ec && !inLostRoot(m_path) && !nameKeptInRenamedFolder())
 			ZEK::postMessage(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't put the earlier "
 				"file back at the name '%1'.").arg(m_path).str(), ec.value()), ZEK::MessageType::Warning, "[openLogFile]", -1);
+		nameKeptInRenamedFolder();
 		dropEarlierFile();
+	}
+
+	/*! True when the file at the name in the folder of the file renamed on its own meanwhile (the
+		log folder, see OutputRootLock::folderNow()) is the one this stream opened. */
+	bool ownFileInRenamedFolder() const {
+		const std::string now = ZEK::OutputRootLock::folderNow(m_path);
+		if (now.empty() || !m_identity.m_known)
+			return false;
+		const ZEK::SafeFileReplacement::FileIdentity there = ZEK::SafeFileReplacement::identityOf(ZEK::Path(now));
+		return there.m_known && there.m_device == m_identity.m_device && there.m_inode == m_identity.m_inode;
+	}
+
+	/*! The earlier file kept in a folder renamed on its own meanwhile (see ownFileInRenamedFolder())
+		stays there: a warning names it where it is now (nothing is removed by the old name, which
+		is no longer the run's). True when one was named. */
+	bool nameKeptInRenamedFolder() {
+		if (m_earlier.empty())
+			return false;
+		const std::string keptNow = ZEK::OutputRootLock::folderNow(m_earlier);
+		if (keptNow.empty())
+			return false;
+		const std::string fileNow = ZEK::OutputRootLock::folderNow(m_path);
+		ZEK::postMessage(ZEK::MessageFormatter("The folder of log file '%1' was renamed to '%2' meanwhile: the earlier "
+			"file kept while this run wrote its own stays there as '%3'.").arg(m_path)
+			.arg(fileNow.substr(0, fileNow.rfind('/'))).arg(keptNow).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
+		m_earlier.clear();
+		return true;
 	}
 
 	/*! True while this stream writes the file at its name. The watch's mutex is held. */
@@ -675,9 +709,14 @@ public:
 		if (m_earlier.empty())
 			return;
 		std::error_code ec;
+		if (nameKeptInRenamedFolder())
+			return;
 		if (!ZEK::OutputRootLock::removeIfHeld(m_earlier, ec)) {
 			if (ec)
 				left.emplace_back(m_earlier, ec.value());
+			// (its folder renamed in that moment: named where it is now)
+			else if (nameKeptInRenamedFolder())
+				return;
 			else	// (a root lost meanwhile: told with the loss, also where it was removed)
 				ZEK::OutputRootLock::removeKeptIfHeld(m_earlier);
 		}
@@ -729,7 +768,9 @@ public:
 	void dropEarlierFile() {
 		if (m_earlier.empty())
 			return;
-		ZEK::OutputRootLock::removeKeptIfHeld(m_earlier);
+		// (its folder renamed in that moment: named where it is now)
+		if (!ZEK::OutputRootLock::removeKeptIfHeld(m_earlier))
+			nameKeptInRenamedFolder();
 		m_earlier.clear();
 	}
 

@@ -108,6 +108,21 @@ public:
 		to, where that is found; removed with it; still at the name when only the lock file was
 		changed) and the files the clean-ups left there (see leftInLostRoot()). */
 	static std::string lostRootWhereText(const std::string & root);
+	/*! Keeps the folder below a root this process holds (its log folder) open with the lock, so
+		that where it is once it was renamed within the root can be told (see folderNow()); nothing
+		elsewhere. */
+	static void holdFolder(const std::string & path) noexcept;
+	/*! Where the entry at the path is now, when it lies in a folder held (see holdFolder()) that
+		lost its name while the root kept its own (the folder renamed): the path found through the
+		folder held. Empty while the folder has its name, elsewhere, and where that place cannot be
+		found (the folder removed, /proc not mounted). */
+	static std::string folderNow(const std::string & path);
+	/*! Renames the entry from to the name to within the folder held that both lie in, once that
+		folder lost its name (see folderNow()): where the folder is now, whatever has its name; an
+		entry at to stays unless replace (ec "file exists" then). False with ec set where it is not
+		such a folder ("operation not permitted") or the rename failed. */
+	static bool putBackInFolder(const std::string & from, const std::string & to, bool replace,
+								std::error_code & ec) noexcept;
 	/*! Throws as checkPlace() when this object holds a lock whose file lost its name. Of two
 		locks of this process on one name (the first lost it, the second took the root made anew
 		under it) checkPlace() lets the second write there unless the first is active (see
