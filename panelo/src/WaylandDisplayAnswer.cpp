@@ -1,4 +1,5 @@
 #include "Panelo/WaylandDisplayAnswer.h"
+#include "Panelo/XDisplayAnswer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -101,15 +102,7 @@ private:
 		const std::size_t padded = (static_cast<std::size_t>(length) + 3) / 4 * 4;
 		if (padded + 12 != end - begin || (length > 0 && m_bytes[begin + 12 + length - 1] != '\0'))
 			return false;
-		std::string text = length > 0 ? std::string(&m_bytes[begin + 12]) : std::string();
-		// (one line: up to its first line break, without the other control characters)
-		text = text.substr(0, text.find_first_of("\r\n"));
-		text.erase(std::remove_if(text.begin(), text.end(), [](char c) {
-			return std::iscntrl(static_cast<unsigned char>(c)) != 0;
-		}), text.end());
-		while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.'))
-			text.pop_back();
-		m_error = text;
+		m_error = Panelo::XDisplayAnswer::oneLineReason(length > 0 ? std::string(&m_bytes[begin + 12]) : std::string());
 		return true;
 	}
 

@@ -189,14 +189,7 @@ bool refusesSetup(const Panelo::XDisplayName & display, std::string & reason) {
 				if (head[0] == 0)
 					text.resize(std::min<std::size_t>(head[1], text.size()));
 				text = text.substr(0, text.find('\0'));
-				// (one line: the reason up to its first line break, without the other control characters)
-				text = text.substr(0, text.find_first_of("\r\n"));
-				text.erase(std::remove_if(text.begin(), text.end(), [](char c) {
-					return std::iscntrl(static_cast<unsigned char>(c)) != 0;
-				}), text.end());
-				while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.'))
-					text.pop_back();
-				reason = text;
+				reason = Panelo::XDisplayAnswer::oneLineReason(text);
 			}
 		}
 	}
@@ -329,4 +322,17 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 #endif
 }
 
+
+std::string XDisplayAnswer::oneLineReason(std::string text) {
+	text = text.substr(0, text.find_first_of("\r\n"));
+	text.erase(std::remove_if(text.begin(), text.end(), [](char c) {
+		return std::iscntrl(static_cast<unsigned char>(c)) != 0;
+	}), text.end());
+	while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.'))
+		text.pop_back();
+	return text;
+}
+
+
 } // namespace Panelo
+

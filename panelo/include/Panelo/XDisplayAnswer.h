@@ -36,6 +36,10 @@ public:
 		set-up has succeeded (the server lives: one that holds its replies for a while, by another
 		client's grab, is waited for), where it is longer than timeoutMs. */
 	static Result ask(const std::string & display, int timeoutMs, std::string & reason, int setUpTimeoutMs);
+
+	/*! A server's reason as one line: up to its first line break, without the other control
+		characters, and without the spaces and full stops at its end. */
+	static std::string oneLineReason(std::string text);
 };
 
 } // namespace Panelo
