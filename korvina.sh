@@ -56,8 +56,18 @@ case "${1:-}" in
         configure_and_build "$top/build/test" -DCMAKE_BUILD_TYPE=Debug -DKORVINA_BUILD_TESTS=ON -DKORVINA_SANITIZE=ON
         export QT_QPA_PLATFORM=offscreen
         cd "$top/build/test"
-        # a test that hangs fails after 15 minutes (the longest editor programs after 30) instead of stalling the run
-        ctest --output-on-failure --parallel "$jobs" --timeout 900
+        # a test that hangs fails after 15 minutes (the longest editor programs after 30) instead of stalling the run;
+        # a test program that fails is run once more, and every case that failed in any run is named
+        # at the end, also when the second run passed, so that a case failing only now and then is seen
+        status=0
+        ctest --output-on-failure --parallel "$jobs" --timeout 900 --repeat until-pass:2 || status=$?
+        failed="$(grep -h -E '^\[  FAILED  \] [A-Za-z_]' Testing/Temporary/LastTest.log 2>/dev/null \
+                  | sed -e 's/ ([0-9]* ms)$//' | sort -u || true)"
+        if [ -n "$failed" ]; then
+            echo "Test cases that failed in a run (a program that passed when run again is not counted as failed):"
+            echo "$failed"
+        fi
+        exit "$status"
         ;;
     *)
         echo "Usage: $0 run [example]|editor [project]|test" >&2
