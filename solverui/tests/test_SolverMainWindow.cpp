@@ -288,13 +288,12 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		{ "Wall1D", "1366x768", QRect(0, 0, 1366, 768), true },
 		{ "Wall1D", "1366x768@1.25", QRect(0, 0, 1093, 614), true },
 		{ "Wall1D", "1366x768@1.5", QRect(0, 0, 911, 512), true },
-		// (the heat-and-moisture window is still taller than these areas with its six legend rows)
-		{ "WallHM", "800x600", QRect(0, 0, 800, 600), false },
-		{ "WallHM", "800x600@1.25", QRect(0, 0, 640, 480), false },
-		{ "WallHM", "1024x600@1.25", QRect(0, 0, 819, 480), false },
-		{ "WallHM", "1280x720@1.5", QRect(0, 0, 853, 480), false },
+		{ "WallHM", "800x600", QRect(0, 0, 800, 600), true },
+		{ "WallHM", "800x600@1.25", QRect(0, 0, 640, 480), true },
+		{ "WallHM", "1024x600@1.25", QRect(0, 0, 819, 480), true },
+		{ "WallHM", "1280x720@1.5", QRect(0, 0, 853, 480), true },
 		{ "WallHM", "1366x768@1.25", QRect(0, 0, 1093, 614), true },
-		{ "WallHM", "1366x768@1.5", QRect(0, 0, 911, 512), false },
+		{ "WallHM", "1366x768@1.5", QRect(0, 0, 911, 512), true },
 		{ "WallHM", "1920x1080@1.5", QRect(0, 0, 1280, 720), true },
 	};
 	const QString longPath = "/home/user/" + QString("projects/").repeated(12) + "Wall1D";
