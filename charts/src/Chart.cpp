@@ -1,5 +1,7 @@
 #include "GRAFO/Chart.h"
 
+#include <algorithm>
+
 #include "GRAFO/AbstractBarSeriesModel.h"
 #include "GRAFO/AbstractColorGridSeriesModel.h"
 #include "GRAFO/AbstractLineSeriesModel.h"
@@ -336,6 +338,33 @@ void Chart::resetView() {
 	const QwtScaleDiv & yDiv = axisScaleDiv(QwtPlot::yLeft);
 	m_zoomer->setZoomBase(QRectF(QPointF(xDiv.lowerBound(), yDiv.lowerBound()),
 								 QPointF(xDiv.upperBound(), yDiv.upperBound())));
+}
+
+
+QSize Chart::minimumSizeHint() const {
+	QSize hint = QwtPlot::minimumSizeHint();
+	if (m_legend == nullptr || m_legend->isEmpty())
+		return hint;
+	const QwtPlot::LegendPosition position = plotLayout()->legendPosition();
+	if (position != QwtPlot::TopLegend && position != QwtPlot::BottomLegend)
+		return hint;
+	// with a legend above or below, the height is that of its rows at the chart's narrowest (it is
+	// laid out across the chart's contents, at most as wide as it asks), of the horizontal scales
+	// and of the canvas at its own smallest: the vertical scales' labels are thinned where the
+	// plot is shorter than they would all need
+	const QMargins margins = contentsMargins();
+	const int narrowest = (minimumWidth() > 0 ? minimumWidth() : hint.width()) - margins.left() - margins.right();
+	const int spacing = plotLayout()->spacing();
+	int height = margins.top() + margins.bottom() + canvas()->minimumHeight()
+		+ m_legend->heightForWidth(std::max(1, std::min(m_legend->sizeHint().width(), narrowest))) + spacing;
+	for (int axis : { QwtPlot::xBottom, QwtPlot::xTop })
+		if (axisEnabled(axis))
+			height += axisWidget(axis)->minimumSizeHint().height();
+	for (const QwtTextLabel * label : { titleLabel(), footerLabel() })
+		if (label != nullptr && !label->text().isEmpty())
+			height += label->heightForWidth(narrowest) + spacing;
+	hint.setHeight(height);
+	return hint;
 }
 
 

@@ -19,7 +19,7 @@ QStringList DateScaleDraw::defaultDateFormats() {
 
 
 DateScaleDraw::DateScaleDraw() :
-	ScaleDrawPenWidth<QwtDateScaleDraw>(Qt::UTC)
+	ScaleDrawPenWidth<ThinnedTickLabels<QwtDateScaleDraw>>(Qt::UTC)
 {
 	setDateFormats(defaultDateFormats());
 	setTimeSpec(Qt::UTC);

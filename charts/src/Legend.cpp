@@ -3,9 +3,23 @@
 #include <QLayout>
 #include <QScrollArea>
 
+#include <cmath>
+
+#include <QResizeEvent>
+
+#include <qwt_legend_data.h>
 #include <qwt_legend_label.h>
 
+#include "GRAFO/ElidedTitle.h"
+
 namespace GRAFO {
+
+namespace {
+
+/*! The property of a row's label that holds its whole title. */
+const char * const FULL_TITLE = "fullTitle";
+
+} // namespace
 
 Legend::Legend(QwtPlot * parent, QwtPlot::LegendPosition position) :
 	QwtLegend(parent)
@@ -16,7 +30,10 @@ Legend::Legend(QwtPlot * parent, QwtPlot::LegendPosition position) :
 		area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 	}
 	if (parent != nullptr) {
-		parent->insertLegend(this, position, -1.0);
+		// above or below the plot the legend gets the height of all its rows: the plot gives it up
+		// (Qwt's default would cut the rows beyond a third of the chart's height)
+		const bool aboveOrBelow = position == QwtPlot::TopLegend || position == QwtPlot::BottomLegend;
+		parent->insertLegend(this, position, aboveOrBelow ? 1.0 : -1.0);
 		connect(parent, &QwtPlot::legendDataChanged, this, &Legend::sortLegend);
 	}
 }
@@ -24,9 +41,51 @@ Legend::Legend(QwtPlot * parent, QwtPlot::LegendPosition position) :
 
 QWidget * Legend::createWidget(const QwtLegendData & data) const {
 	QWidget * w = QwtLegend::createWidget(data);
-	if (QwtLegendLabel * label = qobject_cast<QwtLegendLabel *>(w))
+	if (QwtLegendLabel * label = qobject_cast<QwtLegendLabel *>(w)) {
 		label->setSpacing(m_labelSpacing);
+		if (m_rowMargin >= 0)
+			label->setMargin(m_rowMargin);
+	}
 	return w;
+}
+
+
+void Legend::updateWidget(QWidget * widget, const QwtLegendData & data) {
+	QwtLegend::updateWidget(widget, data);
+	if (QwtLegendLabel * label = qobject_cast<QwtLegendLabel *>(widget)) {
+		label->setProperty(FULL_TITLE, label->text().text());
+		fitRow(label);
+	}
+}
+
+
+void Legend::resizeEvent(QResizeEvent * event) {
+	QwtLegend::resizeEvent(event);
+	fitRows();
+}
+
+
+void Legend::fitRows() {
+	if (QLayout * layout = contentsWidget()->layout())
+		for (int i = 0; i < layout->count(); ++i)
+			if (QwtLegendLabel * label = qobject_cast<QwtLegendLabel *>(layout->itemAt(i)->widget()))
+				fitRow(label);
+}
+
+
+void Legend::fitRow(QwtLegendLabel * label) const {
+	const QVariant full = label->property(FULL_TITLE);
+	if (!full.isValid())
+		return;
+	QwtText text = label->text();
+	const QFontMetricsF metrics(text.usedFont(label->font()), label);
+	// (the row's icon, indent and margins beside its text)
+	const double beside = label->sizeHint().width() - std::ceil(metrics.horizontalAdvance(text.text()));
+	const QString shown = elidedTitle(full.toString(), metrics, contentsRect().width() - beside - 1);
+	if (shown != text.text()) {
+		text.setText(shown);
+		label->setText(text);
+	}
 }
 
 
@@ -36,6 +95,15 @@ void Legend::setLabelSpacing(int spacing) {
 			if (QwtLegendLabel * label = qobject_cast<QwtLegendLabel *>(layout->itemAt(i)->widget()))
 				label->setSpacing(spacing);
 	m_labelSpacing = spacing;
+}
+
+
+void Legend::setRowMargin(int margin) {
+	m_rowMargin = margin;
+	if (QLayout * layout = contentsWidget()->layout())
+		for (int i = 0; i < layout->count(); ++i)
+			if (QwtLegendLabel * label = qobject_cast<QwtLegendLabel *>(layout->itemAt(i)->widget()))
+				label->setMargin(margin);
 }
 
 

@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_item.h>
 #include <qwt_scale_div.h>
@@ -19,6 +20,8 @@
 #include <memory>
 
 #include "GRAFO/Chart.h"
+#include "GRAFO/Legend.h"
+#include "GRAFO/TickLabelThinning.h"
 #include "GRAFO/LineSeries.h"
 #include "GRAFO/LineSeriesContentModel.h"
 #include "GRAFO/PlotCurve.h"
@@ -231,4 +234,54 @@ TEST(Chart, DestroyedModelTakesItsSeriesAlong) {
 	EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "Chart model about to be deleted, setting m_model pointer to nullptr.\n"), 1);
 	chart.resetView(); // without a model: an empty plot
 	chart.setModel(nullptr);
+}
+
+
+// Tick labels along a scale keep apart: where the scale is too short for all of them, every second
+// (third ...) one is labelled, counted from a round value; where it has room, all are, as before.
+// A legend below the plot gets all its rows, the chart's smallest height counting them.
+TEST(ChartLayout, TickLabelsKeepApartAndLegendRowsAreWhole) {
+	GRAFO::LineSeriesContentModel model;
+	model.setChartData(true, GRAFO::AbstractChartModel::LegendVisible);
+	model.setChartData(int(GRAFO::AbstractChartModel::Bottom), GRAFO::AbstractChartModel::LegendPositionRole);
+	for (int i = 0; i < 6; ++i)
+		model.addDataSet(vec({ 0, 0.3 }, "m"), vec({ 0, 100 }, "C"), QString("Series number %1 [C]").arg(i));
+	GRAFO::Chart chart;
+	chart.setModel(&model);
+	chart.setAxisScale(QwtPlot::xBottom, 0, 0.3, 0.05);
+	const struct { int width; bool allLabelled; } rows[] = { { 900, true }, { 160, false } };
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.width);
+		chart.resize(row.width, chart.minimumSizeHint().height());
+		chart.show();
+		QApplication::processEvents();
+		chart.updateLayout();
+		const QwtScaleWidget * scale = chart.axisWidget(QwtPlot::xBottom);
+		const QwtScaleDraw * draw = scale->scaleDraw();
+		const QFont font = scale->font();
+		const QList<double> ticks = draw->scaleDiv().ticks(QwtScaleDiv::MajorTick);
+		ASSERT_EQ(ticks.size(), 7);
+		QRect previous;
+		int labelled = 0;
+		for (double value : ticks) {
+			if (!GRAFO::TickLabelThinning::labelShown(*draw, font, value))
+				continue;
+			++labelled;
+			const QRect rect = draw->boundingLabelRect(font, value);
+			if (!previous.isNull()) {
+				EXPECT_GE(rect.left() - previous.right() - 1, QFontMetrics(font).horizontalAdvance(' ')) << value;
+			}
+			previous = rect;
+		}
+		EXPECT_TRUE(GRAFO::TickLabelThinning::labelShown(*draw, font, 0.0)) << "the round value keeps its label";
+		EXPECT_EQ(labelled == ticks.size(), row.allLabelled) << labelled;
+		const GRAFO::Legend * legend = chart.legendWidget();
+		ASSERT_NE(legend, nullptr);
+		for (const QwtLegendLabel * label : legend->contentsWidget()->findChildren<QwtLegendLabel *>()) {
+			const QRect inChart(label->mapTo(&chart, QPoint(0, 0)), label->size());
+			EXPECT_TRUE(chart.rect().contains(inChart)) << label->text().text().toStdString();
+			EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().text().toStdString();
+			EXPECT_TRUE(label->text().text().endsWith(" [C]")) << "the unit is kept: " << label->text().text().toStdString();
+		}
+	}
 }

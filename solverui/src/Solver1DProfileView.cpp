@@ -20,6 +20,7 @@
 #include <GRAFO/AbstractChartModel.h>
 #include <GRAFO/AbstractLineSeriesModel.h>
 #include <GRAFO/Chart.h>
+#include <GRAFO/Legend.h>
 #include <GRAFO/LineSeriesContentModel.h>
 
 #include "SolverUI/ColumnFit.h"
@@ -157,11 +158,22 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 		// not a patch of the colour the three share
 		model->setChartData(1, ChartModel::LegendIconStyle);
 		model->setChartData(32, ChartModel::LegendIconWidth);
+		// (in the axes' size: six rows of them below a plot on a small screen)
+		QFont legendFont;
+		legendFont.setPointSize(8);
+		model->setChartData(legendFont.toString(), ChartModel::LegendFont);
 	}
 
 	widgetProfile1->setModel(m_profileModel);
 	widgetProfile2->setModel(m_moistureModel);
 	widgetIntegralMoisture->setModel(m_integralModel);
+	// (the legends' rows close together: six of them below a plot on a small screen)
+	for (GRAFO::Chart * chart : { widgetProfile1, widgetProfile2 })
+		if (GRAFO::Legend * legend = chart->legendWidget()) {
+			legend->setRowMargin(0);
+			if (legend->contentsWidget()->layout() != nullptr)
+				legend->contentsWidget()->layout()->setSpacing(0);
+		}
 	for (GRAFO::Chart * chart : { widgetProfile1, widgetProfile2, widgetIntegralMoisture }) {
 		for (int axis : { QwtPlot::yLeft, QwtPlot::yRight })
 			chart->axisWidget(axis)->installEventFilter(this);
@@ -187,9 +199,13 @@ void Solver1DProfileView::reduceChartSize(int width, int height) {
 	const int chartCount = 3;
 	const int w = std::max(SMALLEST_CHART_WIDTH, CHART_WIDTH - (width + chartCount - 1) / chartCount);
 	const int h = std::max(SMALLEST_CHART_HEIGHT, CHART_HEIGHT - height);
-	for (GRAFO::Chart * c : charts)
+	for (GRAFO::Chart * c : charts) {
 		c->setMinimumWidth(w);
-	widgetProfile1->setMinimumHeight(h);
+		// (each chart is as high as its legend's rows and a plot of readable height need; the
+		// row is higher where the screen has room)
+		c->canvas()->setMinimumHeight(SMALLEST_PLOT_HEIGHT);
+	}
+	gridLayout->setRowMinimumHeight(0, h);
 	for (GRAFO::Chart * c : charts)
 		smallestSizeChanged(c);
 }
@@ -282,13 +298,17 @@ void Solver1DProfileView::updateProfiles(double t) {
 	GRAFO::Chart * charts[] = { widgetProfile1, widgetProfile2, widgetIntegralMoisture };
 	for (GRAFO::Chart * c : charts)
 		c->prohibitUpdate();
-	if (m_profileModel->seriesCount() == 0 && m_moistureModel->seriesCount() == 0)
+	const bool first = m_profileModel->seriesCount() == 0 && m_moistureModel->seriesCount() == 0;
+	if (first)
 		buildDataSets();
 	else
 		refreshDataSets();
 	for (GRAFO::Chart * c : charts) {
 		c->allowUpdateAndReplot();
 		c->setAutoFillBackground(false);
+		// (the first profiles bring the legends' rows, which the charts' smallest height counts)
+		if (first)
+			smallestSizeChanged(c);
 	}
 }
 

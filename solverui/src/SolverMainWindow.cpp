@@ -241,10 +241,17 @@ void SolverMainWindow::placeIn(const QRect & available) {
 	const QSize room(available.width() - frameWidth, available.height() - frameHeight);
 	m_room = room;
 	fitChartsInto(room);
-	const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
+	QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
 	resize(size);
-	m_placedSize = size;
 	placeTabs();
+	// (tabs on top take height the charts then give up too)
+	if (tabWidget->tabPosition() == QTabWidget::North) {
+		fitChartsInto(room);
+		size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
+		resize(size);
+	}
+	m_placedSize = size;
+	m_keptSmallest = minimumSizeHint();
 	const int x = available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2);
 	const int y = available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2);
 	move(x, y);
@@ -257,17 +264,26 @@ void SolverMainWindow::fitChartsInto(const QSize & room) {
 	// (and so do the statistics charts above their table)
 	widget1DProfiles->reduceChartSize(0, 0);
 	setStatisticsChartSize(STATISTICS_CHART_WIDTH, STATISTICS_CHART_HEIGHT);
-	const QSize excess = minimumSizeHint() - room;
-	if (excess.width() > 0 || excess.height() > 0)
-		widget1DProfiles->reduceChartSize(std::max(0, excess.width()), std::max(0, excess.height()));
-	const int widthExcess = minimumSizeHint().width() - room.width();
-	if (widthExcess > 0)
-		setStatisticsChartSize(std::max(SMALLEST_STATISTICS_CHART_WIDTH, STATISTICS_CHART_WIDTH - (widthExcess + 1) / 2),
-							   STATISTICS_CHART_HEIGHT);
-	const int statisticsExcess = minimumSizeHint().height() - room.height();
-	if (statisticsExcess > 0)
-		setStatisticsChartSize(diagramTimeSteps->minimumWidth(),
-							   std::max(SMALLEST_STATISTICS_CHART_HEIGHT, STATISTICS_CHART_HEIGHT - statisticsExcess));
+	// (again while that helps: the charts' own legends, and the tabs going on top where the side is
+	// too short for them, make the window's smallest size follow the charts' only in part)
+	QSize profileReduction(0, 0);
+	int statisticsWidthReduction = 0;
+	int statisticsHeightReduction = 0;
+	for (int pass = 0; pass < 4; ++pass) {
+		const QSize smallest = minimumSizeHint();
+		const QSize excess = smallest - room;
+		if (excess.width() <= 0 && excess.height() <= 0)
+			break;
+		profileReduction += QSize(std::max(0, excess.width()), std::max(0, excess.height()));
+		widget1DProfiles->reduceChartSize(profileReduction.width(), profileReduction.height());
+		statisticsWidthReduction += std::max(0, minimumSizeHint().width() - room.width());
+		const int width = std::max(SMALLEST_STATISTICS_CHART_WIDTH, STATISTICS_CHART_WIDTH - (statisticsWidthReduction + 1) / 2);
+		setStatisticsChartSize(width, STATISTICS_CHART_HEIGHT - statisticsHeightReduction);
+		statisticsHeightReduction += std::max(0, minimumSizeHint().height() - room.height());
+		setStatisticsChartSize(width, std::max(SMALLEST_STATISTICS_CHART_HEIGHT, STATISTICS_CHART_HEIGHT - statisticsHeightReduction));
+		if (minimumSizeHint() == smallest)
+			break;
+	}
 }
 
 
@@ -287,8 +303,19 @@ void SolverMainWindow::keepPlacedSize() {
 	// (before the layout's own request, which would grow the window to its former smallest size)
 	layout()->activate();
 	const QSize size = m_placedSize.expandedTo(minimumSizeHint());
+	m_keptSmallest = minimumSizeHint();
 	if (size != this->size())
 		resize(size);
+}
+
+
+bool SolverMainWindow::event(QEvent * event) {
+	const bool handled = QDialog::event(event);
+	// (after the layout's own handling, which grows the window to its new smallest size)
+	if (event->type() == QEvent::LayoutRequest && !m_room.isEmpty() && minimumSizeHint() != m_keptSmallest
+		&& minimumSizeHint().height() > m_room.height())
+		keepPlacedSize();
+	return handled;
 }
 
 

@@ -68,6 +68,10 @@ public:
 	PlotPanner * panner() const { return m_panner; }
 	CurveTracker * curveTracker() const { return m_tracker; }
 	PlotRescaler * rescaler() const { return m_rescaler; }
+
+	/*! Qwt's smallest size, with a legend above or below the plot counted in the rows it takes at
+		the chart's smallest width (Qwt counts it at its widest). */
+	QSize minimumSizeHint() const override;
 	/*! Scale items of the alignments top, bottom, right, left (index 0..3). */
 	PlotScaleItem * scaleItem(int index) const { return m_scaleItems[index]; }
 

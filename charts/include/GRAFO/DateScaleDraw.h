@@ -6,14 +6,16 @@
 #include <qwt_date_scale_draw.h>
 
 #include "GRAFO/ScaleDrawPenWidth.h"
+#include "GRAFO/TickLabelThinning.h"
 
 namespace GRAFO {
 
 /*! Scale draw of a date-time axis: values are milliseconds since 1970-01-01 00:00 UTC and are
-	labelled in UTC with one date format per interval type (milliseconds to years).
+	labelled in UTC with one date format per interval type (milliseconds to years), thinned where
+	they would run together.
 	In stored formats ";;" stands for a line break of the label.
 */
-class DateScaleDraw : public ScaleDrawPenWidth<QwtDateScaleDraw> {
+class DateScaleDraw : public ScaleDrawPenWidth<ThinnedTickLabels<QwtDateScaleDraw>> {
 public:
 	/*! The eight default formats, in interval-type order. */
 	static QStringList defaultDateFormats();

@@ -4,11 +4,13 @@
 #include <qwt_scale_draw.h>
 
 #include "GRAFO/ScaleDrawPenWidth.h"
+#include "GRAFO/TickLabelThinning.h"
 
 namespace GRAFO {
 
-/*! The plain scale draw of chart axes: Qwt's scale draw with a real pen width. */
-class ScaleDraw : public ScaleDrawPenWidth<QwtScaleDraw> {
+/*! The plain scale draw of chart axes: Qwt's scale draw with a real pen width, its labels thinned
+	where they would run together. */
+class ScaleDraw : public ScaleDrawPenWidth<ThinnedTickLabels<QwtScaleDraw>> {
 public:
 	ScaleDraw() = default;
 };

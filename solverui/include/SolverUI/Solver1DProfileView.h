@@ -29,6 +29,8 @@ public:
 	/*! ... and the least they give up to where it has not (the window fits a small screen). */
 	static constexpr int SMALLEST_CHART_WIDTH = 120;
 	static constexpr int SMALLEST_CHART_HEIGHT = 150;
+	/*! The plot's own height that a chart keeps below its legend's rows on any screen. */
+	static constexpr int SMALLEST_PLOT_HEIGHT = 40;
 
 	explicit Solver1DProfileView(QWidget * parent = nullptr);
 	~Solver1DProfileView() override;

@@ -124,6 +124,9 @@ protected:
 	void closeEvent(QCloseEvent * event) override;
 	/*! Keeps the end of the console log in view when the log is shown or resized. */
 	bool eventFilter(QObject * watched, QEvent * event) override;
+	/*! A part whose smallest size grew later (a legend's rows, a font fitted anew) has the charts
+		give up size again, so that the window keeps the size placeIn() gave it. */
+	bool event(QEvent * event) override;
 
 private:
 	/*! Builds the form. */
@@ -172,6 +175,8 @@ private:
 	/*! The room placeIn() gave the window (less its frame) and the size it gave it; empty before. */
 	QSize						m_room;
 	QSize						m_placedSize;
+	/*! The window's smallest size when keepPlacedSize() last ran (it runs again only on a change). */
+	QSize						m_keptSmallest;
 	/*! True while the console log is to show its end (the user has not scrolled up). */
 	bool						m_logFollowsEnd = true;
 	/*! Restart-information mode: the thread never starts. */
