@@ -695,7 +695,6 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	if (!replacement.ownTargetAccepted(FUNC_ID, reason))
 		return false;
 	const std::filesystem::path finalPath = std::filesystem::u8path(replacement.m_final.str());
-	const std::filesystem::path temporary = std::filesystem::u8path(replacement.m_temporary.str());
 	std::error_code ec;
 	const bool existed = std::filesystem::is_regular_file(finalPath, ec);
 	struct stat st;
@@ -741,8 +740,18 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 		replacement.m_committed = true;
 		return true;
 	}
+	// (only the file made for it is opened: a link or a FIFO at the temporary's name stays as it is)
+	ZEK::Path written;
+	try {
+		written = replacement.createTemporary(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
+	const std::filesystem::path temporary = std::filesystem::u8path(replacement.m_temporary.str());
 	errno = 0;
-	if (!ZEK::openOutputFileStream(out, replacement.m_temporary, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary)) {
+	if (!ZEK::openOutputFileStream(out, written, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary)) {
 		reason = withReason(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str(), errno);
 		return false;
 	}

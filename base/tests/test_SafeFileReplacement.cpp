@@ -1428,3 +1428,25 @@ TEST(SafeFileReplacement, AFolderExchangedJustBeforeTheRenameIsNotWrittenInto) {
 		}
 	}
 }
+
+
+/*! A file begun anew along the way (a log, a result file) never writes through a link at its
+	temporary's name: it is refused naming it, and the old file and the file the link names stay. */
+TEST(SafeFileReplacement, AFileBegunAnewNeverWritesThroughALinkAtItsTemporary) {
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("mine"));
+	const std::string target = dir.write("run.log", "old");
+	const std::string thesis = dir.write("mine/keep.txt", "the user's thesis");
+	const std::string temporary = ZEK::SafeFileReplacement::temporaryPathFor(ZEK::Path(target),
+		".tmp" + std::to_string(static_cast<long long>(::getpid()))).str();
+	fs::create_symlink(thesis, temporary);
+	std::ofstream out;
+	std::string reason;
+	EXPECT_FALSE(ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(target), 0, reason));
+	out << "new";
+	out.close();
+	EXPECT_NE(std::string::npos, reason.find("its temporary file '" + temporary + "'")) << reason;
+	EXPECT_EQ("the user's thesis", contents(thesis));
+	EXPECT_EQ("old", contents(target));
+	EXPECT_TRUE(fs::is_symlink(temporary));
+}

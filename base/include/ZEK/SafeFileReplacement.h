@@ -70,7 +70,8 @@ public:
 		location on failure, when the temporary's name holds no regular file, and when (outside a
 		held output root) the target's folder is no longer the folder at its path that it was when
 		this object was made, or when the caller's SafeFileFolderScope of that folder was taken
-		(renamed away, another folder put at its path). */
+		(renamed away, another folder put at its path). The rename is made in the folder opened when
+		this object was made: a folder put at its path after the last look never gets the file. */
 	void commit(const char * funcId);
 
 	/*! Replaces the target by the given bytes through a temporary file, checking every write;
