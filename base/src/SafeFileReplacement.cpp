@@ -355,7 +355,17 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 		// (a caller that checked the folder before it made this write holds the folder it checked)
 		const SafeFileFolderScope::Held * held
 			= SafeFileFolderScope::heldFor(std::filesystem::u8path(m_final.str()).parent_path().u8string());
-		if (held == nullptr)
+		// the temporary file is made, renamed and removed in the folder opened here: a folder put
+		// at its path later is never written into, whatever comes between a check and the rename
+		const std::filesystem::path parent = std::filesystem::u8path(m_temporary.str()).parent_path();
+		m_folderDescriptor = ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+		struct stat opened;
+		if (held == nullptr && m_folderDescriptor >= 0 && ::fstat(m_folderDescriptor, &opened) == 0) {
+			m_folder.m_device = static_cast<unsigned long long>(opened.st_dev);
+			m_folder.m_inode = static_cast<unsigned long long>(opened.st_ino);
+			m_folder.m_known = true;
+		}
+		else if (held == nullptr)
 			m_folder = folderIdentityOf(m_final);
 		else {
 			m_folder.m_device = held->m_device;
@@ -363,6 +373,18 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 			m_folder.m_known = held->m_known;
 		}
 	}
+}
+
+
+std::string SafeFileReplacement::nameInFolder(const ZEK::Path & path) const {
+	const std::string whole = path.str();
+	const std::string::size_type slash = whole.rfind('/');
+	return m_folderDescriptor < 0 || slash == std::string::npos ? whole : whole.substr(slash + 1);
+}
+
+
+int SafeFileReplacement::folder() const {
+	return m_folderDescriptor >= 0 ? m_folderDescriptor : AT_FDCWD;
 }
 
 
@@ -431,15 +453,19 @@ SafeFileReplacement::~SafeFileReplacement() {
 			// (only the file written here: one put at its name meanwhile stays)
 			struct stat written;
 			struct stat atName;
-			if ((m_temporaryLock < 0 && !m_nothingMade)
-				|| (m_temporaryLock >= 0 && ::fstat(m_temporaryLock, &written) == 0 && ::lstat(m_temporary.str().c_str(), &atName) == 0
-					&& written.st_dev == atName.st_dev && written.st_ino == atName.st_ino))
+			if (m_temporaryLock >= 0 && ::fstat(m_temporaryLock, &written) == 0
+				&& ::fstatat(folder(), nameInFolder(m_temporary).c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0
+				&& written.st_dev == atName.st_dev && written.st_ino == atName.st_ino)
 			{
-				ZEK::OutputRootLock::removeIfHeld(m_temporary.str());
+				::unlinkat(folder(), nameInFolder(m_temporary).c_str(), 0);
 			}
+			else if (m_temporaryLock < 0 && !m_nothingMade)
+				ZEK::OutputRootLock::removeIfHeld(m_temporary.str());
 		}
 	}
 	releaseTemporaryLock();
+	if (m_folderDescriptor >= 0)
+		::close(m_folderDescriptor);
 }
 
 
@@ -447,32 +473,54 @@ std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::ope
 	if (m_opened)
 		return m_stream;
 	m_opened = true;
-	checkTarget(funcId);
+	const ZEK::Path written = madeTemporary(funcId);
 	errno = 0;
-	// outside a held output root the temporary file is this write's own: made anew and locked while
-	// it is written, so that no other write (one of the same process number, in another pid
-	// namespace) and no clean-up takes it for its own or removes it
-	const bool own = m_temporaryPlace == nullptr && !m_temporaryInLostRoot;
-	const bool made = !own || createOwnTemporary();
-	// the stream writes the file made, whatever is put at its name meanwhile (through the
-	// descriptor's own name where the system gives one)
-	const bool throughDescriptor = m_temporaryLock >= 0 && ::access("/proc/self/fd", X_OK) == 0;
-	const ZEK::Path written = throughDescriptor ? ZEK::Path("/proc/self/fd/" + std::to_string(m_temporaryLock)) : m_temporary;
-	if (!made || !ZEK::openOutputFileStream(m_stream, written, mode | std::ios_base::trunc)) {
-		const int error = errno;
-		// a write that made no file of its own removes nothing: what is at the temporary's name (a
-		// user's file, another write's temporary, a folder or a link in its way) is not this write's
-		if (own && m_temporaryLock < 0)
-			m_nothingMade = true;
-		// the user asked for the target; the temporary is named only when it is in the way
-		struct stat st;
-		const bool inTheWay = ::lstat(m_temporary.str().c_str(), &st) == 0;
-		throw ZEK::Exception(withReason(inTheWay
-			? ZEK::MessageFormatter("Couldn't write file '%1': its temporary file '%2' could not be created.")
-				  .arg(m_target).arg(m_temporary).str()
-			: ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_target).str(), error), funcId);
-	}
+	if (!ZEK::openOutputFileStream(m_stream, written, mode | std::ios_base::trunc))
+		throw temporaryRefused(funcId, errno);
 	return m_stream;
+}
+
+
+ZEK::Path SafeFileReplacement::createTemporary(const char * funcId) {
+	return madeTemporary(funcId);
+}
+
+
+ZEK::Path SafeFileReplacement::madeTemporary(const char * funcId) {
+	if (!m_made) {
+		m_made = true;
+		checkTarget(funcId);
+		errno = 0;
+		// outside a held output root the temporary file is this write's own: made anew and locked while
+		// it is written, so that no other write (one of the same process number, in another pid
+		// namespace) and no clean-up takes it for its own or removes it
+		const bool own = m_temporaryPlace == nullptr && !m_temporaryInLostRoot;
+		if (own && !createOwnTemporary()) {
+			const int error = errno;
+			// a write that made no file of its own removes nothing: what is at the temporary's name (a
+			// user's file, another write's temporary, a folder or a link in its way) is not this write's
+			m_nothingMade = true;
+			throw temporaryRefused(funcId, error);
+		}
+	}
+	else if (m_nothingMade)
+		throw temporaryRefused(funcId, EEXIST);
+	// the file made is written, whatever is put at its name meanwhile (through the descriptor's
+	// own name where the system gives one)
+	if (m_temporaryLock >= 0 && ::access("/proc/self/fd", X_OK) == 0)
+		return ZEK::Path("/proc/self/fd/" + std::to_string(m_temporaryLock));
+	return m_temporary;
+}
+
+
+ZEK::Exception SafeFileReplacement::temporaryRefused(const char * funcId, int error) const {
+	// the user asked for the target; the temporary is named only when it is in the way
+	struct stat st;
+	const bool inTheWay = ::lstat(m_temporary.str().c_str(), &st) == 0;
+	return ZEK::Exception(withReason(inTheWay
+		? ZEK::MessageFormatter("Couldn't write file '%1': its temporary file '%2' could not be created.")
+			  .arg(m_target).arg(m_temporary).str()
+		: ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_target).str(), error), funcId);
 }
 
 
@@ -482,7 +530,7 @@ bool SafeFileReplacement::createOwnTemporary() {
 	int retries = 0;
 	for (int n = 0; n < 10000; ++n) {
 		const ZEK::Path candidate = n == 0 ? m_temporary : temporaryPathFor(named, mark + "-" + std::to_string(n));
-		const int fd = ::open(candidate.str().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+		const int fd = ::openat(folder(), nameInFolder(candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
 		if (fd < 0) {
 			if (errno != EEXIST) {
 				// (the name that could not be made is the one told, not a file taken at an earlier one)
@@ -493,7 +541,9 @@ bool SafeFileReplacement::createOwnTemporary() {
 			// folder, a link, a FIFO or a device in the way of the first name is refused, never
 			// opened (a link would be written through, a FIFO would block the write for good)
 			struct stat inTheWay;
-			if (n == 0 && ::lstat(candidate.str().c_str(), &inTheWay) == 0 && !S_ISREG(inTheWay.st_mode)) {
+			if (n == 0 && ::fstatat(folder(), nameInFolder(candidate).c_str(), &inTheWay, AT_SYMLINK_NOFOLLOW) == 0
+				&& !S_ISREG(inTheWay.st_mode))
+			{
 				errno = S_ISDIR(inTheWay.st_mode) ? EISDIR : EEXIST;
 				return false;
 			}
@@ -504,7 +554,7 @@ bool SafeFileReplacement::createOwnTemporary() {
 		// a clean-up that found the new, still empty file before the lock removes it: made anew then
 		struct stat opened;
 		struct stat atName;
-		if (!locked || ::fstat(fd, &opened) != 0 || ::lstat(candidate.str().c_str(), &atName) != 0
+		if (!locked || ::fstat(fd, &opened) != 0 || ::fstatat(folder(), nameInFolder(candidate).c_str(), &atName, AT_SYMLINK_NOFOLLOW) != 0
 			|| opened.st_dev != atName.st_dev || opened.st_ino != atName.st_ino)
 		{
 			::close(fd);
@@ -566,15 +616,19 @@ void SafeFileReplacement::commit(const char * funcId) {
 	// (in the directory held with the root's lock, whatever has the root's name now)
 	const ZEK::OutputRootLock::Place from(m_temporary.str());
 	const ZEK::OutputRootLock::Place to(m_final.str());
+	// (elsewhere in the folder opened when this object was made)
+	const bool inFolder = m_folderDescriptor >= 0;
+	const int fromDirectory = inFolder ? m_folderDescriptor : from.directory();
+	const std::string fromName = inFolder ? nameInFolder(m_temporary) : std::string(from.name());
 	if (!ec && std::filesystem::is_regular_file(old))
-		::fchmodat(from.directory(), from.name(), static_cast<mode_t>(old.permissions()) & 07777, 0);
+		::fchmodat(fromDirectory, fromName.c_str(), static_cast<mode_t>(old.permissions()) & 07777, 0);
 	ec.clear();
 	// only the file written here is renamed over the target: whatever was put at the temporary's
 	// name meanwhile is not committed
 	if (m_temporaryLock >= 0) {
 		struct stat written;
 		struct stat atName;
-		if (::fstat(m_temporaryLock, &written) != 0 || ::lstat(m_temporary.str().c_str(), &atName) != 0
+		if (::fstat(m_temporaryLock, &written) != 0 || ::fstatat(fromDirectory, fromName.c_str(), &atName, AT_SYMLINK_NOFOLLOW) != 0
 			|| written.st_dev != atName.st_dev || written.st_ino != atName.st_ino)
 		{
 			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': its temporary file '%2' was "
@@ -584,7 +638,7 @@ void SafeFileReplacement::commit(const char * funcId) {
 	// only a file is renamed over the target: a link put at the temporary's name (by a writer that
 	// wrote temporaryPath() itself through it) would become the target
 	struct stat temporaryStat;
-	if (::fstatat(from.directory(), from.name(), &temporaryStat, AT_SYMLINK_NOFOLLOW) == 0
+	if (::fstatat(fromDirectory, fromName.c_str(), &temporaryStat, AT_SYMLINK_NOFOLLOW) == 0
 		&& !S_ISREG(temporaryStat.st_mode))
 	{
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': its temporary file '%2' is no "
@@ -592,13 +646,23 @@ void SafeFileReplacement::commit(const char * funcId) {
 	}
 	// a folder renamed away and another one put at its path meanwhile (another project's) is not
 	// written into: the target is replaced only in the folder it was in when the write began
+	// (the folder opened is that folder too: the rename made in it can land nowhere else)
+	struct stat opened;
+	const bool openedElsewhere = inFolder && m_folder.m_known && (::fstat(m_folderDescriptor, &opened) != 0
+		|| static_cast<unsigned long long>(opened.st_dev) != m_folder.m_device
+		|| static_cast<unsigned long long>(opened.st_ino) != m_folder.m_inode);
 	if (m_folder.m_known) {
 		const FileIdentity now = folderIdentityOf(m_final);
-		if (!now.m_known || now.m_device != m_folder.m_device || now.m_inode != m_folder.m_inode)
+		if (openedElsewhere || !now.m_known || now.m_device != m_folder.m_device || now.m_inode != m_folder.m_inode)
 			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': its folder was renamed or "
 				"replaced by another one while it was written.").arg(m_target).str(), funcId);
 	}
-	ZEK::OutputRootLock::Place::rename(from, to, ec);
+	if (inFolder) {
+		if (::renameat(m_folderDescriptor, fromName.c_str(), m_folderDescriptor, nameInFolder(m_final).c_str()) != 0)
+			ec = std::error_code(errno, std::generic_category());
+	}
+	else
+		ZEK::OutputRootLock::Place::rename(from, to, ec);
 	if (ec)
 		throw ZEK::Exception(writeFailure(m_target, ec.value()), funcId);
 	m_committed = true;
@@ -631,7 +695,6 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	if (!replacement.ownTargetAccepted(FUNC_ID, reason))
 		return false;
 	const std::filesystem::path finalPath = std::filesystem::u8path(replacement.m_final.str());
-	const std::filesystem::path temporary = std::filesystem::u8path(replacement.m_temporary.str());
 	std::error_code ec;
 	const bool existed = std::filesystem::is_regular_file(finalPath, ec);
 	struct stat st;
@@ -677,8 +740,18 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 		replacement.m_committed = true;
 		return true;
 	}
+	// (only the file made for it is opened: a link or a FIFO at the temporary's name stays as it is)
+	ZEK::Path written;
+	try {
+		written = replacement.createTemporary(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
+	const std::filesystem::path temporary = std::filesystem::u8path(replacement.m_temporary.str());
 	errno = 0;
-	if (!ZEK::openOutputFileStream(out, replacement.m_temporary, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary)) {
+	if (!ZEK::openOutputFileStream(out, written, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary)) {
 		reason = withReason(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str(), errno);
 		return false;
 	}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sched.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,7 +43,24 @@ std::string contents(const std::string & path) {
 
 const std::string BIG(100000, 'n');
 
+/*! Run once by the next rename of this program (see renameat() below), just before it. */
+std::function<void()> beforeNextRename;
+
 } // namespace
+
+
+/*! The program's renames pass through here: a test puts something between the last check of a
+	write and its rename. */
+extern "C" int renameat(int fromDirectory, const char * from, int toDirectory, const char * to) {
+	using Real = int (*)(int, const char *, int, const char *);
+	static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat"));
+	if (beforeNextRename) {
+		const std::function<void()> hook = std::move(beforeNextRename);
+		beforeNextRename = nullptr;
+		hook();
+	}
+	return real(fromDirectory, from, toDirectory, to);
+}
 
 
 TEST(SafeFileReplacement, EveryRoadOfAFailedWriteKeepsTheOldFile) {
@@ -1257,4 +1275,178 @@ TEST(SafeFileReplacement, NoLinkOrFifoAtTheTemporarysNameIsOpened) {
 		EXPECT_FALSE(fs::exists(dir.path("mine/new.txt")));
 		EXPECT_TRUE(kind == Fifo ? fs::is_fifo(fs::symlink_status(temporary)) : fs::is_symlink(temporary));
 	}
+}
+
+
+namespace {
+
+/*! The ways a writer fills a replacement's temporary file: through the stream of open(), or
+	through the name createTemporary() gives with a stream or a descriptor of its own (a library
+	that takes a file name). Each writes the bytes and returns whether every write went through. */
+struct WriterKind {
+	const char *	m_name;
+	bool			m_ownFile;	// a program's own file (a link at the target's name is replaced)
+	std::function<bool(ZEK::SafeFileReplacement &, const std::string &)> m_write;
+};
+
+const std::vector<WriterKind> & writerKinds() {
+	static const std::vector<WriterKind> kinds = {
+		{ "the stream of open()", false, [](ZEK::SafeFileReplacement & r, const std::string & bytes) {
+			return static_cast<bool>(r.open("[test]") << bytes);
+		} },
+		{ "a stream of its own", false, [](ZEK::SafeFileReplacement & r, const std::string & bytes) {
+			std::ofstream out(r.createTemporary("[test]").str(), std::ios::binary | std::ios::trunc);
+			out << bytes;
+			out.close();
+			return !out.fail();
+		} },
+		{ "a stream of its own, of a program's own file", true, [](ZEK::SafeFileReplacement & r, const std::string & bytes) {
+			std::ofstream out(r.createTemporary("[test]").str(), std::ios::binary | std::ios::trunc);
+			out << bytes;
+			out.close();
+			return !out.fail();
+		} },
+		{ "a descriptor of its own", false, [](ZEK::SafeFileReplacement & r, const std::string & bytes) {
+			const int fd = ::open(r.createTemporary("[test]").str().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+			if (fd < 0)
+				return false;
+			const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+			return ::close(fd) == 0 && ok;
+		} },
+	};
+	return kinds;
+}
+
+} // namespace
+
+
+/*! Every kind of writer writes only the file its replacement made: a link (to a user's file, or
+	naming nothing yet), a FIFO or a folder at the temporary's name is refused naming it and stays
+	as it is; a user's file there keeps its bytes (the next name is taken); a link put at the name
+	after the file was made is not written through, and the commit is refused. */
+TEST(SafeFileReplacement, EveryWriterWritesOnlyTheTemporaryItMade) {
+	enum InTheWay { LinkToAFile, DanglingLink, Fifo, Folder, UsersFile, LinkPutAfterwards };
+	const std::vector<std::pair<InTheWay, const char *>> cases = {
+		{ LinkToAFile, "a link to the user's file" }, { DanglingLink, "a dangling link" }, { Fifo, "a FIFO" },
+		{ Folder, "a folder" }, { UsersFile, "a user's file" }, { LinkPutAfterwards, "a link put there once made" } };
+	for (const WriterKind & writer : writerKinds()) {
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(writer.m_name) + ", " + c.second);
+			KorvinaTest::ScratchDir dir;
+			fs::create_directories(dir.path("mine"));
+			const std::string target = dir.write("file.txt", "old");
+			const std::string thesis = dir.write("mine/keep.txt", "the user's thesis");
+			bool committed = false;
+			std::string refusal;
+			std::string temporary;
+			{
+				ZEK::SafeFileReplacement replacement(ZEK::Path(target), writer.m_ownFile);
+				temporary = replacement.temporaryPath().str();
+				if (c.first == LinkToAFile)
+					fs::create_symlink(thesis, temporary);
+				else if (c.first == DanglingLink)
+					fs::create_symlink(dir.path("mine/new.txt"), temporary);
+				else if (c.first == Fifo)
+					ASSERT_EQ(0, ::mkfifo(temporary.c_str(), 0600));
+				else if (c.first == Folder)
+					fs::create_directories(temporary);
+				else if (c.first == UsersFile)
+					std::ofstream(temporary, std::ios::binary) << "the user's file";
+				try {
+					if (c.first == LinkPutAfterwards) {
+						replacement.createTemporary("[test]");
+						std::error_code ec;
+						fs::rename(temporary, dir.path("mine/aside"), ec);
+						fs::create_symlink(thesis, temporary);
+					}
+					EXPECT_TRUE(writer.m_write(replacement, "new"));
+					replacement.commit("[test]");
+					committed = true;
+				}
+				catch (ZEK::Exception & ex) {
+					refusal = ex.what();
+				}
+			}
+			EXPECT_EQ("the user's thesis", contents(thesis));
+			EXPECT_FALSE(fs::exists(dir.path("mine/new.txt")));
+			EXPECT_FALSE(fs::is_symlink(target));
+			if (c.first == UsersFile) {
+				EXPECT_TRUE(committed) << refusal;
+				EXPECT_EQ("new", contents(target));
+				EXPECT_EQ("the user's file", contents(temporary));
+				continue;
+			}
+			EXPECT_FALSE(committed);
+			EXPECT_EQ("old", contents(target));
+			EXPECT_NE(std::string::npos, refusal.find("its temporary file '" + temporary + "'")) << refusal;
+			if (c.first == LinkPutAfterwards)
+				EXPECT_EQ("new", contents(dir.path("mine/aside"))) << "the file made was written";
+			else if (c.first == Fifo)
+				EXPECT_TRUE(fs::is_fifo(fs::symlink_status(temporary)));
+			else if (c.first == Folder)
+				EXPECT_TRUE(fs::is_directory(fs::symlink_status(temporary)));
+			else
+				EXPECT_TRUE(fs::is_symlink(temporary));
+		}
+	}
+}
+
+
+/*! A folder exchanged for another one (another project's) in the instant between the commit's
+	last check and its rename: the new file lands in the folder the write held, never in the other
+	one, which keeps its file. */
+TEST(SafeFileReplacement, AFolderExchangedJustBeforeTheRenameIsNotWrittenInto) {
+	for (const bool scoped : { false, true }) {
+		SCOPED_TRACE(scoped ? "the caller holds the folder" : "the write holds the folder");
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("real1"));
+		fs::create_directories(dir.path("real2"));
+		std::ofstream(dir.path("real1/file.txt"), std::ios::binary) << "this project";
+		std::ofstream(dir.path("real2/file.txt"), std::ios::binary) << "the other project";
+		{
+			std::unique_ptr<ZEK::SafeFileFolderScope> scope;
+			if (scoped)
+				scope.reset(new ZEK::SafeFileFolderScope(dir.path("real1")));
+			ZEK::SafeFileReplacement replacement{ ZEK::Path(dir.path("real1/file.txt")) };
+			replacement.open("[test]") << "new";
+			beforeNextRename = [&dir]() {
+				fs::rename(dir.path("real1"), dir.path("x"));
+				fs::rename(dir.path("real2"), dir.path("real1"));
+				fs::rename(dir.path("x"), dir.path("real2"));
+			};
+			EXPECT_NO_THROW(replacement.commit("[test]"));
+			beforeNextRename = nullptr;
+		}
+		// (real1 is the other project's folder now, real2 this one)
+		EXPECT_EQ("the other project", contents(dir.path("real1/file.txt")));
+		EXPECT_EQ("new", contents(dir.path("real2/file.txt")));
+		for (const char * folder : { "real1", "real2" }) {
+			std::vector<std::string> names;
+			for (const fs::directory_entry & e : fs::directory_iterator(dir.path(folder)))
+				names.push_back(e.path().filename().string());
+			EXPECT_EQ(std::vector<std::string>{ "file.txt" }, names) << folder;
+		}
+	}
+}
+
+
+/*! A file begun anew along the way (a log, a result file) never writes through a link at its
+	temporary's name: it is refused naming it, and the old file and the file the link names stay. */
+TEST(SafeFileReplacement, AFileBegunAnewNeverWritesThroughALinkAtItsTemporary) {
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("mine"));
+	const std::string target = dir.write("run.log", "old");
+	const std::string thesis = dir.write("mine/keep.txt", "the user's thesis");
+	const std::string temporary = ZEK::SafeFileReplacement::temporaryPathFor(ZEK::Path(target),
+		".tmp" + std::to_string(static_cast<long long>(::getpid()))).str();
+	fs::create_symlink(thesis, temporary);
+	std::ofstream out;
+	std::string reason;
+	EXPECT_FALSE(ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(target), 0, reason));
+	out << "new";
+	out.close();
+	EXPECT_NE(std::string::npos, reason.find("its temporary file '" + temporary + "'")) << reason;
+	EXPECT_EQ("the user's thesis", contents(thesis));
+	EXPECT_EQ("old", contents(target));
+	EXPECT_TRUE(fs::is_symlink(temporary));
 }

@@ -175,37 +175,7 @@ bool KorFileCopy::removeIfStill(const QString & fileName, const Identity & ident
 }
 
 
-bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
-	const QByteArray * contents)
-{
-	Identity ignored;
-	return copyNewFile(source, destination, reason, contents, ignored);
-}
-
-
-bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
-	const QByteArray * contents, Identity & made)
-{
-	made = Identity();
-	QFile in(source);
-	if (!in.open(QIODevice::ReadOnly)) {
-		reason = in.errorString();
-		return false;
-	}
-	// written unbuffered: the reason of a failed write is the system's own
-	const QByteArray target = QFile::encodeName(destination);
-	const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-	if (fd < 0) {
-		reason = QString::fromLocal8Bit(std::strerror(errno));
-		return false;
-	}
-	// the file written is known by its descriptor: its mode is set and it is removed as that file
-	struct stat opened;
-	if (::fstat(fd, &opened) == 0) {
-		made.m_device = static_cast<unsigned long long>(opened.st_dev);
-		made.m_inode = static_cast<unsigned long long>(opened.st_ino);
-		made.m_known = true;
-	}
+bool KorFileCopy::writeCopy(QFile & in, int fd, const QByteArray * contents, QString & reason) {
 	auto writeAll = [&](const char * data, qint64 n) {
 		for (qint64 done = 0; done < n; ) {
 			const ssize_t w = ::write(fd, data + done, std::size_t(n - done));
@@ -240,6 +210,42 @@ bool KorFileCopy::copyNewFile(const QString & source, const QString & destinatio
 	struct stat sourceStat;
 	if (ok && ::fstat(in.handle(), &sourceStat) == 0)
 		::fchmod(fd, sourceStat.st_mode & 0777);
+	return ok;
+}
+
+
+bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
+	const QByteArray * contents)
+{
+	Identity ignored;
+	return copyNewFile(source, destination, reason, contents, ignored);
+}
+
+
+bool KorFileCopy::copyNewFile(const QString & source, const QString & destination, QString & reason,
+	const QByteArray * contents, Identity & made)
+{
+	made = Identity();
+	QFile in(source);
+	if (!in.open(QIODevice::ReadOnly)) {
+		reason = in.errorString();
+		return false;
+	}
+	// written unbuffered: the reason of a failed write is the system's own
+	const QByteArray target = QFile::encodeName(destination);
+	const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	if (fd < 0) {
+		reason = QString::fromLocal8Bit(std::strerror(errno));
+		return false;
+	}
+	// the file written is known by its descriptor: its mode is set and it is removed as that file
+	struct stat opened;
+	if (::fstat(fd, &opened) == 0) {
+		made.m_device = static_cast<unsigned long long>(opened.st_dev);
+		made.m_inode = static_cast<unsigned long long>(opened.st_ino);
+		made.m_known = true;
+	}
+	bool ok = writeCopy(in, fd, contents, reason);
 	if (::close(fd) != 0 && ok) {
 		reason = QString::fromLocal8Bit(std::strerror(errno));
 		ok = false;
@@ -258,10 +264,29 @@ bool KorFileCopy::replaceByCopy(const QString & source, const QString & target, 
 	KorStaleTemporaries::removeOf(target, KorStaleTemporaries::copyOf(source));
 	// as the program's own file: a link at the name is replaced, never written through
 	ZEK::SafeFileReplacement replacement(targetPath, true);
-	copyFailed = !copyNewFile(source, QString::fromStdString(replacement.temporaryPath().str()), why);
-	if (copyFailed)
+	QFile in(source);
+	if (!in.open(QIODevice::ReadOnly)) {
+		why = in.errorString();
+		copyFailed = true;
 		return false;
+	}
 	try {
+		// only the file made for the copy is written: a link, a FIFO or a folder at its name is
+		// never opened, a user's file there keeps its bytes
+		const ZEK::Path written = replacement.createTemporary("[KorFileCopy::replaceByCopy]");
+		const int fd = ::open(written.str().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+		if (fd < 0) {
+			why = QString::fromLocal8Bit(std::strerror(errno));
+			copyFailed = true;
+			return false;
+		}
+		copyFailed = !writeCopy(in, fd, nullptr, why);
+		if (::close(fd) != 0 && !copyFailed) {
+			why = QString::fromLocal8Bit(std::strerror(errno));
+			copyFailed = true;
+		}
+		if (copyFailed)
+			return false;
 		replacement.commit("[KorFileCopy::replaceByCopy]");
 	}
 	catch (ZEK::Exception & ex) {

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+class QFile;
+
 /*! Copies a file as a new one, each write checked, so that a failed copy names the system's
 	reason (QFile::copy names none for a full disk) and leaves nothing of itself behind. */
 class KorFileCopy {
@@ -84,6 +86,9 @@ public:
 	static bool removeIfStill(const QString & fileName, const Identity & identity);
 
 private:
+	/*! Writes the source's bytes (or contents in their place) to the open file fd and gives it the
+		source's permissions; false with the system's reason. fd stays open. */
+	static bool writeCopy(QFile & in, int fd, const QByteArray * contents, QString & reason);
 	/*! Replaces target by a complete copy of source through a temporary file beside it (a link or a
 		hard link at target is replaced, never written through); false with the copy's or the
 		replacement's reason in why. */

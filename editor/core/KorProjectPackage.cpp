@@ -3010,10 +3010,11 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	{
 		ZEK::SafeFileReplacement target(ZEK::Path(packageFile.toStdString()));
 		// the temporary file is made anew first (a link, a FIFO or a folder at its name is refused,
-		// never written through): the package is written into that file
+		// never written through): the package is written into that file, by a name that reaches
+		// only it
 		try {
-			target.open("[KorProjectPackage::createProjectPackage]");
-			written = compressFolder(QString::fromStdString(target.temporaryPath().str()), folder, failure);
+			const ZEK::Path made = target.createTemporary("[KorProjectPackage::createProjectPackage]");
+			written = compressFolder(QString::fromStdString(made.str()), folder, failure);
 		}
 		catch (ZEK::Exception & ex) {
 			ex.writeMessageStack();

@@ -297,6 +297,18 @@ QString folderOf(const QString & fileName) {
 	return canonical.isEmpty() ? absolute : canonical;
 }
 
+/*! True when the recorded folder is the folder of ownFolder (a canonical path): the same path, or
+	one that names the same directory (a link left at a moved folder's old name, a bind mount). */
+bool isOwnFolder(const QString & recorded, const QString & ownFolder) {
+	if (recorded == ownFolder)
+		return true;
+	struct stat there;
+	struct stat own;
+	return !recorded.isEmpty() && ::stat(QFile::encodeName(recorded).constData(), &there) == 0
+		&& ::stat(QFile::encodeName(ownFolder).constData(), &own) == 0 && S_ISDIR(there.st_mode)
+		&& there.st_dev == own.st_dev && there.st_ino == own.st_ino;
+}
+
 /*! True when the record's folder still reaches the sketch settings file (by a link there, of the
 	name its backup's name is made of): project files in that folder share this file. */
 bool sharesFile(const BackupRecord & record, const QString & fileName) {
@@ -456,10 +468,12 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		// finds its record again where it is now
 		std::vector<BackupRecord> carried;
 		for (const BackupRecord & r : records) {
-			if (r.m_folder.isEmpty() || r.m_folder == ownFolder || !sharesFile(r, fileName)) {
+			// (a record of a folder that names this very directory, by a link left at its old name,
+			// say, is this folder's: its backup is the one kept here)
+			if (r.m_folder.isEmpty() || isOwnFolder(r.m_folder, ownFolder) || !sharesFile(r, fileName)) {
 				here.push_back(r);
 				KorFileCopy::Identity ignoredIdentity;
-				if (!r.m_folder.isEmpty() && r.m_folder != ownFolder && !QFileInfo(r.m_folder).isDir()
+				if (!r.m_folder.isEmpty() && !isOwnFolder(r.m_folder, ownFolder) && !QFileInfo(r.m_folder).isDir()
 					&& !isRecordedBackup(ownFolder + "/" + r.m_name, { r }, ignoredIdentity))
 				{
 					carried.push_back(r);

@@ -51,9 +51,19 @@ QString whyNotReplaceable(const QString & path) {
 	return QString();
 }
 
-/*! Writes the bytes to the temporary file of the replacement, checking every write. */
-bool writeTemporary(const ZEK::SafeFileReplacement & replacement, const QByteArray & bytes) {
-	std::ofstream out(replacement.temporaryPath().str(), std::ios::binary | std::ios::trunc);
+/*! Writes the bytes to the temporary file of the replacement, checking every write; a temporary
+	file that cannot be made (something in the way at its name) gives its reason. */
+bool writeTemporary(ZEK::SafeFileReplacement & replacement, const QByteArray & bytes, QString & reason) {
+	// (only the file made for the write is written: a link or a FIFO at its name is never opened)
+	ZEK::Path written;
+	try {
+		written = replacement.createTemporary("[KorUndoReplaceClimateFiles::write]");
+	}
+	catch (ZEK::Exception & ex) {
+		reason = QString::fromStdString(ex.what());
+		return false;
+	}
+	std::ofstream out(written.str(), std::ios::binary | std::ios::trunc);
 	if (!out)
 		return false;
 	out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
@@ -124,7 +134,7 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 			if (!failed.isEmpty())
 				break;
 			replacements.emplace_back(new ZEK::SafeFileReplacement(ZEK::Path(file->m_path.toStdString())));
-			if (!writeTemporary(*replacements.back(), old ? file->m_old : file->m_new)) {
+			if (!writeTemporary(*replacements.back(), old ? file->m_old : file->m_new, reason)) {
 				failed = file->m_path;
 				break;
 			}

@@ -220,7 +220,7 @@ bool KorMaterialEditDialog::writeEdit(const PORA::Material & edited) const {
 		}
 		// the edited file must read as the edited material, else the whole material is written
 		PORA::Material check;
-		check.read(replacement.temporaryPath());
+		check.read(replacement.createTemporary(FUNC_ID));
 		if (writtenText(check) != after)
 			return false;
 		replacement.commit(FUNC_ID);

@@ -287,7 +287,8 @@ std::shared_ptr<ZEK::SafeFileReplacement> GeoFile::writeAside(ZEK::ProgressNotif
 	std::shared_ptr<ZEK::SafeFileReplacement> target = std::make_shared<ZEK::SafeFileReplacement>(m_filename, true);
 	std::ofstream out;
 	errno = 0;
-	if (!ZEK::openOutputFileStream(out, target->temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
+	// (only the file the replacement made is written: a link or a FIFO at its name is never opened)
+	if (!ZEK::openOutputFileStream(out, target->createTemporary(FUNC_ID), std::ios_base::binary | std::ios_base::trunc))
 		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't open file '%1'.")
 							 .arg(m_filename).str(), errno), FUNC_ID);
 

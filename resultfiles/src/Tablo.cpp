@@ -265,7 +265,7 @@ void Tablo::writeHeader() {
 	// never an emptied or cut one
 	ZEK::SafeFileReplacement target(m_filename, true);
 	try {
-		writeHeaderTo(target.temporaryPath(), FUNC_ID);
+		writeHeaderTo(target, FUNC_ID);
 		errno = 0;
 		m_out->close();
 		const bool failed = m_out->fail();
@@ -307,7 +307,7 @@ void Tablo::writeHeaderAside(bool rowsAside) {
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 	std::unique_ptr<ZEK::SafeFileReplacement> target(new ZEK::SafeFileReplacement(m_filename, true));
 	try {
-		writeHeaderTo(target->temporaryPath(), FUNC_ID);
+		writeHeaderTo(*target, FUNC_ID);
 	}
 	catch (...) {
 		m_out.reset();
@@ -349,15 +349,25 @@ void Tablo::commitHeader() {
 }
 
 
-void Tablo::writeHeaderTo(const ZEK::Path & path, const char * funcId) {
+void Tablo::writeHeaderTo(ZEK::SafeFileReplacement & target, const char * funcId) {
+	// (only the file the replacement made is written: a link or a FIFO at its name is never opened)
+	ZEK::Path path;
+	try {
+		path = target.createTemporary(funcId);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), funcId);
+	}
 	// the type must be known before anything is written in the text form
 	const std::string typeText = m_binary ? std::string() : type2string(m_type);
 
-	// a new file in the old one's place: a backup sharing the old file through a hard link keeps it
+	// the replacement's temporary file (renamed into the old one's place: a backup sharing the old
+	// file through a hard link keeps it), by the name that reaches only the file it made
 	m_out.reset(new std::ofstream);
-	std::string reason;
-	if (!ZEK::SafeFileReplacement::openAsNewFile(*m_out, path, 0, reason))
-		throw ZEK::Exception(ZEK::Exception(reason, funcId),
+	errno = 0;
+	if (!ZEK::openOutputFileStream(*m_out, path, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary))
+		throw ZEK::Exception(ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+			"Couldn't create file '%1'.").arg(m_filename).str(), errno), funcId),
 			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), funcId);
 	std::ofstream & out = *m_out;
 	errno = 0;
@@ -518,7 +528,7 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 	// the new content replaces the old file only once it is complete
 	ZEK::SafeFileReplacement target(m_filename, true);
 	try {
-		writeHeaderTo(target.temporaryPath(), "[Tablo::writeHeader]");
+		writeHeaderTo(target, "[Tablo::writeHeader]");
 		ZEK::Chronometer timer;
 		timer.setInterval(1);
 		// (a failed write leaves the old file: the temporary one goes)

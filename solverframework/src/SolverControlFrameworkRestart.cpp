@@ -258,7 +258,7 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y, bool 
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
 		std::ofstream out;
 		errno = 0;
-		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc)) {
+		if (!ZEK::openOutputFileStream(out, replacement.createTemporary(FUNC_ID), std::ios_base::binary | std::ios_base::trunc)) {
 			failure = ZEK::SafeFileReplacement::withReason(
 				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_restartFilename).str(), errno);
 		}

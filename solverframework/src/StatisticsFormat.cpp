@@ -928,13 +928,25 @@ public:
 		m_path(path.str())
 	{
 		errno = 0;
-		if (!ZEK::openOutputFileStream(*this, m_replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc)) {
-			const int error = errno;
+		bool opened = false;
+		// (only the file made for the write is opened: a link or a FIFO at its name stays as it is)
+		std::string refusal;
+		int error = 0;
+		try {
+			opened = ZEK::openOutputFileStream(*this, m_replacement.createTemporary("[openWholeLogFile]"),
+											   std::ios_base::binary | std::ios_base::trunc);
+			error = errno;
+		}
+		catch (ZEK::Exception & ex) {
+			error = errno;
+			refusal = ex.what();
+		}
+		if (!opened) {
 			setstate(std::ios_base::failbit);
 			LogFileWatch & watch = logFileWatch();
 			std::lock_guard<std::mutex> lock(watch.m_mutex);
 			watch.noteFailure(m_path, error);
-			watch.m_unopened.emplace(m_path, ZEK::SafeFileReplacement::withReason(
+			watch.m_unopened.emplace(m_path, !refusal.empty() ? refusal : ZEK::SafeFileReplacement::withReason(
 				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_path).str(), error));
 			if (earlierFileAtName(m_path))
 				watch.m_earlierAtName.insert(m_path);

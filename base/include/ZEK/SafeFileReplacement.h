@@ -12,6 +12,8 @@
 
 namespace ZEK {
 
+class Exception;
+
 /*! Replaces a file only once its new content is complete.
 
 	The new content is written to a temporary file in the target's directory; commit() renames
@@ -24,7 +26,8 @@ namespace ZEK {
 	with "Couldn't write file '%1': ..." naming the target, by open() and again by commit().
 
 	Writers either use the stream of open() (commit() then checks that every write reached the
-	file before it renames) or write temporaryPath() themselves and check their own writes.
+	file before it renames) or write the file named by createTemporary() themselves and check
+	their own writes.
 */
 class SafeFileReplacement {
 public:
@@ -54,13 +57,21 @@ public:
 		Anything else at its name (a folder, a link, a FIFO) is refused and never opened. */
 	std::ostream & open(const char * funcId, std::ios_base::openmode mode = std::ios_base::binary);
 
+	/*! Creates the temporary file as open() does (and throws as it does), for a writer that writes
+		it itself (a library that takes a file name, a stream of its own): returns the name to open
+		it by, which reaches only the file made here whatever is put at its name meanwhile (its
+		descriptor's name where the system gives one). In a held output root it is temporaryPath().
+		Every call returns the same file. */
+	ZEK::Path createTemporary(const char * funcId);
+
 	/*! When open() was used: flushes and closes its stream and throws ZEK::Exception "Couldn't
 		write file '%1': <reason>." naming the target if any write failed (a full disk shows only
 		there). Then renames the temporary file over the target; throws the same with the given
 		location on failure, when the temporary's name holds no regular file, and when (outside a
 		held output root) the target's folder is no longer the folder at its path that it was when
 		this object was made, or when the caller's SafeFileFolderScope of that folder was taken
-		(renamed away, another folder put at its path). */
+		(renamed away, another folder put at its path). The rename is made in the folder opened when
+		this object was made: a folder put at its path after the last look never gets the file. */
 	void commit(const char * funcId);
 
 	/*! Replaces the target by the given bytes through a temporary file, checking every write;
@@ -186,8 +197,17 @@ private:
 		with errno EISDIR for a folder, EEXIST for the others. False with errno set when no file can
 		be made (temporaryPath() then names the name that could not be made). */
 	bool createOwnTemporary();
+	/*! What open() and createTemporary() share: checks the target, makes the file once. */
+	ZEK::Path madeTemporary(const char * funcId);
+	/*! The exception of a temporary file that could not be made or opened. */
+	ZEK::Exception temporaryRefused(const char * funcId, int error) const;
 	void releaseTemporaryLock() noexcept;
 	static FileIdentity folderIdentityOf(const ZEK::Path & file);
+	/*! The name of a file of the target's folder for the *at calls with folder(): its last part
+		when the folder is open, the whole path otherwise. */
+	std::string nameInFolder(const ZEK::Path & path) const;
+	/*! The folder opened for the write (AT_FDCWD when none is). */
+	int folder() const;
 
 	ZEK::Path		m_target;
 	/*! The file that is replaced: the target, or the end of its symbolic links. */
@@ -205,6 +225,8 @@ private:
 	std::ofstream	m_stream;
 	bool			m_separateHardLinks = false;
 	bool			m_opened = false;
+	/*! Set once open() or createTemporary() tried to make the temporary file. */
+	bool			m_made = false;
 	bool			m_committed = false;
 	/*! The folder the target was in when this object was made (outside a held output root): the
 		commit renames only while the folder at that path is still the same. */
@@ -214,6 +236,9 @@ private:
 	bool			m_nothingMade = false;
 	/*! The temporary file made by open(), locked while this object holds it (-1 when none). */
 	int				m_temporaryLock = -1;
+	/*! The target's folder, opened when this object was made (outside a held output root): the
+		temporary file is made, renamed and removed in it (-1 when none). */
+	int				m_folderDescriptor = -1;
 };
 
 } // namespace ZEK

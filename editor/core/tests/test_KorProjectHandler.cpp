@@ -37,6 +37,7 @@
 #include <ZEK/Exception.h>
 
 #include <fcntl.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,33 @@
 #include "KorSettings.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+/*! Run once by the next rename of this program to a name of that ending (see renameat() below),
+	just before it. */
+std::function<void()> beforeRenameTo;
+std::string beforeRenameToEnding;
+
+} // namespace
+
+
+/*! The program's renames pass through here: a test puts something between a save's last check and
+	its rename. */
+extern "C" int renameat(int fromDirectory, const char * from, int toDirectory, const char * to) {
+	using Real = int (*)(int, const char *, int, const char *);
+	static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat"));
+	const std::string name(to);
+	if (beforeRenameTo && name.size() >= beforeRenameToEnding.size()
+		&& name.compare(name.size() - beforeRenameToEnding.size(), std::string::npos, beforeRenameToEnding) == 0)
+	{
+		const std::function<void()> hook = std::move(beforeRenameTo);
+		beforeRenameTo = nullptr;
+		hook();
+	}
+	return real(fromDirectory, from, toDirectory, to);
+}
+
 
 namespace {
 
@@ -3642,4 +3670,34 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedDuringTheSaveIsNotWrittenInto) {
 	EXPECT_EQ((std::vector<std::string>{ "X.rps" }), entriesOf(theirs.string()));
 	EXPECT_EQ(q(source), handler().projectFile());
 	EXPECT_TRUE(handler().closeProject(nullptr));
+}
+
+
+/*! The project's folder exchanged for another project's folder in the instant before the project
+	file's rename: the saved file lands in the project's own folder (now at the other name), and the
+	other project keeps its file and gets nothing of this save. */
+TEST_F(KorProjectHandlerTest, AFolderExchangedAtTheProjectFilesRenameIsNotWrittenInto) {
+	const std::string source = copyExample("exchanged/real1", true);
+	const fs::path folder = fs::path(source).parent_path().parent_path();
+	fs::create_directories(folder / "real2");
+	const std::string otherText = "another project, kept by its user";
+	std::ofstream((folder / "real2" / "Wall1D.k6p").string(), std::ios::binary) << otherText;
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	handler().project().m_projectName = "saved again";
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+	beforeRenameToEnding = "Wall1D.k6p";
+	beforeRenameTo = [&folder]() {
+		fs::rename(folder / "real1", folder / "x");
+		fs::rename(folder / "real2", folder / "real1");
+		fs::rename(folder / "x", folder / "real2");
+	};
+	handler().saveProject(nullptr, q(source), true);
+	const bool hookRan = !beforeRenameTo;
+	beforeRenameTo = nullptr;
+	ASSERT_TRUE(hookRan) << "no rename of the project file";
+	// (real1 is the other project's folder now, real2 this project's)
+	EXPECT_EQ(otherText, fileContents((folder / "real1" / "Wall1D.k6p").string()));
+	EXPECT_EQ(std::vector<std::string>{ "Wall1D.k6p" }, entriesOf((folder / "real1").string()));
+	EXPECT_NE(std::string::npos, fileContents((folder / "real2" / "Wall1D.k6p").string()).find("saved again"));
 }

@@ -639,6 +639,31 @@ TEST(KorReportSettings, AFolderRenamedMovedOrCopiedKeepsOneBackup) {
 		EXPECT_EQ(originalText, fileContents(original + "/Wall1D.rps"));
 		EXPECT_EQ(originalBackup, fileContents(original + "/Wall1D.rps.bak"));
 	}
+	for (const char * through : { "the old name", "the new name", "both in turn" }) {
+		SCOPED_TRACE(std::string("moved with a link left at its old name, written through ") + through);
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("p/real1"));
+		KorReportSettings settings = twoSketches();
+		changeAndWrite(settings, dir.path("p/real1/Wall1D.rps"), 1);
+		changeAndWrite(settings, dir.path("p/real1/Wall1D.rps"), 2);
+		fs::rename(dir.path("p/real1"), dir.path("p/real1.m"));
+		fs::create_symlink("real1.m", dir.path("p/real1"));
+		for (int round = 3; round <= 6; ++round) {
+			const bool old = std::string(through) == "the old name"
+				|| (std::string(through) == "both in turn" && round % 2 == 1);
+			const std::string file = dir.path(old ? "p/real1/Wall1D.rps" : "p/real1.m/Wall1D.rps");
+			const std::string before = fileContents(file);
+			changeAndWrite(settings, file, round);
+			EXPECT_EQ((std::set<std::string>{ "Wall1D.rps", "Wall1D.rps.bak" }), entriesIn(dir.path("p/real1.m")))
+				<< "round " << round;
+			EXPECT_EQ(before, fileContents(dir.path("p/real1.m/Wall1D.rps.bak")));
+			const std::string text = fileContents(file);
+			std::size_t records = 0;
+			for (std::size_t at = text.find("<Backup "); at != std::string::npos; at = text.find("<Backup ", at + 1))
+				++records;
+			EXPECT_EQ(1u, records) << text;
+		}
+	}
 	{
 		SCOPED_TRACE("one of three folders sharing a sketch file moves");
 		KorvinaTest::ScratchDir dir;

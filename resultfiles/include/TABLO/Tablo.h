@@ -251,8 +251,8 @@ private:
 	std::uint32_t computeValuesPerRow() const;
 	/*! The expected file name with the proper extension. */
 	ZEK::Path expectedFileName() const;
-	/*! Opens the output stream on the path and writes the header. */
-	void writeHeaderTo(const ZEK::Path & path, const char * funcId);
+	/*! Opens the output stream on the replacement's temporary file and writes the header. */
+	void writeHeaderTo(ZEK::SafeFileReplacement & target, const char * funcId);
 	/*! Before a row is appended: a file that got other names (hard links of a backup) since it was
 		opened goes on as a new file of its own, so that the other names keep their bytes; a name
 		that no longer names the open file (renamed away, removed, replaced) throws, naming it. */
