@@ -4378,8 +4378,9 @@ TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWer
 // while the set-up may have moved the earlier files aside or kept their results: the set-up (or the
 // first call after it) fails and tells where the folder is now, and every earlier file is there
 // (in the copy of a folder moved away) whole at its name, its results kept in var/ by a set-up that
-// went through, or in a place the failure names. No text names a place under the lost name as
-// holding them, nor says that a next instance puts them back. The whole sweep with
+// went through, or in a place the failure names; a later instance on a root that lost only its
+// lock file takes them up. No text names a place under the lost name as holding them, nor says that
+// a next instance puts them back. The whole sweep with
 // KORVINA_FULL_SWEEP set; else a seeded sample, denser over the first calls.
 TEST_F(FmuHostTable, RootLostWhileASetUpHoldsTheEarlierFilesAsideTellsWhereEachIs) {
 	writeProject("1 h");
@@ -4510,6 +4511,22 @@ TEST_F(FmuHostTable, RootLostWhileASetUpHoldsTheEarlierFilesAsideTellsWhereEachI
 					EXPECT_TRUE(told) << "the earlier file '" << file.first << "' is neither at its name nor told where it "
 						"is (found at:" << (places.empty() ? std::string(" nowhere") : places) << ")\n" << logText();
 				}
+			}
+			// a later instance on a root that lost only its lock file takes up what the failed set-up
+			// left aside: the earlier instance's results are kept for it as after any set-up
+			if (k.kind == RootLoss::LockRemoved && setUpFailed && !::testing::Test::HasFailure()) {
+				LOG.clear();
+				fmi2Component c = instantiate("c");
+				ASSERT_NE(c, nullptr);
+				EXPECT_EQ(initialize(c, out), fmi2OK) << logText();
+				m_lib.FreeInstance(c);
+				for (const auto & file : earlierFiles)
+					if (*fs::path(file.first).begin() == "results") {
+						EXPECT_EQ(readFile(out / "var" / "previous-results" / fs::path(file.first).filename()), file.second)
+							<< file.first << " not kept by the later instance\n" << logText();
+					}
+				for (const LogEntry & e : LOG)
+					EXPECT_EQ(e.status, fmi2OK) << e.text;
 			}
 			if (::testing::Test::HasFailure())
 				return;
