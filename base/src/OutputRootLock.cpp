@@ -1148,10 +1148,31 @@ std::vector<std::string> OutputRootLock::leftInLostRoot(const std::string & path
 }
 
 
+bool OutputRootLock::noteLeftIfLost(const std::string & path, bool kept) noexcept {
+	try {
+		std::lock_guard<std::mutex> guard(registryMutex());
+		const std::string place = absolutePath(path);
+		if (!inLostRoot(place))
+			return false;
+		noteLeftInLostRoot(place, kept);
+		return true;
+	}
+	catch (...) {
+		return false;
+	}
+}
+
+
 std::string OutputRootLock::lostRootWhereText(const std::string & root) {
+	return MessageFormatter("The output folder '%1' was renamed or removed while this run held it (or its lock file "
+		"'%2' was removed or replaced): nothing more was written at that name.").arg(root).arg(FILE_NAME).str()
+		+ lostRootPlaceText(root);
+}
+
+
+std::string OutputRootLock::lostRootPlaceText(const std::string & root) {
 	const std::string lock = root + "/" + FILE_NAME;
-	std::string text = MessageFormatter("The output folder '%1' was renamed or removed while this run held it (or its "
-		"lock file '%2' was removed or replaced): nothing more was written at that name.").arg(root).arg(FILE_NAME).str();
+	std::string text;
 	const std::string now = lostRootNow(lock);
 	const bool namedStill = lostRootStillNamed(lock);
 	const bool removed = lostRootRemoved(lock);

@@ -66,8 +66,11 @@ bool failsOnce(std::string & armed, const char * path) {
 	return true;
 }
 
-/*! The ways an output root loses its name in a test (see loseRootAt()). */
-enum class RootLoss { Renamed, UsersFolder, EmptyFolder, Removed };
+/*! The ways an output root loses its name in a test (see loseRootAt()): renamed (to its name
+	with ".moved"), a user's folder or an empty one put under the name once it was renamed, removed,
+	moved to another file system (copied to its name with ".copy", then removed), or only its lock
+	file removed. */
+enum class RootLoss { Renamed, UsersFolder, EmptyFolder, Removed, MovedAway, LockRemoved };
 
 /*! Armed by loseRootAt(): the file call on a path below the root (by its name, relative to a held
 	folder, or through /proc/self/fd) of that number makes the root lose its name before it is
@@ -86,6 +89,11 @@ bool LOST_WHILE_MAKING = false;
 /*! True while the host frees the instance, and when the root lost its name then. */
 bool FREEING = false;
 bool LOST_WHILE_FREEING = false;
+/*! True when the root held the set-up's marker when it lost its name: the set-up had locked it
+	and made it its own (or found it so). */
+bool LOST_WHILE_MARKED = false;
+/*! True when the root held a lock file when it lost its name (the set-up had begun to lock it). */
+bool LOST_WHILE_LOCKED = false;
 /*! The path of the file call the root lost its name at. */
 std::string LOST_AT_PATH;
 
@@ -2592,8 +2600,14 @@ void loseRootNow() {
 		LOST_WHILE_MAKING = MAKING_ROOT;
 		LOST_WHILE_FREEING = FREEING;
 		LOG_SIZE_AT_LOSS = LOG.size();
-		if (LOSE_KIND == RootLoss::Removed)
+		LOST_WHILE_MARKED = fs::is_regular_file(fs::symlink_status(root / ".korvina-fmu-output", ec));
+		LOST_WHILE_LOCKED = fs::is_regular_file(fs::symlink_status(root / "solver.lock", ec));
+		if (LOSE_KIND == RootLoss::MovedAway)
+			fs::copy(root, root.string() + ".copy", fs::copy_options::recursive, ec);
+		if (LOSE_KIND == RootLoss::Removed || LOSE_KIND == RootLoss::MovedAway)
 			fs::remove_all(root, ec);
+		else if (LOSE_KIND == RootLoss::LockRemoved)
+			LOSE_FIRED = fs::remove(root / "solver.lock", ec);
 		else
 			fs::rename(root, root.string() + ".moved", ec);
 		if (LOSE_KIND == RootLoss::UsersFolder || LOSE_KIND == RootLoss::EmptyFolder)
@@ -2615,6 +2629,8 @@ void loseRootAt(const fs::path & root, RootLoss kind, long n) {
 	MAKING_ROOT = false;
 	LOST_WHILE_MAKING = false;
 	LOST_WHILE_FREEING = false;
+	LOST_WHILE_MARKED = false;
+	LOST_WHILE_LOCKED = false;
 	LOG_SIZE_AT_LOSS = 0;
 	LOSE_AT = n;
 }
@@ -2622,13 +2638,42 @@ void loseRootAt(const fs::path & root, RootLoss kind, long n) {
 } // namespace
 
 
+namespace {
+
+/*! The sentence that tells where the folder of the output root out is once it lost its name as
+	kind says (the solvers tell it so too). */
+std::string whereTheFolderIsText(const fs::path & out, RootLoss kind) {
+	switch (kind) {
+		case RootLoss::Removed :
+		case RootLoss::MovedAway :
+			return "The folder was removed";
+		case RootLoss::LockRemoved :
+			return "What the run wrote before is in '" + out.string() + "' still: only its lock file was changed.";
+		default :
+			return "What the run wrote before is in the folder '" + out.string() + ".moved' it was renamed to.";
+	}
+}
+
+/*! True when an error told to the host since the root lost its name holds the text. */
+bool errorSinceTheLossTells(const std::string & text) {
+	for (std::size_t i = LOG_SIZE_AT_LOSS; i < LOG.size(); ++i)
+		if (LOG[i].status == fmi2Error && LOG[i].text.find(text) != std::string::npos)
+			return true;
+	return false;
+}
+
+} // namespace
+
+
 // An output root that loses its name at any file call of an instance's run (set-up, steps, end):
-// renamed, a user's folder or an empty one put under the name, or removed. What has the name then
-// stays as it is: nothing is made there by name, nothing of it removed (the set-up removes only a
-// root it made, while the name still names it). Every call that fails after the loss tells the host
-// first that the root was lost, never a refusal of what has the name now, and the loss is told by
-// a call that fails (the end of the run too). Only a loss in the moment between the making of a
-// new root and its opening leaves the set-up with what has the name then, judged as a root found.
+// renamed, a user's folder or an empty one put under the name, removed, or only its lock file
+// removed. What has the name then stays as it is: nothing is made there by name, nothing of it
+// removed (the set-up removes only a root it made, while the name still names it). Every call that
+// fails after the loss tells the host first that the root was lost, never a refusal of what has the
+// name now, and the loss is told by a call that fails (the end of the run too), saying where the
+// folder is now once the set-up had locked and marked it. Only a loss in the moment between the
+// making of a new root and its opening leaves the set-up with what has the name then, judged as a
+// root found; a lock file removed before the set-up holds it is made again.
 // The whole sweep with KORVINA_FULL_SWEEP set; else the first calls (the making and locking of the
 // root), the calls around each one of the set-up that makes, renames or removes an entry, and a
 // seeded sample of the others.
@@ -2686,6 +2731,7 @@ TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsTold
 		{ "a user's folder under the name", RootLoss::UsersFolder },
 		{ "an empty folder under the name", RootLoss::EmptyFolder },
 		{ "removed", RootLoss::Removed },
+		{ "its lock file removed", RootLoss::LockRemoved },
 	};
 	int round = 0;
 	for (const auto & k : kinds) {
@@ -2711,6 +2757,7 @@ TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsTold
 			switch (k.kind) {
 				case RootLoss::Renamed :
 				case RootLoss::Removed :
+				case RootLoss::MovedAway :
 					EXPECT_FALSE(fs::exists(fs::symlink_status(out, ec))) << "made anew under the name";
 					break;
 				case RootLoss::UsersFolder :
@@ -2724,26 +2771,31 @@ TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsTold
 						EXPECT_EQ(named, std::vector<std::string>());
 					}
 					break;
+				// (the name keeps the instance's folder)
+				case RootLoss::LockRemoved :
+					break;
 			}
 			if (takenAsFound)
 				continue;
 			// (the lock's own release, the last a freed instance does there, leaves nothing to tell:
-			// its lock file taken away under a hidden name of its own and removed there)
+			// its lock file taken away under a hidden name of its own and removed there; so does a
+			// lock file removed once the free had looked at the root's name for the last time, which
+			// the release was to remove)
 			const std::string lockName = "solver.lock";
 			const std::string lockFile = LOST_AT_PATH.substr(LOST_AT_PATH.rfind('/') + 1);
 			const bool atRelease = LOST_WHILE_FREEING
-				&& (lockFile == lockName || lockFile.compare(0, lockName.size() + 6, "." + lockName + ".gone") == 0);
-			if (atRelease)
+				&& (lockFile == lockName || lockFile.compare(0, lockName.size() + 6, "." + lockName + ".gone") == 0
+					|| (k.kind == RootLoss::LockRemoved && LOST_AT_PATH == out.string() && !failed));
+			// (a lock file removed before the set-up held it is made again: nothing was lost)
+			if (atRelease || (k.kind == RootLoss::LockRemoved && !LOST_WHILE_MARKED && !failed))
 				continue;
-			EXPECT_TRUE(failed) << "the loss was not told\n" << logText();
-			// the free tells where the instance's files are now, as the solvers do
-			if (LOST_WHILE_FREEING) {
-				const std::string where = k.kind == RootLoss::Removed ? std::string("The folder was removed")
-					: "What the run wrote before is in the folder '" + out.string() + ".moved' it was renamed to.";
-				bool toldWhere = false;
-				for (std::size_t i = LOG_SIZE_AT_LOSS; i < LOG.size(); ++i)
-					toldWhere = toldWhere || (LOG[i].status == fmi2Error && LOG[i].text.find(where) != std::string::npos);
-				EXPECT_TRUE(toldWhere) << "not told where the files are: " << where << "\n" << logText();
+			EXPECT_TRUE(failed) << "the loss at '" << LOST_AT_PATH << "' was not told\n" << logText();
+			// the call that fails on the loss (the free too) tells where the instance's files are
+			// now, as the solvers do, once the root was the set-up's
+			if (LOST_WHILE_MARKED) {
+				const std::string where = whereTheFolderIsText(out, k.kind);
+				EXPECT_TRUE(errorSinceTheLossTells(where)) << "not told where the files are: " << where << "\n"
+														   << logText();
 			}
 			const std::string lost = "The output folder '" + out.string() + "' was renamed or removed";
 			bool first = true;
@@ -4318,6 +4370,171 @@ TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWer
 	ASSERT_NE(c, nullptr);
 	EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), before.at("results/Flux min.k6o"));
 	m_lib.FreeInstance(c);
+}
+
+
+// An output root holding an earlier instance's files that loses its name at any file call of the
+// next instance's set-up (renamed, moved to another file system, or only its lock file removed),
+// while the set-up may have moved the earlier files aside or kept their results: the set-up (or the
+// first call after it) fails and tells where the folder is now, and every earlier file is there
+// (in the copy of a folder moved away) whole at its name, its results kept in var/ by a set-up that
+// went through, or in a place the failure names; a later instance on a root that lost only its
+// lock file takes them up. No text names a place under the lost name as holding them, nor says that
+// a next instance puts them back. The whole sweep with
+// KORVINA_FULL_SWEEP set; else a seeded sample, denser over the first calls.
+TEST_F(FmuHostTable, RootLostWhileASetUpHoldsTheEarlierFilesAsideTellsWhereEachIs) {
+	writeProject("1 h");
+	const fs::path base = fs::path(m_dir.str()) / "aside";
+	const fs::path earlier = base / "earlier";
+	fs::create_directories(base);
+	ASSERT_NO_FATAL_FAILURE(runEarlierInstance(earlier));
+	// (the markers are the FMU's bookkeeping, alike in every directory it wrote)
+	std::map<std::string, std::string> earlierFiles = contentsBelow(earlier);
+	for (auto it = earlierFiles.begin(); it != earlierFiles.end(); )
+		it = fs::path(it->first).filename() == ".korvina-fmu-output" ? earlierFiles.erase(it) : std::next(it);
+	ASSERT_EQ(earlierFiles.count("results/Flux min.k6o"), 1u);
+	ASSERT_EQ(earlierFiles.count("var/results.id"), 1u);
+	// a set-up of instance b over a copy of the earlier root, a step, the end; true in setUpFailed
+	// when the set-up failed, returns true when any call failed
+	long setUpCalls = 0;
+	bool setUpFailed = false;
+	auto run = [&](const fs::path & out) {
+		fmi2Component b = instantiate("b");
+		EXPECT_NE(b, nullptr);
+		if (b == nullptr)
+			return false;
+		setUpFailed = initialize(b, out) != fmi2OK;
+		setUpCalls = LOSE_COUNT;
+		bool failed = setUpFailed || setReal(b, 101, outdoorTemperature(0)) != fmi2OK
+			|| m_lib.DoStep(b, 0, 3600, fmi2False) != fmi2OK || m_lib.Terminate(b) != fmi2OK;
+		const std::size_t before = LOG.size();
+		m_lib.FreeInstance(b);
+		for (std::size_t i = before; i < LOG.size(); ++i)
+			failed = failed || LOG[i].status == fmi2Error;
+		return failed;
+	};
+	const fs::path counted = base / "count";
+	fs::copy(earlier, counted, fs::copy_options::recursive);
+	loseRootAt(counted, RootLoss::Renamed, std::numeric_limits<long>::max());
+	ASSERT_FALSE(run(counted)) << logText();
+	LOSE_AT = 0;
+	const long calls = setUpCalls;
+	ASSERT_GT(calls, 50);
+	std::set<long> chosen;
+	const bool whole = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(20261221);
+	// (more of the first calls, where the earlier files are set aside and kept)
+	for (long n = 1; n <= calls; ++n)
+		if (whole || std::uniform_int_distribution<long>(0, n <= 150 ? 24 : 99)(random) == 0)
+			chosen.insert(n);
+
+	const struct { const char * what; RootLoss kind; } kinds[] = {
+		{ "renamed", RootLoss::Renamed },
+		{ "removed (a copy made first, as a move to another file system does)", RootLoss::MovedAway },
+		{ "its lock file removed", RootLoss::LockRemoved },
+	};
+	int round = 0;
+	for (const auto & k : kinds) {
+		for (const long n : chosen) {
+			SCOPED_TRACE(std::string(k.what) + " at file call " + std::to_string(n) + " of the set-up's "
+						 + std::to_string(calls));
+			const fs::path out = base / std::to_string(round++);
+			fs::copy(earlier, out, fs::copy_options::recursive);
+			LOG.clear();
+			loseRootAt(out, k.kind, n);
+			const bool failed = run(out);
+			LOSE_AT = 0;
+			std::error_code ec;
+			// (a lock file removed before the set-up held it is made again: the set-up went through)
+			if (k.kind == RootLoss::LockRemoved && LOSE_FIRED && !failed) {
+				EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), earlierFiles.at("results/Flux min.k6o"));
+				LOSE_FIRED = false;
+			}
+			if (!LOSE_FIRED) {
+				fs::remove_all(out);
+				continue;
+			}
+			// (lost before the set-up began to lock it: nothing of the earlier instance was moved yet,
+			// and a name left free is judged as a missing root)
+			if (LOST_WHILE_LOCKED) {
+				EXPECT_TRUE(failed) << "the loss at '" << LOST_AT_PATH << "' was not told\n" << logText();
+				if (k.kind != RootLoss::LockRemoved) {
+					EXPECT_FALSE(fs::exists(fs::symlink_status(out, ec))) << "made anew under the name";
+				}
+			}
+			// (a loss told as one, not as a lock that could not be taken)
+			const std::string where = whereTheFolderIsText(out, k.kind);
+			if (errorSinceTheLossTells("' was renamed or removed while this run held it")) {
+				EXPECT_TRUE(errorSinceTheLossTells(where)) << "not told where the folder is: " << where << "\n"
+														   << logText();
+			}
+			for (std::size_t i = LOG_SIZE_AT_LOSS; i < LOG.size(); ++i) {
+				const std::string & text = LOG[i].text;
+				EXPECT_EQ(text.find("puts them back"), std::string::npos) << text;
+				if (k.kind != RootLoss::LockRemoved && text.find("left there") != std::string::npos) {
+					EXPECT_EQ(text.find("'" + out.string() + "/"), std::string::npos) << "a place under the lost name: "
+																					<< text;
+				}
+			}
+			// every earlier file where the folder is now (in the copy of a removed one), at its name or
+			// in a place told
+			{
+				const fs::path folder = k.kind == RootLoss::Renamed ? fs::path(out.string() + ".moved")
+					: k.kind == RootLoss::MovedAway ? fs::path(out.string() + ".copy") : out;
+				const std::map<std::string, std::string> now = contentsBelow(folder);
+				auto at = [&now](const std::string & name) {
+					const auto it = now.find(name);
+					return it == now.end() ? std::string("(none)") : it->second;
+				};
+				for (const auto & file : earlierFiles) {
+					const fs::path name(file.first);
+					const bool result = *name.begin() == "results";
+					if (at(file.first) == file.second
+						|| (!setUpFailed && result && at("var/previous-results/" + name.filename().string()) == file.second))
+						continue;
+					// (a set-up that went through removed the earlier instance's log and var files)
+					if (!setUpFailed && !result)
+						continue;
+					std::string places;
+					bool told = false;
+					for (const auto & entry : now) {
+						if (entry.second != file.second)
+							continue;
+						places += " '" + entry.first + "'";
+						fs::path prefix;
+						for (const fs::path & part : fs::path(entry.first)) {
+							prefix /= part;
+							told = told || errorSinceTheLossTells("'" + prefix.string() + "'")
+								|| errorSinceTheLossTells("'" + (folder / prefix).string() + "'");
+						}
+					}
+					EXPECT_TRUE(told) << "the earlier file '" << file.first << "' is neither at its name nor told where it "
+						"is (found at:" << (places.empty() ? std::string(" nowhere") : places) << ")\n" << logText();
+				}
+			}
+			// a later instance on a root that lost only its lock file takes up what the failed set-up
+			// left aside: the earlier instance's results are kept for it as after any set-up
+			if (k.kind == RootLoss::LockRemoved && setUpFailed && !::testing::Test::HasFailure()) {
+				LOG.clear();
+				fmi2Component c = instantiate("c");
+				ASSERT_NE(c, nullptr);
+				EXPECT_EQ(initialize(c, out), fmi2OK) << logText();
+				m_lib.FreeInstance(c);
+				for (const auto & file : earlierFiles)
+					if (*fs::path(file.first).begin() == "results") {
+						EXPECT_EQ(readFile(out / "var" / "previous-results" / fs::path(file.first).filename()), file.second)
+							<< file.first << " not kept by the later instance\n" << logText();
+					}
+				for (const LogEntry & e : LOG)
+					EXPECT_EQ(e.status, fmi2OK) << e.text;
+			}
+			if (::testing::Test::HasFailure())
+				return;
+			fs::remove_all(out);
+			fs::remove_all(out.string() + ".moved");
+			fs::remove_all(out.string() + ".copy");
+		}
+	}
 }
 
 

@@ -323,7 +323,12 @@ public:
 		if (fs::is_directory(fs::symlink_status(m_aside / "var", ec)) && !fs::exists(fs::symlink_status(moving, ec))
 				&& fs::is_directory(fs::symlink_status(kept, ec)) && madeBy(m_root / "var", setUp)) {
 			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(kept).u8string(), std::filesystem::path(moving).u8string(), ec);
-			// (the var/ that holds them is never removed with them: they wait there for the next)
+			// (the var/ that holds them is never removed with them: they wait there for the next; in
+			// a root that lost its name they stay as they are, with what is aside, told with the loss)
+			if (ec && !rootHeld()) {
+				putBack(setUp);
+				ZEK::OutputRootLock::checkPlace(m_root.u8string());
+			}
 			if (ec)
 				throw ZEK::Exception(ZEK::MessageFormatter("Cannot move the result files of an earlier instance "
 					"kept in '%1' out of the directories of a set-up cut short (%2): they are left there, and the "
@@ -369,6 +374,7 @@ public:
 		if (!OutputRoot::isMarked(ZEK::Path(m_root.u8string())))
 			return;
 		m_setUp = SetUp{ static_cast<long>(::getpid()), {} };
+		m_movedCount = 0;
 		for (const char * sub : SUBS) {
 			if (fs::exists(fs::symlink_status(m_root / sub, ec)))
 				m_setUp.m_present.push_back(sub);
@@ -394,15 +400,18 @@ public:
 		}
 		for (std::size_t i = 0; i < m_moved.size(); ++i) {
 			const fs::path from = m_root / m_moved[i];
-			ZEK::OutputRootLock::checkPlace(from.u8string());
 			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(from).u8string(), std::filesystem::path(m_aside / m_moved[i]).u8string(), ec);
 			if (ec) {
 				const std::string reason = ec.message();
 				putBack(m_setUp);
 				m_moved.clear();
+				m_movedCount = 0;
+				// (a root that lost its name fails the set-up as that)
+				ZEK::OutputRootLock::checkPlace(from.u8string());
 				throw ZEK::Exception(ZEK::MessageFormatter("Cannot move the directory '%1' of the earlier instance "
 					"aside (%2).").arg(from.u8string()).arg(reason), INIT_ID);
 			}
+			m_movedCount = i + 1;
 		}
 		m_active = true;
 	}
@@ -419,11 +428,11 @@ public:
 		namespace fs = std::filesystem;
 		std::error_code ec;
 		std::vector<ZEK::Path> left;
-		// (a root that lost its name holds another run's files now: nothing is removed or moved there)
-		try {
-			ZEK::OutputRootLock::checkPlace(m_root.u8string());
-		}
-		catch (ZEK::Exception &) {
+		// (a root that lost its name holds another run's files now: nothing is removed or moved
+		// there, and what stays aside is told with the loss)
+		if (!rootHeld()) {
+			for (const char * sub : SUBS)
+				ZEK::OutputRootLock::noteLeftIfLost((m_aside / sub).u8string(), movedHere(sub));
 			return left;
 		}
 		for (const char * sub : SUBS) {
@@ -519,6 +528,25 @@ public:
 private:
 	static constexpr const char * SUBS[] = { "log", "var", "results" };
 
+	/*! False once the root lost its name (see ZEK::OutputRootLock::checkPlace()). */
+	bool rootHeld() const {
+		try {
+			ZEK::OutputRootLock::checkPlace(m_root.u8string());
+		}
+		catch (ZEK::Exception &) {
+			return false;
+		}
+		return true;
+	}
+
+	/*! True when this set-up moved the directory sub aside (see setAside()). */
+	bool movedHere(const char * sub) const {
+		for (std::size_t i = 0; i < m_movedCount && i < m_moved.size(); ++i)
+			if (std::strcmp(m_moved[i], sub) == 0)
+				return true;
+		return false;
+	}
+
 	/*! What the directory set aside names of the set-up that made it: none, when it was cut
 		short before naming it (nothing was moved then) or was made by an earlier version, which
 		did not name it. */
@@ -600,6 +628,8 @@ private:
 	const std::filesystem::path	m_aside;
 	const std::filesystem::path	m_discarded;
 	std::vector<const char *>	m_moved;
+	/*! How many of m_moved are aside (the first ones). */
+	std::size_t					m_movedCount = 0;
 	/*! This set-up (see setAside()). */
 	SetUp						m_setUp;
 	/*! The result files of the project (see foreignEntries()). */
@@ -722,7 +752,9 @@ std::string InstanceData::failureText(const std::string & cause) const {
 	const std::size_t first = rest.find_first_not_of(" \n");
 	const std::size_t last = rest.find_last_not_of(" \n");
 	rest = first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
-	return rest.empty() ? lost : lost + " " + rest;
+	// and where the folder is now with what the instance left there (the earlier instance's files
+	// it had set aside), as the loss alone is told
+	return (rest.empty() ? lost : lost + " " + rest) + ZEK::OutputRootLock::lostRootPlaceText(root);
 }
 
 
@@ -820,14 +852,20 @@ void InstanceData::initSteps() {
 		const bool logsGo = earlier.active();
 		if (logsGo)
 			ODEKIT::keepEarlierLogFiles((root / "log").u8string() + "/");
+		// (in a root that lost its name the earlier instance's files stay where they are: what has
+		// the name now is another's, and where they are is told with the loss)
 		if (kept.isValid() && m_previousResultsDir.isValid()) {
 			ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(fs::u8path(m_previousResultsDir.str())).u8string(), std::filesystem::path(moving).u8string(), ignored);
-			if (ignored)
+			if (ignored && rootLost())
+				ZEK::OutputRootLock::noteLeftIfLost(fs::u8path(m_previousResultsDir.str()).u8string(), true);
+			else if (ignored)
 				warn(ZEK::MessageFormatter("Cannot move the result files of the earlier "
 					"instance kept in '%1' back (%2): they are left there, and the directories of the earlier "
 					"instance stay aside in '%3' until the next instance puts them back.").arg(m_previousResultsDir)
 					.arg(ignored.message()).arg((root / ".earlier-output").u8string()).str(), INIT_ID);
 		}
+		else if (kept.isValid() && rootLost())
+			ZEK::OutputRootLock::noteLeftIfLost(moving.u8string(), true);
 		m_previousResultsDir = ZEK::Path();
 		m_previousResultsId = 0;
 		// (the result files the model has named so far)
@@ -842,8 +880,9 @@ void InstanceData::initSteps() {
 				m_earlierLogFailures.push_back(m_messageHandler->logFilePath());
 		}
 		// what stays aside waits for the next instance with its record, which tells the directories
-		// of this set-up by what was there before it: the kept files wait as they are, too
-		if (!kept.isValid() || fs::exists(fs::symlink_status(root / ".earlier-output", ignored)))
+		// of this set-up by what was there before it: the kept files wait as they are, too (and in a
+		// root that lost its name, where the names are another's)
+		if (!kept.isValid() || rootLost() || fs::exists(fs::symlink_status(root / ".earlier-output", ignored)))
 			return;
 		if (takenUp) {
 			if (takenUpHome == moving || fs::exists(fs::symlink_status(takenUpHome, ignored)))
@@ -1006,7 +1045,8 @@ void InstanceData::initSteps() {
 		throw;
 	}
 	earlier.discard();
-	if (earlierRoot)
+	// (in a root that lost its name what is left there is told with the loss)
+	if (earlierRoot && !rootLost())
 		for (const ZEK::Path & dir : earlier.leftAfterRemoval())
 			warn(ZEK::MessageFormatter("Cannot remove every file of the earlier instance in '%1': the directory is "
 				"left there with what it still holds.").arg(dir).str(), INIT_ID);
@@ -1769,8 +1809,12 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		removeIdTemporaries(moving / RESULTS_ID_FILE);
 		ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(moving).u8string(), std::filesystem::path(source).u8string(), ec);
 		removeKeepingJournal(root);
-		warn(ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
-			"kept.").arg(reason).str(), "[InstanceData::keepPreviousResults]");
+		// (in a root that lost its name they stay where they are, told with the loss)
+		if (ec && rootLost())
+			ZEK::OutputRootLock::noteLeftIfLost(moving.u8string(), true);
+		else
+			warn(ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
+				"kept.").arg(reason).str(), "[InstanceData::keepPreviousResults]");
 		return ZEK::Path();
 	}
 	ZEK::OutputRootLock::removeIfHeld(std::filesystem::path(journal).u8string(), ec);
@@ -1800,9 +1844,11 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 			for (const fs::path & file : rest) {
 				ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(file).u8string(), std::filesystem::path(results / file.filename()).u8string(), ec);
 				if (ec) {
-					warn(ZEK::MessageFormatter("Cannot finish restoring the result file "
-						"'%1' of an earlier instance that was cut short (%2): it is left in '%3'.")
-						.arg((results / file.filename()).u8string()).arg(ec.message()).arg(kept.u8string()).str(), "[InstanceData::finishInterruptedRestore]");
+					// (in a root that lost its name it is told with the loss, where the folder is now)
+					if (!rootLost())
+						warn(ZEK::MessageFormatter("Cannot finish restoring the result file "
+							"'%1' of an earlier instance that was cut short (%2): it is left in '%3'.")
+							.arg((results / file.filename()).u8string()).arg(ec.message()).arg(kept.u8string()).str(), "[InstanceData::finishInterruptedRestore]");
 					return;
 				}
 			}

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <list>
 #include <system_error>
 #include <thread>
 
@@ -218,16 +220,27 @@ bool holdsLostRoot(const ZEK::OutputRootLock & lock) {
 }
 
 /*! The failure ex said as the lost-root error (ex its cause) when the lock holds a root that lost
-	its name: what has the name now is not this set-up's, and is not what failed it. */
-ZEK::Exception failureOf(const ZEK::Exception & ex, const ZEK::OutputRootLock & lock) {
+	its name: what has the name now is not this set-up's, and is not what failed it. A lock let go of
+	with the failure (letGo) no longer finds where the folder is: the text says it now. */
+ZEK::Exception failureOf(const ZEK::Exception & ex, const ZEK::OutputRootLock & lock, bool letGo) {
 	if (!holdsLostRoot(lock))
 		return ex;
 	const std::string & file = lock.path();
-	const std::string lost = ZEK::OutputRootLock::lostRootText(
-		file.substr(0, file.size() - std::strlen(ZEK::OutputRootLock::FILE_NAME) - 1));
-	if (lost == ex.what())
+	const std::string root = file.substr(0, file.size() - std::strlen(ZEK::OutputRootLock::FILE_NAME) - 1);
+	const std::string lost = ZEK::OutputRootLock::lostRootText(root);
+	const std::string place = letGo ? ZEK::OutputRootLock::lostRootPlaceText(root) : std::string();
+	if (lost != ex.what())
+		return ZEK::Exception(ex, lost + place, FUNC_ID);
+	if (place.empty())
 		return ex;
-	return ZEK::Exception(ex, lost, FUNC_ID);
+	// (the lost-root error itself: said once, with the place, in its entry)
+	const std::list<ZEK::Exception::MessageEntry> & stack = ex.messageStack();
+	if (stack.size() == 1)
+		return ZEK::Exception(lost + place, stack.back().m_location);
+	ZEK::Exception told(stack.front().m_message, stack.front().m_location);
+	for (auto it = std::next(stack.begin()); std::next(it) != stack.end(); ++it)
+		told = ZEK::Exception(told, it->m_message, it->m_location);
+	return ZEK::Exception(told, lost + place, stack.back().m_location);
 }
 
 /*! Lets go of the lock on leaving unless it was held before or the set-up keeps it. */
@@ -241,6 +254,8 @@ public:
 	LockTakenHere(const LockTakenHere &) = delete;
 	LockTakenHere & operator=(const LockTakenHere &) = delete;
 	void keep() { m_kept = true; }
+	/*! True when the lock goes on leaving (not kept, not held before). */
+	bool letsGo() const { return !m_heldBefore && !m_kept; }
 private:
 	ZEK::OutputRootLock &	m_lock;
 	const bool				m_heldBefore;
@@ -524,7 +539,7 @@ bool OutputRoot::judge(const ZEK::Path & root, ZEK::OutputRootLock & lock, bool 
 		// (a root locked here that lost its name meanwhile fails the set-up as lost; any other
 		// failure keeps its kind: a holder of a moment is waited for)
 		if (holdsLostRoot(lock))
-			throw failureOf(ex, lock);
+			throw failureOf(ex, lock, taken.letsGo());
 		throw;
 	}
 }
@@ -625,7 +640,7 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 	// judged again under the lock: a run (a solver's) may have taken the root up and written
 	// into it before this set-up got the lock; such a root is that run's, never marked here
 	if (!isMarked(root) && !holdsSetUpOnly(rootEntry)) {
-		const ZEK::Exception refusal = failureOf(refusalOf(rootEntry, true), lock);
+		const ZEK::Exception refusal = failureOf(refusalOf(rootEntry, true), lock, true);
 		lock.release();
 		throw refusal;
 	}
@@ -637,7 +652,7 @@ void OutputRoot::prepareNewRoot(const ZEK::Path & root, ZEK::OutputRootLock & lo
 	catch (ZEK::Exception & ex) {
 		// (a root renamed or removed meanwhile: what has the name now is not this set-up's)
 		const bool lost = holdsLostRoot(lock);
-		const ZEK::Exception failure = failureOf(ex, lock);
+		const ZEK::Exception failure = failureOf(ex, lock, true);
 		lock.release();
 		made.removeIfStillNamed();
 		if (lost)

@@ -103,11 +103,21 @@ public:
 		root: what it held when it was removed, see removeKeptIfHeld()): the paths relative to it.
 		Empty while the root has its name. */
 	static std::vector<std::string> leftInLostRoot(const std::string & path);
+	/*! Notes the entry at the path as left in a root of this process that lost its name (see
+		leftInLostRoot()), to be told with the loss, as the clean-ups do for what they cannot put
+		back: while it is in the directory held, and of a removed root when kept (this process put
+		it there and kept it until now: a move to another file system, a copy and a removal, took
+		it along). False, nothing noted, where the path lies in no such root. */
+	static bool noteLeftIfLost(const std::string & path, bool kept) noexcept;
 	/*! What a run tells once its output root (named root when held) lost its name: that nothing
 		more was written at that name, where what the run wrote is now (the folder it was renamed
 		to, where that is found; removed with it; still at the name when only the lock file was
 		changed) and the files the clean-ups left there (see leftInLostRoot()). */
 	static std::string lostRootWhereText(const std::string & root);
+	/*! The sentences of lostRootWhereText() after its first one (that nothing more was written at
+		the name), each led by a blank: where what the run wrote is now and the files the clean-ups
+		left there, for a failure that tells the loss in its own words. */
+	static std::string lostRootPlaceText(const std::string & root);
 	/*! Keeps the folder below a root this process holds (its log folder) open with the lock, so
 		that where it is once it was renamed within the root can be told (see folderNow()); nothing
 		elsewhere. */
