@@ -10,7 +10,6 @@
 #include <mutex>
 #include <vector>
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +24,7 @@
 #include <QStringList>
 #include <QString>
 
+#include "Panelo/AuthorizationFileLook.h"
 #include "Panelo/DisplayWatchdog.h"
 #include "Panelo/WaylandDisplayAnswer.h"
 #include "Panelo/XDisplayAnswer.h"
@@ -559,27 +559,16 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 
 std::string PlatformStartGuard::silentQuestionMessage(const std::string & program, const std::string & display) {
 	// the X library reads the authorization file XAUTHORITY names (where it is not set, .Xauthority
-	// in the home folder) before it connects: one that never ends (a pipe nobody writes, an endless
-	// device) keeps it waiting as a silent server would
+	// in the home folder) before it connects: one whose reading never ends (a pipe nobody writes, an
+	// endless device), or is still under way (a file of many gigabytes), keeps it waiting as a silent
+	// server would, and so does one on a file system that does not answer (a stale network mount)
 	const char * named = std::getenv("XAUTHORITY");
 	const bool byVariable = named != nullptr && *named != '\0';
 	const char * home = std::getenv("HOME");
 	const std::string cookies = byVariable ? std::string(named)
 		: home != nullptr && *home != '\0' ? std::string(home) + "/.Xauthority" : std::string();
-	struct stat status{};
-	bool endless = false;
-	if (!cookies.empty() && ::stat(cookies.c_str(), &status) == 0) {
-		endless = S_ISFIFO(status.st_mode);
-		// (a device read to its end at once, /dev/null, is an empty file)
-		if (S_ISCHR(status.st_mode)) {
-			const int fd = ::open(cookies.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-			char byte = 0;
-			endless = fd >= 0 && ::read(fd, &byte, 1) != 0;
-			if (fd >= 0)
-				::close(fd);
-		}
-	}
-	if (endless)
+	// (the file is looked at on a thread of its own, bounded: the look blocks there as the X library does)
+	if (!cookies.empty() && AuthorizationFileLook::isUnreadable(cookies, AUTHORIZATION_LOOK_TIMEOUT_MS))
 		return program + " cannot be started: the authorization file '" + cookies + (byVariable ? "' (XAUTHORITY)" : "'")
 			+ " cannot be read.";
 	return silentDisplayMessage(program, display);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -1195,6 +1196,52 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 		EXPECT_EQ(process.exitCode(), 1) << output;
 		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: " + c.said), std::string::npos) << output;
 		EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
+	}
+}
+
+
+/*! An authorization file the X library is held in (a pipe nobody writes, a file of many gigabytes
+	it is still reading) is named after the bound, though the display itself answers at once. */
+TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer live;
+	ASSERT_FALSE(live.display().isEmpty()) << "Xvfb did not start";
+	KorvinaTest::ScratchDir files;
+	const std::string fifo = files.path("cookies.fifo");
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	// (sparse: it takes no room)
+	const std::string huge = files.write("cookies.huge", "");
+	std::error_code error;
+	std::filesystem::resize_file(huge, 40ull << 30, error);
+	ASSERT_FALSE(error) << error.message();
+	const std::string rows[] = { fifo, huge };
+	std::vector<std::unique_ptr<QProcess>> processes;
+	// (the rows run side by side: each waits for the bound)
+	for (const std::string & cookies : rows) {
+		QProcessEnvironment env = programEnvironment(files);
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("WAYLAND_DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
+		env.insert("DISPLAY", live.display());
+		env.insert("XAUTHORITY", QString::fromStdString(cookies));
+		processes.push_back(std::make_unique<QProcess>());
+		processes.back()->setProcessEnvironment(env);
+		processes.back()->setProcessChannelMode(QProcess::MergedChannels);
+		processes.back()->start(KORVINA_SOLVERUI_EXE, QStringList{ "--help" });
+	}
+	for (std::size_t i = 0; i < processes.size(); ++i) {
+		SCOPED_TRACE(rows[i]);
+		QProcess & process = *processes[i];
+		const EndedProcess ended = waitForTheEnd(process, 40000);
+		const std::string & output = ended.m_output;
+		EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
+		if (!ended.m_finished)
+			continue;
+		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_EQ(process.exitCode(), 1) << output;
+		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: the authorization file '" + rows[i] + "' (XAUTHORITY) cannot be read.\n"),
+				  std::string::npos) << output;
 	}
 }
 

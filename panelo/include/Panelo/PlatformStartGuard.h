@@ -44,6 +44,8 @@ public:
 	static const int STALLED_TIMEOUT_MS = 300000;
 	/*! The longest wait for the answer of a display that answered before Qt failed on it. */
 	static const int LOST_TIMEOUT_MS = 1000;
+	/*! The longest look at the authorization file once a question to the X display had no answer. */
+	static const int AUTHORIZATION_LOOK_TIMEOUT_MS = 2000;
 
 	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform").
 		When Qt may connect to the X display, the display is asked first whether it answers, and
@@ -93,8 +95,10 @@ public:
 									  DisplayState display = NotReached, const std::string & platformNames = std::string(),
 									  const std::string & refusalReason = std::string());
 	/*! The message of the program whose question to its X display had no answer: the
-		authorization file's where XAUTHORITY (unset: .Xauthority in HOME) names a pipe or a device (its reading never ends), else
-		silentDisplayMessage(). */
+		authorization file's where XAUTHORITY (unset: .Xauthority in HOME) names one that keeps the X
+		library from connecting (AuthorizationFileLook: a pipe or a device whose reading never ends, a
+		file still read, one on a file system that does not answer, looked at for at most
+		AUTHORIZATION_LOOK_TIMEOUT_MS), else silentDisplayMessage(). */
 	static std::string silentQuestionMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
