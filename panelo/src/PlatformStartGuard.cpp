@@ -68,10 +68,12 @@ bool isApplicationOptionWithValue(const char * name) {
 }
 
 /*! What the application object leaves of the arguments for the platform (the program's name
-	first), and the value of the last "-platform" (null: none). */
-std::vector<const char *> platformArguments(int argc, char * argv[], const char *& platform) {
+	first), the value of the last "-platform" (null: none) and of the last "-platformpluginpath"
+	(null: none). */
+std::vector<const char *> platformArguments(int argc, char * argv[], const char *& platform, const char *& pluginPath) {
 	std::vector<const char *> rest;
 	platform = nullptr;
+	pluginPath = nullptr;
 	for (int i = 1; i < argc; ++i) {
 		const char * arg = argv[i];
 		if (arg == nullptr)
@@ -80,6 +82,8 @@ std::vector<const char *> platformArguments(int argc, char * argv[], const char 
 		if (name[0] == '-' && isApplicationOptionWithValue(name)) {
 			if (++i < argc && std::strcmp(name, "-platform") == 0)
 				platform = argv[i];
+			else if (i < argc && std::strcmp(name, "-platformpluginpath") == 0)
+				pluginPath = argv[i];
 			continue;
 		}
 		rest.push_back(arg);
@@ -91,7 +95,8 @@ std::vector<const char *> platformArguments(int argc, char * argv[], const char 
 	QT_QPA_PLATFORM (an empty one names none) name for Qt to try (null: none named). */
 const char * namedPlatforms(int argc, char * argv[]) {
 	const char * platform = nullptr;
-	platformArguments(argc, argv, platform);
+	const char * pluginPath = nullptr;
+	platformArguments(argc, argv, platform, pluginPath);
 	if (platform == nullptr) {
 		platform = std::getenv("QT_QPA_PLATFORM");
 		if (platform != nullptr && *platform == '\0')
@@ -130,16 +135,19 @@ bool namesXDisplayUser(const char * platform) {
 	return false;
 }
 
-/*! True when the plugin of the platform (its name in small letters) is where Qt looks for platforms. */
+/*! The folder Qt looks for platforms in first (PlatformStartGuard::qtPlatformPluginFolder(); empty: none). */
+QString pluginFolder;
+
+/*! True when the plugin of the platform (its name in small letters) is where Qt looks for platforms:
+	in pluginFolder, then in Qt's library paths. */
 bool platformPluginFound(const std::string & name) {
 	if (name.empty())
 		return false;
 	// (the Wayland platform of no more name is the plugin "wayland-generic")
 	const QString file = "libq" + QString::fromStdString(name == "wayland" ? "wayland-generic" : name) + ".so";
 	QStringList folders;
-	const QByteArray pluginPath = qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
-	if (!pluginPath.isEmpty())
-		folders << QString::fromLocal8Bit(pluginPath);
+	if (!pluginFolder.isEmpty())
+		folders << pluginFolder;
 	for (const QString & path : QCoreApplication::libraryPaths())
 		folders << path + "/platforms";
 	for (const QString & folder : folders)
@@ -289,6 +297,7 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	const char * platforms = namedPlatforms(argc, argv);
 	platformNames = platforms != nullptr ? platforms : "";
 	displayName = qtDisplayName(argc, argv);
+	pluginFolder = QString::fromLocal8Bit(qtPlatformPluginFolder(argc, argv).c_str());
 	{
 		std::lock_guard<std::mutex> lock(qtTextsMutex);
 		qtTexts.clear();
@@ -414,9 +423,21 @@ bool PlatformStartGuard::qtMayConnectToXDisplay(int argc, char * argv[]) {
 }
 
 
+std::string PlatformStartGuard::qtPlatformPluginFolder(int argc, char * argv[]) {
+	const char * platform = nullptr;
+	const char * pluginPath = nullptr;
+	platformArguments(argc, argv, platform, pluginPath);
+	// (the option takes the variable's place, also where it is empty)
+	if (pluginPath == nullptr)
+		pluginPath = std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+	return pluginPath != nullptr ? pluginPath : "";
+}
+
+
 XDisplayName PlatformStartGuard::qtDisplayName(int argc, char * argv[]) {
 	const char * platform = nullptr;
-	const std::vector<const char *> rest = platformArguments(argc, argv, platform);
+	const char * pluginPath = nullptr;
+	const std::vector<const char *> rest = platformArguments(argc, argv, platform, pluginPath);
 	// the X11 platform takes the last "-display" that has a value, and the values of its other
 	// options are none of its own
 	const char * display = nullptr;

@@ -113,6 +113,37 @@ TEST(PlatformStartGuard, NamesTheDisplayQtConnectsTo) {
 }
 
 
+TEST(PlatformStartGuard, NamesTheFolderQtLooksForPlatformsInFirst) {
+	// as Qt 5.15's application object does: the last -platformpluginpath with a value wins over
+	// QT_QPA_PLATFORM_PLUGIN_PATH, an empty one too; the value of another option is none of its own
+	const struct {
+		std::vector<std::string> args;
+		const char * variable;	// QT_QPA_PLATFORM_PLUGIN_PATH (null: not set)
+		const char * folder;
+	} rows[] = {
+		{ {}, nullptr, "" },
+		{ {}, "/opt/qt/platforms", "/opt/qt/platforms" },
+		{ { "-platformpluginpath", "/b" }, nullptr, "/b" },
+		{ { "-platformpluginpath", "/b" }, "/opt/qt/platforms", "/b" },
+		{ { "--platformpluginpath", "/b" }, "/opt/qt/platforms", "/b" },
+		{ { "-platformpluginpath", "/a", "project.k6", "-platformpluginpath", "/b" }, nullptr, "/b" },
+		{ { "-platformpluginpath", "" }, "/opt/qt/platforms", "" },
+		{ { "-platformpluginpath", "/a", "-platformpluginpath" }, "/opt/qt/platforms", "/a" },
+		{ { "-platformpluginpath", "-platform", "wayland" }, nullptr, "-platform" },
+		{ { "-platform", "-platformpluginpath", "/b" }, nullptr, "" },
+		{ { "-title", "-platformpluginpath", "/b" }, "/opt/qt/platforms", "/opt/qt/platforms" },
+		{ { "-platform", "wayland", "-platformpluginpath", "/b" }, nullptr, "/b" },
+	};
+	for (const auto & row : rows) {
+		Arguments a(row.args);
+		SCOPED_TRACE(::testing::PrintToString(row.args) + " QT_QPA_PLATFORM_PLUGIN_PATH="
+					 + (row.variable != nullptr ? row.variable : "(not set)"));
+		ScopedEnv variable("QT_QPA_PLATFORM_PLUGIN_PATH", row.variable);
+		EXPECT_EQ(Panelo::PlatformStartGuard::qtPlatformPluginFolder(a.argc(), a.argv()), row.folder);
+	}
+}
+
+
 TEST(PlatformStartGuard, TellsWhetherQtStartsItsX11Platform) {
 	// -platform (the last) before QT_QPA_PLATFORM; names in any case, with arguments, and lists
 	// Qt tries in turn

@@ -1068,6 +1068,7 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		std::string said;		// after "KorvinaSolverUI cannot be started: "
 		const char * platforms = nullptr;	// QT_QPA_PLATFORM instead of -platform wayland
 		const char * handedOver = nullptr;	// WAYLAND_SOCKET, of a descriptor the shell opens: 3</dev/null, 3<&0 of a pipe
+		bool pluginOption = false;			// the plugin folder named by -platformpluginpath, not QT_QPA_PLATFORM_PLUGIN_PATH
 	} cases[] = {
 		{ "another protocol", "wl-web", notWayland },
 		{ "no compositor global", "wl-bare", "the Wayland display 'wl-bare' offers no compositor." },
@@ -1082,6 +1083,10 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		  "3</dev/null" },
 		{ "a pipe handed over", "wl-web", "the Wayland connection WAYLAND_SOCKET hands over (3) is no socket.", nullptr,
 		  "3<&0" },
+		// (Qt looks in the folder of the option first, and so does the guard)
+		{ "the plugin in the folder of -platformpluginpath, another protocol", "wl-web", notWayland, nullptr, nullptr, true },
+		{ "the plugin in the folder of -platformpluginpath, no compositor global", "wl-bare",
+		  "the Wayland display 'wl-bare' offers no compositor.", nullptr, nullptr, true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1092,11 +1097,13 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		env.remove("XDG_SESSION_TYPE");
 		env.insert("XDG_RUNTIME_DIR", folder);
 		env.insert("WAYLAND_DISPLAY", c.wayland);
-		if (!plugins)
+		if (!plugins && !c.pluginOption)
 			env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", folder + "/platforms");
 		if (c.platforms != nullptr)
 			env.insert("QT_QPA_PLATFORM", c.platforms);
 		QStringList arguments;
+		if (c.pluginOption)
+			arguments << "-platformpluginpath" << folder + "/platforms";
 		if (c.platforms == nullptr)
 			arguments << "-platform" << "wayland";
 		arguments << "--help";

@@ -77,6 +77,10 @@ public:
 		(eglfs, minimalegl), or none is named (the default, also in a Wayland session: Qt goes on to
 		X11 where it cannot start Wayland's). */
 	static bool qtMayConnectToXDisplay(int argc, char * argv[]);
+	/*! The folder Qt looks for its platform plugins in first (before its library paths) for these
+		arguments and the environment: the last "-platformpluginpath" with a value (an empty one names
+		none), else QT_QPA_PLATFORM_PLUGIN_PATH (empty: none). */
+	static std::string qtPlatformPluginFolder(int argc, char * argv[]);
 	/*! The display Qt's X11 platform connects to for these arguments and the environment: the last
 		"-display" with a value, or, for none or an empty one, DISPLAY (empty: none named). */
 	static XDisplayName qtDisplayName(int argc, char * argv[]);
