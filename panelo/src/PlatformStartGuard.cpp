@@ -281,7 +281,7 @@ void endOfProcessWhileGuarding() {
 		return;
 	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(),
 																				   Panelo::PlatformStartGuard::Lost);
-	std::fprintf(stderr, "%s\n", message.c_str());
+	std::fprintf(stderr, "%s\n", Panelo::XDisplayAnswer::oneLineText(message).c_str());
 	std::fflush(nullptr);
 	std::_Exit(1);
 }
@@ -607,7 +607,8 @@ std::string PlatformStartGuard::noScreenMessage(const std::string & program, con
 
 
 void PlatformStartGuard::fail(const std::string & message) {
-	std::fprintf(stderr, "%s\n", message.c_str());
+	// (the names in it are the user's, and may hold line breaks and a terminal's escapes)
+	std::fprintf(stderr, "%s\n", XDisplayAnswer::oneLineText(message).c_str());
 	std::fflush(nullptr);
 	std::_Exit(1);
 }

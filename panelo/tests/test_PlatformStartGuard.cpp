@@ -741,6 +741,23 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibra
 }
 
 
+TEST(XDisplayAnswer, ShowsTheControlCharactersOfANameEscapedInOneLine) {
+	// (what a line never holds, as a server's reason loses it, is shown in a name the user gave)
+	const struct { const char * text; const char * line; } rows[] = {
+		{ "the display ':7' cannot be reached.", "the display ':7' cannot be reached." },
+		{ "':7349\nsecond line'", "':7349\\nsecond line'" },
+		{ "':7349\x1b[2J\x1b[31mX'", "':7349\\x1b[2J\\x1b[31mX'" },
+		{ "a\tb\r\x7f\x01", "a\\tb\\r\\x7f\\x01" },
+		{ "'/home/Jörg/C:\\x'", "'/home/Jörg/C:\\x'" },
+		{ "", "" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.line);
+		EXPECT_EQ(Panelo::XDisplayAnswer::oneLineText(row.text), row.line);
+	}
+}
+
+
 TEST(XDisplayAnswer, GivesTheReasonOfAServerThatRefusesForAnotherCause) {
 	// a server at its client limit refuses every program, whatever its authorization
 	ScopedEnv without("XAUTHORITY", "/nonexistent/cookies");

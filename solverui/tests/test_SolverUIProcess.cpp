@@ -1058,8 +1058,10 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 	const FakeWaylandCompositor flooding((folder + "/wl-flood").toStdString(), FakeWaylandCompositor::Flooding);
 	const FakeWaylandCompositor erring((folder + "/wl-error").toStdString(), FakeWaylandCompositor::Erring);
 	const FakeWaylandCompositor noShm((folder + "/wl-noshm").toStdString(), FakeWaylandCompositor::NoSharedMemory);
+	// (a name with a line break and a terminal's escape)
+	const FakeWaylandCompositor oddlyNamed((folder + "/wl-bare\n\x1b[2Jx").toStdString(), FakeWaylandCompositor::NoCompositor);
 	ASSERT_TRUE(web.listening() && bare.listening() && closing.listening() && flooding.listening() && erring.listening()
-				&& noShm.listening());
+				&& noShm.listening() && oddlyNamed.listening());
 	const std::string notWayland =
 		"the Wayland display 'wl-web' is no Wayland compositor (what answers there does not speak the Wayland protocol).";
 	const struct {
@@ -1073,6 +1075,7 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		{ "another protocol", "wl-web", notWayland },
 		{ "no compositor global", "wl-bare", "the Wayland display 'wl-bare' offers no compositor." },
 		{ "no shared memory", "wl-noshm", "the Wayland display 'wl-noshm' offers no shared memory." },
+		{ "a name with control characters", "wl-bare\n\x1b[2Jx", "the Wayland display 'wl-bare\\n\\x1b[2Jx' offers no compositor.\n" },
 		{ "closing the connection", "wl-close", "the Wayland display 'wl-close' was lost." },
 		{ "a registry that never ends", "wl-flood", "the Wayland display 'wl-flood' does not answer." },
 		{ "an error answer", "wl-error", "the Wayland display 'wl-error' refuses the connection: invalid object 7." },
@@ -1203,6 +1206,39 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 		EXPECT_EQ(process.exitCode(), 1) << output;
 		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: " + c.said), std::string::npos) << output;
 		EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
+	}
+}
+
+
+/*! A display name with a line break or a terminal's escapes is said in one line, its control
+	characters shown escaped. */
+TEST(KorvinaSolverUIProcess, ADisplayNameWithControlCharactersIsSaidInOneLine) {
+	// (a display of the tests' own range that nobody serves now)
+	const struct { const char * display; const char * said; } rows[] = {
+		{ ":7799\nsecond line", "the display ':7799\\nsecond line' cannot be reached.\n" },
+		{ ":7799\x1b[2J\x1b[31mX", "the display ':7799\\x1b[2J\\x1b[31mX' cannot be reached.\n" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.said);
+		KorvinaTest::ScratchDir dir;
+		QProcessEnvironment env = programEnvironment(dir);
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("WAYLAND_DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
+		env.insert("DISPLAY", row.display);
+		env.insert("XAUTHORITY", "/nonexistent/cookies");
+		QProcess process;
+		process.setProcessEnvironment(env);
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, QStringList{ "--help" });
+		const EndedProcess ended = waitForTheEnd(process, 40000);
+		const std::string & output = ended.m_output;
+		EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
+		if (!ended.m_finished)
+			continue;
+		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_EQ(process.exitCode(), 1) << output;
+		EXPECT_NE(("\n" + output).find("\nKorvinaSolverUI cannot be started: " + std::string(row.said)), std::string::npos) << output;
 	}
 }
 

@@ -118,7 +118,7 @@ private:
 	static void handle(QtMsgType type, const QMessageLogContext & context, const QString & text);
 	/*! Asks the compositor of the Wayland platform Qt is to start (empty: none) and watches it. */
 	void guardWayland(const std::string & waylandPlatform);
-	/*! Says the message and ends the program with 1. */
+	/*! Says the message in one line (XDisplayAnswer::oneLineText()) and ends the program with 1. */
 	[[noreturn]] static void fail(const std::string & message);
 	void restoreHandler();
 
