@@ -615,8 +615,10 @@ void PlatformStartGuard::fail(const std::string & message) {
 
 
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & context, const QString & text) {
-	// Qt's Wayland platform ends the program itself when its compositor closes the connection
-	if (text == "The Wayland connection broke. Did the Wayland compositor die?")
+	// Qt's Wayland platform ends the program itself when its compositor closes the connection, or
+	// when the connection fails otherwise (a compositor that floods it, so that its requests cannot go)
+	if (text == "The Wayland connection broke. Did the Wayland compositor die?"
+		|| text.startsWith("The Wayland connection experienced a fatal error"))
 		fail(programName + " cannot be started: the Wayland display '" + WaylandDisplayAnswer::displayName() + "' was lost.");
 	if (type != QtFatalMsg) {
 		{

@@ -1154,6 +1154,8 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 	const FakeWaylandCompositor closing((folder + "/wl-close").toStdString(), FakeWaylandCompositor::Closing);
 	ASSERT_TRUE(hung.listening() && closing.listening());
 	const std::string silent = "the Wayland display 'wl-hung' does not answer.";
+	// (one that answers the guard and floods Qt's own connection: a compositor made for each row)
+	std::unique_ptr<FakeWaylandCompositor> flooding;
 	const struct {
 		const char * name;
 		const char * wayland;			// WAYLAND_DISPLAY
@@ -1167,6 +1169,8 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 		{ "QT_QPA_PLATFORM wayland;xcb, hung", "wl-hung", nullptr, "wayland;xcb", false, silent },
 		{ "a KDE Wayland session, hung", "wl-hung", nullptr, nullptr, true, silent },
 		{ "-platform wayland, closing", "wl-close", "wayland", nullptr, false, "the Wayland display 'wl-close' was lost." },
+		{ "-platform wayland, Qt's connection flooded", "wl-floodqt", "wayland", nullptr, false,
+		  "the Wayland display 'wl-floodqt' was lost.\n" },
 		{ "-platform wayland-xcomposite-glx, none", "wl-none", "wayland-xcomposite-glx", nullptr, false,
 		  "the platform 'wayland-xcomposite-glx' cannot be started (the Wayland display 'wl-none' cannot be reached)." },
 		{ "-platform wayland-xcomposite-egl, none", "wl-none", "wayland-xcomposite-egl", nullptr, false,
@@ -1174,6 +1178,9 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
+		flooding.reset();
+		flooding.reset(new FakeWaylandCompositor((folder + "/wl-floodqt").toStdString(), FakeWaylandCompositor::FloodingAfterTheFirst));
+		ASSERT_TRUE(flooding->listening());
 		KorvinaTest::ScratchDir dir;
 		QProcessEnvironment env = programEnvironment(dir);
 		env.remove("QT_QPA_PLATFORM");
