@@ -10,7 +10,6 @@
 #include <mutex>
 #include <vector>
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +24,7 @@
 #include <QStringList>
 #include <QString>
 
+#include "Panelo/AuthorizationFileLook.h"
 #include "Panelo/DisplayWatchdog.h"
 #include "Panelo/WaylandDisplayAnswer.h"
 #include "Panelo/XDisplayAnswer.h"
@@ -68,10 +68,12 @@ bool isApplicationOptionWithValue(const char * name) {
 }
 
 /*! What the application object leaves of the arguments for the platform (the program's name
-	first), and the value of the last "-platform" (null: none). */
-std::vector<const char *> platformArguments(int argc, char * argv[], const char *& platform) {
+	first), the value of the last "-platform" (null: none) and of the last "-platformpluginpath"
+	(null: none). */
+std::vector<const char *> platformArguments(int argc, char * argv[], const char *& platform, const char *& pluginPath) {
 	std::vector<const char *> rest;
 	platform = nullptr;
+	pluginPath = nullptr;
 	for (int i = 1; i < argc; ++i) {
 		const char * arg = argv[i];
 		if (arg == nullptr)
@@ -80,6 +82,8 @@ std::vector<const char *> platformArguments(int argc, char * argv[], const char 
 		if (name[0] == '-' && isApplicationOptionWithValue(name)) {
 			if (++i < argc && std::strcmp(name, "-platform") == 0)
 				platform = argv[i];
+			else if (i < argc && std::strcmp(name, "-platformpluginpath") == 0)
+				pluginPath = argv[i];
 			continue;
 		}
 		rest.push_back(arg);
@@ -91,7 +95,8 @@ std::vector<const char *> platformArguments(int argc, char * argv[], const char 
 	QT_QPA_PLATFORM (an empty one names none) name for Qt to try (null: none named). */
 const char * namedPlatforms(int argc, char * argv[]) {
 	const char * platform = nullptr;
-	platformArguments(argc, argv, platform);
+	const char * pluginPath = nullptr;
+	platformArguments(argc, argv, platform, pluginPath);
 	if (platform == nullptr) {
 		platform = std::getenv("QT_QPA_PLATFORM");
 		if (platform != nullptr && *platform == '\0')
@@ -130,16 +135,19 @@ bool namesXDisplayUser(const char * platform) {
 	return false;
 }
 
-/*! True when the plugin of the platform (its name in small letters) is where Qt looks for platforms. */
+/*! The folder Qt looks for platforms in first (PlatformStartGuard::qtPlatformPluginFolder(); empty: none). */
+QString pluginFolder;
+
+/*! True when the plugin of the platform (its name in small letters) is where Qt looks for platforms:
+	in pluginFolder, then in Qt's library paths. */
 bool platformPluginFound(const std::string & name) {
 	if (name.empty())
 		return false;
 	// (the Wayland platform of no more name is the plugin "wayland-generic")
 	const QString file = "libq" + QString::fromStdString(name == "wayland" ? "wayland-generic" : name) + ".so";
 	QStringList folders;
-	const QByteArray pluginPath = qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
-	if (!pluginPath.isEmpty())
-		folders << QString::fromLocal8Bit(pluginPath);
+	if (!pluginFolder.isEmpty())
+		folders << pluginFolder;
 	for (const QString & path : QCoreApplication::libraryPaths())
 		folders << path + "/platforms";
 	for (const QString & folder : folders)
@@ -273,7 +281,7 @@ void endOfProcessWhileGuarding() {
 		return;
 	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(),
 																				   Panelo::PlatformStartGuard::Lost);
-	std::fprintf(stderr, "%s\n", message.c_str());
+	std::fprintf(stderr, "%s\n", Panelo::XDisplayAnswer::oneLineText(message).c_str());
 	std::fflush(nullptr);
 	std::_Exit(1);
 }
@@ -289,6 +297,7 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	const char * platforms = namedPlatforms(argc, argv);
 	platformNames = platforms != nullptr ? platforms : "";
 	displayName = qtDisplayName(argc, argv);
+	pluginFolder = QString::fromLocal8Bit(qtPlatformPluginFolder(argc, argv).c_str());
 	{
 		std::lock_guard<std::mutex> lock(qtTextsMutex);
 		qtTexts.clear();
@@ -414,9 +423,21 @@ bool PlatformStartGuard::qtMayConnectToXDisplay(int argc, char * argv[]) {
 }
 
 
+std::string PlatformStartGuard::qtPlatformPluginFolder(int argc, char * argv[]) {
+	const char * platform = nullptr;
+	const char * pluginPath = nullptr;
+	platformArguments(argc, argv, platform, pluginPath);
+	// (the option takes the variable's place, also where it is empty)
+	if (pluginPath == nullptr)
+		pluginPath = std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+	return pluginPath != nullptr ? pluginPath : "";
+}
+
+
 XDisplayName PlatformStartGuard::qtDisplayName(int argc, char * argv[]) {
 	const char * platform = nullptr;
-	const std::vector<const char *> rest = platformArguments(argc, argv, platform);
+	const char * pluginPath = nullptr;
+	const std::vector<const char *> rest = platformArguments(argc, argv, platform, pluginPath);
 	// the X11 platform takes the last "-display" that has a value, and the values of its other
 	// options are none of its own
 	const char * display = nullptr;
@@ -559,27 +580,16 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 
 std::string PlatformStartGuard::silentQuestionMessage(const std::string & program, const std::string & display) {
 	// the X library reads the authorization file XAUTHORITY names (where it is not set, .Xauthority
-	// in the home folder) before it connects: one that never ends (a pipe nobody writes, an endless
-	// device) keeps it waiting as a silent server would
+	// in the home folder) before it connects: one whose reading never ends (a pipe nobody writes, an
+	// endless device), or is still under way (a file of many gigabytes), keeps it waiting as a silent
+	// server would, and so does one on a file system that does not answer (a stale network mount)
 	const char * named = std::getenv("XAUTHORITY");
 	const bool byVariable = named != nullptr && *named != '\0';
 	const char * home = std::getenv("HOME");
 	const std::string cookies = byVariable ? std::string(named)
 		: home != nullptr && *home != '\0' ? std::string(home) + "/.Xauthority" : std::string();
-	struct stat status{};
-	bool endless = false;
-	if (!cookies.empty() && ::stat(cookies.c_str(), &status) == 0) {
-		endless = S_ISFIFO(status.st_mode);
-		// (a device read to its end at once, /dev/null, is an empty file)
-		if (S_ISCHR(status.st_mode)) {
-			const int fd = ::open(cookies.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-			char byte = 0;
-			endless = fd >= 0 && ::read(fd, &byte, 1) != 0;
-			if (fd >= 0)
-				::close(fd);
-		}
-	}
-	if (endless)
+	// (the file is looked at on a thread of its own, bounded: the look blocks there as the X library does)
+	if (!cookies.empty() && AuthorizationFileLook::isUnreadable(cookies, AUTHORIZATION_LOOK_TIMEOUT_MS))
 		return program + " cannot be started: the authorization file '" + cookies + (byVariable ? "' (XAUTHORITY)" : "'")
 			+ " cannot be read.";
 	return silentDisplayMessage(program, display);
@@ -597,15 +607,18 @@ std::string PlatformStartGuard::noScreenMessage(const std::string & program, con
 
 
 void PlatformStartGuard::fail(const std::string & message) {
-	std::fprintf(stderr, "%s\n", message.c_str());
+	// (the names in it are the user's, and may hold line breaks and a terminal's escapes)
+	std::fprintf(stderr, "%s\n", XDisplayAnswer::oneLineText(message).c_str());
 	std::fflush(nullptr);
 	std::_Exit(1);
 }
 
 
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & context, const QString & text) {
-	// Qt's Wayland platform ends the program itself when its compositor closes the connection
-	if (text == "The Wayland connection broke. Did the Wayland compositor die?")
+	// Qt's Wayland platform ends the program itself when its compositor closes the connection, or
+	// when the connection fails otherwise (a compositor that floods it, so that its requests cannot go)
+	if (text == "The Wayland connection broke. Did the Wayland compositor die?"
+		|| text.startsWith("The Wayland connection experienced a fatal error"))
 		fail(programName + " cannot be started: the Wayland display '" + WaylandDisplayAnswer::displayName() + "' was lost.");
 	if (type != QtFatalMsg) {
 		{

@@ -29,6 +29,11 @@
 
 namespace {
 
+/*! True for the characters a line never holds: line breaks, a terminal's escapes, the other control characters. */
+bool isControl(char c) {
+	return std::iscntrl(static_cast<unsigned char>(c)) != 0;
+}
+
 /*! What the asking thread and the waiting caller share; the thread keeps it while it is blocked
 	past the caller's wait. */
 struct Question {
@@ -325,12 +330,34 @@ XDisplayAnswer::Result XDisplayAnswer::ask(const std::string & display, int time
 
 std::string XDisplayAnswer::oneLineReason(std::string text) {
 	text = text.substr(0, text.find_first_of("\r\n"));
-	text.erase(std::remove_if(text.begin(), text.end(), [](char c) {
-		return std::iscntrl(static_cast<unsigned char>(c)) != 0;
-	}), text.end());
+	text.erase(std::remove_if(text.begin(), text.end(), isControl), text.end());
 	while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.'))
 		text.pop_back();
 	return text;
+}
+
+
+std::string XDisplayAnswer::oneLineText(const std::string & text) {
+	std::string line;
+	line.reserve(text.size());
+	for (const char c : text) {
+		if (!isControl(c))
+			line += c;
+		else if (c == '\n')
+			line += "\\n";
+		else if (c == '\r')
+			line += "\\r";
+		else if (c == '\t')
+			line += "\\t";
+		else {
+			static const char digits[] = "0123456789abcdef";
+			const unsigned char byte = static_cast<unsigned char>(c);
+			line += "\\x";
+			line += digits[byte >> 4];
+			line += digits[byte & 0xf];
+		}
+	}
+	return line;
 }
 
 

@@ -19,12 +19,12 @@
 	trips without announcing a compositor, answers the first connection only and none after it,
 	announces globals for ever and never answers the round trip (one a few times a second, or as
 	fast as the connection takes them), or answers with the display's error (and keeps the
-	connection), or announces its compositor without the shared memory every compositor offers.
-	Ended with the object. */
+	connection), or announces its compositor without the shared memory every compositor offers,
+	or answers the first connection and floods each one after it with globals. Ended with the object. */
 class FakeWaylandCompositor {
 public:
 	enum Behaviour { Answering, Hung, Closing, OtherProtocol, NoCompositor, AnsweringOnce, Dripping, Flooding, Erring,
-					 NoSharedMemory };
+					 NoSharedMemory, FloodingAfterTheFirst };
 
 	FakeWaylandCompositor(const std::string & path, Behaviour behaviour) :
 		m_path(path),
@@ -178,7 +178,9 @@ private:
 										 m_behaviour != NoSharedMemory);
 			else if (m_behaviour == OtherProtocol)
 				m_answering.emplace_back(&FakeWaylandCompositor::answerOtherProtocol, client);
-			else if (m_behaviour == Dripping || m_behaviour == Flooding)
+			else if (m_behaviour == FloodingAfterTheFirst && count == 1)
+				m_answering.emplace_back(&FakeWaylandCompositor::answer, client, true, true);
+			else if (m_behaviour == Dripping || m_behaviour == Flooding || m_behaviour == FloodingAfterTheFirst)
 				m_answering.emplace_back(&FakeWaylandCompositor::announceForEver, client, m_behaviour == Dripping ? 100 : 0);
 			else if (m_behaviour == Erring)
 				m_answering.emplace_back(&FakeWaylandCompositor::answerError, client);

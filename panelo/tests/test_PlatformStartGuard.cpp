@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,37 @@ TEST(PlatformStartGuard, NamesTheDisplayQtConnectsTo) {
 		SCOPED_TRACE(::testing::PrintToString(row.args) + " DISPLAY=" + (row.display != nullptr ? row.display : "(not set)"));
 		ScopedEnv display("DISPLAY", row.display);
 		EXPECT_EQ(Panelo::PlatformStartGuard::qtDisplayName(a.argc(), a.argv()).name(), row.named);
+	}
+}
+
+
+TEST(PlatformStartGuard, NamesTheFolderQtLooksForPlatformsInFirst) {
+	// as Qt 5.15's application object does: the last -platformpluginpath with a value wins over
+	// QT_QPA_PLATFORM_PLUGIN_PATH, an empty one too; the value of another option is none of its own
+	const struct {
+		std::vector<std::string> args;
+		const char * variable;	// QT_QPA_PLATFORM_PLUGIN_PATH (null: not set)
+		const char * folder;
+	} rows[] = {
+		{ {}, nullptr, "" },
+		{ {}, "/opt/qt/platforms", "/opt/qt/platforms" },
+		{ { "-platformpluginpath", "/b" }, nullptr, "/b" },
+		{ { "-platformpluginpath", "/b" }, "/opt/qt/platforms", "/b" },
+		{ { "--platformpluginpath", "/b" }, "/opt/qt/platforms", "/b" },
+		{ { "-platformpluginpath", "/a", "project.k6", "-platformpluginpath", "/b" }, nullptr, "/b" },
+		{ { "-platformpluginpath", "" }, "/opt/qt/platforms", "" },
+		{ { "-platformpluginpath", "/a", "-platformpluginpath" }, "/opt/qt/platforms", "/a" },
+		{ { "-platformpluginpath", "-platform", "wayland" }, nullptr, "-platform" },
+		{ { "-platform", "-platformpluginpath", "/b" }, nullptr, "" },
+		{ { "-title", "-platformpluginpath", "/b" }, "/opt/qt/platforms", "/opt/qt/platforms" },
+		{ { "-platform", "wayland", "-platformpluginpath", "/b" }, nullptr, "/b" },
+	};
+	for (const auto & row : rows) {
+		Arguments a(row.args);
+		SCOPED_TRACE(::testing::PrintToString(row.args) + " QT_QPA_PLATFORM_PLUGIN_PATH="
+					 + (row.variable != nullptr ? row.variable : "(not set)"));
+		ScopedEnv variable("QT_QPA_PLATFORM_PLUGIN_PATH", row.variable);
+		EXPECT_EQ(Panelo::PlatformStartGuard::qtPlatformPluginFolder(a.argc(), a.argv()), row.folder);
 	}
 }
 
@@ -584,6 +616,145 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileWhoseRead
 	}
 	::unlink(defaultCookies.c_str());
 	::rmdir(home.c_str());
+}
+
+
+/*! A FUSE mount of a folder (bindfs) whose daemon can be stopped: a file system that does not
+	answer, as a stale network mount. */
+class StoppableMount {
+public:
+	StoppableMount() {
+		char source[] = "/tmp/korvina_mount_source_XXXXXX";
+		char point[] = "/tmp/korvina_mount_point_XXXXXX";
+		if (::mkdtemp(source) == nullptr || ::mkdtemp(point) == nullptr)
+			return;
+		m_source = source;
+		m_point = point;
+		m_daemon.start("bindfs", { "-f", source, point });
+		if (!m_daemon.waitForStarted(5000))
+			return;
+		// (mounted once the point is another file system than its folder's)
+		struct stat folder{};
+		::stat("/tmp", &folder);
+		for (int i = 0; i < 250 && !m_mounted; ++i) {
+			struct stat status{};
+			m_mounted = ::stat(point, &status) == 0 && status.st_dev != folder.st_dev;
+			if (!m_mounted)
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
+	}
+	~StoppableMount() {
+		if (m_daemon.state() != QProcess::NotRunning) {
+			::kill(static_cast<pid_t>(m_daemon.processId()), SIGCONT);
+			QProcess::execute("fusermount", { "-u", QString::fromStdString(m_point) });
+			m_daemon.terminate();
+			if (!m_daemon.waitForFinished(5000))
+				m_daemon.kill();
+			m_daemon.waitForFinished(5000);
+		}
+		if (!m_point.empty())
+			::rmdir(m_point.c_str());
+		if (!m_source.empty()) {
+			std::remove((m_source + "/.Xauthority").c_str());
+			::rmdir(m_source.c_str());
+		}
+	}
+	StoppableMount(const StoppableMount &) = delete;
+	StoppableMount & operator=(const StoppableMount &) = delete;
+
+	bool mounted() const { return m_mounted; }
+	const std::string & source() const { return m_source; }
+	const std::string & point() const { return m_point; }
+	/*! Stops the daemon: the file system answers nothing from now on. */
+	bool stop() { return ::kill(static_cast<pid_t>(m_daemon.processId()), SIGSTOP) == 0; }
+
+private:
+	std::string	m_source;
+	std::string	m_point;
+	QProcess	m_daemon;
+	bool		m_mounted = false;
+};
+
+
+/*! A file the X library is still reading when the bound is reached (one of many gigabytes; the
+	library holds it open while it reads), or one on a file system that does not answer, is named,
+	and the look at it is bounded too. */
+TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibraryIsHeldIn) {
+	const std::string cookies = "/tmp/korvina_" + std::to_string(::getpid()) + "_cookies";
+	{
+		std::FILE * file = std::fopen(cookies.c_str(), "w");
+		ASSERT_NE(file, nullptr);
+		std::fputs("not read to its end", file);
+		std::fclose(file);
+	}
+	const std::string named = "Korvina6 cannot be started: the authorization file '" + cookies + "' (XAUTHORITY) cannot be read.";
+	const std::string silent = "Korvina6 cannot be started: the display ':7' does not answer.";
+	ScopedEnv variable("XAUTHORITY", cookies.c_str());
+	EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"), silent);
+	{
+		std::FILE * reading = std::fopen(cookies.c_str(), "r");
+		ASSERT_NE(reading, nullptr);
+		EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"), named);
+		std::fclose(reading);
+	}
+	std::remove(cookies.c_str());
+	if (QProcess::execute("sh", { "-c", "command -v bindfs && command -v fusermount && test -w /dev/fuse" }) != 0)
+		GTEST_SKIP() << "no bindfs, or no FUSE for this user";
+	StoppableMount mount;
+	ASSERT_TRUE(mount.mounted()) << "bindfs did not mount";
+	std::fclose(std::fopen((mount.source() + "/.Xauthority").c_str(), "w"));
+	ASSERT_TRUE(mount.stop());
+	const std::string stale = mount.point() + "/.Xauthority";
+	const std::string home = mount.point();
+	const struct { const char * cookies; const char * home; std::string said; } rows[] = {
+		{ stale.c_str(), nullptr, "Korvina6 cannot be started: the authorization file '" + stale + "' (XAUTHORITY) cannot be read." },
+		{ nullptr, home.c_str(), "Korvina6 cannot be started: the authorization file '" + stale + "' cannot be read." },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.cookies != nullptr ? "XAUTHORITY there" : "HOME there");
+		ScopedEnv cookiesThere("XAUTHORITY", row.cookies);
+		ScopedEnv homeThere("HOME", row.home);
+		// (asked on a thread of the test's own, so that a hang fails the test instead of holding it)
+		struct Said {
+			std::mutex			m_mutex;
+			bool				m_ended = false;
+			std::string			m_message;
+		};
+		const auto said = std::make_shared<Said>();
+		std::thread([said]() {
+			const std::string message = Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7");
+			std::lock_guard<std::mutex> lock(said->m_mutex);
+			said->m_message = message;
+			said->m_ended = true;
+		}).detach();
+		bool ended = false;
+		const auto start = std::chrono::steady_clock::now();
+		while (!ended && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			std::lock_guard<std::mutex> lock(said->m_mutex);
+			ended = said->m_ended;
+		}
+		ASSERT_TRUE(ended) << "the wording waits on the file system";
+		std::lock_guard<std::mutex> lock(said->m_mutex);
+		EXPECT_EQ(said->m_message, row.said);
+	}
+}
+
+
+TEST(XDisplayAnswer, ShowsTheControlCharactersOfANameEscapedInOneLine) {
+	// (what a line never holds, as a server's reason loses it, is shown in a name the user gave)
+	const struct { const char * text; const char * line; } rows[] = {
+		{ "the display ':7' cannot be reached.", "the display ':7' cannot be reached." },
+		{ "':7349\nsecond line'", "':7349\\nsecond line'" },
+		{ "':7349\x1b[2J\x1b[31mX'", "':7349\\x1b[2J\\x1b[31mX'" },
+		{ "a\tb\r\x7f\x01", "a\\tb\\r\\x7f\\x01" },
+		{ "'/home/Jörg/C:\\x'", "'/home/Jörg/C:\\x'" },
+		{ "", "" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.line);
+		EXPECT_EQ(Panelo::XDisplayAnswer::oneLineText(row.text), row.line);
+	}
 }
 
 

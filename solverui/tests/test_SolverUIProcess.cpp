@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -1057,8 +1058,10 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 	const FakeWaylandCompositor flooding((folder + "/wl-flood").toStdString(), FakeWaylandCompositor::Flooding);
 	const FakeWaylandCompositor erring((folder + "/wl-error").toStdString(), FakeWaylandCompositor::Erring);
 	const FakeWaylandCompositor noShm((folder + "/wl-noshm").toStdString(), FakeWaylandCompositor::NoSharedMemory);
+	// (a name with a line break and a terminal's escape)
+	const FakeWaylandCompositor oddlyNamed((folder + "/wl-bare\n\x1b[2Jx").toStdString(), FakeWaylandCompositor::NoCompositor);
 	ASSERT_TRUE(web.listening() && bare.listening() && closing.listening() && flooding.listening() && erring.listening()
-				&& noShm.listening());
+				&& noShm.listening() && oddlyNamed.listening());
 	const std::string notWayland =
 		"the Wayland display 'wl-web' is no Wayland compositor (what answers there does not speak the Wayland protocol).";
 	const struct {
@@ -1067,10 +1070,12 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		std::string said;		// after "KorvinaSolverUI cannot be started: "
 		const char * platforms = nullptr;	// QT_QPA_PLATFORM instead of -platform wayland
 		const char * handedOver = nullptr;	// WAYLAND_SOCKET, of a descriptor the shell opens: 3</dev/null, 3<&0 of a pipe
+		bool pluginOption = false;			// the plugin folder named by -platformpluginpath, not QT_QPA_PLATFORM_PLUGIN_PATH
 	} cases[] = {
 		{ "another protocol", "wl-web", notWayland },
 		{ "no compositor global", "wl-bare", "the Wayland display 'wl-bare' offers no compositor." },
 		{ "no shared memory", "wl-noshm", "the Wayland display 'wl-noshm' offers no shared memory." },
+		{ "a name with control characters", "wl-bare\n\x1b[2Jx", "the Wayland display 'wl-bare\\n\\x1b[2Jx' offers no compositor.\n" },
 		{ "closing the connection", "wl-close", "the Wayland display 'wl-close' was lost." },
 		{ "a registry that never ends", "wl-flood", "the Wayland display 'wl-flood' does not answer." },
 		{ "an error answer", "wl-error", "the Wayland display 'wl-error' refuses the connection: invalid object 7." },
@@ -1081,6 +1086,10 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		  "3</dev/null" },
 		{ "a pipe handed over", "wl-web", "the Wayland connection WAYLAND_SOCKET hands over (3) is no socket.", nullptr,
 		  "3<&0" },
+		// (Qt looks in the folder of the option first, and so does the guard)
+		{ "the plugin in the folder of -platformpluginpath, another protocol", "wl-web", notWayland, nullptr, nullptr, true },
+		{ "the plugin in the folder of -platformpluginpath, no compositor global", "wl-bare",
+		  "the Wayland display 'wl-bare' offers no compositor.", nullptr, nullptr, true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1091,11 +1100,13 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		env.remove("XDG_SESSION_TYPE");
 		env.insert("XDG_RUNTIME_DIR", folder);
 		env.insert("WAYLAND_DISPLAY", c.wayland);
-		if (!plugins)
+		if (!plugins && !c.pluginOption)
 			env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", folder + "/platforms");
 		if (c.platforms != nullptr)
 			env.insert("QT_QPA_PLATFORM", c.platforms);
 		QStringList arguments;
+		if (c.pluginOption)
+			arguments << "-platformpluginpath" << folder + "/platforms";
 		if (c.platforms == nullptr)
 			arguments << "-platform" << "wayland";
 		arguments << "--help";
@@ -1143,6 +1154,8 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 	const FakeWaylandCompositor closing((folder + "/wl-close").toStdString(), FakeWaylandCompositor::Closing);
 	ASSERT_TRUE(hung.listening() && closing.listening());
 	const std::string silent = "the Wayland display 'wl-hung' does not answer.";
+	// (one that answers the guard and floods Qt's own connection: a compositor made for each row)
+	std::unique_ptr<FakeWaylandCompositor> flooding;
 	const struct {
 		const char * name;
 		const char * wayland;			// WAYLAND_DISPLAY
@@ -1156,6 +1169,8 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 		{ "QT_QPA_PLATFORM wayland;xcb, hung", "wl-hung", nullptr, "wayland;xcb", false, silent },
 		{ "a KDE Wayland session, hung", "wl-hung", nullptr, nullptr, true, silent },
 		{ "-platform wayland, closing", "wl-close", "wayland", nullptr, false, "the Wayland display 'wl-close' was lost." },
+		{ "-platform wayland, Qt's connection flooded", "wl-floodqt", "wayland", nullptr, false,
+		  "the Wayland display 'wl-floodqt' was lost.\n" },
 		{ "-platform wayland-xcomposite-glx, none", "wl-none", "wayland-xcomposite-glx", nullptr, false,
 		  "the platform 'wayland-xcomposite-glx' cannot be started (the Wayland display 'wl-none' cannot be reached)." },
 		{ "-platform wayland-xcomposite-egl, none", "wl-none", "wayland-xcomposite-egl", nullptr, false,
@@ -1163,6 +1178,9 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
+		flooding.reset();
+		flooding.reset(new FakeWaylandCompositor((folder + "/wl-floodqt").toStdString(), FakeWaylandCompositor::FloodingAfterTheFirst));
+		ASSERT_TRUE(flooding->listening());
 		KorvinaTest::ScratchDir dir;
 		QProcessEnvironment env = programEnvironment(dir);
 		env.remove("QT_QPA_PLATFORM");
@@ -1195,6 +1213,85 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 		EXPECT_EQ(process.exitCode(), 1) << output;
 		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: " + c.said), std::string::npos) << output;
 		EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
+	}
+}
+
+
+/*! A display name with a line break or a terminal's escapes is said in one line, its control
+	characters shown escaped. */
+TEST(KorvinaSolverUIProcess, ADisplayNameWithControlCharactersIsSaidInOneLine) {
+	// (a display of the tests' own range that nobody serves now)
+	const struct { const char * display; const char * said; } rows[] = {
+		{ ":7799\nsecond line", "the display ':7799\\nsecond line' cannot be reached.\n" },
+		{ ":7799\x1b[2J\x1b[31mX", "the display ':7799\\x1b[2J\\x1b[31mX' cannot be reached.\n" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.said);
+		KorvinaTest::ScratchDir dir;
+		QProcessEnvironment env = programEnvironment(dir);
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("WAYLAND_DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
+		env.insert("DISPLAY", row.display);
+		env.insert("XAUTHORITY", "/nonexistent/cookies");
+		QProcess process;
+		process.setProcessEnvironment(env);
+		process.setProcessChannelMode(QProcess::MergedChannels);
+		process.start(KORVINA_SOLVERUI_EXE, QStringList{ "--help" });
+		const EndedProcess ended = waitForTheEnd(process, 40000);
+		const std::string & output = ended.m_output;
+		EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
+		if (!ended.m_finished)
+			continue;
+		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_EQ(process.exitCode(), 1) << output;
+		EXPECT_NE(("\n" + output).find("\nKorvinaSolverUI cannot be started: " + std::string(row.said)), std::string::npos) << output;
+	}
+}
+
+
+/*! An authorization file the X library is held in (a pipe nobody writes, a file of many gigabytes
+	it is still reading) is named after the bound, though the display itself answers at once. */
+TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer live;
+	ASSERT_FALSE(live.display().isEmpty()) << "Xvfb did not start";
+	KorvinaTest::ScratchDir files;
+	const std::string fifo = files.path("cookies.fifo");
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	// (sparse: it takes no room)
+	const std::string huge = files.write("cookies.huge", "");
+	std::error_code error;
+	std::filesystem::resize_file(huge, 40ull << 30, error);
+	ASSERT_FALSE(error) << error.message();
+	const std::string rows[] = { fifo, huge };
+	std::vector<std::unique_ptr<QProcess>> processes;
+	// (the rows run side by side: each waits for the bound)
+	for (const std::string & cookies : rows) {
+		QProcessEnvironment env = programEnvironment(files);
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("WAYLAND_DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
+		env.insert("DISPLAY", live.display());
+		env.insert("XAUTHORITY", QString::fromStdString(cookies));
+		processes.push_back(std::make_unique<QProcess>());
+		processes.back()->setProcessEnvironment(env);
+		processes.back()->setProcessChannelMode(QProcess::MergedChannels);
+		processes.back()->start(KORVINA_SOLVERUI_EXE, QStringList{ "--help" });
+	}
+	for (std::size_t i = 0; i < processes.size(); ++i) {
+		SCOPED_TRACE(rows[i]);
+		QProcess & process = *processes[i];
+		const EndedProcess ended = waitForTheEnd(process, 40000);
+		const std::string & output = ended.m_output;
+		EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
+		if (!ended.m_finished)
+			continue;
+		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+		EXPECT_EQ(process.exitCode(), 1) << output;
+		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: the authorization file '" + rows[i] + "' (XAUTHORITY) cannot be read.\n"),
+				  std::string::npos) << output;
 	}
 }
 

@@ -208,6 +208,8 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 		{ { "-display", ":1997", "-display", ":1996" }, nullptr, "the display ':1996' cannot be reached." },
 		{ { "--display", ":1997", "-display", "" }, nullptr, "the display ':1998' cannot be reached." },
 		{ {}, "XCB", "the display ':1998' cannot be reached." },
+		// (a name's line break and a terminal's escapes shown escaped: one line)
+		{ { "-display", ":7799\n\x1b[2Jsecond line" }, nullptr, "the display ':7799\\n\\x1b[2Jsecond line' cannot be reached.\n" },
 		{ {}, "wayland;xcb", "the display ':1998' cannot be reached." },
 		{ { "-platform", "Xcb", "-display", ":1997" }, "offscreen", "the display ':1997' cannot be reached." },
 		{ {}, nullptr, "the display '%1' does not answer.", Server::Hung },

@@ -44,6 +44,8 @@ public:
 	static const int STALLED_TIMEOUT_MS = 300000;
 	/*! The longest wait for the answer of a display that answered before Qt failed on it. */
 	static const int LOST_TIMEOUT_MS = 1000;
+	/*! The longest look at the authorization file once a question to the X display had no answer. */
+	static const int AUTHORIZATION_LOOK_TIMEOUT_MS = 2000;
 
 	/*! Guards from now on; the arguments are the program's (their "-display" and "-platform").
 		When Qt may connect to the X display, the display is asked first whether it answers, and
@@ -75,6 +77,10 @@ public:
 		(eglfs, minimalegl), or none is named (the default, also in a Wayland session: Qt goes on to
 		X11 where it cannot start Wayland's). */
 	static bool qtMayConnectToXDisplay(int argc, char * argv[]);
+	/*! The folder Qt looks for its platform plugins in first (before its library paths) for these
+		arguments and the environment: the last "-platformpluginpath" with a value (an empty one names
+		none), else QT_QPA_PLATFORM_PLUGIN_PATH (empty: none). */
+	static std::string qtPlatformPluginFolder(int argc, char * argv[]);
 	/*! The display Qt's X11 platform connects to for these arguments and the environment: the last
 		"-display" with a value, or, for none or an empty one, DISPLAY (empty: none named). */
 	static XDisplayName qtDisplayName(int argc, char * argv[]);
@@ -93,8 +99,10 @@ public:
 									  DisplayState display = NotReached, const std::string & platformNames = std::string(),
 									  const std::string & refusalReason = std::string());
 	/*! The message of the program whose question to its X display had no answer: the
-		authorization file's where XAUTHORITY (unset: .Xauthority in HOME) names a pipe or a device (its reading never ends), else
-		silentDisplayMessage(). */
+		authorization file's where XAUTHORITY (unset: .Xauthority in HOME) names one that keeps the X
+		library from connecting (AuthorizationFileLook: a pipe or a device whose reading never ends, a
+		file still read, one on a file system that does not answer, looked at for at most
+		AUTHORIZATION_LOOK_TIMEOUT_MS), else silentDisplayMessage(). */
 	static std::string silentQuestionMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
@@ -110,7 +118,7 @@ private:
 	static void handle(QtMsgType type, const QMessageLogContext & context, const QString & text);
 	/*! Asks the compositor of the Wayland platform Qt is to start (empty: none) and watches it. */
 	void guardWayland(const std::string & waylandPlatform);
-	/*! Says the message and ends the program with 1. */
+	/*! Says the message in one line (XDisplayAnswer::oneLineText()) and ends the program with 1. */
 	[[noreturn]] static void fail(const std::string & message);
 	void restoreHandler();
 

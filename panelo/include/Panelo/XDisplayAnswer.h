@@ -40,6 +40,10 @@ public:
 	/*! A server's reason as one line: up to its first line break, without the other control
 		characters, and without the spaces and full stops at its end. */
 	static std::string oneLineReason(std::string text);
+	/*! A text made of names the user gave (a display's, a file's) as one line: each control
+		character (as oneLineReason() tells them) shown escaped, "\n", "\r", "\t" or "\x" and two
+		hexadecimal digits. */
+	static std::string oneLineText(const std::string & text);
 };
 
 } // namespace Panelo
