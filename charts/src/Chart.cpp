@@ -343,10 +343,7 @@ void Chart::resetView() {
 
 QSize Chart::minimumSizeHint() const {
 	QSize hint = QwtPlot::minimumSizeHint();
-	if (m_legend == nullptr || m_legend->isEmpty())
-		return hint;
-	const QwtPlot::LegendPosition position = plotLayout()->legendPosition();
-	if (position != QwtPlot::TopLegend && position != QwtPlot::BottomLegend)
+	if (!legendAboveOrBelow())
 		return hint;
 	// with a legend above or below, the height is that of its rows at the chart's narrowest (it is
 	// laid out across the chart's contents, at most as wide as it asks), of the horizontal scales
@@ -354,17 +351,48 @@ QSize Chart::minimumSizeHint() const {
 	// plot is shorter than they would all need
 	const QMargins margins = contentsMargins();
 	const int narrowest = (minimumWidth() > 0 ? minimumWidth() : hint.width()) - margins.left() - margins.right();
+	const Legend * shown = qobject_cast<const Legend *>(legend());
+	const int legendHeight = shown->leastHeightForWidth(std::max(1, std::min(shown->sizeHint().width(), narrowest)));
+	hint.setHeight(margins.top() + margins.bottom() + heightBesideLegend(narrowest) + legendHeight);
+	return hint;
+}
+
+
+void Chart::updateLayout() {
+	if (legendAboveOrBelow()) {
+		// the legend's share of the height: all its rows where the canvas keeps its smallest height
+		// beside them, fewer (and a scroll bar) where not
+		const QRect contents = contentsRect();
+		const int beside = heightBesideLegend(contents.width());
+		// (half a pixel more: Qwt rounds the legend's share down)
+		const double ratio = contents.height() > 0 ? (contents.height() - beside + 0.5) / contents.height() : 1.0;
+		// (Qwt takes a ratio of 0 or less for its default of a third)
+		plotLayout()->setLegendRatio(std::max(0.001, std::min(ratio, 1.0)));
+	}
+	QwtPlot::updateLayout();
+}
+
+
+bool Chart::legendAboveOrBelow() const {
+	// (the plot's own: while a legend is replaced, the plot lays out without the one it deleted)
+	const Legend * shown = qobject_cast<const Legend *>(legend());
+	if (shown == nullptr || shown->isEmpty())
+		return false;
+	const QwtPlot::LegendPosition position = plotLayout()->legendPosition();
+	return position == QwtPlot::TopLegend || position == QwtPlot::BottomLegend;
+}
+
+
+int Chart::heightBesideLegend(int width) const {
 	const int spacing = plotLayout()->spacing();
-	int height = margins.top() + margins.bottom() + canvas()->minimumHeight()
-		+ m_legend->heightForWidth(std::max(1, std::min(m_legend->sizeHint().width(), narrowest))) + spacing;
+	int height = canvas()->minimumHeight() + spacing;
 	for (int axis : { QwtPlot::xBottom, QwtPlot::xTop })
 		if (axisEnabled(axis))
 			height += axisWidget(axis)->minimumSizeHint().height();
 	for (const QwtTextLabel * label : { titleLabel(), footerLabel() })
 		if (label != nullptr && !label->text().isEmpty())
-			height += label->heightForWidth(narrowest) + spacing;
-	hint.setHeight(height);
-	return hint;
+			height += label->heightForWidth(width) + spacing;
+	return height;
 }
 
 

@@ -3,10 +3,12 @@
 #include <QLayout>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QResizeEvent>
 
+#include <qwt_dyngrid_layout.h>
 #include <qwt_legend_data.h>
 #include <qwt_legend_label.h>
 
@@ -65,6 +67,14 @@ void Legend::resizeEvent(QResizeEvent * event) {
 }
 
 
+bool Legend::eventFilter(QObject * watched, QEvent * event) {
+	const QScrollArea * area = findChild<QScrollArea *>();
+	if (area != nullptr && watched == area->viewport() && event->type() == QEvent::Resize)
+		fitRows();
+	return QwtLegend::eventFilter(watched, event);
+}
+
+
 void Legend::fitRows() {
 	if (QLayout * layout = contentsWidget()->layout())
 		for (int i = 0; i < layout->count(); ++i)
@@ -81,7 +91,10 @@ void Legend::fitRow(QwtLegendLabel * label) const {
 	const QFontMetricsF metrics(text.usedFont(label->font()), label);
 	// (the row's icon, indent and margins beside its text)
 	const double beside = label->sizeHint().width() - std::ceil(metrics.horizontalAdvance(text.text()));
-	const QString shown = elidedTitle(full.toString(), metrics, contentsRect().width() - beside - 1);
+	// (the scroll area's viewport: a scroll bar beside the rows takes its width from them)
+	const QScrollArea * area = findChild<QScrollArea *>();
+	const int room = area != nullptr ? area->viewport()->width() : contentsRect().width();
+	const QString shown = elidedTitle(full.toString(), metrics, room - beside - 1);
 	if (shown != text.text()) {
 		text.setText(shown);
 		label->setText(text);
@@ -104,6 +117,32 @@ void Legend::setRowMargin(int margin) {
 		for (int i = 0; i < layout->count(); ++i)
 			if (QwtLegendLabel * label = qobject_cast<QwtLegendLabel *>(layout->itemAt(i)->widget()))
 				label->setMargin(margin);
+}
+
+
+void Legend::setLeastRowsInView(int rows) {
+	m_leastRowsInView = std::max(0, rows);
+	if (QScrollArea * area = findChild<QScrollArea *>()) {
+		area->setVerticalScrollBarPolicy(m_leastRowsInView > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+		area->viewport()->installEventFilter(this);
+	}
+	updateGeometry();
+}
+
+
+int Legend::leastHeightForWidth(int width) const {
+	const int all = heightForWidth(width);
+	const QwtDynGridLayout * layout = qobject_cast<const QwtDynGridLayout *>(contentsWidget()->layout());
+	if (m_leastRowsInView <= 0 || layout == nullptr || layout->itemCount() == 0 || all <= 0)
+		return all;
+	const int columns = std::max(1, static_cast<int>(layout->columnsForWidth(width - 2 * frameWidth())));
+	const int rows = (static_cast<int>(layout->itemCount()) + columns - 1) / columns;
+	if (rows <= m_leastRowsInView)
+		return all;
+	// (the rows are of one height, each with the spacing after it)
+	const QMargins margins = layout->contentsMargins();
+	const int rowsHeight = all - 2 * frameWidth() - margins.top() - margins.bottom() + layout->spacing();
+	return all - (rows - m_leastRowsInView) * rowsHeight / rows;
 }
 
 

@@ -255,6 +255,10 @@ TEST(ChartLayout, TickLabelsKeepApartAndLegendRowsAreWhole) {
 		chart.resize(row.width, chart.minimumSizeHint().height());
 		chart.show();
 		QApplication::processEvents();
+		// (the rows elided for the new width ask for a smallest height of their own: the chart,
+		// a window of its own here, takes it as a layout around it would)
+		chart.resize(row.width, chart.minimumSizeHint().height());
+		QApplication::processEvents();
 		chart.updateLayout();
 		const QwtScaleWidget * scale = chart.axisWidget(QwtPlot::xBottom);
 		const QwtScaleDraw * draw = scale->scaleDraw();

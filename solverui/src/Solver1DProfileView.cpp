@@ -1,6 +1,7 @@
 #include "SolverUI/Solver1DProfileView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QEvent>
 #include <QGridLayout>
@@ -167,7 +168,8 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	widgetProfile1->setModel(m_profileModel);
 	widgetProfile2->setModel(m_moistureModel);
 	widgetIntegralMoisture->setModel(m_integralModel);
-	// (the legends' rows close together: six of them below a plot on a small screen)
+	// (the legends' rows close together: six of them below a plot on a small screen; a construction
+	// of several layers has more, which scroll where the screen has no room for them all)
 	for (GRAFO::Chart * chart : { widgetProfile1, widgetProfile2 })
 		if (GRAFO::Legend * legend = chart->legendWidget()) {
 			legend->setRowMargin(0);
@@ -180,6 +182,9 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 		// (after the chart's own handler, which shows the model's title whole)
 		connect(chart->model(), &ChartModel::axisChanged, this, [this, chart] { fitVerticalTitles(chart); });
 	}
+
+	// (the plots keep the height their vertical titles, now known, need; the legends scroll)
+	reduceChartSize(0, 0);
 
 	labelProgress->setFont(monospaceFont("Consolas", PROGRESS_POINTS));
 	labelProgressCaption->setFont(labelProgress->font());
@@ -203,9 +208,15 @@ void Solver1DProfileView::reduceChartSize(int width, int height) {
 		c->setMinimumWidth(w);
 		// (each chart is as high as its legend's rows and a plot of readable height need; the
 		// row is higher where the screen has room)
-		c->canvas()->setMinimumHeight(SMALLEST_PLOT_HEIGHT);
+		c->canvas()->setMinimumHeight(readablePlotHeight(c));
 	}
 	gridLayout->setRowMinimumHeight(0, h);
+	// (where the screen is shorter than the charts' least height, a legend keeps a single row in
+	// view: the plot above it keeps the height its titles need)
+	const int rows = CHART_HEIGHT - height < SMALLEST_CHART_HEIGHT ? 1 : LEAST_LEGEND_ROWS;
+	for (GRAFO::Chart * c : { widgetProfile1, widgetProfile2 })
+		if (GRAFO::Legend * legend = c->legendWidget())
+			legend->setLeastRowsInView(rows);
 	for (GRAFO::Chart * c : charts)
 		smallestSizeChanged(c);
 }
@@ -268,6 +279,36 @@ void Solver1DProfileView::fitVerticalTitles(GRAFO::Chart * chart) {
 			chart->setAxisTitle(a.qwtAxis, text);
 		}
 	}
+}
+
+
+int Solver1DProfileView::readablePlotHeight(const GRAFO::Chart * chart) const {
+	const CartesianModel * model = qobject_cast<const CartesianModel *>(chart->model());
+	int height = SMALLEST_PLOT_HEIGHT;
+	if (model == nullptr)
+		return height;
+	const struct { int qwtAxis; int modelAxis; } axes[] = {
+		{ QwtPlot::yLeft, CartesianModel::YAxis }, { QwtPlot::yRight, CartesianModel::Y2Axis } };
+	for (const auto & a : axes) {
+		if (!chart->axisEnabled(a.qwtAxis))
+			continue;
+		const QString title = model->axisData(a.modelAxis, CartesianModel::AxisTitleText).toString();
+		const int unitStart = title.endsWith(QLatin1Char(']')) ? title.lastIndexOf(QLatin1String(" [")) : -1;
+		const QString name = unitStart > 0 ? title.left(unitStart) : title;
+		QString readable = name.left(READABLE_TITLE_LETTERS);
+		if (readable.size() < name.size())
+			readable += QChar(0x2026);
+		if (unitStart > 0)
+			readable += title.mid(unitStart);
+		const QwtScaleWidget * scale = chart->axisWidget(a.qwtAxis);
+		const QFontMetricsF metrics(chart->axisTitle(a.qwtAxis).usedFont(scale->font()), chart);
+		// (the title is drawn along the scale between its border distances, the scale as high as
+		// the plot at least; a pixel to spare for the rounding of its length)
+		int start = 0, end = 0;
+		scale->getBorderDistHint(start, end);
+		height = std::max(height, static_cast<int>(std::ceil(metrics.horizontalAdvance(readable))) + start + end + 2);
+	}
+	return height;
 }
 
 

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -34,6 +35,7 @@
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <GRAFO/AbstractCartesianChartModel.h>
 #include <GRAFO/Chart.h>
 #include <GRAFO/Legend.h>
 #include <GRAFO/TickLabelThinning.h>
@@ -102,7 +104,8 @@ void useStepClock(SolverMainWindow & window) {
 }
 
 /*! Every row of a chart's legend is whole: inside the chart, not clipped by the legend's own
-	frame, as wide and high as its text needs. */
+	frame, as wide and high as its text needs. Rows the legend has no room for are reached with its
+	scroll bar, whole, beside it. */
 void expectLegendRowsWhole(const GRAFO::Chart * chart) {
 	const QwtLegend * legend = chart->legendWidget();
 	if (legend == nullptr || !legend->isVisible())
@@ -110,15 +113,52 @@ void expectLegendRowsWhole(const GRAFO::Chart * chart) {
 	const QList<QwtLegendLabel *> labels = legend->contentsWidget()->findChildren<QwtLegendLabel *>();
 	EXPECT_EQ(labels.size(), chart->seriesCount()) << "a legend row is missing";
 	const QWidget * viewport = legend->contentsWidget()->parentWidget();
+	const QScrollArea * area = legend->findChild<QScrollArea *>();
+	const QScrollBar * bar = area != nullptr ? area->verticalScrollBar() : nullptr;
+	const bool scrolls = bar != nullptr && bar->isVisible();
+	if (scrolls) {
+		EXPECT_GE(bar->maximum(), legend->contentsWidget()->height() - viewport->height()) << "the last rows cannot be reached";
+		EXPECT_GE(viewport->height(), labels.value(0)->height()) << "not a row in view";
+	}
 	for (const QwtLegendLabel * label : labels) {
 		SCOPED_TRACE(label->text().text().toStdString());
-		const QRect inChart(label->mapTo(chart, QPoint(0, 0)), label->size());
-		EXPECT_TRUE(chart->rect().contains(inChart)) << "cut by the chart's edge";
-		EXPECT_TRUE(label->isVisible());
+		EXPECT_TRUE(label->isVisibleTo(chart));
 		const QRect inViewport(label->mapTo(viewport, QPoint(0, 0)), label->size());
-		EXPECT_TRUE(viewport->rect().contains(inViewport)) << "cut by the legend's frame";
+		if (scrolls) {
+			EXPECT_TRUE(legend->contentsWidget()->rect().contains(label->geometry())) << "cut by the legend's end";
+			EXPECT_LE(inViewport.right(), viewport->rect().right()) << "under the scroll bar";
+		} else {
+			const QRect inChart(label->mapTo(chart, QPoint(0, 0)), label->size());
+			EXPECT_TRUE(chart->rect().contains(inChart)) << "cut by the chart's edge";
+			EXPECT_TRUE(viewport->rect().contains(inViewport)) << "cut by the legend's frame";
+		}
 		EXPECT_GE(label->width(), label->sizeHint().width()) << "the row is cut at its right";
 		EXPECT_GE(label->height(), label->sizeHint().height()) << "the row is cut at its bottom";
+	}
+}
+
+/*! Each vertical title of a chart shows its unit and at least three letters of its name, along the
+	plot's height. */
+void expectVerticalTitlesReadable(const GRAFO::Chart * chart) {
+	const GRAFO::AbstractCartesianChartModel * model = qobject_cast<const GRAFO::AbstractCartesianChartModel *>(chart->model());
+	ASSERT_NE(model, nullptr);
+	const struct { int qwtAxis; int modelAxis; } axes[] = {
+		{ QwtPlot::yLeft, GRAFO::AbstractCartesianChartModel::YAxis },
+		{ QwtPlot::yRight, GRAFO::AbstractCartesianChartModel::Y2Axis } };
+	for (const auto & a : axes) {
+		if (!chart->axisEnabled(a.qwtAxis))
+			continue;
+		const QString title = model->axisData(a.modelAxis, GRAFO::AbstractCartesianChartModel::AxisTitleText).toString();
+		const QString shown = chart->axisTitle(a.qwtAxis).text();
+		SCOPED_TRACE("'" + title.toStdString() + "' shown as '" + shown.toStdString() + "'");
+		const int unitStart = title.lastIndexOf(QLatin1String(" ["));
+		ASSERT_GT(unitStart, 0);
+		EXPECT_TRUE(shown.endsWith(title.mid(unitStart))) << "the unit is lost";
+		EXPECT_TRUE(shown.startsWith(title.left(3))) << "the name is lost";
+		const QwtScaleWidget * scale = chart->axisWidget(a.qwtAxis);
+		const QFontMetricsF metrics(chart->axisTitle(a.qwtAxis).usedFont(scale->font()), chart);
+		EXPECT_LE(metrics.horizontalAdvance(shown), scale->height() - scale->startBorderDist() - scale->endBorderDist())
+			<< "longer than its axis";
 	}
 }
 
@@ -271,11 +311,14 @@ TEST(SolverMainWindow, AShortScreenKeepsTheProgressInViewAndTheTablesInLine) {
 
 // The run's texts never widen the window past its screen (800 x 600, 1024 x 600, 1280 x 720,
 // 1366 x 768 and 1920 x 1080 at scales of 1, 1.25 and 1.5 give these areas), for the heat-only wall
-// and the heat-and-moisture one with its three profile charts: the progress lines' columns give
+// the heat-and-moisture one with its three profile charts, and that one with two gaps of no material
+// in its brick (three layers: legends of 18 and 9 rows, which scroll where the screen has no room
+// for them all): the progress lines' columns give
 // way to a smaller font, a status line longer than the window is cut, and a failure's text, a long
 // path in it too, wraps within the window's width, whole, with Close in view. Every row of the
-// charts' legends stays whole and the charts' tick labels stay apart. The window keeps the size it
-// was placed at. Screen shots of the profiles page for a person to look at.
+// charts' legends stays whole and the charts' tick labels stay apart; each vertical title shows its
+// unit and the start of its name, at the size the window was placed at and at its smallest. The
+// window keeps the size it was placed at. Screen shots of the profiles page for a person to look at.
 TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	namespace fs = std::filesystem;
 	const struct { const char * example; const char * name; QRect available; bool fitsInHeight; } rows[] = {
@@ -295,6 +338,11 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		{ "WallHM", "1366x768@1.25", QRect(0, 0, 1093, 614), true },
 		{ "WallHM", "1366x768@1.5", QRect(0, 0, 911, 512), true },
 		{ "WallHM", "1920x1080@1.5", QRect(0, 0, 1280, 720), true },
+		{ "Layers", "800x600", QRect(0, 0, 800, 600), true },
+		{ "Layers", "800x600@1.25", QRect(0, 0, 640, 480), true },
+		{ "Layers", "1280x720@1.5", QRect(0, 0, 853, 480), true },
+		{ "Layers", "1366x768", QRect(0, 0, 1366, 768), true },
+		{ "Layers", "1920x1080@2", QRect(0, 0, 960, 540), true },
 	};
 	const QString longPath = "/home/user/" + QString("projects/").repeated(12) + "Wall1D";
 	const QString reason = "The output folder 'Wall1D' was renamed or removed while this run held it "
@@ -307,14 +355,23 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	KorvinaTest::ScratchDir dir;
 	const std::map<std::string, std::string> projects = {
 		{ "Wall1D", SolverRun::copyWallExample(dir, "w", "3") },
-		{ "WallHM", SolverRun::copyExample(dir, "h", "WallHM", "2") } };
+		{ "WallHM", SolverRun::copyExample(dir, "h", "WallHM", "2") },
+		{ "Layers", SolverRun::copyExample(dir, "l", "WallHM", "2") } };
+	// (the brick's elements 70 and 110 without a material: three layers, each with its profiles)
+	SolverRun::replaceInFile(projects.at("Layers"), "<Range>29 0 167 0</Range>",
+		"<Range>29 0 69 0</Range></Assignment>"
+		"<Assignment type=\"Material\" location=\"Element\"><Reference>Capillary brick [4002]</Reference><Range>71 0 109 0</Range></Assignment>"
+		"<Assignment type=\"Material\" location=\"Element\"><Reference>Capillary brick [4002]</Reference><Range>111 0 167 0</Range>");
+	SolverRun::replaceInFile(projects.at("Layers"), "<Reference>MoistureMassWall</Reference>\n\t\t\t<Range>0 0 192 0</Range>",
+		"<Reference>MoistureMassWall</Reference>\n\t\t\t<Range>0 0 69 0</Range>");
 	fs::create_directories(KORVINA_SCREENSHOT_DIR);
 	for (const auto & row : rows) {
 		SCOPED_TRACE(std::string(row.example) + " " + row.name);
 		const std::string example = row.example;
 		const QString shots = QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_texts_"
 			+ (example == "Wall1D" ? QString() : QString(row.example) + "_") + row.name;
-		fs::remove_all(dir.path((example == "Wall1D" ? "w/" : "h/") + example));
+		const std::map<std::string, std::string> folders = { { "Wall1D", "w/Wall1D" }, { "WallHM", "h/WallHM" }, { "Layers", "l/WallHM" } };
+		fs::remove_all(dir.path(folders.at(example)));
 		auto args = SolverRun::parseArgs({ projects.at(example) });
 		SolverMainWindow window;
 		window.placeIn(row.available);
@@ -346,6 +403,7 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 				EXPECT_TRUE(view->rect().contains(QRect(chart->mapTo(view, QPoint(0, 0)), chart->size())));
 				EXPECT_GE(chart->canvas()->height(), 40) << "the plot is gone";
 				expectLegendRowsWhole(chart);
+				expectVerticalTitlesReadable(chart);
 				for (int axis : { QwtPlot::xBottom, QwtPlot::yLeft, QwtPlot::yRight })
 					expectTickLabelsApart(chart, axis);
 			}
@@ -400,6 +458,11 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		EXPECT_LE(text->document()->size().width(), text->viewport()->width() + 1);
 		EXPECT_GE(text->height(), 2 * text->fontMetrics().lineSpacing()) << "the failure shows more than a line";
 		window.grab().save(shots + "_failure.png", "PNG");
+
+		// made as small as it goes by hand: the legends give way, the titles keep their unit
+		window.resize(window.minimumSizeHint());
+		inScreen("at its smallest");
+		window.grab().save(shots + "_smallest.png", "PNG");
 	}
 }
 

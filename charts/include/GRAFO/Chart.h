@@ -70,8 +70,12 @@ public:
 	PlotRescaler * rescaler() const { return m_rescaler; }
 
 	/*! Qwt's smallest size, with a legend above or below the plot counted in the rows it takes at
-		the chart's smallest width (Qwt counts it at its widest). */
+		the chart's smallest width (Qwt counts it at its widest), no more than the rows it keeps in
+		view at the least. */
 	QSize minimumSizeHint() const override;
+	/*! Qwt's layout, with a legend above or below the plot given no more height than leaves the
+		canvas its smallest height (its other rows are reached with its scroll bar). */
+	void updateLayout() override;
 	/*! Scale items of the alignments top, bottom, right, left (index 0..3). */
 	PlotScaleItem * scaleItem(int index) const { return m_scaleItems[index]; }
 
@@ -100,6 +104,11 @@ private slots:
 	void onSeriesModelReset();
 
 private:
+	/*! A legend with rows stands above or below the plot. */
+	bool legendAboveOrBelow() const;
+	/*! The height the canvas at its smallest, the horizontal scales, the title and the footer need
+		beside a legend above or below, at the given width of the chart's contents. */
+	int heightBesideLegend(int width) const;
 	/*! Deletes every series and marker. */
 	void clearItems();
 	/*! Builds the line series of model series index; false for a model without line series or

@@ -29,8 +29,15 @@ public:
 	/*! ... and the least they give up to where it has not (the window fits a small screen). */
 	static constexpr int SMALLEST_CHART_WIDTH = 120;
 	static constexpr int SMALLEST_CHART_HEIGHT = 150;
-	/*! The plot's own height that a chart keeps below its legend's rows on any screen. */
+	/*! The plot's own height that a chart keeps below its legend's rows on any screen (more where
+		its vertical titles need more: see readablePlotHeight())... */
 	static constexpr int SMALLEST_PLOT_HEIGHT = 40;
+	/*! ... and the legend's rows it keeps in view at the least (the others are reached with the
+		legend's scroll bar where the screen has no room for them; a single one where the screen
+		is shorter than the charts' least height). */
+	static constexpr int LEAST_LEGEND_ROWS = 2;
+	/*! The letters of a vertical title's name that its plot keeps room for beside its unit. */
+	static constexpr int READABLE_TITLE_LETTERS = 3;
 
 	explicit Solver1DProfileView(QWidget * parent = nullptr);
 	~Solver1DProfileView() override;
@@ -86,6 +93,10 @@ private:
 	/*! The chart's vertical axis titles (the model's) held to their axes' length: a title too long
 		keeps its unit whole and gives up its name's end, as the statistics charts' do. */
 	void fitVerticalTitles(GRAFO::Chart * chart);
+
+	/*! The chart's smallest plot height: SMALLEST_PLOT_HEIGHT, or the length its vertical titles
+		need to show their unit and READABLE_TITLE_LETTERS letters of their name where that is more. */
+	int readablePlotHeight(const GRAFO::Chart * chart) const;
 
 	/*! Adds the data sets of every segment (first call). */
 	void buildDataSets();
