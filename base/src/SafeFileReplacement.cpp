@@ -297,8 +297,11 @@ SafeFileFolderScope::SafeFileFolderScope(const std::string & folder) :
 	m_folder(folder),
 	m_outer(innermostFolderScope)
 {
+	// the folder itself is held: whatever is renamed meanwhile, the steps made through it stay in it
 	struct stat st;
-	if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+	if (!folder.empty())
+		m_held.m_descriptor = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	if (m_held.m_descriptor >= 0 && ::fstat(m_held.m_descriptor, &st) == 0 && S_ISDIR(st.st_mode)) {
 		m_held.m_device = static_cast<unsigned long long>(st.st_dev);
 		m_held.m_inode = static_cast<unsigned long long>(st.st_ino);
 		m_held.m_known = true;
@@ -309,6 +312,8 @@ SafeFileFolderScope::SafeFileFolderScope(const std::string & folder) :
 
 SafeFileFolderScope::~SafeFileFolderScope() {
 	innermostFolderScope = m_outer;
+	if (m_held.m_descriptor >= 0)
+		::close(m_held.m_descriptor);
 }
 
 
@@ -357,8 +362,13 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 			= SafeFileFolderScope::heldFor(std::filesystem::u8path(m_final.str()).parent_path().u8string());
 		// the temporary file is made, renamed and removed in the folder opened here: a folder put
 		// at its path later is never written into, whatever comes between a check and the rename
+		// (the very folder a caller's scope holds, where it holds the temporary's folder: one folder
+		// for every step of its save)
 		const std::filesystem::path parent = std::filesystem::u8path(m_temporary.str()).parent_path();
-		m_folderDescriptor = ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+		const SafeFileFolderScope::Held * heldHere = SafeFileFolderScope::heldFor(parent.u8string());
+		m_folderDescriptor = heldHere != nullptr && heldHere->m_descriptor >= 0
+			? ::fcntl(heldHere->m_descriptor, F_DUPFD_CLOEXEC, 0)
+			: ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 		struct stat opened;
 		if (held == nullptr && m_folderDescriptor >= 0 && ::fstat(m_folderDescriptor, &opened) == 0) {
 			m_folder.m_device = static_cast<unsigned long long>(opened.st_dev);

@@ -1229,6 +1229,9 @@ TEST(SafeFileReplacement, AnotherFolderPutAtTheFoldersPathIsNotWrittenInto) {
 			replacement.open("[test]") << "new";
 			if (when == WhileWritten)
 				exchange();
+			// the temporary is made in the folder the scope holds, never in the one at its path
+			EXPECT_EQ(std::vector<std::string>{ "file.txt" }, namesIn(dir.path("real1")));
+			EXPECT_EQ(2u, namesIn(dir.path("real2")).size());
 			EXPECT_THROW(replacement.commit("[test]"), ZEK::Exception);
 		}
 		// (real1 is the other project's folder now)
