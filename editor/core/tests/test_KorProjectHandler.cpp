@@ -3847,3 +3847,51 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedAtAnyStepOfTheSaveGetsNothingAndAR
 	}
 	EXPECT_GT(at, 6) << "the save took fewer steps than expected";
 }
+
+
+/*! The box of a save that was refused gives the reason beside the pointer to the log: a link, a
+	FIFO or a folder at the temporary file's name, a project file with another hard link. */
+TEST_F(KorProjectHandlerTest, TheBoxOfARefusedSaveGivesTheReason) {
+	enum InTheWay { LinkAtTemporary, FifoAtTemporary, FolderAtTemporary, HardLinkOfProject };
+	const struct {
+		const char *	name;
+		InTheWay		inTheWay;
+		const char *	reason;
+	} cases[] = {
+		{ "a link at the temporary's name", LinkAtTemporary, "its temporary file" },
+		{ "a FIFO at the temporary's name", FifoAtTemporary, "its temporary file" },
+		{ "a folder at the temporary's name", FolderAtTemporary, "its temporary file" },
+		{ "another hard link of the project file", HardLinkOfProject, "other hard links" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string source = copyExample("box" + std::to_string(++n));
+		const fs::path folder = fs::path(source).parent_path();
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		const std::string temporary = source + ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+		const std::string keep = (folder / "keep.txt").string();
+		std::ofstream(keep, std::ios::binary) << "the user's own notes";
+		switch (c.inTheWay) {
+			case LinkAtTemporary	: fs::create_symlink(keep, temporary); break;
+			case FifoAtTemporary	: ASSERT_EQ(0, ::mkfifo(temporary.c_str(), 0600)); break;
+			case FolderAtTemporary	: fs::create_directories(temporary); break;
+			case HardLinkOfProject	: fs::create_hard_link(source, (folder / "copy.k6p").string()); break;
+		}
+		const std::string before = fileContents(source);
+		handler().project().m_projectName = "saved again";
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		m_boxes = Boxes();
+		EXPECT_EQ(1, handler().saveProject(nullptr, q(source), true));
+		ASSERT_EQ(1, m_boxes.critical.size());
+		EXPECT_TRUE(m_boxes.critical[0].startsWith("Saving failed|Error while saving project file"))
+			<< m_boxes.critical[0].toStdString();
+		EXPECT_TRUE(m_boxes.critical[0].contains(c.reason)) << m_boxes.critical[0].toStdString();
+		EXPECT_EQ(before, fileContents(source));
+		EXPECT_EQ("the user's own notes", fileContents(keep));
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
