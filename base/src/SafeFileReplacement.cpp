@@ -297,8 +297,11 @@ SafeFileFolderScope::SafeFileFolderScope(const std::string & folder) :
 	m_folder(folder),
 	m_outer(innermostFolderScope)
 {
+	// the folder itself is held: whatever is renamed meanwhile, the steps made through it stay in it
 	struct stat st;
-	if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+	if (!folder.empty())
+		m_held.m_descriptor = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	if (m_held.m_descriptor >= 0 && ::fstat(m_held.m_descriptor, &st) == 0 && S_ISDIR(st.st_mode)) {
 		m_held.m_device = static_cast<unsigned long long>(st.st_dev);
 		m_held.m_inode = static_cast<unsigned long long>(st.st_ino);
 		m_held.m_known = true;
@@ -309,6 +312,8 @@ SafeFileFolderScope::SafeFileFolderScope(const std::string & folder) :
 
 SafeFileFolderScope::~SafeFileFolderScope() {
 	innermostFolderScope = m_outer;
+	if (m_held.m_descriptor >= 0)
+		::close(m_held.m_descriptor);
 }
 
 
@@ -357,8 +362,13 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 			= SafeFileFolderScope::heldFor(std::filesystem::u8path(m_final.str()).parent_path().u8string());
 		// the temporary file is made, renamed and removed in the folder opened here: a folder put
 		// at its path later is never written into, whatever comes between a check and the rename
+		// (the very folder a caller's scope holds, where it holds the temporary's folder: one folder
+		// for every step of its save)
 		const std::filesystem::path parent = std::filesystem::u8path(m_temporary.str()).parent_path();
-		m_folderDescriptor = ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+		const SafeFileFolderScope::Held * heldHere = SafeFileFolderScope::heldFor(parent.u8string());
+		m_folderDescriptor = heldHere != nullptr && heldHere->m_descriptor >= 0
+			? ::fcntl(heldHere->m_descriptor, F_DUPFD_CLOEXEC, 0)
+			: ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 		struct stat opened;
 		if (held == nullptr && m_folderDescriptor >= 0 && ::fstat(m_folderDescriptor, &opened) == 0) {
 			m_folder.m_device = static_cast<unsigned long long>(opened.st_dev);
@@ -445,9 +455,17 @@ SafeFileReplacement::~SafeFileReplacement() {
 		}
 		catch (...) {
 		}
-		if (m_temporaryPlace != nullptr) {
+		if (m_temporaryPlace != nullptr && !m_nothingMade) {
+			// (only the file made here, in the directory held: one put at its name meanwhile stays)
+			struct stat written;
+			struct stat atName;
 			std::error_code ec;
-			m_temporaryPlace->remove(ec);
+			if (m_temporaryLock < 0 || (::fstat(m_temporaryLock, &written) == 0
+				&& ::fstatat(m_temporaryPlace->directory(), m_temporaryPlace->name(), &atName, AT_SYMLINK_NOFOLLOW) == 0
+				&& written.st_dev == atName.st_dev && written.st_ino == atName.st_ino))
+			{
+				m_temporaryPlace->remove(ec);
+			}
 		}
 		else if (!m_temporaryInLostRoot) {
 			// (only the file written here: one put at its name meanwhile stays)
@@ -489,26 +507,35 @@ ZEK::Path SafeFileReplacement::createTemporary(const char * funcId) {
 ZEK::Path SafeFileReplacement::madeTemporary(const char * funcId) {
 	if (!m_made) {
 		m_made = true;
+		// a write that made no file of its own removes nothing: what is at the temporary's name (a
+		// user's file, another write's temporary, a folder or a link in its way) is not this write's,
+		// also when the target itself was refused before anything was made
+		m_nothingMade = true;
 		checkTarget(funcId);
 		errno = 0;
-		// outside a held output root the temporary file is this write's own: made anew and locked while
-		// it is written, so that no other write (one of the same process number, in another pid
-		// namespace) and no clean-up takes it for its own or removes it
-		const bool own = m_temporaryPlace == nullptr && !m_temporaryInLostRoot;
-		if (own && !createOwnTemporary()) {
-			const int error = errno;
-			// a write that made no file of its own removes nothing: what is at the temporary's name (a
-			// user's file, another write's temporary, a folder or a link in its way) is not this write's
-			m_nothingMade = true;
-			throw temporaryRefused(funcId, error);
-		}
+		// the temporary file is this write's own (also in a held output root, in its directory): made
+		// anew and locked while it is written, so that no other write (one of the same process number,
+		// in another pid namespace) and no clean-up takes it for its own or removes it, and nothing at
+		// its name (a link, a FIFO) is ever opened
+		if (!m_temporaryInLostRoot && !createOwnTemporary())
+			throw temporaryRefused(funcId, errno);
+		m_nothingMade = false;
 	}
 	else if (m_nothingMade)
 		throw temporaryRefused(funcId, EEXIST);
 	// the file made is written, whatever is put at its name meanwhile (through the descriptor's
-	// own name where the system gives one)
-	if (m_temporaryLock >= 0 && ::access("/proc/self/fd", X_OK) == 0)
-		return ZEK::Path("/proc/self/fd/" + std::to_string(m_temporaryLock));
+	// own name where the system gives one: only where that name is seen to reach the very file, as
+	// an odd /proc, a folder bound over it, would have the writes create a file of that name there)
+	if (m_temporaryLock >= 0) {
+		const std::string byDescriptor = "/proc/self/fd/" + std::to_string(m_temporaryLock);
+		struct stat made;
+		struct stat reached;
+		if (::fstat(m_temporaryLock, &made) == 0 && ::stat(byDescriptor.c_str(), &reached) == 0
+			&& made.st_dev == reached.st_dev && made.st_ino == reached.st_ino)
+		{
+			return ZEK::Path(byDescriptor);
+		}
+	}
 	return m_temporary;
 }
 
@@ -530,7 +557,13 @@ bool SafeFileReplacement::createOwnTemporary() {
 	int retries = 0;
 	for (int n = 0; n < 10000; ++n) {
 		const ZEK::Path candidate = n == 0 ? m_temporary : temporaryPathFor(named, mark + "-" + std::to_string(n));
-		const int fd = ::openat(folder(), nameInFolder(candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+		// (in a held output root in the directory held, whatever has the root's name by then)
+		std::unique_ptr<ZEK::OutputRootLock::Place> place;
+		if (m_temporaryPlace != nullptr)
+			place.reset(new ZEK::OutputRootLock::Place(candidate.str()));
+		const int directory = place != nullptr ? place->directory() : folder();
+		const std::string name = place != nullptr ? std::string(place->name()) : nameInFolder(candidate);
+		const int fd = ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
 		if (fd < 0) {
 			if (errno != EEXIST) {
 				// (the name that could not be made is the one told, not a file taken at an earlier one)
@@ -541,7 +574,7 @@ bool SafeFileReplacement::createOwnTemporary() {
 			// folder, a link, a FIFO or a device in the way of the first name is refused, never
 			// opened (a link would be written through, a FIFO would block the write for good)
 			struct stat inTheWay;
-			if (n == 0 && ::fstatat(folder(), nameInFolder(candidate).c_str(), &inTheWay, AT_SYMLINK_NOFOLLOW) == 0
+			if (n == 0 && ::fstatat(directory, name.c_str(), &inTheWay, AT_SYMLINK_NOFOLLOW) == 0
 				&& !S_ISREG(inTheWay.st_mode))
 			{
 				errno = S_ISDIR(inTheWay.st_mode) ? EISDIR : EEXIST;
@@ -554,7 +587,7 @@ bool SafeFileReplacement::createOwnTemporary() {
 		// a clean-up that found the new, still empty file before the lock removes it: made anew then
 		struct stat opened;
 		struct stat atName;
-		if (!locked || ::fstat(fd, &opened) != 0 || ::fstatat(folder(), nameInFolder(candidate).c_str(), &atName, AT_SYMLINK_NOFOLLOW) != 0
+		if (!locked || ::fstat(fd, &opened) != 0 || ::fstatat(directory, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) != 0
 			|| opened.st_dev != atName.st_dev || opened.st_ino != atName.st_ino)
 		{
 			::close(fd);
@@ -564,6 +597,8 @@ bool SafeFileReplacement::createOwnTemporary() {
 		}
 		m_temporary = candidate;
 		m_temporaryLock = fd;
+		if (place != nullptr)
+			m_temporaryPlace = std::move(place);
 		return true;
 	}
 	errno = EEXIST;

@@ -1229,6 +1229,9 @@ TEST(SafeFileReplacement, AnotherFolderPutAtTheFoldersPathIsNotWrittenInto) {
 			replacement.open("[test]") << "new";
 			if (when == WhileWritten)
 				exchange();
+			// the temporary is made in the folder the scope holds, never in the one at its path
+			EXPECT_EQ(std::vector<std::string>{ "file.txt" }, namesIn(dir.path("real1")));
+			EXPECT_EQ(2u, namesIn(dir.path("real2")).size());
 			EXPECT_THROW(replacement.commit("[test]"), ZEK::Exception);
 		}
 		// (real1 is the other project's folder now)
@@ -1323,18 +1326,27 @@ const std::vector<WriterKind> & writerKinds() {
 /*! Every kind of writer writes only the file its replacement made: a link (to a user's file, or
 	naming nothing yet), a FIFO or a folder at the temporary's name is refused naming it and stays
 	as it is; a user's file there keeps its bytes (the next name is taken); a link put at the name
-	after the file was made is not written through, and the commit is refused. */
+	after the file was made is not written through, and the commit is refused. The same in a held
+	output root (a run's folder). */
 TEST(SafeFileReplacement, EveryWriterWritesOnlyTheTemporaryItMade) {
 	enum InTheWay { LinkToAFile, DanglingLink, Fifo, Folder, UsersFile, LinkPutAfterwards };
 	const std::vector<std::pair<InTheWay, const char *>> cases = {
 		{ LinkToAFile, "a link to the user's file" }, { DanglingLink, "a dangling link" }, { Fifo, "a FIFO" },
 		{ Folder, "a folder" }, { UsersFile, "a user's file" }, { LinkPutAfterwards, "a link put there once made" } };
+	for (const bool inRoot : { false, true })
 	for (const WriterKind & writer : writerKinds()) {
 		for (const auto & c : cases) {
-			SCOPED_TRACE(std::string(writer.m_name) + ", " + c.second);
+			SCOPED_TRACE(std::string(writer.m_name) + ", " + c.second + (inRoot ? ", in a held output root" : ""));
 			KorvinaTest::ScratchDir dir;
 			fs::create_directories(dir.path("mine"));
-			const std::string target = dir.write("file.txt", "old");
+			fs::create_directories(dir.path("root"));
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string lockError;
+			if (inRoot) {
+				ASSERT_TRUE(lock.acquire(dir.path("root"), holder, lockError)) << lockError;
+			}
+			const std::string target = dir.write(inRoot ? "root/file.txt" : "file.txt", "old");
 			const std::string thesis = dir.write("mine/keep.txt", "the user's thesis");
 			bool committed = false;
 			std::string refusal;
@@ -1388,6 +1400,27 @@ TEST(SafeFileReplacement, EveryWriterWritesOnlyTheTemporaryItMade) {
 			else
 				EXPECT_TRUE(fs::is_symlink(temporary));
 		}
+	}
+}
+
+
+/*! A write whose target is refused (write-protected) before it made its temporary file removes
+	nothing: a user's file at the temporary's name keeps its bytes, for every kind of writer. */
+TEST(SafeFileReplacement, ARefusedTargetLeavesAFileAtTheTemporarysName) {
+	for (const WriterKind & writer : writerKinds()) {
+		SCOPED_TRACE(writer.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string target = dir.write("file.txt", "old");
+		fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+		std::string temporary;
+		{
+			ZEK::SafeFileReplacement replacement(ZEK::Path(target), writer.m_ownFile);
+			temporary = replacement.temporaryPath().str();
+			std::ofstream(temporary, std::ios::binary) << "the user's file";
+			EXPECT_THROW(writer.m_write(replacement, "new"), ZEK::Exception);
+		}
+		EXPECT_EQ("the user's file", contents(temporary));
+		EXPECT_EQ("old", contents(target));
 	}
 }
 

@@ -12,22 +12,68 @@
 #include <QFile>
 
 #include <ZEK/Exception.h>
+#include <ZEK/SafeFileFolderScope.h>
 #include <ZEK/SafeFileReplacement.h>
 
 #include "KorStaleTemporaries.h"
 
 namespace {
 
+/*! A file's name for the *at calls: in the folder a save holds (see ZEK::SafeFileFolderScope) when
+	the file's folder is that one, so that no step of the save lands in a folder put at its path
+	meanwhile; elsewhere the path itself. */
+struct AtName {
+	explicit AtName(const QByteArray & path) :
+		m_name(path)
+	{
+		const int slash = path.lastIndexOf('/');
+		if (slash <= 0)
+			return;
+		const ZEK::SafeFileFolderScope::Held * held = ZEK::SafeFileFolderScope::heldFor(path.left(slash).toStdString());
+		if (held != nullptr && held->m_descriptor >= 0) {
+			m_folder = held->m_descriptor;
+			m_name = path.mid(slash + 1);
+		}
+	}
+	explicit AtName(const QString & path) :
+		AtName(QFile::encodeName(path))
+	{
+	}
+
+	const char * name() const { return m_name.constData(); }
+
+	int			m_folder = AT_FDCWD;
+	QByteArray	m_name;
+};
+
+/*! lstat() of the name in its folder. */
+int statAt(const AtName & at, struct stat & st) {
+	return ::fstatat(at.m_folder, at.name(), &st, AT_SYMLINK_NOFOLLOW);
+}
+
 /*! True when something stands at the name. */
 bool inTheWay(const QString & name) {
 	struct stat st;
-	return ::lstat(QFile::encodeName(name).constData(), &st) == 0;
+	return statAt(AtName(name), st) == 0;
 }
 
 /*! True when no symbolic link stands at the name. */
 bool isLinkFree(const QString & name) {
 	struct stat st;
-	return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && !S_ISLNK(st.st_mode);
+	return statAt(AtName(name), st) == 0 && !S_ISLNK(st.st_mode);
+}
+
+/*! A free name beside the file for moving it aside (one of this process); empty when none is found. */
+QByteArray asideNameOf(const QByteArray & name) {
+	struct stat st;
+	for (int n = 1; n < 100; ++n) {
+		const QByteArray candidate = QFile::encodeName(QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
+			ZEK::Path(QFile::decodeName(name).toStdString()),
+			".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(n)).str()));
+		if (statAt(AtName(candidate), st) != 0 && errno == ENOENT)
+			return candidate;
+	}
+	return QByteArray();
 }
 
 /*! Gives the complete temporary file the free name: link() takes it only where nothing is (a user's
@@ -37,14 +83,16 @@ bool isLinkFree(const QString & name) {
 int takeFreeName(const QByteArray & temporary, const QByteArray & name, KorFileCopy::Identity * made = nullptr) {
 	// (the file linked or renamed is the temporary's: its identity is known before it has the name)
 	KorFileCopy::Identity temporaryIdentity = KorFileCopy::identityOf(QFile::decodeName(temporary));
-	if (::link(temporary.constData(), name.constData()) == 0) {
+	const AtName from(temporary);
+	const AtName to(name);
+	if (::linkat(from.m_folder, from.name(), to.m_folder, to.name(), 0) == 0) {
 		if (made != nullptr)
 			*made = temporaryIdentity;
 		return 0;
 	}
 	if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
 		return errno;
-	if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0) {
+	if (::renameat2(from.m_folder, from.name(), to.m_folder, to.name(), RENAME_NOREPLACE) == 0) {
 		if (made != nullptr)
 			*made = temporaryIdentity;
 		return 0;
@@ -59,7 +107,7 @@ int takeFreeName(const QByteArray & temporary, const QByteArray & name, KorFileC
 		return 0;
 	}
 	struct stat st;
-	return ::lstat(name.constData(), &st) == 0 ? EEXIST : (errno != 0 ? errno : EIO);
+	return statAt(to, st) == 0 ? EEXIST : (errno != 0 ? errno : EIO);
 }
 
 
@@ -74,18 +122,20 @@ int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const 
 	const KorFileCopy::Identity copy = KorFileCopy::identityOf(QFile::decodeName(temporary));
 	const auto isIt = [&identity](const QByteArray & at) {
 		struct stat st;
-		return ::lstat(at.constData(), &st) == 0 && S_ISREG(st.st_mode)
+		return statAt(AtName(at), st) == 0 && S_ISREG(st.st_mode)
 			&& static_cast<unsigned long long>(st.st_dev) == identity.m_device
 			&& static_cast<unsigned long long>(st.st_ino) == identity.m_inode;
 	};
-	if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) == 0) {
+	const AtName from(temporary);
+	const AtName to(name);
+	if (::renameat2(from.m_folder, from.name(), to.m_folder, to.name(), RENAME_EXCHANGE) == 0) {
 		if (isIt(temporary)) {
 			if (made != nullptr)
 				*made = copy;
 			return 0;
 		}
 		// put back what came out: it is not the backup that was checked
-		if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) != 0)
+		if (::renameat2(from.m_folder, from.name(), to.m_folder, to.name(), RENAME_EXCHANGE) != 0)
 			return errno;
 		return EEXIST;
 	}
@@ -99,29 +149,30 @@ int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const 
 	const QByteArray aside = QFile::encodeName(QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
 		ZEK::Path(QFile::decodeName(name).toStdString()),
 		".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-1").str()));
+	const AtName asideAt(aside);
 	struct stat st;
-	if (::lstat(aside.constData(), &st) == 0 || errno != ENOENT) {
+	if (statAt(asideAt, st) == 0 || errno != ENOENT) {
 		if (!isIt(name))
 			return EEXIST;
-		if (::rename(temporary.constData(), name.constData()) != 0)
+		if (::renameat(from.m_folder, from.name(), to.m_folder, to.name()) != 0)
 			return errno;
 		if (made != nullptr)
 			*made = copy;
 		return 0;
 	}
-	if (::rename(name.constData(), aside.constData()) != 0)
+	if (::renameat(to.m_folder, to.name(), asideAt.m_folder, asideAt.name()) != 0)
 		return errno == ENOENT ? takeFreeName(temporary, name, made) : errno;
 	if (!isIt(aside)) {
 		const int back = takeFreeName(aside, name);
-		if (back == 0 && ::lstat(aside.constData(), &st) == 0)
-			::unlink(aside.constData());
+		if (back == 0 && statAt(asideAt, st) == 0)
+			::unlinkat(asideAt.m_folder, asideAt.name(), 0);
 		return back == 0 ? EEXIST : back;
 	}
 	const int put = takeFreeName(temporary, name, made);
 	// (a file put at the name meanwhile stays; the older backup then stays aside, where the next
 	// save finds it by its record)
 	if (put == 0)
-		::unlink(aside.constData());
+		::unlinkat(asideAt.m_folder, asideAt.name(), 0);
 	return put;
 }
 
@@ -131,7 +182,7 @@ int replaceIfStill(const QByteArray & temporary, const QByteArray & name, const 
 KorFileCopy::Identity KorFileCopy::identityOf(const QString & fileName) {
 	Identity id;
 	struct stat st;
-	if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+	if (statAt(AtName(fileName), st) == 0 && S_ISREG(st.st_mode)) {
 		id.m_device = static_cast<unsigned long long>(st.st_dev);
 		id.m_inode = static_cast<unsigned long long>(st.st_ino);
 		id.m_known = true;
@@ -149,28 +200,23 @@ bool KorFileCopy::removeIfStill(const QString & fileName, const Identity & ident
 	// the name is moved aside in one step and what was moved is checked there: a file put at the
 	// name between the look and the removal (a user's, a sync client's) is never the one removed
 	const QByteArray name = QFile::encodeName(fileName);
-	QByteArray aside;
-	struct stat st;
-	for (int n = 1; n < 100 && aside.isEmpty(); ++n) {
-		const QByteArray candidate = QFile::encodeName(QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
-			ZEK::Path(fileName.toStdString()),
-			".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(n)).str()));
-		if (::lstat(candidate.constData(), &st) != 0 && errno == ENOENT)
-			aside = candidate;
-	}
+	const QByteArray aside = asideNameOf(name);
 	if (aside.isEmpty())
 		return false;
-	if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, aside.constData(), RENAME_NOREPLACE) != 0) {
+	const AtName from(name);
+	const AtName to(aside);
+	if (::renameat2(from.m_folder, from.name(), to.m_folder, to.name(), RENAME_NOREPLACE) != 0) {
 		if (errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
 			return false;
-		if (::rename(name.constData(), aside.constData()) != 0)
+		if (::renameat(from.m_folder, from.name(), to.m_folder, to.name()) != 0)
 			return false;
 	}
 	if (isIt(identityOf(QFile::decodeName(aside))))
-		return ::unlink(aside.constData()) == 0;
+		return ::unlinkat(to.m_folder, to.name(), 0) == 0;
 	// another file was moved: it gets its name back (where none has taken it meanwhile)
-	if (takeFreeName(aside, name) == 0 && ::lstat(aside.constData(), &st) == 0)
-		::unlink(aside.constData());
+	struct stat st;
+	if (takeFreeName(aside, name) == 0 && statAt(to, st) == 0)
+		::unlinkat(to.m_folder, to.name(), 0);
 	return false;
 }
 
@@ -226,14 +272,19 @@ bool KorFileCopy::copyNewFile(const QString & source, const QString & destinatio
 	const QByteArray * contents, Identity & made)
 {
 	made = Identity();
-	QFile in(source);
-	if (!in.open(QIODevice::ReadOnly)) {
-		reason = in.errorString();
+	// (both in the folder a save holds, when they are in it)
+	const AtName sourceAt(source);
+	const int sourceFd = ::openat(sourceAt.m_folder, sourceAt.name(), O_RDONLY | O_CLOEXEC);
+	QFile in;
+	if (sourceFd < 0 || !in.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+		reason = QString::fromLocal8Bit(std::strerror(sourceFd < 0 ? errno : EIO));
+		if (sourceFd >= 0)
+			::close(sourceFd);
 		return false;
 	}
 	// written unbuffered: the reason of a failed write is the system's own
-	const QByteArray target = QFile::encodeName(destination);
-	const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	const AtName target(destination);
+	const int fd = ::openat(target.m_folder, target.name(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 	if (fd < 0) {
 		reason = QString::fromLocal8Bit(std::strerror(errno));
 		return false;
@@ -358,10 +409,12 @@ bool KorFileCopy::makeNewBackup(const QString & source, const QString & backup, 
 
 
 bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup,
-	const Identity & replace, QString & reason, Identity * written)
+	const Identity & replace, QString & reason, Identity * written, QString * olderKept)
 {
 	if (written != nullptr)
 		*written = Identity();
+	if (olderKept != nullptr)
+		olderKept->clear();
 	const QString temporary = QString::fromStdString(ZEK::SafeFileReplacement::temporaryPathFor(
 		ZEK::Path(backup.toStdString()), ".tmp" + std::to_string(static_cast<long long>(::getpid()))).str());
 	QString why;
@@ -379,9 +432,16 @@ bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & conte
 	Identity made;
 	const int error = replace.m_known ? replaceIfStill(temporaryName, backupName, replace, &made)
 									  : takeFreeName(temporaryName, backupName, &made);
-	// what is left at the temporary name: the copy, or the older backup it replaced
-	if (!removeIfStill(temporary, copy))
-		removeIfStill(temporary, replace);
+	// what is left at the temporary name: the copy, or the older backup it replaced (kept there for
+	// the caller when it asks for it)
+	if (!removeIfStill(temporary, copy)) {
+		const Identity left = identityOf(temporary);
+		const bool older = error == 0 && left.m_known && left.m_device == replace.m_device && left.m_inode == replace.m_inode;
+		if (older && olderKept != nullptr)
+			*olderKept = temporary;
+		else
+			removeIfStill(temporary, replace);
+	}
 	if (error == EEXIST) {
 		reason = tr("Cannot create backup file '%1': another file was put at its name meanwhile, which stays "
 			"as it is.").arg(backup);
@@ -393,6 +453,19 @@ bool KorFileCopy::writeBackupAt(const QString & source, const QByteArray & conte
 	}
 	if (written != nullptr)
 		*written = made;
+	return true;
+}
+
+
+bool KorFileCopy::restoreOlderBackup(const QString & olderKept, const QString & backup, const Identity & older,
+	const Identity & written)
+{
+	if (olderKept.isEmpty() || !older.m_known || !written.m_known)
+		return false;
+	// exchanged in one step while the backup is the one written; that one is then at olderKept
+	if (replaceIfStill(QFile::encodeName(olderKept), QFile::encodeName(backup), written, nullptr) != 0)
+		return false;
+	removeIfStill(olderKept, written);
 	return true;
 }
 

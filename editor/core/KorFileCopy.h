@@ -57,9 +57,19 @@ public:
 		complete under a temporary name of this process before it takes the name, so that no torn
 		copy ever bears it; a name taken meanwhile stays as it is. False on failure with "Cannot
 		create backup file '%1': <the system's reason>." in reason, and nothing is left of the copy.
-		written, where given, takes the identity of the backup written (from the copy, not its name). */
+		written, where given, takes the identity of the backup written (from the copy, not its name).
+		With olderKept, the older backup replaced is not removed but kept at the name given there (one
+		of this process beside the backup; empty when none was replaced): the caller removes it once
+		its write went through (removeIfStill()) or puts it back (restoreOlderBackup()). */
 	static bool writeBackupAt(const QString & source, const QByteArray & contents, const QString & backup,
-		const Identity & replace, QString & reason, Identity * written = nullptr);
+		const Identity & replace, QString & reason, Identity * written = nullptr, QString * olderKept = nullptr);
+
+	/*! Gives the older backup that writeBackupAt() kept at olderKept its name backup again, for a
+		write that failed after its backup was made: only while backup still names the file written
+		there (identity written), which then goes; a file put at the name meanwhile stays, and so
+		does the older backup where it was kept. True when the older backup has its name again. */
+	static bool restoreOlderBackup(const QString & olderKept, const QString & backup, const Identity & older,
+		const Identity & written);
 
 	/*! Makes the file at the name a file of its own, for a file the program replaces as its own: a
 		regular file with other hard links is replaced at its name by a complete copy of its bytes

@@ -10,23 +10,18 @@ KorHeldFolder::KorHeldFolder(const QString & path) :
 	m_path(path),
 	m_scope(QFile::encodeName(path).toStdString())
 {
-	if (!path.isEmpty())
-		m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 
-KorHeldFolder::~KorHeldFolder() {
-	if (m_fd >= 0)
-		::close(m_fd);
-}
+KorHeldFolder::~KorHeldFolder() = default;
 
 
 bool KorHeldFolder::stillAtPath() const {
-	if (m_fd < 0)
+	if (descriptor() < 0)
 		return true;
 	// (the held folder cannot be removed and its inode taken by another one while it is open)
 	struct stat held;
 	struct stat atPath;
-	return ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(m_path).constData(), &atPath) == 0
+	return ::fstat(descriptor(), &held) == 0 && ::stat(QFile::encodeName(m_path).constData(), &atPath) == 0
 		&& S_ISDIR(atPath.st_mode) && held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino;
 }

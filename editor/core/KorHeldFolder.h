@@ -25,10 +25,12 @@ public:
 	bool stillAtPath() const;
 
 	const QString & path() const { return m_path; }
+	/*! The folder held (for the *at calls of a step made in it); -1 when none is held. */
+	int descriptor() const { return m_scope.descriptor(); }
 
 private:
 	QString									m_path;
-	int										m_fd = -1;
+	/*! Holds the folder open; the writers of the save use the same descriptor. */
 	ZEK::SafeFileFolderScope				m_scope;
 };
 

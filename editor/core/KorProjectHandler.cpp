@@ -665,7 +665,7 @@ int KorProjectHandler::saveProjectTo(QWidget * parent, const QString & fileName,
 	const bool replaceLink = QFileInfo(file).isSymLink() && (!ownName || !changed.isEmpty());
 	// the project file of another project that the user agreed to replace (Save As)
 	const bool replacedProject = !ownName && QFileInfo(file).isFile();
-	const bool written = replaceLink ? writeReplacingLink(name, &reason) : write(name, &reason, folder, &held);
+	const bool written = replaceLink ? writeReplacingLink(name, &reason, &held) : write(name, &reason, folder, &held);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
 		auto own = ownPlaceholders.find(placeholder);
@@ -866,8 +866,15 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 }
 
 
-bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * reason) {
+bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * reason, const KorHeldFolder * held) {
 	const QFileInfo info(fileName);
+	// (every step in the folder the save took, held open: a folder put at its path meanwhile gets nothing)
+	const bool inHeld = held != nullptr && held->descriptor() >= 0;
+	const QString place = inHeld ? held->path() : info.absolutePath();
+	const auto inPlace = [&](const QString & path) {
+		return inHeld ? QFile::encodeName(QFileInfo(path).fileName()) : QFile::encodeName(path);
+	};
+	const int placeFd = inHeld ? held->descriptor() : AT_FDCWD;
 	// the project is written to a name of its own beside the link, then renamed over the link (a
 	// long name gets a short one: the folder takes names of limited length)
 	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
@@ -882,11 +889,11 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 		return pid > 0 && (pid == QCoreApplication::applicationPid() || (::kill(static_cast<pid_t>(pid), 0) != 0
 			&& errno == ESRCH));
 	};
-	for (const QString & entry : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+	for (const QString & entry : QDir(place).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
 		const QRegularExpressionMatch match = leftover.match(entry);
 		if (!match.hasMatch() || !gone(match.captured(1)) || (match.capturedLength(4) > 0 && !gone(match.captured(4))))
 			continue;
-		const QFileInfo left(info.absolutePath() + "/" + entry);
+		const QFileInfo left(place + "/" + entry);
 		if (!left.isFile() || left.isSymLink())
 			continue;
 		// only what a save leaves there, a (cut) project text: a user's file of such a name stays
@@ -900,7 +907,7 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 	}
 	QString temporary;
 	for (int i = 0; temporary.isEmpty() || QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink(); ++i)
-		temporary = QString("%1/.%2.new%3%4").arg(info.absolutePath(), stem)
+		temporary = QString("%1/.%2.new%3%4").arg(place, stem)
 			.arg(QCoreApplication::applicationPid()).arg(i == 0 ? QString() : "." + QString::number(i));
 	const QString previousName = m_projectFileName;
 	const QString previousRead = m_projectFileRead;
@@ -914,15 +921,15 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 
 	QString ignored;
 	QString & why = reason != nullptr ? *reason : ignored;
-	if (!write(temporary, &why)) {
-		QFile::remove(temporary);
+	if (!(inHeld ? write(temporary, &why, place, held) : write(temporary, &why))) {
+		::unlinkat(placeFd, inPlace(temporary).constData(), 0);
 		why.replace(temporary, fileName);
 		return false;
 	}
-	if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0) {
+	if (::renameat(placeFd, inPlace(temporary).constData(), placeFd, inPlace(fileName).constData()) != 0) {
 		why = tr("Cannot replace the link '%1' by the project file: %2.").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
 		postError(why, "[KorProjectHandler::writeReplacingLink]");
-		QFile::remove(temporary);
+		::unlinkat(placeFd, inPlace(temporary).constData(), 0);
 		// the project still belongs to its old file
 		for (std::size_t i = 0; i < references.size(); ++i)
 			*references[i] = previousPaths[i];

@@ -230,8 +230,9 @@ private:
 	bool write(const QString & fileName, QString * reason = nullptr, const QString & folder = QString(),
 		const KorHeldFolder * held = nullptr);
 	/*! As write(), for a symbolic link at fileName: the project is written to a new file beside it,
-		which then replaces the link; the file the link names stays as it is. */
-	bool writeReplacingLink(const QString & fileName, QString * reason);
+		which then replaces the link; the file the link names stays as it is. With held (the folder
+		of fileName the save took) the new file is written, renamed and removed in that folder only. */
+	bool writeReplacingLink(const QString & fileName, QString * reason, const KorHeldFolder * held = nullptr);
 	/*! saveProject(); with chosenByUser (Save As) the name is written as chosen (no suffix added), a
 		name that is the project's own is saved although it names another file now (see
 		fileChangedRefusal()), and a link there is replaced. */

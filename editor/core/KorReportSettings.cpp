@@ -587,8 +587,13 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 
 	// the backup bears its name only when complete: no torn backup is ever left, and the program's
 	// own older one is never lost first
+	// (the older backup replaced is kept aside until the new file is in place: a failed write puts
+	// it back, so the old file's record still names its backup)
 	KorFileCopy::Identity backupIdentity;
-	if (!backup.isEmpty() && !KorFileCopy::writeBackupAt(fileName, old, backup, recordedIdentity, why, &backupIdentity)) {
+	QString olderKept;
+	if (!backup.isEmpty() && !KorFileCopy::writeBackupAt(fileName, old, backup, recordedIdentity, why, &backupIdentity,
+			&olderKept))
+	{
 		postError(why, FUNC_ID);
 		return false;
 	}
@@ -600,11 +605,16 @@ bool KorReportSettings::writeSketch2D(const QString & fileName, QString * reason
 		ex.writeMessageStack();
 		why = innermostMessage(ex);
 		postError(tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName), FUNC_ID);
-		// a backup made new for this write goes again: the old file records none of that name
-		if (!backup.isEmpty() && !replaceBackup)
+		// a backup made new for this write goes again: the old file records none of that name; the
+		// older one it replaced gets its name back
+		if (!olderKept.isEmpty())
+			KorFileCopy::restoreOlderBackup(olderKept, backup, recordedIdentity, backupIdentity);
+		else if (!backup.isEmpty() && !replaceBackup)
 			KorFileCopy::removeIfStill(backup, backupIdentity);
 		return false;
 	}
+	if (!olderKept.isEmpty())
+		KorFileCopy::removeIfStill(olderKept, recordedIdentity);
 	return true;
 }
 

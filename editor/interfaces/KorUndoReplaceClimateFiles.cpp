@@ -122,6 +122,8 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 	QString failed;
 	// what stopped it; a write that fails without a reason found before is one of the disk
 	QString reason;
+	// the files put in place before one failed (the commits go one after another)
+	std::size_t committed = 0;
 	try {
 		for (const File * file : due) {
 			reason = whyNotReplaceable(file->m_path);
@@ -143,31 +145,48 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 			for (std::size_t i = 0; i < replacements.size(); ++i) {
 				failed = due[i]->m_path;
 				replacements[i]->commit(FUNC_ID);
+				++committed;
 			}
 			failed.clear();
 		}
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
+		// (the commit's own reason: the innermost message names the file and why)
+		if (reason.isEmpty())
+			reason = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+																	  : ex.messageStack().front().m_message);
 		if (failed.isEmpty())
 			failed = due.empty() ? QString() : due[replacements.size() - 1]->m_path;
 	}
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+		if (reason.isEmpty())
+			reason = QString::fromLocal8Bit(ex.what());
 		if (failed.isEmpty())
 			failed = due.empty() ? QString() : due[replacements.size() - 1]->m_path;
 	}
 	if (!failed.isEmpty()) {
 		ZEK::postMessage("Couldn't write file '" + failed.toStdString() + "'.", ZEK::MessageType::Error, FUNC_ID, -1);
 		replacements.clear();
+		// the files put in place before the failure are named as such: only the others keep their data
+		QStringList replaced;
 		QStringList names;
-		for (const File * file : due)
-			names << file->m_path;
-		Panelo::Dialogs::critical(nullptr, text(),
-			tr("Cannot write the climate data file '%1' (%2). These climate data "
-			   "files keep the data they had:\n%3\n\nOnce they can be written, use %4 and then %5 again.")
-			.arg(failed, reason.isEmpty() ? tr("disk full?") : reason, names.join("\n"),
-				old ? tr("Redo") : tr("Undo"), old ? tr("Undo") : tr("Redo")));
+		for (std::size_t i = 0; i < due.size(); ++i)
+			(i < committed ? replaced : names) << due[i]->m_path;
+		const QString why = reason.isEmpty() ? tr("disk full?") : reason;
+		const QString again = old ? tr("Redo") : tr("Undo");
+		const QString then = old ? tr("Undo") : tr("Redo");
+		if (replaced.isEmpty())
+			Panelo::Dialogs::critical(nullptr, text(),
+				tr("Cannot write the climate data file '%1' (%2). These climate data "
+				   "files keep the data they had:\n%3\n\nOnce they can be written, use %4 and then %5 again.")
+				.arg(failed, why, names.join("\n"), again, then));
+		else
+			Panelo::Dialogs::critical(nullptr, text(),
+				tr("Cannot write the climate data file '%1' (%2). These climate data files were replaced "
+				   "already:\n%3\n\nThese keep the data they had:\n%4")
+				.arg(failed, why, replaced.join("\n"), names.join("\n")));
 	}
 	if (!kept.isEmpty())
 		Panelo::Dialogs::information(nullptr, text(),

@@ -51,17 +51,18 @@ public:
 	/*! Creates the temporary file and returns its stream (classic locale); throws ZEK::Exception
 		"Couldn't write file '%1': <reason>." naming the target (and the temporary file when
 		something stands in its place) with the given location when the file cannot be created.
-		Outside a held output root the temporary file is made anew and locked (see
+		The temporary file is made anew (in a held output root in the directory held) and locked (see
 		isLockedByAWriter()) until the object commits or goes; when a file is at its name (another
 		write's, a user's), "<name>.tmp<pid>-<n>" is taken (temporaryPath() then names that file).
-		Anything else at its name (a folder, a link, a FIFO) is refused and never opened. */
+		Anything else at its name (a folder, a link, a FIFO) is refused and never opened. A write
+		refused before it made its file (a write-protected target) removes nothing. */
 	std::ostream & open(const char * funcId, std::ios_base::openmode mode = std::ios_base::binary);
 
 	/*! Creates the temporary file as open() does (and throws as it does), for a writer that writes
 		it itself (a library that takes a file name, a stream of its own): returns the name to open
 		it by, which reaches only the file made here whatever is put at its name meanwhile (its
-		descriptor's name where the system gives one). In a held output root it is temporaryPath().
-		Every call returns the same file. */
+		descriptor's name where the system gives one), also in a held output root. Every call returns
+		the same file. */
 	ZEK::Path createTemporary(const char * funcId);
 
 	/*! When open() was used: flushes and closes its stream and throws ZEK::Exception "Couldn't

@@ -67,7 +67,51 @@ namespace {
 std::function<void()> beforeRenameTo;
 std::string beforeRenameToEnding;
 
+/*! Run once just before the at-th step of this program in a folder (a link, a rename, a removal:
+	see the calls below) once counting is on. */
+struct StepHook {
+	bool					m_counting = false;
+	int						m_seen = 0;
+	int						m_at = 0;
+	std::function<void()>	m_hook;
+};
+StepHook stepHook;
+
+void beforeStep() {
+	if (!stepHook.m_counting || ++stepHook.m_seen != stepHook.m_at || !stepHook.m_hook)
+		return;
+	const std::function<void()> hook = std::move(stepHook.m_hook);
+	stepHook.m_hook = nullptr;
+	hook();
+}
+
+template <typename Function>
+Function realCall(const char * name) {
+	return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
 } // namespace
+
+
+extern "C" int linkat(int fromDirectory, const char * from, int toDirectory, const char * to, int flags) {
+	static const auto real = realCall<int (*)(int, const char *, int, const char *, int)>("linkat");
+	beforeStep();
+	return real(fromDirectory, from, toDirectory, to, flags);
+}
+
+
+extern "C" int renameat2(int fromDirectory, const char * from, int toDirectory, const char * to, unsigned int flags) {
+	static const auto real = realCall<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+	beforeStep();
+	return real(fromDirectory, from, toDirectory, to, flags);
+}
+
+
+extern "C" int unlinkat(int directory, const char * name, int flags) {
+	static const auto real = realCall<int (*)(int, const char *, int)>("unlinkat");
+	beforeStep();
+	return real(directory, name, flags);
+}
 
 
 /*! The program's renames pass through here: a test puts something between a save's last check and
@@ -75,6 +119,7 @@ std::string beforeRenameToEnding;
 extern "C" int renameat(int fromDirectory, const char * from, int toDirectory, const char * to) {
 	using Real = int (*)(int, const char *, int, const char *);
 	static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat"));
+	beforeStep();
 	const std::string name(to);
 	if (beforeRenameTo && name.size() >= beforeRenameToEnding.size()
 		&& name.compare(name.size() - beforeRenameToEnding.size(), std::string::npos, beforeRenameToEnding) == 0)
@@ -3700,4 +3745,153 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedAtTheProjectFilesRenameIsNotWritte
 	EXPECT_EQ(otherText, fileContents((folder / "real1" / "Wall1D.k6p").string()));
 	EXPECT_EQ(std::vector<std::string>{ "Wall1D.k6p" }, entriesOf((folder / "real1").string()));
 	EXPECT_NE(std::string::npos, fileContents((folder / "real2" / "Wall1D.k6p").string()).find("saved again"));
+}
+
+
+namespace {
+
+/*! The files of a folder by name, with their bytes (empty for a folder). */
+std::map<std::string, std::string> filesIn(const fs::path & folder) {
+	std::map<std::string, std::string> files;
+	for (const fs::directory_entry & e : fs::directory_iterator(folder))
+		files[e.path().filename().string()] = e.is_directory() ? std::string() : fileContents(e.path().string());
+	return files;
+}
+
+/*! The names of the files that are in one of the two only, or hold other bytes there. */
+std::vector<std::string> differingFiles(const std::map<std::string, std::string> & before,
+	const std::map<std::string, std::string> & after)
+{
+	std::vector<std::string> names;
+	for (const auto & file : before)
+		if (after.count(file.first) == 0 || after.at(file.first) != file.second)
+			names.push_back(file.first);
+	for (const auto & file : after)
+		if (before.count(file.first) == 0)
+			names.push_back(file.first + " (new)");
+	return names;
+}
+
+} // namespace
+
+
+/*! The project's folder exchanged for another project's folder before any one step of a save in
+	the folder (every link, rename and removal of the backups, the writers and their clean-up): the
+	other project's folder gets nothing and keeps every byte; this project's folder gets no side file
+	for good. A save refused leaves it as it was; one whose sketch settings were refused keeps the
+	sketch settings and their backup as they were. */
+TEST_F(KorProjectHandlerTest, AFolderExchangedAtAnyStepOfTheSaveGetsNothingAndARefusedSaveLeavesNothing) {
+	int at = 1;
+	for (;; ++at) {
+		SCOPED_TRACE("exchanged before step " + std::to_string(at));
+		const std::string source = copyExample("steps" + std::to_string(at) + "/real1", true);
+		const fs::path folder = fs::path(source).parent_path().parent_path();
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		// two saves: the sketch settings and their recorded backup are there
+		std::map<KorReportSettings::SketchKey, PLANO::ConstructionViewSettings> & sketches
+			= settings().m_reportSettings->m_sketchSettings2D;
+		sketches[KorReportSettings::SketchKey(16, 0)] = PLANO::ConstructionViewSettings();
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(source), true));
+		sketches[KorReportSettings::SketchKey(9, 9)] = PLANO::ConstructionViewSettings();
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(source), true));
+		ASSERT_TRUE(fs::exists(folder / "real1" / "Wall1D.rps.bak"));
+		fs::create_directories(folder / "real2");
+		for (const char * name : { "Wall1D.k6p", "Wall1D.rps", "Wall1D.rps.bak", "Wall1D.k6p.bak", "notes.txt" })
+			std::ofstream((folder / "real2" / name).string(), std::ios::binary) << "the other project's " << name;
+		const std::map<std::string, std::string> mine = filesIn(folder / "real1");
+		const std::map<std::string, std::string> theirs = filesIn(folder / "real2");
+
+		handler().project().m_projectName = "saved again";
+		sketches[KorReportSettings::SketchKey(16, 1)] = PLANO::ConstructionViewSettings();
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		m_boxes = Boxes();
+		stepHook = StepHook();
+		stepHook.m_at = at;
+		stepHook.m_hook = [&folder]() {
+			fs::rename(folder / "real1", folder / "x");
+			fs::rename(folder / "real2", folder / "real1");
+			fs::rename(folder / "x", folder / "real2");
+		};
+		stepHook.m_counting = true;
+		const int result = handler().saveProject(nullptr, q(source), true);
+		stepHook.m_counting = false;
+		const bool exchanged = !stepHook.m_hook;
+		stepHook = StepHook();
+		if (!exchanged) {
+			EXPECT_EQ(0, result);
+			EXPECT_TRUE(handler().closeProject(nullptr));
+			break;
+		}
+		// (real1 is the other project's folder now, real2 this project's)
+		const std::vector<std::string> none;
+		EXPECT_EQ(none, differingFiles(theirs, filesIn(folder / "real1"))) << "the other project's folder";
+		const std::map<std::string, std::string> after = filesIn(folder / "real2");
+		const bool refused = result != 0 && !m_boxes.critical.isEmpty()
+			&& m_boxes.critical.front().contains("Error while saving project file");
+		std::vector<std::string> changed = differingFiles(mine, after);
+		// (a save told done has its project file; one whose sketch settings were refused only that)
+		if (!refused) {
+			changed.erase(std::remove(changed.begin(), changed.end(), "Wall1D.k6p"), changed.end());
+			EXPECT_NE(std::string::npos, after.at("Wall1D.k6p").find("saved again"));
+		}
+		if (result == 0) {
+			changed.erase(std::remove(changed.begin(), changed.end(), "Wall1D.rps"), changed.end());
+			changed.erase(std::remove(changed.begin(), changed.end(), "Wall1D.rps.bak"), changed.end());
+		}
+		EXPECT_EQ(none, changed) << "this project's folder, after a save that returned " << result;
+		// (the save that failed leaves the project modified)
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+	EXPECT_GT(at, 6) << "the save took fewer steps than expected";
+}
+
+
+/*! The box of a save that was refused gives the reason beside the pointer to the log: a link, a
+	FIFO or a folder at the temporary file's name, a project file with another hard link. */
+TEST_F(KorProjectHandlerTest, TheBoxOfARefusedSaveGivesTheReason) {
+	enum InTheWay { LinkAtTemporary, FifoAtTemporary, FolderAtTemporary, HardLinkOfProject };
+	const struct {
+		const char *	name;
+		InTheWay		inTheWay;
+		const char *	reason;
+	} cases[] = {
+		{ "a link at the temporary's name", LinkAtTemporary, "its temporary file" },
+		{ "a FIFO at the temporary's name", FifoAtTemporary, "its temporary file" },
+		{ "a folder at the temporary's name", FolderAtTemporary, "its temporary file" },
+		{ "another hard link of the project file", HardLinkOfProject, "other hard links" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string source = copyExample("box" + std::to_string(++n));
+		const fs::path folder = fs::path(source).parent_path();
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		const std::string temporary = source + ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+		const std::string keep = (folder / "keep.txt").string();
+		std::ofstream(keep, std::ios::binary) << "the user's own notes";
+		switch (c.inTheWay) {
+			case LinkAtTemporary	: fs::create_symlink(keep, temporary); break;
+			case FifoAtTemporary	: ASSERT_EQ(0, ::mkfifo(temporary.c_str(), 0600)); break;
+			case FolderAtTemporary	: fs::create_directories(temporary); break;
+			case HardLinkOfProject	: fs::create_hard_link(source, (folder / "copy.k6p").string()); break;
+		}
+		const std::string before = fileContents(source);
+		handler().project().m_projectName = "saved again";
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		m_boxes = Boxes();
+		EXPECT_EQ(1, handler().saveProject(nullptr, q(source), true));
+		ASSERT_EQ(1, m_boxes.critical.size());
+		EXPECT_TRUE(m_boxes.critical[0].startsWith("Saving failed|Error while saving project file"))
+			<< m_boxes.critical[0].toStdString();
+		EXPECT_TRUE(m_boxes.critical[0].contains(c.reason)) << m_boxes.critical[0].toStdString();
+		EXPECT_EQ(before, fileContents(source));
+		EXPECT_EQ("the user's own notes", fileContents(keep));
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
 }

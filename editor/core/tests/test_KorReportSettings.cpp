@@ -49,6 +49,14 @@ KorReportSettings twoSketches() {
 	return rs;
 }
 
+/*! Writes the settings to the sketch settings file "wall.rps" of the folder, as a first save does,
+	and returns its name (a failed write is a failure of the test). */
+QString writtenSketchFile(const KorvinaTest::ScratchDir & dir, KorReportSettings & rs) {
+	const QString file = QString::fromStdString(dir.path("wall.rps"));
+	EXPECT_TRUE(rs.writeSketch2D(file)) << "the sketch settings file written first";
+	return file;
+}
+
 } // namespace
 
 
@@ -306,9 +314,8 @@ TEST(KorReportSettings, TheUsersFileAtTheBackupNameStaysAsItIs) {
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
 		KorvinaTest::ScratchDir dir;
-		const QString file = QString::fromStdString(dir.path("wall.rps"));
 		KorReportSettings rs = twoSketches();
-		ASSERT_TRUE(rs.writeSketch2D(file));
+		const QString file = writtenSketchFile(dir, rs);
 		const std::string mine = "my sketch settings, kept by hand\n";
 		switch (c.thing) {
 			case UsersFile : dir.write("wall.rps.bak", mine); break;
@@ -430,9 +437,8 @@ TEST(KorReportSettings, TheOlderBackupAKilledWriteMovedAsideGoes) {
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
 		KorvinaTest::ScratchDir dir;
-		const QString file = QString::fromStdString(dir.path("wall.rps"));
 		KorReportSettings rs = twoSketches();
-		ASSERT_TRUE(rs.writeSketch2D(file));
+		const QString file = writtenSketchFile(dir, rs);
 		rs.m_sketchSettings2D[KorReportSettings::SketchKey(7, 1)] = PLANO::ConstructionViewSettings();
 		ASSERT_TRUE(rs.writeSketch2D(file));
 		// the killed write: the copy of the file at the backup's name, what was there at its temporary's
