@@ -299,6 +299,36 @@ void unlinkIfStillThere(int dirFd, int fd) {
 		::renameat2(dirFd, aside.c_str(), dirFd, OutputRootLock::FILE_NAME, RENAME_NOREPLACE);
 }
 
+/*! A directory of this process's that was removed, held open: entries are neither found nor made
+	in it (ENOENT), so that a place reached through it is reached nowhere. -1 where none could be
+	made (called with the registry's mutex held). */
+int nowhereDirectory() {
+	static int fd = -2;
+	if (fd != -2)
+		return fd;
+	fd = -1;
+	const char * tmp = std::getenv("TMPDIR");
+	std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/.korvina-nowhere-XXXXXX";
+	std::vector<char> name(pattern.begin(), pattern.end());
+	name.push_back('\0');
+	if (::mkdtemp(name.data()) == nullptr)
+		return fd;
+	fd = ::open(name.data(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	::rmdir(name.data());
+	return fd;
+}
+
+/*! The folder held below the held lock's root (see OutputRootLock::holdFolder()) that holds the
+	absolute place, the innermost one; null where none does. */
+const std::pair<std::string, int> * heldFolderFor(const HeldLock & held, const std::string & place) {
+	const std::pair<std::string, int> * found = nullptr;
+	for (const std::pair<std::string, int> & folder : held.m_folders)
+		if (inRoot(place, folder.first) && place != folder.first
+			&& (found == nullptr || folder.first.size() > found->first.size()))
+			found = &folder;
+	return found;
+}
+
 /*! An open directory, closed on leaving unless taken. */
 struct OpenDirectory {
 	explicit OpenDirectory(int fd) : m_fd(fd) {}
@@ -657,8 +687,31 @@ OutputRootLock::Place::Place(const std::string & path) :
 		if (held != nullptr && place != held->m_root) {
 			struct stat lockFile;
 			m_dirFd = ::fstat(held->m_fd, &lockFile) == 0 ? ::fcntl(held->m_dirFd, F_DUPFD_CLOEXEC, 0) : -1;
+			struct stat rootDir;
+			if (m_dirFd >= 0 && ::fstat(m_dirFd, &rootDir) == 0) {
+				m_rootDevice = static_cast<unsigned long long>(rootDir.st_dev);
+				m_rootInode = static_cast<unsigned long long>(rootDir.st_ino);
+			}
 			if (m_dirFd >= 0) {
 				m_relative = place.substr(held->m_root == "/" ? 1 : held->m_root.size() + 1);
+				// below a folder held with the root (its log, results or var folder) the place is
+				// reached through that folder, never through a name that may lead elsewhere now (a
+				// link or a copy put at the folder's name): one whose name no longer leads to it is
+				// reached nowhere, as a folder renamed away, and nothing is made, moved or removed
+				// in what has its name now
+				const std::pair<std::string, int> * folder = heldFolderFor(*held, place);
+				if (folder != nullptr) {
+					const int through = namesOpenDirectory(folder->second, folder->first) ? folder->second
+						: nowhereDirectory();
+					const int fd = through >= 0 ? ::fcntl(through, F_DUPFD_CLOEXEC, 0) : -1;
+					const int error = errno;
+					::close(m_dirFd);
+					m_dirFd = fd;
+					if (fd < 0)
+						throw Exception("Cannot reach '" + path + "' in its folder '" + folder->first + "': "
+										+ std::strerror(error), "[OutputRootLock]");
+					m_relative = place.substr(folder->first.size() + 1);
+				}
 				if (descriptorPathsWork() && !descriptorPathsOff)
 					m_path = "/proc/self/fd/" + std::to_string(m_dirFd) + "/" + m_relative;
 				m_root = rootOf(*held);
@@ -751,8 +804,11 @@ bool OutputRootLock::Place::rootStillNamed() const {
 	if (m_dirFd < 0)
 		return true;
 	struct stat named;
+	struct stat root;
 	return ::stat(m_lockPath.c_str(), &named) == 0 && static_cast<unsigned long long>(named.st_dev) == m_lockDevice
-		&& static_cast<unsigned long long>(named.st_ino) == m_lockInode && namesOpenDirectory(m_dirFd, m_root);
+		&& static_cast<unsigned long long>(named.st_ino) == m_lockInode && ::stat(m_root.c_str(), &root) == 0
+		&& static_cast<unsigned long long>(root.st_dev) == m_rootDevice
+		&& static_cast<unsigned long long>(root.st_ino) == m_rootInode;
 }
 
 

@@ -200,8 +200,13 @@ public:
 		void confirmMade() const;
 
 	private:
-		/*! A copy of the held directory's descriptor; -1 outside a held root. */
+		/*! A copy of the descriptor of the held directory the entry is reached through (the root's,
+			or that of the folder held below it that holds the entry, see holdFolder()); -1 outside
+			a held root. */
 		int				m_dirFd = -1;
+		/*! Device and inode of the held root. */
+		unsigned long long	m_rootDevice = 0;
+		unsigned long long	m_rootInode = 0;
 		/*! The place relative to the held directory. */
 		std::string		m_relative;
 		/*! The path given. */
