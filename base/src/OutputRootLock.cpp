@@ -1242,6 +1242,19 @@ std::string OutputRootLock::lostRootPlaceText(const std::string & root) {
 	else
 		text += " What the run wrote before went with the folder: under its new name when it was renamed, nowhere "
 			"when it was removed.";
+	// (a folder of it renamed as well holds what the run wrote in it where it is now)
+	const std::string full = absolutePath(root);
+	for (const std::pair<std::string, std::string> & folder : removed ? std::vector<std::pair<std::string, std::string>>()
+		 : movedFolders(lock))
+	{
+		const std::string name = folder.first.compare(0, full.size() + 1, full + "/") == 0
+			? folder.first.substr(full.size() + 1) : folder.first;
+		text += folder.second.empty()
+			? MessageFormatter(" Its folder '%1' was moved away or removed meanwhile too: what the run wrote in it is "
+				"not there.").arg(name).str()
+			: MessageFormatter(" Its folder '%1' was renamed meanwhile too: what the run wrote in it is in '%2'.")
+				.arg(name).arg(folder.second).str();
+	}
 	std::string names;
 	for (const std::string & name : leftInLostRoot(lock))
 		names += (names.empty() ? "'" : ", '") + name + "'";
@@ -1296,16 +1309,42 @@ bool OutputRootLock::lostRootStillNamed(const std::string & path) {
 
 namespace {
 
-/*! The folder held below a root this process holds that holds the absolute place and lost its
-	name while that root kept its own (called with the registry's mutex held): null elsewhere. */
+/*! True when the folder held below the held lock's root is no longer at its place in the
+	directory held (renamed, moved away or replaced there; the root may have lost its name too). */
+bool folderMoved(const HeldLock & held, const std::pair<std::string, int> & folder) {
+	const std::string relative = relativeTo(held, folder.first);
+	struct stat opened, entry;
+	return relative.empty() || ::fstat(folder.second, &opened) != 0
+		|| ::fstatat(held.m_dirFd, relative.c_str(), &entry, 0) != 0
+		|| opened.st_dev != entry.st_dev || opened.st_ino != entry.st_ino;
+}
+
+/*! The path the folder held is at now, found through its descriptor: empty where that path does
+	not reach it (a removed folder) or /proc is not mounted. */
+std::string heldFolderNow(const std::pair<std::string, int> & folder) {
+	if (OutputRootLock::descriptorPathsOff || !descriptorPathsWork())
+		return std::string();
+	char now[4096];
+	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(folder.second)).c_str(), now, sizeof(now) - 1);
+	const std::string found = n > 0 ? std::string(now, static_cast<std::size_t>(n)) : std::string();
+	if (found.empty() || found[0] != '/' || found == folder.first || !namesOpenDirectory(folder.second, found))
+		return std::string();
+	return found;
+}
+
+/*! The folder held below a root this process holds (also one that lost its name) that holds the
+	absolute place and is no longer at its place in the directory held (called with the registry's
+	mutex held): null elsewhere. */
 const std::pair<std::string, int> * movedFolderFor(const std::string & place) {
 	std::string lostRoot;
 	const HeldLock * held = heldFor(place, lostRoot);
+	if (held == nullptr && !lostRoot.empty())
+		held = lostLockFor(place);
 	if (held == nullptr)
 		return nullptr;
 	for (const std::pair<std::string, int> & folder : held->m_folders)
 		if (inRoot(place, folder.first) && place != folder.first)
-			return namesOpenDirectory(folder.second, folder.first) ? nullptr : &folder;
+			return folderMoved(*held, folder) ? &folder : nullptr;
 	return nullptr;
 }
 
@@ -1342,13 +1381,28 @@ std::string OutputRootLock::folderNow(const std::string & path) {
 	const std::pair<std::string, int> * folder = movedFolderFor(place);
 	if (folder == nullptr)
 		return std::string();
-	char now[4096];
-	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(folder->second)).c_str(), now, sizeof(now) - 1);
-	const std::string found = n > 0 ? std::string(now, static_cast<std::size_t>(n)) : std::string();
 	// (only where that path reaches the folder held: a removed one has no place to tell)
-	if (found.empty() || found[0] != '/' || found == folder->first || !namesOpenDirectory(folder->second, found))
-		return std::string();
-	return found + place.substr(folder->first.size());
+	const std::string found = heldFolderNow(*folder);
+	return found.empty() ? found : found + place.substr(folder->first.size());
+}
+
+
+std::vector<std::pair<std::string, std::string>> OutputRootLock::movedFolders(const std::string & path) {
+	std::vector<std::pair<std::string, std::string>> moved;
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty())
+		return moved;
+	const std::string place = absolutePath(path);
+	std::string lostRoot;
+	const HeldLock * held = heldFor(place, lostRoot);
+	if (held == nullptr && !lostRoot.empty())
+		held = lostLockFor(place);
+	if (held == nullptr)
+		return moved;
+	for (const std::pair<std::string, int> & folder : held->m_folders)
+		if (folderMoved(*held, folder))
+			moved.emplace_back(folder.first, heldFolderNow(folder));
+	return moved;
 }
 
 

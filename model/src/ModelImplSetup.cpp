@@ -1102,16 +1102,31 @@ std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vect
 		"the output folder '%1' ").arg(root).str();
 	std::string names;
 	for (const std::string & path : keptAt) {
-		const std::string name = path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
+		// (one in a folder of the root renamed too, the log folder, by its path there)
+		const std::string now = ZEK::OutputRootLock::folderNow(path);
+		const std::string name = !now.empty() ? now
+			: path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
 		names += (names.empty() ? "'" : ", '") + name + "'";
+	}
+	// (a folder of the root renamed on its own as well holds its files at their names where it is)
+	std::string folders;
+	for (const std::pair<std::string, std::string> & folder : ZEK::OutputRootLock::movedFolders(lock)) {
+		const std::string name = folder.first.compare(0, root.size() + 1, root + "/") == 0
+			? folder.first.substr(root.size() + 1) : folder.first;
+		folders += folder.second.empty()
+			? ZEK::MessageFormatter(" Its folder '%1' was moved away or removed meanwhile too: the files in it are "
+				"not there.").arg(name).str()
+			: ZEK::MessageFormatter(" Its folder '%1' was renamed meanwhile too: the files in it are in '%2'.")
+				.arg(name).arg(folder.second).str();
 	}
 	// (a move to another file system is a copy and a removal: the copy holds them)
 	if (ZEK::OutputRootLock::lostRootRemoved(lock))
 		return lead + "was removed meanwhile, with the earlier run's files in it" + (names.empty() ? std::string(".")
 			: "; if it was moved to another file system, the copy the move made holds those not put back under "
 			  "the names they were set aside as: " + names + ".");
-	const std::string how = names.empty() ? std::string(", each at its name.")
-		: "; those not put back stayed there under the names they were set aside as: " + names + ".";
+	const std::string how = (names.empty() ? (folders.empty() ? std::string(", each at its name.")
+			: std::string(", every one at its name in its folder."))
+		: "; those not put back stayed there under the names they were set aside as: " + names + ".") + folders;
 	// (only its lock file was removed or replaced: the folder is where it was)
 	if (ZEK::OutputRootLock::lostRootStillNamed(lock))
 		return lead + ZEK::MessageFormatter("lost its lock file '%1' meanwhile (removed or replaced). The earlier "

@@ -90,7 +90,7 @@ std::string ROOT_TO_LOSE;
 	as a move to another file system does; log folder renamed: only the root's log folder renamed
 	(to "log.old"), the root keeping its name and lock file. */
 enum class RootLoss { Renamed, Removed, LockFileRemoved, Moved, LogFolderRenamed, LogFolderLinked, LogFolderCopied,
-	ResultsFolderRenamed, VarFolderRenamed };
+	ResultsFolderRenamed, VarFolderRenamed, LogFolderAndRootRenamed, LockFileRemovedAndLogFolderRenamed };
 RootLoss ROOT_LOSS = RootLoss::Renamed;
 /*! A folder of the user's with files of its own at the log files' names: the log folder linked is
 	renamed to "log.old" and a link to this folder put at its name. */
@@ -126,6 +126,14 @@ void loseRoot() {
 		std::filesystem::remove(ROOT_TO_LOSE + "/" + ZEK::OutputRootLock::FILE_NAME);
 	else if (ROOT_LOSS == RootLoss::LogFolderRenamed)
 		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
+	else if (ROOT_LOSS == RootLoss::LogFolderAndRootRenamed) {
+		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
+		std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
+	}
+	else if (ROOT_LOSS == RootLoss::LockFileRemovedAndLogFolderRenamed) {
+		std::filesystem::remove(ROOT_TO_LOSE + "/" + ZEK::OutputRootLock::FILE_NAME);
+		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
+	}
 	else if (ROOT_LOSS == RootLoss::ResultsFolderRenamed)
 		std::filesystem::rename(ROOT_TO_LOSE + "/results", ROOT_TO_LOSE + "/results.old");
 	else if (ROOT_LOSS == RootLoss::VarFolderRenamed)
@@ -2300,6 +2308,8 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 		{ RootLoss::LogFolderCopied, "its log folder renamed, a copy of it at its name", "", "log" },
 		{ RootLoss::ResultsFolderRenamed, "its results folder renamed", "", "results" },
 		{ RootLoss::VarFolderRenamed, "its var folder renamed", "", "var" },
+		{ RootLoss::LogFolderAndRootRenamed, "its log folder renamed, then the root", ".renamed", "log" },
+		{ RootLoss::LockFileRemovedAndLogFolderRenamed, "its lock file removed, then its log folder renamed", "", "log" },
 	};
 	// (a fresh run whose last file cannot take its place puts every earlier file back; one that
 	// can drops them once its own are in place)
@@ -2331,7 +2341,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 		ASSERT_GT(changes, 10);
 		for (const auto & loss : losses)
 		for (int at = 1; at <= changes + 2; ++at) {
-			if (!full && random() % 6 != 0)
+			if (!full && random() % 10 != 0)
 				continue;
 			SCOPED_TRACE(std::string(kind.m_name) + ", " + loss.m_name + " before file change "
 						 + std::to_string(at) + " of " + std::to_string(changes));
@@ -2382,7 +2392,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			if (folderRenamed && folder != "log") {
 				for (auto it = now.begin(); it != now.end();)
 					it = it->first.compare(0, folder.size() + 1, folder + "/") == 0 ? now.erase(it) : std::next(it);
-				for (const auto & file : filesOf(root + "/" + folder + ".old"))
+				for (const auto & file : filesOf(root + loss.m_nowAt + "/" + folder + ".old"))
 					now[folder + ".old/" + file.first] = file.second;
 			}
 			const auto nameNow = [&](const std::string & name) {
@@ -2391,7 +2401,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			};
 			const auto namedInTexts = [&](const std::string & name) {
 				return texts.find("'" + name + "'") != std::string::npos
-					|| (folderRenamed && texts.find("'" + root + "/" + name + "'") != std::string::npos);
+					|| (folderRenamed && texts.find("'" + root + loss.m_nowAt + "/" + name + "'") != std::string::npos);
 			};
 			const bool eachAtItsName = texts.find("each at its name") != std::string::npos;
 			for (const auto & file : earlier) {

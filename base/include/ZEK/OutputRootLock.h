@@ -123,10 +123,16 @@ public:
 		elsewhere. */
 	static void holdFolder(const std::string & path) noexcept;
 	/*! Where the entry at the path is now, when it lies in a folder held (see holdFolder()) that
-		lost its name while the root kept its own (the folder renamed): the path found through the
-		folder held. Empty while the folder has its name, elsewhere, and where that place cannot be
-		found (the folder removed, /proc not mounted). */
+		is no longer at its place in the directory held (the folder renamed; the root may have lost
+		its name too): the path found through the folder held. Empty while the folder is at its
+		place, elsewhere, and where that place cannot be found (the folder removed, /proc not
+		mounted). */
 	static std::string folderNow(const std::string & path);
+	/*! The folders held below the root of the path (see holdFolder()), also of one that lost its
+		name, that are no longer at their places in the directory held (renamed, moved away or
+		replaced there): their paths as named when held, with where each is now (empty where that
+		cannot be found: removed, /proc not mounted). */
+	static std::vector<std::pair<std::string, std::string>> movedFolders(const std::string & path);
 	/*! Renames the entry from to the name to within the folder held that both lie in, once that
 		folder lost its name (see folderNow()): where the folder is now, whatever has its name; an
 		entry at to stays unless replace (ec "file exists" then). False with ec set where it is not
