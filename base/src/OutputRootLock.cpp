@@ -299,6 +299,36 @@ void unlinkIfStillThere(int dirFd, int fd) {
 		::renameat2(dirFd, aside.c_str(), dirFd, OutputRootLock::FILE_NAME, RENAME_NOREPLACE);
 }
 
+/*! A directory of this process's that was removed, held open: entries are neither found nor made
+	in it (ENOENT), so that a place reached through it is reached nowhere. -1 where none could be
+	made (called with the registry's mutex held). */
+int nowhereDirectory() {
+	static int fd = -2;
+	if (fd != -2)
+		return fd;
+	fd = -1;
+	const char * tmp = std::getenv("TMPDIR");
+	std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/.korvina-nowhere-XXXXXX";
+	std::vector<char> name(pattern.begin(), pattern.end());
+	name.push_back('\0');
+	if (::mkdtemp(name.data()) == nullptr)
+		return fd;
+	fd = ::open(name.data(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	::rmdir(name.data());
+	return fd;
+}
+
+/*! The folder held below the held lock's root (see OutputRootLock::holdFolder()) that holds the
+	absolute place, the innermost one; null where none does. */
+const std::pair<std::string, int> * heldFolderFor(const HeldLock & held, const std::string & place) {
+	const std::pair<std::string, int> * found = nullptr;
+	for (const std::pair<std::string, int> & folder : held.m_folders)
+		if (inRoot(place, folder.first) && place != folder.first
+			&& (found == nullptr || folder.first.size() > found->first.size()))
+			found = &folder;
+	return found;
+}
+
 /*! An open directory, closed on leaving unless taken. */
 struct OpenDirectory {
 	explicit OpenDirectory(int fd) : m_fd(fd) {}
@@ -657,8 +687,31 @@ OutputRootLock::Place::Place(const std::string & path) :
 		if (held != nullptr && place != held->m_root) {
 			struct stat lockFile;
 			m_dirFd = ::fstat(held->m_fd, &lockFile) == 0 ? ::fcntl(held->m_dirFd, F_DUPFD_CLOEXEC, 0) : -1;
+			struct stat rootDir;
+			if (m_dirFd >= 0 && ::fstat(m_dirFd, &rootDir) == 0) {
+				m_rootDevice = static_cast<unsigned long long>(rootDir.st_dev);
+				m_rootInode = static_cast<unsigned long long>(rootDir.st_ino);
+			}
 			if (m_dirFd >= 0) {
 				m_relative = place.substr(held->m_root == "/" ? 1 : held->m_root.size() + 1);
+				// below a folder held with the root (its log, results or var folder) the place is
+				// reached through that folder, never through a name that may lead elsewhere now (a
+				// link or a copy put at the folder's name): one whose name no longer leads to it is
+				// reached nowhere, as a folder renamed away, and nothing is made, moved or removed
+				// in what has its name now
+				const std::pair<std::string, int> * folder = heldFolderFor(*held, place);
+				if (folder != nullptr) {
+					const int through = namesOpenDirectory(folder->second, folder->first) ? folder->second
+						: nowhereDirectory();
+					const int fd = through >= 0 ? ::fcntl(through, F_DUPFD_CLOEXEC, 0) : -1;
+					const int error = errno;
+					::close(m_dirFd);
+					m_dirFd = fd;
+					if (fd < 0)
+						throw Exception("Cannot reach '" + path + "' in its folder '" + folder->first + "': "
+										+ std::strerror(error), "[OutputRootLock]");
+					m_relative = place.substr(folder->first.size() + 1);
+				}
 				if (descriptorPathsWork() && !descriptorPathsOff)
 					m_path = "/proc/self/fd/" + std::to_string(m_dirFd) + "/" + m_relative;
 				m_root = rootOf(*held);
@@ -751,8 +804,11 @@ bool OutputRootLock::Place::rootStillNamed() const {
 	if (m_dirFd < 0)
 		return true;
 	struct stat named;
+	struct stat root;
 	return ::stat(m_lockPath.c_str(), &named) == 0 && static_cast<unsigned long long>(named.st_dev) == m_lockDevice
-		&& static_cast<unsigned long long>(named.st_ino) == m_lockInode && namesOpenDirectory(m_dirFd, m_root);
+		&& static_cast<unsigned long long>(named.st_ino) == m_lockInode && ::stat(m_root.c_str(), &root) == 0
+		&& static_cast<unsigned long long>(root.st_dev) == m_rootDevice
+		&& static_cast<unsigned long long>(root.st_ino) == m_rootInode;
 }
 
 
@@ -1186,6 +1242,19 @@ std::string OutputRootLock::lostRootPlaceText(const std::string & root) {
 	else
 		text += " What the run wrote before went with the folder: under its new name when it was renamed, nowhere "
 			"when it was removed.";
+	// (a folder of it renamed as well holds what the run wrote in it where it is now)
+	const std::string full = absolutePath(root);
+	for (const std::pair<std::string, std::string> & folder : removed ? std::vector<std::pair<std::string, std::string>>()
+		 : movedFolders(lock))
+	{
+		const std::string name = folder.first.compare(0, full.size() + 1, full + "/") == 0
+			? folder.first.substr(full.size() + 1) : folder.first;
+		text += folder.second.empty()
+			? MessageFormatter(" Its folder '%1' was moved away or removed meanwhile too: what the run wrote in it is "
+				"not there.").arg(name).str()
+			: MessageFormatter(" Its folder '%1' was renamed meanwhile too: what the run wrote in it is in '%2'.")
+				.arg(name).arg(folder.second).str();
+	}
 	std::string names;
 	for (const std::string & name : leftInLostRoot(lock))
 		names += (names.empty() ? "'" : ", '") + name + "'";
@@ -1240,16 +1309,42 @@ bool OutputRootLock::lostRootStillNamed(const std::string & path) {
 
 namespace {
 
-/*! The folder held below a root this process holds that holds the absolute place and lost its
-	name while that root kept its own (called with the registry's mutex held): null elsewhere. */
+/*! True when the folder held below the held lock's root is no longer at its place in the
+	directory held (renamed, moved away or replaced there; the root may have lost its name too). */
+bool folderMoved(const HeldLock & held, const std::pair<std::string, int> & folder) {
+	const std::string relative = relativeTo(held, folder.first);
+	struct stat opened, entry;
+	return relative.empty() || ::fstat(folder.second, &opened) != 0
+		|| ::fstatat(held.m_dirFd, relative.c_str(), &entry, 0) != 0
+		|| opened.st_dev != entry.st_dev || opened.st_ino != entry.st_ino;
+}
+
+/*! The path the folder held is at now, found through its descriptor: empty where that path does
+	not reach it (a removed folder) or /proc is not mounted. */
+std::string heldFolderNow(const std::pair<std::string, int> & folder) {
+	if (OutputRootLock::descriptorPathsOff || !descriptorPathsWork())
+		return std::string();
+	char now[4096];
+	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(folder.second)).c_str(), now, sizeof(now) - 1);
+	const std::string found = n > 0 ? std::string(now, static_cast<std::size_t>(n)) : std::string();
+	if (found.empty() || found[0] != '/' || found == folder.first || !namesOpenDirectory(folder.second, found))
+		return std::string();
+	return found;
+}
+
+/*! The folder held below a root this process holds (also one that lost its name) that holds the
+	absolute place and is no longer at its place in the directory held (called with the registry's
+	mutex held): null elsewhere. */
 const std::pair<std::string, int> * movedFolderFor(const std::string & place) {
 	std::string lostRoot;
 	const HeldLock * held = heldFor(place, lostRoot);
+	if (held == nullptr && !lostRoot.empty())
+		held = lostLockFor(place);
 	if (held == nullptr)
 		return nullptr;
 	for (const std::pair<std::string, int> & folder : held->m_folders)
 		if (inRoot(place, folder.first) && place != folder.first)
-			return namesOpenDirectory(folder.second, folder.first) ? nullptr : &folder;
+			return folderMoved(*held, folder) ? &folder : nullptr;
 	return nullptr;
 }
 
@@ -1286,13 +1381,28 @@ std::string OutputRootLock::folderNow(const std::string & path) {
 	const std::pair<std::string, int> * folder = movedFolderFor(place);
 	if (folder == nullptr)
 		return std::string();
-	char now[4096];
-	const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(folder->second)).c_str(), now, sizeof(now) - 1);
-	const std::string found = n > 0 ? std::string(now, static_cast<std::size_t>(n)) : std::string();
 	// (only where that path reaches the folder held: a removed one has no place to tell)
-	if (found.empty() || found[0] != '/' || found == folder->first || !namesOpenDirectory(folder->second, found))
-		return std::string();
-	return found + place.substr(folder->first.size());
+	const std::string found = heldFolderNow(*folder);
+	return found.empty() ? found : found + place.substr(folder->first.size());
+}
+
+
+std::vector<std::pair<std::string, std::string>> OutputRootLock::movedFolders(const std::string & path) {
+	std::vector<std::pair<std::string, std::string>> moved;
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty())
+		return moved;
+	const std::string place = absolutePath(path);
+	std::string lostRoot;
+	const HeldLock * held = heldFor(place, lostRoot);
+	if (held == nullptr && !lostRoot.empty())
+		held = lostLockFor(place);
+	if (held == nullptr)
+		return moved;
+	for (const std::pair<std::string, int> & folder : held->m_folders)
+		if (folderMoved(*held, folder))
+			moved.emplace_back(folder.first, heldFolderNow(folder));
+	return moved;
 }
 
 

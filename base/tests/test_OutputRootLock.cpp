@@ -1483,3 +1483,78 @@ TEST(OutputRootLock, CleanUpsInALostRootLeaveItsFilesAndTheLossTellsWhereTheyAre
 	EXPECT_TRUE(ZEK::OutputRootLock::leftInLostRoot(held.dir().path("O/log/progress.tsv")).empty());
 	EXPECT_FALSE(ZEK::OutputRootLock::lostRootStillNamed(held.dir().path("O/log/progress.tsv"))) << "a root with its name is not lost";
 }
+
+
+/*! A folder held below the root (its log folder) whose name leads elsewhere meanwhile (a link to
+	a user's folder, a copy of it put at its name): no file is made, written, moved or removed in
+	what has the name now, however the run reaches it; while the name leads to the folder held,
+	the run writes there. */
+TEST(OutputRootLock, NothingIsWrittenThroughAHeldFolderNameThatLeadsElsewhere) {
+	namespace fs = std::filesystem;
+	const struct {
+		const char *	m_name;
+		std::function<void(const std::string & log)>	m_road;
+	} roads[] = {
+		{ "a stream", [](const std::string & log) {
+			std::ofstream out;
+			ZEK::openOutputFileStream(out, ZEK::Path(log + "/summary.txt"));
+			out << "the run's\n";
+		} },
+		{ "a file replaced whole", [](const std::string & log) {
+			ZEK::SafeFileReplacement::replace(ZEK::Path(log + "/summary.txt"), "the run's\n", "[test]");
+		} },
+		{ "a removal", [](const std::string & log) {
+			std::error_code ec;
+			ZEK::OutputRootLock::removeByName(log + "/summary.txt", ec);
+		} },
+		{ "a rename", [](const std::string & log) {
+			std::error_code ec;
+			ZEK::OutputRootLock::renameByName(log + "/summary.txt", log + "/.summary.txt.kept1-0", ec);
+		} },
+		{ "a folder made", [](const std::string & log) {
+			std::error_code ec;
+			ZEK::OutputRootLock::makeDirectories(log + "/sub", ec);
+		} },
+	};
+	enum Kind { Linked, Copied };
+	for (const Kind kind : { Linked, Copied })
+	for (const auto & road : roads) {
+		SCOPED_TRACE(std::string(road.m_name) + (kind == Linked ? ", a link to a user's folder" : ", a copy"));
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O/log"));
+		dir.write("O/log/summary.txt", "the earlier run's\n");
+		dir.write("U/summary.txt", "the user's\n");
+		ZEK::OutputRootLock lock;
+		long holder = 0;
+		std::string errmsg;
+		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ZEK::OutputRootLock::holdFolder(dir.path("O/log"));
+		fs::rename(dir.path("O/log"), dir.path("O/log.old"));
+		const std::string other = kind == Linked ? dir.path("U") : dir.path("O/log");
+		if (kind == Linked)
+			fs::create_directory_symlink(dir.path("U"), dir.path("O/log"));
+		else
+			fs::copy(dir.path("O/log.old"), dir.path("O/log"), fs::copy_options::recursive);
+		const std::string before = contentOf(other + "/summary.txt");
+		try {
+			road.m_road(dir.path("O/log"));
+		}
+		catch (ZEK::Exception &) {
+		}
+		std::vector<std::string> entries;
+		for (const fs::directory_entry & entry : fs::directory_iterator(other))
+			entries.push_back(entry.path().filename().string());
+		EXPECT_EQ(entries, std::vector<std::string>{ "summary.txt" }) << "an entry was made or moved there";
+		EXPECT_EQ(contentOf(other + "/summary.txt"), before);
+	}
+	// (while the name leads to the folder held, the run's file is written there)
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("O/log"));
+	ZEK::OutputRootLock lock;
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+	ZEK::OutputRootLock::holdFolder(dir.path("O/log"));
+	ZEK::SafeFileReplacement::replace(ZEK::Path(dir.path("O/log/summary.txt")), "the run's\n", "[test]");
+	EXPECT_EQ(contentOf(dir.path("O/log/summary.txt")), "the run's\n");
+}

@@ -127,10 +127,12 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 	}
 	rootDir = dirs[0];
 	logDir = dirs[1];
-	// (held with the root: a log folder renamed on its own is found where it is now)
-	ZEK::OutputRootLock::holdFolder(logDir.str());
 	varDir = dirs[2];
 	resultsDir = dirs[3];
+	// (held with the root: every write below them goes through the folder held, and one renamed
+	// on its own is found where it is now)
+	for (const ZEK::Path & folder : { logDir, varDir, resultsDir })
+		ZEK::OutputRootLock::holdFolder(folder.str());
 }
 
 } // namespace KORVINA_MODEL

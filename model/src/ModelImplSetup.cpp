@@ -698,6 +698,11 @@ public:
 					// (its folder renamed on its own, the log folder: back at its name where that is now)
 					const std::string movedTo = ZEK::OutputRootLock::folderNow(entry.m_target.str());
 					if (!movedTo.empty()) {
+						const std::string target = entry.m_target.str();
+						const std::pair<std::string, std::string> folder(target.substr(0, target.rfind('/')),
+																		 movedTo.substr(0, movedTo.rfind('/')));
+						if (std::find(m_renamedFolders.begin(), m_renamedFolders.end(), folder) == m_renamedFolders.end())
+							m_renamedFolders.push_back(folder);
 						if (ZEK::OutputRootLock::putBackInFolder(entry.m_kept.str(), entry.m_target.str(), false, ec))
 							m_backInRenamedFolder.push_back(movedTo);
 						else
@@ -739,6 +744,11 @@ public:
 	}
 	const std::vector<std::string> & leftInRenamedFolder() const {
 		return m_leftInRenamedFolder;
+	}
+	/*! The folders of the root renamed on its own that putBack() found: their names as the run
+		knew them, and where they are now. */
+	const std::vector<std::pair<std::string, std::string>> & renamedFolders() const {
+		return m_renamedFolders;
 	}
 
 	/*! True once the output root of the path lost its name. */
@@ -844,6 +854,7 @@ private:
 	/*! See backInRenamedFolder() and leftInRenamedFolder(). */
 	std::vector<std::string>	m_backInRenamedFolder;
 	std::vector<std::string>	m_leftInRenamedFolder;
+	std::vector<std::pair<std::string, std::string>>	m_renamedFolders;
 };
 
 
@@ -1091,16 +1102,31 @@ std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vect
 		"the output folder '%1' ").arg(root).str();
 	std::string names;
 	for (const std::string & path : keptAt) {
-		const std::string name = path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
+		// (one in a folder of the root renamed too, the log folder, by its path there)
+		const std::string now = ZEK::OutputRootLock::folderNow(path);
+		const std::string name = !now.empty() ? now
+			: path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
 		names += (names.empty() ? "'" : ", '") + name + "'";
+	}
+	// (a folder of the root renamed on its own as well holds its files at their names where it is)
+	std::string folders;
+	for (const std::pair<std::string, std::string> & folder : ZEK::OutputRootLock::movedFolders(lock)) {
+		const std::string name = folder.first.compare(0, root.size() + 1, root + "/") == 0
+			? folder.first.substr(root.size() + 1) : folder.first;
+		folders += folder.second.empty()
+			? ZEK::MessageFormatter(" Its folder '%1' was moved away or removed meanwhile too: the files in it are "
+				"not there.").arg(name).str()
+			: ZEK::MessageFormatter(" Its folder '%1' was renamed meanwhile too: the files in it are in '%2'.")
+				.arg(name).arg(folder.second).str();
 	}
 	// (a move to another file system is a copy and a removal: the copy holds them)
 	if (ZEK::OutputRootLock::lostRootRemoved(lock))
 		return lead + "was removed meanwhile, with the earlier run's files in it" + (names.empty() ? std::string(".")
 			: "; if it was moved to another file system, the copy the move made holds those not put back under "
 			  "the names they were set aside as: " + names + ".");
-	const std::string how = names.empty() ? std::string(", each at its name.")
-		: "; those not put back stayed there under the names they were set aside as: " + names + ".";
+	const std::string how = (names.empty() ? (folders.empty() ? std::string(", each at its name.")
+			: std::string(", every one at its name in its folder."))
+		: "; those not put back stayed there under the names they were set aside as: " + names + ".") + folders;
 	// (only its lock file was removed or replaced: the folder is where it was)
 	if (ZEK::OutputRootLock::lostRootStillNamed(lock))
 		return lead + ZEK::MessageFormatter("lost its lock file '%1' meanwhile (removed or replaced). The earlier "
@@ -1113,25 +1139,28 @@ std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vect
 		"the output folder was renamed to").arg(now).str() + how;
 }
 
-/*! What a fresh run tells of the earlier run's files it set aside in its log folder once that
-	folder was renamed on its own (the output root kept its name): the folder's present place, the
+/*! What a fresh run tells of the earlier run's files it set aside in folders of the output root
+	(its log, results or var folder) once they were renamed on its own (the output root kept its
+	name): each folder's present place (folders: the name as the run knew it, the place now), the
 	files put back at their names there (back, present paths) and those left under the names they
-	were set aside as (left); the log files this run kept the earlier ones of are given back there
-	first (one that cannot be is named in a warning). */
-std::string earlierFilesInRenamedLogFolder(const ZEK::Path & logDir, const std::vector<std::string> & back,
-										   const std::vector<std::string> & left)
+	were set aside as (left); the log files this run kept the earlier ones of are given back first
+	(one that cannot be is named in a warning). */
+std::string earlierFilesInRenamedFolders(const ZEK::Path & logDir,
+										 const std::vector<std::pair<std::string, std::string>> & folders,
+										 const std::vector<std::string> & back, const std::vector<std::string> & left)
 {
 	ODEKIT::keepEarlierLogFiles(logDir.str() + "/");
-	const std::string any = !back.empty() ? back.front() : left.front();
-	const std::string now = any.substr(0, any.rfind('/'));
 	const auto names = [](const std::vector<std::string> & paths) {
 		std::string text;
 		for (const std::string & path : paths)
 			text += (text.empty() ? "'" : ", '") + path + "'";
 		return text;
 	};
-	std::string text = ZEK::MessageFormatter("The run's files could not take the place of the earlier run's, and the "
-		"log folder '%1' was renamed to '%2' meanwhile.").arg(logDir).arg(now).str();
+	std::string renamed;
+	for (const std::pair<std::string, std::string> & folder : folders)
+		renamed += (renamed.empty() ? "" : " and ") + ZEK::MessageFormatter("the folder '%1' was renamed to '%2'")
+			.arg(folder.first).arg(folder.second).str();
+	std::string text = "The run's files could not take the place of the earlier run's, and " + renamed + " meanwhile.";
 	if (!back.empty())
 		text += " These files of the earlier run are back at their names there: " + names(back) + ".";
 	if (!left.empty())
@@ -1239,8 +1268,8 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			throw ZEK::Exception(ex, earlierFilesLeftInLostRoot(m_dirs.rootDir.str(), keptAt), FUNC_ID);
 		}
 		if (lost.empty() && (!earlier.backInRenamedFolder().empty() || !earlier.leftInRenamedFolder().empty()))
-			throw ZEK::Exception(ex, earlierFilesInRenamedLogFolder(m_dirs.logDir, earlier.backInRenamedFolder(),
-																	earlier.leftInRenamedFolder()), FUNC_ID);
+			throw ZEK::Exception(ex, earlierFilesInRenamedFolders(m_dirs.logDir, earlier.renamedFolders(),
+								 earlier.backInRenamedFolder(), earlier.leftInRenamedFolder()), FUNC_ID);
 		if (lost.empty())
 			throw ZEK::Exception(ex, "The run's files could not take the place of the earlier run's: every file of "
 								 "the earlier run was put back as it was.", FUNC_ID);

@@ -89,8 +89,29 @@ std::string ROOT_TO_LOSE;
 /*! How the root ROOT_TO_LOSE loses its name; moved: copied to its name with ".moved" and removed,
 	as a move to another file system does; log folder renamed: only the root's log folder renamed
 	(to "log.old"), the root keeping its name and lock file. */
-enum class RootLoss { Renamed, Removed, LockFileRemoved, Moved, LogFolderRenamed };
+enum class RootLoss { Renamed, Removed, LockFileRemoved, Moved, LogFolderRenamed, LogFolderLinked, LogFolderCopied,
+	ResultsFolderRenamed, VarFolderRenamed, LogFolderAndRootRenamed, LockFileRemovedAndLogFolderRenamed };
 RootLoss ROOT_LOSS = RootLoss::Renamed;
+/*! A folder of the user's with files of its own at the log files' names: the log folder linked is
+	renamed to "log.old" and a link to this folder put at its name. */
+std::string USERS_FOLDER;
+/*! The log folder copied: the copy put at its name (the log folder renamed to "log.old"), and the
+	files it held then. */
+std::map<std::string, std::string> COPY_AT_LOSS;
+
+/*! Every regular file in the folder (none: empty) by its name, with its bytes. */
+std::map<std::string, std::string> filesOf(const std::string & folder) {
+	std::map<std::string, std::string> files;
+	std::error_code ec;
+	for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+		if (it->is_regular_file()) {
+			std::ifstream in(it->path());
+			std::stringstream bytes;
+			bytes << in.rdbuf();
+			files[it->path().filename().string()] = bytes.str();
+		}
+	return files;
+}
 
 /*! When positive: the output root ROOT_TO_LOSE loses its name as ROOT_LOSS says right before the
 	last of that many more renames, removals and links of entries below it (in any of its folders);
@@ -105,6 +126,28 @@ void loseRoot() {
 		std::filesystem::remove(ROOT_TO_LOSE + "/" + ZEK::OutputRootLock::FILE_NAME);
 	else if (ROOT_LOSS == RootLoss::LogFolderRenamed)
 		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
+	else if (ROOT_LOSS == RootLoss::LogFolderAndRootRenamed) {
+		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
+		std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
+	}
+	else if (ROOT_LOSS == RootLoss::LockFileRemovedAndLogFolderRenamed) {
+		std::filesystem::remove(ROOT_TO_LOSE + "/" + ZEK::OutputRootLock::FILE_NAME);
+		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
+	}
+	else if (ROOT_LOSS == RootLoss::ResultsFolderRenamed)
+		std::filesystem::rename(ROOT_TO_LOSE + "/results", ROOT_TO_LOSE + "/results.old");
+	else if (ROOT_LOSS == RootLoss::VarFolderRenamed)
+		std::filesystem::rename(ROOT_TO_LOSE + "/var", ROOT_TO_LOSE + "/var.old");
+	else if (ROOT_LOSS == RootLoss::LogFolderLinked) {
+		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
+		std::filesystem::create_directory_symlink(USERS_FOLDER, ROOT_TO_LOSE + "/log");
+	}
+	else if (ROOT_LOSS == RootLoss::LogFolderCopied) {
+		std::filesystem::copy(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.copy", std::filesystem::copy_options::recursive);
+		std::filesystem::rename(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old");
+		std::filesystem::rename(ROOT_TO_LOSE + "/log.copy", ROOT_TO_LOSE + "/log");
+		COPY_AT_LOSS = filesOf(ROOT_TO_LOSE + "/log");
+	}
 	else if (ROOT_LOSS == RootLoss::Moved) {
 		std::filesystem::copy(ROOT_TO_LOSE, ROOT_TO_LOSE + ".moved", std::filesystem::copy_options::recursive);
 		std::filesystem::remove_all(ROOT_TO_LOSE);
@@ -2255,11 +2298,18 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
 	std::mt19937 random(87);
 	const std::string project = fixture("output_restart/wall.k6p");
-	const struct { RootLoss m_loss; const char * m_name; const char * m_nowAt; } losses[] = {
-		{ RootLoss::Renamed, "the root renamed", ".renamed" },
-		{ RootLoss::Moved, "the root moved to another file system", ".moved" },
-		{ RootLoss::LockFileRemoved, "its lock file removed", "" },
-		{ RootLoss::LogFolderRenamed, "its log folder renamed", "" },
+	// (m_folder: the folder of the root that was renamed to its name with ".old" on its own)
+	const struct { RootLoss m_loss; const char * m_name; const char * m_nowAt; const char * m_folder; } losses[] = {
+		{ RootLoss::Renamed, "the root renamed", ".renamed", "" },
+		{ RootLoss::Moved, "the root moved to another file system", ".moved", "" },
+		{ RootLoss::LockFileRemoved, "its lock file removed", "", "" },
+		{ RootLoss::LogFolderRenamed, "its log folder renamed", "", "log" },
+		{ RootLoss::LogFolderLinked, "its log folder renamed, a link to a user's folder at its name", "", "log" },
+		{ RootLoss::LogFolderCopied, "its log folder renamed, a copy of it at its name", "", "log" },
+		{ RootLoss::ResultsFolderRenamed, "its results folder renamed", "", "results" },
+		{ RootLoss::VarFolderRenamed, "its var folder renamed", "", "var" },
+		{ RootLoss::LogFolderAndRootRenamed, "its log folder renamed, then the root", ".renamed", "log" },
+		{ RootLoss::LockFileRemovedAndLogFolderRenamed, "its lock file removed, then its log folder renamed", "", "log" },
 	};
 	// (a fresh run whose last file cannot take its place puts every earlier file back; one that
 	// can drops them once its own are in place)
@@ -2291,7 +2341,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 		ASSERT_GT(changes, 10);
 		for (const auto & loss : losses)
 		for (int at = 1; at <= changes + 2; ++at) {
-			if (!full && random() % 6 != 0)
+			if (!full && random() % 10 != 0)
 				continue;
 			SCOPED_TRACE(std::string(kind.m_name) + ", " + loss.m_name + " before file change "
 						 + std::to_string(at) + " of " + std::to_string(changes));
@@ -2306,6 +2356,14 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			for (auto it = earlier.begin(); continued && it != earlier.end();)
 				it = it->first.compare(0, 4, "var/") == 0 ? earlier.erase(it) : std::next(it);
 			run.rewrite(continued ? withDuration(project, 48) : withOtherOutsideExchange(withDuration(project, 36)));
+			// (the user's folder a link is put at the log folder's name to, with files of the user's
+			// at the log files' names)
+			USERS_FOLDER = dir.path("users");
+			std::filesystem::create_directories(USERS_FOLDER);
+			for (const char * name : { "summary.txt", "progress.tsv", "integrator_cvode_stats.tsv", "screenlog.txt" })
+				dir.write(std::string("users/") + name, std::string("the user's ") + name + "\n");
+			const std::map<std::string, std::string> users = filesOf(USERS_FOLDER);
+			COPY_AT_LOSS.clear();
 			ROOT_TO_LOSE = root;
 			ROOT_LOSS = loss.m_loss;
 			FILE_CHANGES_UNTIL_ROOT_LOST = at;
@@ -2320,16 +2378,30 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			if (!lost)
 				continue;
 			++tried;
-			// (a log folder renamed on its own holds the log files at their names, and the text
-			// names those it holds under other names by their paths there)
-			const bool logRenamed = loss.m_loss == RootLoss::LogFolderRenamed;
-			const std::map<std::string, std::string> now = runFilesIn(root + loss.m_nowAt, logRenamed ? "log.old" : "log");
+			// nothing is written into, moved in or removed from a folder put at the log folder's
+			// name (a user's reached through a link, a copy): it holds its files with their bytes
+			EXPECT_EQ(filesOf(USERS_FOLDER), users) << "the user's folder was changed\n" << texts;
+			if (loss.m_loss == RootLoss::LogFolderCopied) {
+				EXPECT_EQ(filesOf(root + "/log"), COPY_AT_LOSS) << "the copy at the log folder's name was changed\n" << texts;
+			}
+			// (a folder renamed on its own holds its files at their names, and the text names those
+			// it holds under other names by their paths there)
+			const std::string folder = loss.m_folder;
+			const bool folderRenamed = !folder.empty();
+			std::map<std::string, std::string> now = runFilesIn(root + loss.m_nowAt, folder == "log" ? "log.old" : "log");
+			if (folderRenamed && folder != "log") {
+				for (auto it = now.begin(); it != now.end();)
+					it = it->first.compare(0, folder.size() + 1, folder + "/") == 0 ? now.erase(it) : std::next(it);
+				for (const auto & file : filesOf(root + loss.m_nowAt + "/" + folder + ".old"))
+					now[folder + ".old/" + file.first] = file.second;
+			}
 			const auto nameNow = [&](const std::string & name) {
-				return logRenamed && name.compare(0, 4, "log/") == 0 ? "log.old/" + name.substr(4) : name;
+				return folderRenamed && name.compare(0, folder.size() + 1, folder + "/") == 0
+					? folder + ".old/" + name.substr(folder.size() + 1) : name;
 			};
 			const auto namedInTexts = [&](const std::string & name) {
 				return texts.find("'" + name + "'") != std::string::npos
-					|| (logRenamed && texts.find("'" + root + "/" + name + "'") != std::string::npos);
+					|| (folderRenamed && texts.find("'" + root + loss.m_nowAt + "/" + name + "'") != std::string::npos);
 			};
 			const bool eachAtItsName = texts.find("each at its name") != std::string::npos;
 			for (const auto & file : earlier) {

@@ -118,15 +118,23 @@ public:
 		the name), each led by a blank: where what the run wrote is now and the files the clean-ups
 		left there, for a failure that tells the loss in its own words. */
 	static std::string lostRootPlaceText(const std::string & root);
-	/*! Keeps the folder below a root this process holds (its log folder) open with the lock, so
-		that where it is once it was renamed within the root can be told (see folderNow()); nothing
-		elsewhere. */
+	/*! Keeps the folder below a root this process holds (its log, results or var folder) open with
+		the lock: every place below it is then reached through the folder held (see Place), never
+		through its name, which may lead elsewhere later (a link or a copy put there); once the name
+		no longer leads to it nothing is made, moved or removed there, and where the folder is now can
+		be told (see folderNow()). Nothing elsewhere, nor for a folder that is a link when held. */
 	static void holdFolder(const std::string & path) noexcept;
 	/*! Where the entry at the path is now, when it lies in a folder held (see holdFolder()) that
-		lost its name while the root kept its own (the folder renamed): the path found through the
-		folder held. Empty while the folder has its name, elsewhere, and where that place cannot be
-		found (the folder removed, /proc not mounted). */
+		is no longer at its place in the directory held (the folder renamed; the root may have lost
+		its name too): the path found through the folder held. Empty while the folder is at its
+		place, elsewhere, and where that place cannot be found (the folder removed, /proc not
+		mounted). */
 	static std::string folderNow(const std::string & path);
+	/*! The folders held below the root of the path (see holdFolder()), also of one that lost its
+		name, that are no longer at their places in the directory held (renamed, moved away or
+		replaced there): their paths as named when held, with where each is now (empty where that
+		cannot be found: removed, /proc not mounted). */
+	static std::vector<std::pair<std::string, std::string>> movedFolders(const std::string & path);
 	/*! Renames the entry from to the name to within the folder held that both lie in, once that
 		folder lost its name (see folderNow()): where the folder is now, whatever has its name; an
 		entry at to stays unless replace (ec "file exists" then). False with ec set where it is not
@@ -155,7 +163,9 @@ public:
 	static bool lostRootStillNamed(const std::string & path);
 
 	/*! An entry below an output root a lock of this process holds, reached through the directory
-		held with the lock: directory() and name() give it to the *at calls (openat(), unlinkat(),
+		held with the lock (or through the folder held below it that holds the entry, see
+		holdFolder(); one whose name no longer leads to that folder is reached nowhere: the calls
+		find no entry there and make none): directory() and name() give it to the *at calls (openat(), unlinkat(),
 		renameat(), ...), which find it in that directory whatever has the root's name meanwhile
 		and need no /proc; path() is "/proc/self/fd/<fd>/<the rest>" for what must open it by a
 		path (a stream), and the path given where /proc is not mounted: what is opened by it then
@@ -200,8 +210,13 @@ public:
 		void confirmMade() const;
 
 	private:
-		/*! A copy of the held directory's descriptor; -1 outside a held root. */
+		/*! A copy of the descriptor of the held directory the entry is reached through (the root's,
+			or that of the folder held below it that holds the entry, see holdFolder()); -1 outside
+			a held root. */
 		int				m_dirFd = -1;
+		/*! Device and inode of the held root. */
+		unsigned long long	m_rootDevice = 0;
+		unsigned long long	m_rootInode = 0;
 		/*! The place relative to the held directory. */
 		std::string		m_relative;
 		/*! The path given. */
