@@ -425,6 +425,15 @@ void Interface::checkParameters() const {
 		m_para[IP_Inclination].checkIfValueIsLowerBound(ZEK::Parameter("Inclination", 180, "Deg"), true);
 		if (m_type == IT_External)
 			m_para[IP_Area].checkIfValueIsUpperBound(ZEK::Parameter("Area", 0, "m2"), false);
+		// the ground model holds the ground's moisture below saturation: from a capillary pressure
+		// above -1 Pa it would take a relative humidity of 100 % or more
+		if (m_type == IT_GroundContact && paraSet(IP_GroundCapillaryPressure)) {
+			const double capillaryPressure = m_para[IP_GroundCapillaryPressure].get_value(ZEK::Unit("Pa"));
+			if (!(capillaryPressure <= GROUND_CAPILLARY_PRESSURE_MAX))
+				throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'GroundCapillaryPressure' of interface '%1' must "
+					"be %2 Pa or less (value %3 Pa): the ground model takes no ground at or above saturation.")
+					.arg(m_name).arg(GROUND_CAPILLARY_PRESSURE_MAX).arg(capillaryPressure), FUNC_ID);
+		}
 		std::vector<para_t> coefficients;
 		createInterfaceData(&coefficients);
 		checkExchangeCoefficients(coefficients, FUNC_ID);

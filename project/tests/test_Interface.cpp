@@ -111,6 +111,42 @@ TEST(Interface, CheckParametersBounds) {
 }
 
 
+// a ground capillary pressure above -1 Pa (a ground at or above saturation) is refused by the
+// check, naming the interface and the parameter, on every ground model; -1 Pa itself is taken
+TEST(Interface, GroundCapillaryPressureAboveSaturationIsRefused) {
+	struct Case { Interface::climateTypeGround_t model; double pressure; const char * message; };
+	const Case cases[] = {
+		{ Interface::CTG_GroundWTA_6_2_2025, 1000, "Parameter 'GroundCapillaryPressure' of interface 'Soil' must be "
+		  "-1 Pa or less (value 1000 Pa): the ground model takes no ground at or above saturation." },
+		{ Interface::CTG_GroundDIN4108_3_Critical, 0, "Parameter 'GroundCapillaryPressure' of interface 'Soil' must be "
+		  "-1 Pa or less (value 0 Pa): the ground model takes no ground at or above saturation." },
+		{ Interface::CTG_GroundDIN4108_B2_G1M, -0.5, "Parameter 'GroundCapillaryPressure' of interface 'Soil' must be "
+		  "-1 Pa or less (value -0.5 Pa): the ground model takes no ground at or above saturation." },
+		{ Interface::CTG_GroundWTA_6_2_2025, std::numeric_limits<double>::quiet_NaN(), nullptr },
+		{ Interface::CTG_GroundWTA_6_2_2025, -1, nullptr },
+		{ Interface::CTG_GroundDIN4108_B2_G1M, -1e9, nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.pressure);
+		Interface i;
+		i.m_name = "Soil";
+		i.m_type = Interface::IT_GroundContact;
+		i.m_climateTypeGround = c.model;
+		i.m_para[Interface::IP_GroundCapillaryPressure] = ZEK::Parameter("GroundCapillaryPressure", c.pressure, "Pa");
+		if (std::isnan(c.pressure)) {
+			const std::vector<std::string> chain = thrownChain([&]() { i.checkParameters(); });
+			ASSERT_EQ(chain.size(), 2u);
+			EXPECT_EQ(chain.front().find("Parameter 'GroundCapillaryPressure' of interface 'Soil' must be -1 Pa or less"), 0u);
+		}
+		else if (c.message == nullptr)
+			EXPECT_NO_THROW(i.checkParameters());
+		else
+			EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }),
+					  (std::vector<std::string>{ c.message, "Error in Interface definition 'Soil'." }));
+	}
+}
+
+
 // an orientation or inclination in another unit (an import's "90 ---") or without a finite number
 // is called so; before, the user read that '---' was not convertible into Rad
 TEST(Interface, AnglesThatAreNoAnglesAreNamed) {
