@@ -275,6 +275,15 @@ void KorInterfaceEditWidgetBase::setFlag(KORVINA::Interface & iface, int flag, b
 }
 
 
+void KorInterfaceEditWidgetBase::nameProcessesOffWhenNoneOn(KORVINA::Interface & iface, std::initializer_list<int> flags) {
+	for (int flag : flags)
+		if (!iface.m_flag[flag].name.empty())
+			return;
+	for (int flag : flags)
+		setFlag(iface, flag, false);
+}
+
+
 void KorInterfaceEditWidgetBase::setupTemperaturePreviewChart(GRAFO::Chart * chart,
 	GRAFO::LineSeriesContentModel * model, const QString & title)
 {

@@ -139,6 +139,9 @@ protected:
 	static void setParameter(KORVINA::Interface & iface, int para, double value, const char * unit);
 	/*! Sets the interface flag (an Interface::flag_t), named by its keyword, to the state. */
 	static void setFlag(KORVINA::Interface & iface, int flag, bool state);
+	/*! Names every one of the process flags (Interface::flag_t) as off when the interface holds
+		none of them: a record without any of them reads as a new one, with every process on. */
+	static void nameProcessesOffWhenNoneOn(KORVINA::Interface & iface, std::initializer_list<int> flags);
 
 	/*! Styles a climate preview: chart title, axis titles "Time [d]" and "Temperature [°C]" in
 		9 point bold, scale labels in 9 point, scales inside, legend inside the plot; attaches

@@ -90,6 +90,10 @@ protected:
 		project().m_conditions.m_interfaces = { stored };
 		return stored;
 	}
+
+	/*! The stored record of the outdoor model with the long-wave state and the coefficients h_c,
+		h_r and total [W/m2K]; a coefficient equal to absent is not stored. The project holds it. */
+	Interface storedOutdoorRecord(int outdoorModel, bool longWave, double hc, double hr, double total, double absent);
 };
 
 Interface model(Interface::type_t type, int climateModel, int wtaModel = -1) {
@@ -103,6 +107,26 @@ Interface model(Interface::type_t type, int climateModel, int wtaModel = -1) {
 	if (wtaModel >= 0)
 		i.m_indoorWTAType = static_cast<Interface::indoorWTAType_t>(wtaModel);
 	return i;
+}
+
+
+Interface InterfaceModelChoiceTest::storedOutdoorRecord(int outdoorModel, bool longWave, double hc, double hr,
+	double total, double absent)
+{
+	Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, outdoorModel));
+	setFlag(stored, Interface::IF_UseLongWaveRadiation, longWave);
+	const struct { Interface::para_t para; double value; } coefficients[] = {
+		{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, hc },
+		{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, hr },
+		{ Interface::IP_OutdoorHeatTransferCoefficient, total } };
+	for (const auto & k : coefficients) {
+		if (k.value == absent)
+			stored.m_para[k.para].clear();
+		else
+			setPara(stored, k.para, k.value, "W/m2K");
+	}
+	project().m_conditions.m_interfaces = { stored };
+	return stored;
 }
 
 } // namespace
@@ -426,19 +450,7 @@ TEST_F(InterfaceModelChoiceTest, EffectiveHeatTransferCoefficientIsTheNumberTheR
 	for (const auto & p : pages) {
 		for (const Case & c : cases) {
 			SCOPED_TRACE(std::string(p.page) + ": " + c.label);
-			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
-			setFlag(stored, Interface::IF_UseLongWaveRadiation, c.longWave);
-			const struct { Interface::para_t para; double value; } coefficients[] = {
-				{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc },
-				{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr },
-				{ Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha } };
-			for (const auto & k : coefficients) {
-				if (k.value == none)
-					stored.m_para[k.para].clear();
-				else
-					setPara(stored, k.para, k.value, "W/m2K");
-			}
-			project().m_conditions.m_interfaces = { stored };
+			const Interface stored = storedOutdoorRecord(p.model, c.longWave, c.storedHc, c.storedHr, c.storedAlpha, none);
 			m_criticals.clear();
 			Interface result = stored;
 			std::vector<std::string> shown;
@@ -528,19 +540,7 @@ TEST_F(InterfaceModelChoiceTest, StoredNegativeCoefficientIsRefusedOnceTheTotalI
 	for (const auto & p : pages) {
 		for (const Case & c : cases) {
 			SCOPED_TRACE(std::string(p.page) + ": " + c.label);
-			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
-			setFlag(stored, Interface::IF_UseLongWaveRadiation, c.longWave);
-			const struct { Interface::para_t para; double value; } coefficients[] = {
-				{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc },
-				{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr },
-				{ Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha } };
-			for (const auto & k : coefficients) {
-				if (k.value == none)
-					stored.m_para[k.para].clear();
-				else
-					setPara(stored, k.para, k.value, "W/m2K");
-			}
-			project().m_conditions.m_interfaces = { stored };
+			const Interface stored = storedOutdoorRecord(p.model, c.longWave, c.storedHc, c.storedHr, c.storedAlpha, none);
 			m_criticals.clear();
 			Interface result = stored;
 			std::string shownHr;
@@ -662,6 +662,122 @@ TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficients) {
 			if (c.roundTrip) {
 				EXPECT_EQ(xmlOf(on), xmlOf(stored));
 			}
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, EveryProcessSwitchedOffReopensWithEveryBoxOff) {
+	// a record with every exchange process switched off names each flag as off: it opens again
+	// with every box off (not as a new record with every box ticked) and a run takes no process;
+	// switched on again, the processes come back
+	const char * const boxes[] = { "checkBoxOutdoorHeatConduction", "checkBoxOutdoorVaporDiffusion",
+		"checkBoxOutdoorShortWaveRadiation", "checkBoxOutdoorLongWaveRadiation", "checkBoxOutdoorWindDrivenRain" };
+	const struct { const char * page; int model; } pages[] = {
+		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
+	for (const auto & p : pages) {
+		SCOPED_TRACE(p.page);
+		const Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
+		m_criticals.clear();
+		Interface off = stored;
+		{
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			EXPECT_TRUE(run(d, off, 0, [&] {
+				for (const char * box : boxes)
+					child<QAbstractButton>(*page, box)->click();
+			}));
+		}
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		for (Interface::flag_t f : { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff, Interface::IF_UseShortWaveRadiation,
+			Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain })
+		{
+			EXPECT_FALSE(off.m_flag[f].name.empty()) << f;
+			EXPECT_FALSE(off.flagOn(f)) << f;
+		}
+		const auto data = off.createInterfaceData();
+		const auto * outdoor = dynamic_cast<const KORVINA::InterfaceDataOutdoorUser *>(data.get());
+		ASSERT_NE(outdoor, nullptr);
+		EXPECT_TRUE(outdoor->m_boundaryConditions.empty());
+
+		project().m_conditions.m_interfaces = { off };
+		Interface again = off;
+		{
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			EXPECT_TRUE(run(d, again, 0, [&] {
+				for (const char * box : boxes)
+					EXPECT_FALSE(child<QAbstractButton>(*page, box)->isChecked()) << box;
+			}));
+		}
+		EXPECT_EQ(xmlOf(again), xmlOf(off));
+
+		Interface on = off;
+		{
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			EXPECT_TRUE(run(d, on, 0, [&] {
+				for (const char * box : boxes)
+					child<QAbstractButton>(*page, box)->click();
+			}));
+		}
+		for (Interface::flag_t f : { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff, Interface::IF_UseShortWaveRadiation,
+			Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain })
+		{
+			EXPECT_TRUE(on.flagOn(f)) << f;
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, GroundCapillaryPressureAboveSaturationIsRefusedAtOk) {
+	// a hand-written ground capillary pressure above -1 Pa lies beyond the ground model: the page
+	// shows the stored number as it is, no humidity for it, and OK refuses it by the solver's
+	// check, naming the interface and the parameter; -1 Pa itself is taken
+	const struct Case { const char * shownPressure; double pressure; bool taken; } cases[] = {
+		{ "1000", 1000, false }, { "0", 0, false }, { "-0.5", -0.5, false }, { "-1", -1, true },
+	};
+	const struct { int model; const char * widget; const char * relHum; } pages[] = {
+		{ Interface::CTG_GroundWTA_6_2_2025, "widgetGroundWTA2025", "lineEditGroundRH" },
+		{ Interface::CTG_GroundDIN4108_3_Critical, "widgetGroundDIN4108Critical", "lineEditGroundRH" },
+		{ Interface::CTG_GroundDIN4108_B2_G1M, "widgetGroundConst", "lineEditRelativeHumidity" },
+	};
+	for (const auto & p : pages) {
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(p.widget) + ": " + c.shownPressure);
+			Interface stored = storedRecord(model(Interface::IT_GroundContact, p.model));
+			setFlag(stored, Interface::IF_UseGroundLiquidTransport, true);
+			setPara(stored, Interface::IP_GroundCapillaryPressure, c.pressure, "Pa");
+			project().m_conditions.m_interfaces = { stored };
+			m_criticals.clear();
+			Interface result = stored;
+			QString relHum;
+			QString pressure;
+			bool pressureValid = true;
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.widget);
+			const bool accepted = run(d, result, 0, [&] {
+				relHum = child<QLineEdit>(*page, p.relHum)->text();
+				Panelo::ValidatingLineEdit * edit = child<Panelo::ValidatingLineEdit>(*page, "lineEditGroundCapillaryPressure");
+				pressure = edit->text();
+				pressureValid = edit->isValid();
+			});
+			EXPECT_EQ(pressure.toStdString(), c.shownPressure);
+			EXPECT_EQ(pressureValid, c.taken);
+			EXPECT_EQ(xmlOf(result), xmlOf(stored));
+			if (c.taken) {
+				EXPECT_TRUE(accepted);
+				EXPECT_EQ(relHum.toStdString(), "100.0000");
+				EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+				continue;
+			}
+			EXPECT_FALSE(accepted);
+			EXPECT_EQ(relHum.toStdString(), "");
+			ASSERT_EQ(m_criticals.size(), 1u);
+			EXPECT_EQ(m_criticals.front().first.toStdString(), "Input error");
+			EXPECT_TRUE(m_criticals.front().second.contains(QString("Parameter 'GroundCapillaryPressure' of interface '%1' "
+				"must be -1 Pa or less (value %2 Pa)").arg(QString::fromStdString(stored.m_name), c.shownPressure)))
+				<< m_criticals.front().second.toStdString();
 		}
 	}
 }
