@@ -380,8 +380,9 @@ void Interface::generateDetailedInterface(Interface & target, std::vector<Bounda
 		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create model for interface '%1'.").arg(m_name), FUNC_ID);
 	std::vector<para_t> coefficients;
 	std::unique_ptr<InterfaceDataBase> data = createInterfaceData(&coefficients);
-	// the generated conditions must not carry what their own rule refuses
+	// the generated conditions must not carry what their own rule refuses, nor what the model cannot take
 	checkExchangeCoefficients(coefficients, FUNC_ID);
+	checkModelLimits(FUNC_ID);
 	Interface source(*this);
 	target.m_interfaceModel->setup(source, data.get());
 	// a surface whose conditions cannot be generated must not become adiabatic without a word
@@ -426,16 +427,7 @@ void Interface::checkParameters() const {
 		m_para[IP_Inclination].checkIfValueIsLowerBound(ZEK::Parameter("Inclination", 180, "Deg"), true);
 		if (m_type == IT_External)
 			m_para[IP_Area].checkIfValueIsUpperBound(ZEK::Parameter("Area", 0, "m2"), false);
-		// the ground model holds the ground's moisture below saturation: from a capillary pressure
-		// above -1 Pa it would take a relative humidity of 100 % or more
-		if (m_type == IT_GroundContact && paraSet(IP_GroundCapillaryPressure)) {
-			const double capillaryPressure = m_para[IP_GroundCapillaryPressure].get_value(ZEK::Unit("Pa"));
-			if (!(capillaryPressure <= GROUND_CAPILLARY_PRESSURE_MAX))
-				throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'GroundCapillaryPressure' of interface '%1' must "
-					"be %2 Pa or less (value %3 Pa): the ground model takes no ground at or above saturation.")
-					.arg(m_name).arg(GROUND_CAPILLARY_PRESSURE_MAX).arg(capillaryPressure), FUNC_ID);
-		}
-		checkShares(FUNC_ID);
+		checkModelLimits(FUNC_ID);
 		std::vector<para_t> coefficients;
 		createInterfaceData(&coefficients);
 		checkExchangeCoefficients(coefficients, FUNC_ID);
@@ -446,7 +438,16 @@ void Interface::checkParameters() const {
 }
 
 
-void Interface::checkShares(const char * location) const {
+void Interface::checkModelLimits(const char * location) const {
+	// the ground model holds the ground's moisture below saturation: from a capillary pressure
+	// above -1 Pa it would take a relative humidity of 100 % or more
+	if (m_type == IT_GroundContact && paraSet(IP_GroundCapillaryPressure)) {
+		const double capillaryPressure = m_para[IP_GroundCapillaryPressure].get_value(ZEK::Unit("Pa"));
+		if (!(capillaryPressure <= GROUND_CAPILLARY_PRESSURE_MAX))
+			throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'GroundCapillaryPressure' of interface '%1' must "
+				"be %2 Pa or less (value %3 Pa): the ground model takes no ground at or above saturation.")
+				.arg(m_name).arg(GROUND_CAPILLARY_PRESSURE_MAX).arg(capillaryPressure), location);
+	}
 	// the relative humidities and surface coefficients the record's model takes: a share beyond 0
 	// to 1 (a humidity above 100 %, a surface absorbing more than it receives) is no state the model
 	// computes with

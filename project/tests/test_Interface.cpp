@@ -141,9 +141,16 @@ TEST(Interface, GroundCapillaryPressureAboveSaturationIsRefused) {
 		}
 		else if (c.message == nullptr)
 			EXPECT_NO_THROW(i.checkParameters());
-		else
+		else {
 			EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }),
 					  (std::vector<std::string>{ c.message, "Error in Interface definition 'Soil'." }));
+			// a run makes the detailed interface first: it refuses the same
+			Interface detailed;
+			std::vector<BoundaryCond> bcs;
+			std::vector<ClimateCond> ccs;
+			EXPECT_EQ(thrownChain([&]() { i.generateDetailedInterface(detailed, bcs, ccs); }),
+					  (std::vector<std::string>{ c.message }));
+		}
 	}
 }
 
