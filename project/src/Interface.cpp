@@ -13,7 +13,6 @@
 #include <KORVINA/InterfaceModelBase.h>
 #include <KORVINA/InterfaceModelKey.h>
 #include <KORVINA/KeywordList.h>
-#include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
 
@@ -447,34 +446,6 @@ void Interface::checkModelLimits(const char * location) const {
 			throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'GroundCapillaryPressure' of interface '%1' must "
 				"be %2 Pa or less (value %3 Pa): the ground model takes no ground at or above saturation.")
 				.arg(m_name).arg(GROUND_CAPILLARY_PRESSURE_MAX).arg(capillaryPressure), location);
-	}
-	// the relative humidities and surface coefficients the record's model takes: a share beyond 0
-	// to 1 (a humidity above 100 %, a surface absorbing more than it receives) is no state the model
-	// computes with
-	const bool indoor = m_type == IT_EngineeringIndoor;
-	const bool outdoor = m_type == IT_EngineeringOutdoor
-		&& (m_climateTypeOutdoor == CTO_OutdoorUserData || m_climateTypeOutdoor == CTO_OutdoorASHRAE160);
-	const bool wtaUser = indoor && m_climateTypeIndoor == CTI_IndoorWTA && m_indoorWTAType == IWTA_IndoorWTAUserData;
-	const struct { para_t para; PhysicalRange::Quantity quantity; bool taken; } shares[] = {
-		{ IP_CustomIndoorRelativeHumidity, PhysicalRange::RelativeHumidity, indoor && m_climateTypeIndoor == CTI_IndoorUserData },
-		{ IP_WTALowRelativeHumidity, PhysicalRange::RelativeHumidity, wtaUser },
-		{ IP_WTAHighRelativeHumidity, PhysicalRange::RelativeHumidity, wtaUser },
-		{ IP_OutdoorAdsorptionCoefficient, PhysicalRange::SurfaceCoefficient, outdoor && flagOn(IF_UseShortWaveRadiation) },
-		{ IP_OutdoorEmissionCoefficient, PhysicalRange::SurfaceCoefficient, outdoor && flagOn(IF_UseLongWaveRadiation) },
-		{ IP_OutdoorRainShelteringCoefficient, PhysicalRange::SurfaceCoefficient,
-		  outdoor && m_climateTypeOutdoor == CTO_OutdoorUserData && flagOn(IF_UseStandardRain) },
-	};
-	for (const auto & s : shares) {
-		if (!s.taken || !paraSet(s.para))
-			continue;
-		const ZEK::Parameter & p = m_para[s.para];
-		// as the data record takes them: a humidity in %, a surface coefficient as its plain number
-		const double share = s.quantity == PhysicalRange::RelativeHumidity ? p.get_value(ZEK::Unit("%")) / 100 : p.value;
-		const std::string problem = PhysicalRange::problem(s.quantity, share);
-		if (!problem.empty())
-			throw ZEK::Exception(ZEK::MessageFormatter("Parameter '%1' of interface '%2' (value %3 %4) is %5")
-								 .arg(KeywordList::Keyword("Interface::para_t", s.para)).arg(m_name)
-								 .arg(p.get_value(p.IO_unit)).arg(p.IO_unit.name()).arg(problem), location);
 	}
 }
 

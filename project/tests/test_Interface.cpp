@@ -155,64 +155,6 @@ TEST(Interface, GroundCapillaryPressureAboveSaturationIsRefused) {
 }
 
 
-// a relative humidity or surface coefficient the record's model takes beyond 0 to 1 is refused by
-// the check, naming the interface and the parameter; one its model does not take is left alone
-TEST(Interface, SharesBeyondZeroToOneAreRefusedWhereTheModelTakesThem) {
-	struct Case {
-		Interface::type_t type; int model; Interface::para_t para; double value; const char * unit;
-		const char * message;
-	};
-	const Case cases[] = {
-		{ Interface::IT_EngineeringIndoor, Interface::CTI_IndoorUserData, Interface::IP_CustomIndoorRelativeHumidity, 150, "%",
-		  "Parameter 'CustomIndoorRelativeHumidity' of interface 'Surf' (value 150 %) is outside 0 to 100 %." },
-		{ Interface::IT_EngineeringIndoor, Interface::CTI_IndoorUserData, Interface::IP_CustomIndoorRelativeHumidity, 100, "%", nullptr },
-		{ Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IP_WTAHighRelativeHumidity, -5, "%",
-		  "Parameter 'WTAHighRelativeHumidity' of interface 'Surf' (value -5 %) is outside 0 to 100 %." },
-		{ Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IP_WTALowRelativeHumidity, 100.5, "%",
-		  "Parameter 'WTALowRelativeHumidity' of interface 'Surf' (value 100.5 %) is outside 0 to 100 %." },
-		{ Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData, Interface::IP_OutdoorAdsorptionCoefficient, 1.2, "-",
-		  "Parameter 'OutdoorAdsorptionCoefficient' of interface 'Surf' (value 1.2 -) is outside 0 to 1." },
-		{ Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorASHRAE160, Interface::IP_OutdoorEmissionCoefficient, -0.1, "-",
-		  "Parameter 'OutdoorEmissionCoefficient' of interface 'Surf' (value -0.1 -) is outside 0 to 1." },
-		{ Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData, Interface::IP_OutdoorRainShelteringCoefficient, 2, "-",
-		  "Parameter 'OutdoorRainShelteringCoefficient' of interface 'Surf' (value 2 -) is outside 0 to 1." },
-		{ Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData, Interface::IP_OutdoorAdsorptionCoefficient, 1, "-", nullptr },
-		// not taken by the model: the ASHRAE 160 rain takes its own factors, an outdoor record no indoor humidity
-		{ Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorASHRAE160, Interface::IP_OutdoorRainShelteringCoefficient, 2, "-", nullptr },
-		{ Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData, Interface::IP_CustomIndoorRelativeHumidity, 150, "%", nullptr },
-	};
-	for (const Case & c : cases) {
-		Interface i;
-		i.m_name = "Surf";
-		i.m_type = c.type;
-		if (c.type == Interface::IT_EngineeringIndoor) {
-			i.m_climateTypeIndoor = static_cast<Interface::climateTypeIndoor_t>(c.model);
-			i.m_indoorWTAType = Interface::IWTA_IndoorWTAUserData;
-		}
-		else
-			i.m_climateTypeOutdoor = static_cast<Interface::climateTypeOutdoor_t>(c.model);
-		for (Interface::flag_t f : { Interface::IF_UseShortWaveRadiation, Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain })
-			i.m_flag[f].set(KeywordList::Keyword("Interface::flag_t", f), true);
-		const std::string name = KeywordList::Keyword("Interface::para_t", c.para);
-		SCOPED_TRACE(name + " " + std::to_string(c.value));
-		i.m_para[c.para] = ZEK::Parameter(name, c.value, c.unit);
-		if (c.message == nullptr)
-			EXPECT_NO_THROW(i.checkParameters());
-		else
-			EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }),
-					  (std::vector<std::string>{ c.message, "Error in Interface definition 'Surf'." }));
-	}
-	// a process switched off takes no surface coefficient
-	Interface off;
-	off.m_name = "Surf";
-	off.m_type = Interface::IT_EngineeringOutdoor;
-	off.m_climateTypeOutdoor = Interface::CTO_OutdoorUserData;
-	off.m_flag[Interface::IF_UseShortWaveRadiation].set("UseShortWaveRadiation", false);
-	off.m_para[Interface::IP_OutdoorAdsorptionCoefficient] = ZEK::Parameter("OutdoorAdsorptionCoefficient", 1.2, "-");
-	EXPECT_NO_THROW(off.checkParameters());
-}
-
-
 // an orientation or inclination in another unit (an import's "90 ---") or without a finite number
 // is called so; before, the user read that '---' was not convertible into Rad
 TEST(Interface, AnglesThatAreNoAnglesAreNamed) {

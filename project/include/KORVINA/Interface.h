@@ -313,9 +313,8 @@ private:
 	/*! Throws, at location, for the first of the listed exchange coefficients that the boundary
 		conditions' rule refuses, naming the parameter and the interface. */
 	void checkExchangeCoefficients(const std::vector<para_t> & coefficients, const char * location) const;
-	/*! Throws, at location, for the first value that the record's model takes beyond what it can
-		compute with (a ground capillary pressure above -1 Pa, a relative humidity or surface
-		coefficient outside 0 to 1), naming the parameter and the interface. */
+	/*! Throws, at location, for a value that the record's model takes beyond what it can compute
+		with (a ground capillary pressure above -1 Pa), naming the parameter and the interface. */
 	void checkModelLimits(const char * location) const;
 };
 
