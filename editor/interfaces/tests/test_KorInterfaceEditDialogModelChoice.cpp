@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,10 +148,12 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTheValuesLeftAsShown) {
 		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K",
 		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
 			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTANormalp5Load); } },
-		{ "WTA 2025 load model", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalLoad),
+		// (a WTA 2025 class shows the run's coefficients, whatever the record holds: no value of the
+		// record to leave as shown)
+		{ "WTA 2014 load class to user data", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
 		  Interface::IP_CustomIndoorVaporTransferCoefficient, 3.0000000000000004e-08, "s/m",
-		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2025"),
-			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAHighLoad); } },
+		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
+			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAUserData); } },
 		{ "ground critical to WTA 2025, Pa", model(Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_Critical),
 		  Interface::IP_GroundCapillaryPressure, -12345.678901234567, "Pa",
 		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxGroundPresets"), Interface::CTG_GroundWTA_6_2_2025); } },
@@ -189,25 +192,33 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTheValuesLeftAsShown) {
 }
 
 
-TEST_F(InterfaceModelChoiceTest, LoadModelLeavesTypedCoefficients) {
-	const struct { const char * page; int other; } pages[] = {
-		{ "widgetInterfaceWTA2014", Interface::IWTA_IndoorWTAHighLoad },
-		{ "widgetInterfaceWTA2025", Interface::IWTA_IndoorWTAHighLoad } };
-	for (const auto & p : pages) {
-		SCOPED_TRACE(p.page);
-		const Interface stored = storedRecord(model(Interface::IT_EngineeringIndoor,
-			p.page == std::string("widgetInterfaceWTA2014") ? Interface::CTI_IndoorWTA : Interface::CTI_IndoorWTA2025,
-			Interface::IWTA_IndoorWTANormalLoad));
-		KorInterfaceEditDialog d;
-		const QWidget * page = child<QWidget>(d, p.page);
-		Interface result = stored;
-		EXPECT_TRUE(run(d, result, 0, [&] {
-			typeInto(child<QLineEdit>(*page, "lineEditIndoorHeatConductionCoefficientWTA"), "3");
-			pickIndex(child<QComboBox>(*page, "comboBoxWTAModelType"), p.other);
-		}));
-		EXPECT_EQ(result.m_indoorWTAType, p.other);
-		EXPECT_EQ(paraValue(result, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 3);
-	}
+TEST_F(InterfaceModelChoiceTest, UserDataClassTakesTypedCoefficients) {
+	// the coefficients are typed on the WTA 2014 user-data class only (a load class and every WTA
+	// 2025 class show the run's, read-only): chosen after a load class, the typed numbers are stored
+	// and taken by the run
+	const Interface stored = storedRecord(model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA,
+		Interface::IWTA_IndoorWTANormalLoad));
+	KorInterfaceEditDialog d;
+	const QWidget * page = child<QWidget>(d, "widgetInterfaceWTA2014");
+	Interface result = stored;
+	EXPECT_TRUE(run(d, result, 0, [&] {
+		QLineEdit * heat = child<QLineEdit>(*page, "lineEditIndoorHeatConductionCoefficientWTA");
+		QLineEdit * vapour = child<QLineEdit>(*page, "lineEditIndoorVaporDiffusionCoefficientWTA");
+		EXPECT_TRUE(heat->isReadOnly());
+		pickIndex(child<QComboBox>(*page, "comboBoxWTAModelType"), Interface::IWTA_IndoorWTAUserData);
+		ASSERT_FALSE(heat->isReadOnly());
+		ASSERT_FALSE(vapour->isReadOnly());
+		typeInto(heat, "3");
+		typeInto(vapour, "1e-08");
+	}));
+	EXPECT_EQ(result.m_indoorWTAType, Interface::IWTA_IndoorWTAUserData);
+	EXPECT_EQ(paraValue(result, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 3);
+	EXPECT_EQ(paraValue(result, Interface::IP_CustomIndoorVaporTransferCoefficient, "s/m"), 1e-08);
+	const std::unique_ptr<KORVINA::InterfaceDataBase> data = result.createInterfaceData();
+	const auto * wta = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2014 *>(data.get());
+	ASSERT_NE(wta, nullptr);
+	EXPECT_EQ(wta->m_heatTransferCoefficient, 3);
+	EXPECT_EQ(wta->m_vaporTransferCoefficient, 1e-08);
 }
 
 
@@ -346,14 +357,16 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTypedNumbersAsTyped) {
 		double				expected;
 		std::function<void(KorInterfaceEditDialog &)> choose;
 	} cases[] = {
-		{ "WTA 2014 to 2025, 6 digits in a 15-digit field", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
-		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2025",
+		{ "WTA 2014 load class to user data, 6 digits in a 15-digit field", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2014",
 		  "lineEditIndoorHeatConductionCoefficientWTA", "8.12346", 8.12346,
-		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxIndoorPresets"), Interface::CTI_IndoorWTA2025); } },
-		{ "WTA 2014 to 2025, the field's own text", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
-		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2025",
+		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
+			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAUserData); } },
+		{ "WTA 2014 load class to user data, the field's own text", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2014",
 		  "lineEditIndoorHeatConductionCoefficientWTA", "8.12345678901235", 8.1234567890123461,
-		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxIndoorPresets"), Interface::CTI_IndoorWTA2025); } },
+		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
+			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAUserData); } },
 		{ "outdoor user data to ASHRAE 160, the box's own text", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData),
 		  Interface::IP_OutdoorAdsorptionCoefficient, 0.6543219, "-", "widgetOutdoorASHRAE160",
 		  "comboBoxOutdoorSolarAbsorptionCoefficient", "0.654322", 0.6543219,
@@ -374,10 +387,12 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTypedNumbersAsTyped) {
 		Interface result = stored;
 		EXPECT_TRUE(run(d, result, 0, [&] {
 			c.choose(d);
-			if (QComboBox * box = page->findChild<QComboBox *>(c.field))
-				typeInto(box->lineEdit(), c.typed);
-			else
-				typeInto(child<QLineEdit>(*page, c.field), c.typed);
+			// typed only where the user can type
+			QComboBox * box = page->findChild<QComboBox *>(c.field);
+			QLineEdit * edit = box != nullptr ? box->lineEdit() : child<QLineEdit>(*page, c.field);
+			ASSERT_NE(edit, nullptr);
+			ASSERT_TRUE(edit->isEnabled() && !edit->isReadOnly()) << c.field;
+			typeInto(edit, c.typed);
 		}));
 		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 		EXPECT_EQ(paraValue(result, c.para, c.unit), c.expected);
@@ -662,6 +677,75 @@ TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficients) {
 			if (c.roundTrip) {
 				EXPECT_EQ(xmlOf(on), xmlOf(stored));
 			}
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficientsOnTheOtherOutdoorModel) {
+	// a process switched off, then the other outdoor model chosen: the parameters both models hold
+	// for it stay as stored (only the flag changes), and on the new model switched on again the page
+	// shows them and OK keeps them exactly, not the new model's defaults
+	const struct { const char * box; Interface::flag_t flag; std::vector<Interface::para_t> paras; } cases[] = {
+		{ "checkBoxOutdoorHeatConduction", Interface::IF_UseHeatCond, { Interface::IP_OutdoorHeatTransferCoefficient,
+			Interface::IP_OutdoorConvectiveHeatTransferCoefficient, Interface::IP_OutdoorRadiantHeatTransferCoefficient } },
+		{ "checkBoxOutdoorVaporDiffusion", Interface::IF_UseVapDiff,
+			{ Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue } },
+		{ "checkBoxOutdoorShortWaveRadiation", Interface::IF_UseShortWaveRadiation, { Interface::IP_OutdoorAdsorptionCoefficient } },
+		{ "checkBoxOutdoorLongWaveRadiation", Interface::IF_UseLongWaveRadiation, { Interface::IP_OutdoorEmissionCoefficient } },
+	};
+	const struct { int from; const char * fromPage; int to; const char * toPage; } pairs[] = {
+		{ Interface::CTO_OutdoorUserData, "widgetOutdoorUserData", Interface::CTO_OutdoorASHRAE160, "widgetOutdoorASHRAE160" },
+		{ Interface::CTO_OutdoorASHRAE160, "widgetOutdoorASHRAE160", Interface::CTO_OutdoorUserData, "widgetOutdoorUserData" },
+	};
+	const auto sameParameter = [](const ZEK::Parameter & a, const ZEK::Parameter & b) {
+		return a.name == b.name && a.IO_unit.name() == b.IO_unit.name() && a.value == b.value;
+	};
+	for (const auto & m : pairs) {
+		Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, m.from));
+		setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, 10.25, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, 3.5, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, 13.75, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorVaporTransferCoefficient, 9e-8, "s/m");
+		setPara(stored, Interface::IP_OutdoorSdValue, 0.123456789, "m");
+		setPara(stored, Interface::IP_OutdoorAdsorptionCoefficient, 0.654321987, "-");
+		setPara(stored, Interface::IP_OutdoorEmissionCoefficient, 0.87654321, "-");
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(m.fromPage) + " to " + m.toPage + ": " + c.box);
+			ASSERT_TRUE(stored.flagOn(c.flag));
+			project().m_conditions.m_interfaces = { stored };
+			m_criticals.clear();
+			// switched off and stored, then opened again and the other model chosen
+			Interface off = stored;
+			{
+				KorInterfaceEditDialog d;
+				EXPECT_TRUE(run(d, off, 0, [&] { child<QAbstractButton>(*child<QWidget>(d, m.fromPage), c.box)->click(); }));
+			}
+			project().m_conditions.m_interfaces = { off };
+			{
+				KorInterfaceEditDialog d;
+				EXPECT_TRUE(run(d, off, 0, [&] { pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), m.to); }));
+			}
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_EQ(off.m_climateTypeOutdoor, m.to);
+			EXPECT_FALSE(off.flagOn(c.flag));
+			for (Interface::para_t para : c.paras)
+				EXPECT_TRUE(sameParameter(off.m_para[para], stored.m_para[para])) << off.m_para[para].name;
+			// switched on again on the new model: shown and stored as they were
+			project().m_conditions.m_interfaces = { off };
+			Interface on = off;
+			{
+				KorInterfaceEditDialog d;
+				EXPECT_TRUE(run(d, on, 0, [&] {
+					QAbstractButton * box = child<QAbstractButton>(*child<QWidget>(d, m.toPage), c.box);
+					EXPECT_FALSE(box->isChecked());
+					box->click();
+				}));
+			}
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_TRUE(on.flagOn(c.flag));
+			for (Interface::para_t para : c.paras)
+				EXPECT_TRUE(sameParameter(on.m_para[para], stored.m_para[para])) << on.m_para[para].name;
 		}
 	}
 }
