@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
+#include <KORVINA/InterfaceDataBase.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <ZEK/Unit.h>
@@ -95,11 +97,35 @@ double valueOrZero(const ZEK::Parameter & p, const char * unit) {
 
 
 /*! The heat transfer coefficient of the interface in W/m2K. */
+/*! The indoor heat transfer coefficient a run takes from the model's data record (a WTA load class
+	its own, whatever the record holds); for a model without one the stored coefficient, else 0. */
+double indoorHeatTransferCoefficient(const KORVINA::Interface & iface) {
+	try {
+		const std::unique_ptr<KORVINA::InterfaceDataBase> data = iface.createInterfaceData();
+		const KORVINA::InterfaceDataBase * d = data.get();
+		if (const auto * u = dynamic_cast<const KORVINA::InterfaceDataIndoorUser *>(d))
+			return u->m_heatTransferCoefficient;
+		if (const auto * w = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2014 *>(d))
+			return w->m_heatTransferCoefficient;
+		if (const auto * w = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2025 *>(d))
+			return w->m_heatTransferCoefficient;
+		if (const auto * a = dynamic_cast<const KORVINA::InterfaceDataIndoorASHRAE160Simplified *>(d))
+			return a->m_heatTransferCoefficient;
+		if (const auto * a = dynamic_cast<const KORVINA::InterfaceDataIndoorASHRAE160Intermediate *>(d))
+			return a->m_heatTransferCoefficient;
+	}
+	catch (std::exception &) {
+		// a parameter the record's model cannot take: as stored
+	}
+	return valueOrZero(iface.m_para[KORVINA::Interface::IP_CustomIndoorHeatTransferCoefficient], "W/m2K");
+}
+
+
 double heatTransferCoefficient(const KORVINA::Interface & iface, const KORVINA::Project & project) {
 	const double INF = KorReportProjectHelper::INFINITE_VALUE;
 	switch (iface.m_type) {
 		case KORVINA::Interface::IT_EngineeringIndoor :
-			return valueOrZero(iface.m_para[KORVINA::Interface::IP_CustomIndoorHeatTransferCoefficient], "W/m2K");
+			return indoorHeatTransferCoefficient(iface);
 		case KORVINA::Interface::IT_EngineeringOutdoor :
 			return valueOrZero(iface.m_para[KORVINA::Interface::IP_OutdoorHeatTransferCoefficient], "W/m2K");
 		case KORVINA::Interface::IT_Detailed :

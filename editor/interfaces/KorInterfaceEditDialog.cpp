@@ -161,6 +161,25 @@ KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 		if (!edited.m_fmuInputs[i].name.empty() && !kept.name.empty() && leftAsShown(kept, edited.m_fmuInputs[i], shown))
 			result.m_fmuInputs[i] = kept;
 	}
+	// the outdoor models hold the same exchange parameters: those of a process switched off are not
+	// written by the form, and stay as stored (as on the record's own model), so that the process
+	// switched on again shows and takes the stored ones
+	if (edited.m_type == Interface::IT_EngineeringOutdoor && m_interface->m_type == Interface::IT_EngineeringOutdoor) {
+		const struct { Interface::flag_t flag; std::vector<Interface::para_t> paras; } shared[] = {
+			{ Interface::IF_UseHeatCond, { Interface::IP_OutdoorHeatTransferCoefficient,
+				Interface::IP_OutdoorConvectiveHeatTransferCoefficient, Interface::IP_OutdoorRadiantHeatTransferCoefficient } },
+			{ Interface::IF_UseVapDiff, { Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue } },
+			{ Interface::IF_UseShortWaveRadiation, { Interface::IP_OutdoorAdsorptionCoefficient } },
+			{ Interface::IF_UseLongWaveRadiation, { Interface::IP_OutdoorEmissionCoefficient } },
+		};
+		for (const auto & process : shared) {
+			if (edited.flagOn(process.flag))
+				continue;
+			for (Interface::para_t p : process.paras)
+				if (edited.m_para[p].name.empty())
+					result.m_para[p] = m_interface->m_para[p];
+		}
+	}
 	return result;
 }
 

@@ -1,6 +1,7 @@
 #include "KorInterfaceEditWidgetBase.h"
 #include "ui_KorInterfaceEditWidgetBase.h"
 
+#include <cmath>
 #include <limits>
 
 #include <QFont>
@@ -13,6 +14,7 @@
 
 #include <ZEK/Unit.h>
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <KORVINA/KeywordList.h>
 
 #include <GRAFO/AbstractCartesianChartModel.h>
@@ -107,11 +109,25 @@ double KorInterfaceEditWidgetBase::heldAfterShowing(const QWidget * input, doubl
 
 QString KorInterfaceEditWidgetBase::shownText(const Panelo::ValidatingLineEdit & edit, double value) {
 	const QLocale locale = Panelo::numberLocale();
-	if (edit.m_format != 'a')
-		return locale.toString(value, edit.m_format, edit.m_precision);
 	// the field's own text (15 digits) unless it reads back as no number
 	const int digits = KorExactValueText::digits(value, KorExactValueText::anyNumber());
-	return digits > 15 ? KorExactValueText::text(value, digits) : locale.toString(value, 'g', 15);
+	const QString full = digits > 15 ? KorExactValueText::text(value, digits) : locale.toString(value, 'g', 15);
+	if (edit.m_format == 'a')
+		return full;
+	const QString text = locale.toString(value, edit.m_format, edit.m_precision);
+	// a value beyond the field's range is never shown rounded into it (a stored -0.5 Pa as "-1")
+	bool ok = false;
+	const double shown = Panelo::localeToDouble(locale, text, ok);
+	return ok && !withinRange(edit, value) && withinRange(edit, shown) ? full : text;
+}
+
+
+bool KorInterfaceEditWidgetBase::withinRange(const Panelo::ValidatingInputBase & input, double value) {
+	if (!std::isfinite(value))
+		return false;
+	const bool aboveMinimum = input.m_minValueAllowed ? value >= input.m_minVal : value > input.m_minVal;
+	const bool belowMaximum = input.m_maxValueAllowed ? value <= input.m_maxVal : value < input.m_maxVal;
+	return aboveMinimum && belowMaximum;
 }
 
 
@@ -229,6 +245,14 @@ void KorInterfaceEditWidgetBase::showValue(Panelo::ValidatingLineEdit * edit, do
 }
 
 
+void KorInterfaceEditWidgetBase::showGroundRelativeHumidity(Panelo::ValidatingLineEdit * edit, double capillaryPressure) {
+	if (capillaryPressure <= KORVINA::GROUND_CAPILLARY_PRESSURE_MAX)
+		showValue(edit, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	else
+		edit->setText(QString());	// a humidity of 100 % or more would be no humidity the model takes
+}
+
+
 void KorInterfaceEditWidgetBase::showIndoorCoefficients(const KORVINA::Interface * iface,
 	Panelo::ValidatingLineEdit * heat, Panelo::ValidatingLineEdit * vapor)
 {
@@ -248,6 +272,15 @@ void KorInterfaceEditWidgetBase::setParameter(KORVINA::Interface & iface, int pa
 
 void KorInterfaceEditWidgetBase::setFlag(KORVINA::Interface & iface, int flag, bool state) {
 	iface.m_flag[flag].set(KORVINA::KeywordList::Keyword("Interface::flag_t", flag), state);
+}
+
+
+void KorInterfaceEditWidgetBase::nameProcessesOffWhenNoneOn(KORVINA::Interface & iface, std::initializer_list<int> flags) {
+	for (int flag : flags)
+		if (!iface.m_flag[flag].name.empty())
+			return;
+	for (int flag : flags)
+		setFlag(iface, flag, false);
 }
 
 

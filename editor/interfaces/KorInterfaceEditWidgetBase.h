@@ -124,14 +124,24 @@ protected:
 		defaults (8 W/m2K, 2.5e-8 s/m) where it holds none or for no interface. */
 	static void showIndoorCoefficients(const KORVINA::Interface * iface, Panelo::ValidatingLineEdit * heat,
 		Panelo::ValidatingLineEdit * vapor);
-	/*! The text showValue() gives the edit for the number. */
+	/*! Shows the relative humidity [%] of the ground capillary pressure [Pa] in the edit; for a
+		pressure above the highest the ground model takes (a ground at or above saturation) the
+		edit shows no humidity, which marks it as wanting one. */
+	static void showGroundRelativeHumidity(Panelo::ValidatingLineEdit * edit, double capillaryPressure);
+	/*! The text showValue() gives the edit for the number: in the edit's format, in full where that
+		would show a number beyond the edit's range as one inside it. */
 	static QString shownText(const Panelo::ValidatingLineEdit & edit, double value);
+	/*! True for a finite value inside the range of the input (its own check, without keeping the value). */
+	static bool withinRange(const Panelo::ValidatingInputBase & input, double value);
 
 	/*! Sets the interface parameter para (an Interface::para_t), named by its keyword, to the
 		value given in the named unit. */
 	static void setParameter(KORVINA::Interface & iface, int para, double value, const char * unit);
 	/*! Sets the interface flag (an Interface::flag_t), named by its keyword, to the state. */
 	static void setFlag(KORVINA::Interface & iface, int flag, bool state);
+	/*! Names every one of the process flags (Interface::flag_t) as off when the interface holds
+		none of them: a record without any of them reads as a new one, with every process on. */
+	static void nameProcessesOffWhenNoneOn(KORVINA::Interface & iface, std::initializer_list<int> flags);
 
 	/*! Styles a climate preview: chart title, axis titles "Time [d]" and "Temperature [°C]" in
 		9 point bold, scale labels in 9 point, scales inside, legend inside the plot; attaches

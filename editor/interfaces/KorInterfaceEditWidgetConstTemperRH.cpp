@@ -160,10 +160,8 @@ void KorInterfaceEditWidgetConstTemperRH::setGroundData(const KORVINA::Interface
 							 "[KorInterfaceEditWidgetConstTemperRH::setData]", -1);
 		}
 	}
-	const double relHum = KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100;
-
 	showValue(m_ui->lineEditTemperature, d.m_temperature - 273.15);
-	showValue(m_ui->lineEditRelativeHumidity, relHum);
+	showGroundRelativeHumidity(m_ui->lineEditRelativeHumidity, capillaryPressure);
 	forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 	showValue(m_ui->lineEditHeatConductionCoefficient, d.m_convectiveHeatTransferCoefficient + d.m_radiantHeatTransferCoefficient);
@@ -237,6 +235,6 @@ void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromCapillar
 	const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
 	forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
-	showValue(m_ui->lineEditRelativeHumidity, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	showGroundRelativeHumidity(m_ui->lineEditRelativeHumidity, capillaryPressure);
 	m_updating = false;
 }

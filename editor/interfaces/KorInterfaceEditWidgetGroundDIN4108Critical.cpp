@@ -117,7 +117,7 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::populateUi(const KORVINA::Inte
 		// what was read so far is used, the rest keeps its default
 	}
 
-	showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	showGroundRelativeHumidity(m_ui->lineEditGroundRH, capillaryPressure);
 	forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 	showValue(m_ui->lineEditAlpha, alpha + d.m_radiantHeatTransferCoefficient);
@@ -165,7 +165,7 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::onCapillaryPressureEdited() {
 		const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
 		forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 		showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
-		showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+		showGroundRelativeHumidity(m_ui->lineEditGroundRH, capillaryPressure);
 		m_updating = false;
 	}
 	updateTemperaturePreview();

@@ -111,7 +111,7 @@ void KorInterfaceEditWidgetGroundWTA2025::populateUi(const KORVINA::Interface & 
 	showValue(m_ui->lineEditDepth, depth);
 	showValue(m_ui->lineEditDiffusivity, diffusivity);
 	showValue(m_ui->lineEditTMax, phase);
-	showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+	showGroundRelativeHumidity(m_ui->lineEditGroundRH, capillaryPressure);
 	forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 	showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
 
@@ -303,7 +303,7 @@ void KorInterfaceEditWidgetGroundWTA2025::onGroundCapillaryPressureEdited() {
 		const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
 		forgetNumber(m_ui->lineEditGroundCapillaryPressure);
 		showValue(m_ui->lineEditGroundCapillaryPressure, capillaryPressure);
-		showValue(m_ui->lineEditGroundRH, KORVINA::relHumFromCapillaryPressure(capillaryPressure) * 100);
+		showGroundRelativeHumidity(m_ui->lineEditGroundRH, capillaryPressure);
 		m_updating = false;
 	}
 	updateTemperaturePreview();

@@ -92,9 +92,6 @@ void KorInterfaceEditWidgetIndoorWTA2014::populateUi(const KORVINA::Interface & 
 	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(c);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
-	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
-		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
-			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(c);
 }
 
@@ -103,9 +100,6 @@ void KorInterfaceEditWidgetIndoorWTA2014::resetDefaults() {
 	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(Interface::IWTA_IndoorWTANormalp5Load);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
-	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
-		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
-			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(Interface::IWTA_IndoorWTANormalp5Load);
 }
 
@@ -113,6 +107,8 @@ void KorInterfaceEditWidgetIndoorWTA2014::resetDefaults() {
 void KorInterfaceEditWidgetIndoorWTA2014::storeInterface(KORVINA::Interface & iface) {
 	const int c = m_ui->comboBoxWTAModelType->currentIndex();
 	iface.m_indoorWTAType = static_cast<Interface::indoorWTAType_t>(c);
+	// the coefficients as shown: for a load class the model's own, which a run takes whatever the
+	// record holds (the editor keeps a stored coefficient that the form left as shown)
 	setParameter(iface, Interface::IP_CustomIndoorHeatTransferCoefficient,
 		m_ui->lineEditIndoorHeatConductionCoefficientWTA->m_lastValidValue, "W/m2K");
 	setParameter(iface, Interface::IP_CustomIndoorVaporTransferCoefficient,
@@ -143,28 +139,36 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 	if (m_interface == nullptr)
 		return;
 
+	// only the user-data class takes the limits and the exchange coefficients of the interface;
+	// a load class runs with the model's own
 	const bool userData = index == Interface::IWTA_IndoorWTAUserData;
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow,
-		m_ui->lineEditWTARHHigh, m_ui->lineEditWTARHLow })
+		m_ui->lineEditWTARHHigh, m_ui->lineEditWTARHLow, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
+		m_ui->lineEditIndoorVaporDiffusionCoefficientWTA })
 	{
 		edit->setReadOnly(!userData);
 	}
 
-	const KORVINA::InterfaceDataIndoorWTA2014 limits(index);
-	double tHigh = limits.m_temperatureHigh;
-	double tLow = limits.m_temperatureLow;
-	double rhHigh = limits.m_relativeHumidityHigh;
-	double rhLow = limits.m_relativeHumidityLow;
+	const KORVINA::InterfaceDataIndoorWTA2014 model(index);
+	double tHigh = model.m_temperatureHigh;
+	double tLow = model.m_temperatureLow;
+	double rhHigh = model.m_relativeHumidityHigh;
+	double rhLow = model.m_relativeHumidityLow;
+	double heatTransfer = model.m_heatTransferCoefficient;
+	double vaporTransfer = model.m_vaporTransferCoefficient;
 	if (userData) {
 		try {
-			const std::pair<Interface::para_t, double *> reads[] = {
-				{ Interface::IP_WTAHighTemperature, &tHigh }, { Interface::IP_WTALowTemperature, &tLow },
-				{ Interface::IP_WTAHighRelativeHumidity, &rhHigh }, { Interface::IP_WTALowRelativeHumidity, &rhLow }
+			const struct { Interface::para_t para; const char * unit; double * value; } reads[] = {
+				{ Interface::IP_WTAHighTemperature, "C", &tHigh }, { Interface::IP_WTALowTemperature, "C", &tLow },
+				{ Interface::IP_WTAHighRelativeHumidity, "%", &rhHigh },
+				{ Interface::IP_WTALowRelativeHumidity, "%", &rhLow },
+				{ Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K", &heatTransfer },
+				{ Interface::IP_CustomIndoorVaporTransferCoefficient, "s/m", &vaporTransfer }
 			};
 			for (const auto & read : reads) {
-				const ZEK::Parameter & p = m_interface->m_para[read.first];
+				const ZEK::Parameter & p = m_interface->m_para[read.para];
 				if (!p.name.empty())
-					*read.second = p.get_value(ZEK::Unit(read.first <= Interface::IP_WTAHighTemperature ? "C" : "%"));
+					*read.value = p.get_value(ZEK::Unit(read.unit));
 			}
 		}
 		catch (ZEK::Exception & ex) {
@@ -177,6 +181,8 @@ void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexCh
 	showValue(m_ui->lineEditWTARHLow, rhLow);
 	showValue(m_ui->lineEditWTATemperHigh, tHigh);
 	showValue(m_ui->lineEditWTATemperLow, tLow);
+	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, heatTransfer);
+	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, vaporTransfer);
 	updateWTAIndoorView();
 }
 

@@ -21,6 +21,8 @@ namespace ZEK {
 	indoor temperature and relative humidity rise piecewise linearly with the outdoor
 	temperature, in one of five moisture-load classes. Shows both design curves and a preview of
 	the indoor climate generated from the project's location climate.
+	The limits and the exchange coefficients are typed for the user-data class only, the one class
+	whose run takes them from the interface; a load class shows the model's own, read-only.
 	The static helpers are shared with the WTA 2025 editor, which is built the same way.
 */
 class KorInterfaceEditWidgetIndoorWTA2014 : public KorInterfaceEditWidgetBase {

@@ -48,12 +48,14 @@ KorInterfaceEditWidgetIndoorWTA2025::KorInterfaceEditWidgetIndoorWTA2025(QWidget
 	m_ui->lineEditWTATemperLow->setup(-40, 100, tr("Must be a value between -40 and 100 °C."), true, true);
 	m_ui->lineEditWTAmLoadHigh->setup(-100, 1000, tr("Must be a value between -100 and 1000 g/m3."), true, true);
 	m_ui->lineEditWTAmLoadLow->setup(-100, 1000, tr("Must be a value between -100 and 1000 g/m3."), true, true);
-	// negative coefficients would reach the solver
+	// (the rule of an exchange coefficient, though the fields show only the model's own)
 	setupCoefficient(*m_ui->lineEditIndoorHeatConductionCoefficientWTA);
 	setupCoefficient(*m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
-	// the limits are those of the model, never typed
+	// the limits and the exchange coefficients are those of the model, never typed: a run takes
+	// none of them from the interface
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow,
-		m_ui->lineEditWTAmLoadHigh, m_ui->lineEditWTAmLoadLow })
+		m_ui->lineEditWTAmLoadHigh, m_ui->lineEditWTAmLoadLow, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
+		m_ui->lineEditIndoorVaporDiffusionCoefficientWTA })
 	{
 		edit->setReadOnly(true);
 	}
@@ -109,9 +111,6 @@ void KorInterfaceEditWidgetIndoorWTA2025::populateUi(const KORVINA::Interface & 
 	blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(c);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
-	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
-		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
-			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(c);
 }
 
@@ -123,9 +122,6 @@ void KorInterfaceEditWidgetIndoorWTA2025::resetDefaults() {
 	blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
 	m_ui->comboBoxWTAModelType->setCurrentIndex(Interface::IWTA_IndoorWTANormalp5Load);
 	m_ui->comboBoxWTAModelType->blockSignals(blocked);
-	if (m_interface != nullptr)	// the load model leaves the coefficients as the user typed them
-		showIndoorCoefficients(m_interface, m_ui->lineEditIndoorHeatConductionCoefficientWTA,
-			m_ui->lineEditIndoorVaporDiffusionCoefficientWTA);
 	on_comboBoxWTAModelType_currentIndexChanged(Interface::IWTA_IndoorWTANormalp5Load);
 }
 
@@ -133,6 +129,8 @@ void KorInterfaceEditWidgetIndoorWTA2025::resetDefaults() {
 void KorInterfaceEditWidgetIndoorWTA2025::storeInterface(KORVINA::Interface & iface) {
 	iface.m_indoorWTAType = static_cast<Interface::indoorWTAType_t>(m_ui->comboBoxWTAModelType->currentIndex());
 	setFlag(iface, Interface::IF_UseIndoorCooling, m_ui->checkBoxIndoorCooling->isChecked());
+	// the model's own coefficients as shown, which a run takes whatever the record holds (the
+	// editor keeps a stored coefficient that the form left as shown)
 	setParameter(iface, Interface::IP_CustomIndoorHeatTransferCoefficient,
 		m_ui->lineEditIndoorHeatConductionCoefficientWTA->m_lastValidValue, "W/m2K");
 	setParameter(iface, Interface::IP_CustomIndoorVaporTransferCoefficient,
@@ -158,11 +156,13 @@ void KorInterfaceEditWidgetIndoorWTA2025::on_comboBoxWTAModelType_currentIndexCh
 		return;
 
 	// the upper load belongs to cold, the lower to warm outdoor temperatures
-	const KORVINA::InterfaceDataIndoorWTA2025 loads(index);
-	showValue(m_ui->lineEditWTAmLoadHigh, loads.m_moistureExcessLow);
-	showValue(m_ui->lineEditWTAmLoadLow, loads.m_moistureExcessHigh);
-	showValue(m_ui->lineEditWTATemperHigh, loads.m_indoorTemperatureHigh);
-	showValue(m_ui->lineEditWTATemperLow, loads.m_indoorTemperatureLow);
+	const KORVINA::InterfaceDataIndoorWTA2025 model(index);
+	showValue(m_ui->lineEditWTAmLoadHigh, model.m_moistureExcessLow);
+	showValue(m_ui->lineEditWTAmLoadLow, model.m_moistureExcessHigh);
+	showValue(m_ui->lineEditWTATemperHigh, model.m_indoorTemperatureHigh);
+	showValue(m_ui->lineEditWTATemperLow, model.m_indoorTemperatureLow);
+	showValue(m_ui->lineEditIndoorHeatConductionCoefficientWTA, model.m_heatTransferCoefficient);
+	showValue(m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, model.m_vaporTransferCoefficient);
 	updateWTAIndoorView();
 }
 

@@ -13,7 +13,9 @@ namespace Ui {
 	indoor temperature follows the outdoor temperature between 21 and 25 °C (optionally capped in
 	summer), the indoor humidity is the outdoor vapour density plus a moisture load that falls
 	with the outdoor temperature, in one of four moisture-load classes. Built like the WTA 2014
-	editor: design curves and a preview of the generated indoor climate.
+	editor: design curves and a preview of the generated indoor climate. Every input but the class
+	and the summer cap shows the model's own value, read-only: a run takes no limit and no
+	exchange coefficient from the interface.
 	An interface that holds the user-defined class (which this model does not offer) is shown and
 	stored with the class IndoorWTANormalLoad, whose loads the model applies to it.
 */

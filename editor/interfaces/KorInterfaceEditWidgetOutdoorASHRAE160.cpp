@@ -172,6 +172,9 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::storeInterface(KORVINA::Interface &
 		iface.m_para[Interface::IP_ASHRAE160RainDepositionFactor].set(paraName(Interface::IP_ASHRAE160RainDepositionFactor),
 			m_ui->comboBoxOutdoorRainDepositionFactor->value(), ZEK::Unit("-"));
 	}
+	// a record with every process switched off says so (without any flag it would reopen as new)
+	nameProcessesOffWhenNoneOn(iface, { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff,
+		Interface::IF_UseShortWaveRadiation, Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain });
 }
 
 

@@ -179,6 +179,9 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 		iface.m_para[Interface::IP_OutdoorRainShelteringCoefficient].set(paraName(Interface::IP_OutdoorRainShelteringCoefficient),
 			m_ui->comboBoxOutdoorShelteringCoefficient->value(), ZEK::Unit("-"));
 	}
+	// a record with every process switched off says so (without any flag it would reopen as new)
+	nameProcessesOffWhenNoneOn(iface, { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff,
+		Interface::IF_UseShortWaveRadiation, Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain });
 }
 
 

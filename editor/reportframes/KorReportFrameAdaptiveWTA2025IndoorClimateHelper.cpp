@@ -37,7 +37,7 @@ void KorReportFrameAdaptiveWTA2025IndoorClimateHelper::addIndoorClimateDescripti
 	d.m_title = tr("<b>WTA 6.2-2025 adaptive indoor climate model</b>");
 	d.m_classText = KorInterfaceData::indoorWTATypeName(Interface::CTI_IndoorWTA2025, iface.m_indoorWTAType).toHtmlEscaped();
 	const QString temperatures = tr("%L1 / %L2 °C");
-	// a coefficient in a wrong unit throws here, before any item is added
+	// the coefficients a run takes: the model's own for every class, whatever the record holds
 	d.m_rows = {
 		{ tr("Indoor temperature low/high"), temperatures.arg(model.m_indoorTemperatureLow, 0, 'f', 1)
 																.arg(model.m_indoorTemperatureHigh, 0, 'f', 1) },
@@ -47,10 +47,8 @@ void KorReportFrameAdaptiveWTA2025IndoorClimateHelper::addIndoorClimateDescripti
 																.arg(model.m_moistureOutdoorTemperatureHigh, 0, 'f', 1) },
 		{ tr("Additional moisture low/high"), tr("%L1 / %L2 g/m<sup>3</sup>").arg(moistureLow, 0, 'f', 2)
 																				.arg(moistureHigh, 0, 'f', 2) },
-		{ tr("Surface heat transfer coefficient"), tr("%L1 W/m2K").arg(
-			iface.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].get_value(ZEK::Unit("W/m2K")), 0, 'f', 1) },
-		{ tr("Surface vapor transfer coefficient"), tr("%L1 s/m").arg(
-			iface.m_para[Interface::IP_CustomIndoorVaporTransferCoefficient].get_value(ZEK::Unit("s/m")), 0, 'e', 3) },
+		{ tr("Surface heat transfer coefficient"), tr("%L1 W/m2K").arg(model.m_heatTransferCoefficient, 0, 'f', 1) },
+		{ tr("Surface vapor transfer coefficient"), tr("%L1 s/m").arg(model.m_vaporTransferCoefficient, 0, 'e', 3) },
 		{ tr("T_i(T_e)"), summerCap ? tr("Piecewise linear with summer cap") : tr("Piecewise linear, no summer cap") },
 		{ tr("m(T_e)"), tr("Piecewise linear") },
 		{ tr("Summer cooling"), summerCap ? tr("enabled") : tr("disabled") }

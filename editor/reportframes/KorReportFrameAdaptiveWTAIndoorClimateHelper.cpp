@@ -1,8 +1,10 @@
 #include "KorReportFrameAdaptiveWTAIndoorClimateHelper.h"
 
 #include <exception>
+#include <memory>
 
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <Panelo/ReportFrameBase.h>
 
 using KORVINA::Interface;
@@ -22,38 +24,36 @@ void KorReportFrameAdaptiveWTAIndoorClimateHelper::addIndoorClimateDescription(c
 	if (iface.m_type != Interface::IT_EngineeringIndoor || iface.m_climateTypeIndoor != Interface::CTI_IndoorWTA)
 		return;
 
-	double temperatureHigh = 25;
-	double temperatureLow = 20;
-	double humidityHigh = 0;
-	double humidityLow = 0;
+	// the limits and coefficients a run takes: the class's own, the record's for user data only
+	KORVINA::InterfaceDataIndoorWTA2014 model(iface.m_indoorWTAType);
+	try {
+		const std::unique_ptr<KORVINA::InterfaceDataBase> data = iface.createInterfaceData();
+		if (const auto * taken = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2014 *>(data.get()))
+			model = *taken;
+	}
+	catch (std::exception &) {
+		// a parameter in a unit that cannot be converted: the class's values (the run refuses it)
+	}
+	const double temperatureHigh = model.m_temperatureHigh;
+	const double temperatureLow = model.m_temperatureLow;
+	const double humidityHigh = model.m_relativeHumidityHigh;
+	const double humidityLow = model.m_relativeHumidityLow;
 	QString classText;
 	switch (iface.m_indoorWTAType) {
 		case Interface::IWTA_IndoorWTALowLoad:
 			classText = tr("Low moisture load");
-			humidityHigh = 55;
-			humidityLow = 25;
 			break;
 		case Interface::IWTA_IndoorWTANormalLoad:
 			classText = tr("Normal moisture load");
-			humidityHigh = 60;
-			humidityLow = 30;
 			break;
 		case Interface::IWTA_IndoorWTANormalp5Load:
 			classText = tr("Normal moisture load +5%RH (assessment)");
-			humidityHigh = 65;
-			humidityLow = 35;
 			break;
 		case Interface::IWTA_IndoorWTAHighLoad:
 			classText = tr("High moisture load");
-			humidityHigh = 70;
-			humidityLow = 40;
 			break;
 		case Interface::IWTA_IndoorWTAUserData:
 			classText = tr("User defined moisture load");
-			temperatureLow = iface.m_para[Interface::IP_WTALowTemperature].value - 273.15;
-			temperatureHigh = iface.m_para[Interface::IP_WTAHighTemperature].value - 273.15;
-			humidityLow = 100 * iface.m_para[Interface::IP_WTALowRelativeHumidity].value;
-			humidityHigh = 100 * iface.m_para[Interface::IP_WTAHighRelativeHumidity].value;
 			break;
 		default:
 			break;
@@ -67,17 +67,10 @@ void KorReportFrameAdaptiveWTAIndoorClimateHelper::addIndoorClimateDescription(c
 		{ tr("Upper temperature"), tr("%L1 °C").arg(temperatureHigh, 0, 'f', 1) },
 		{ tr("Lower temperature"), tr("%L1 °C").arg(temperatureLow, 0, 'f', 1) },
 		{ tr("Upper relative humidity"), tr("%L1 %").arg(humidityHigh, 0, 'f', 1) },
-		{ tr("Lower relative humidity"), tr("%L1 %").arg(humidityLow, 0, 'f', 1) }
+		{ tr("Lower relative humidity"), tr("%L1 %").arg(humidityLow, 0, 'f', 1) },
+		{ tr("Surface heat transfer coefficient"), tr("%L1 W/m2K").arg(model.m_heatTransferCoefficient, 0, 'f', 1) },
+		{ tr("Surface vapor transfer coefficient"), tr("%L1 s/m").arg(model.m_vaporTransferCoefficient, 0, 'e', 3) }
 	};
-	try {
-		const double h = iface.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].get_value(ZEK::Unit("W/m2K"));
-		d.m_rows.emplace_back(tr("Surface heat transfer coefficient"), tr("%L1 W/m2K").arg(h, 0, 'f', 1));
-		const double beta = iface.m_para[Interface::IP_CustomIndoorVaporTransferCoefficient].get_value(ZEK::Unit("s/m"));
-		d.m_rows.emplace_back(tr("Surface vapor transfer coefficient"), tr("%L1 s/m").arg(beta, 0, 'e', 3));
-	}
-	catch (std::exception &) {
-		// a coefficient in a unit that cannot be converted: the table keeps the rows so far
-	}
 
 	d.m_temperatureX = { -10, 10, 20, 25 };
 	d.m_temperatureY = { temperatureLow, temperatureLow, temperatureHigh, temperatureHigh };

@@ -13,6 +13,7 @@
 #include <KORVINA/InterfaceModelBase.h>
 #include <KORVINA/InterfaceModelKey.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
 
@@ -206,21 +207,31 @@ void Interface::readXML(const TiXmlElement * element) {
 }
 
 
-std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData(std::vector<para_t> * exchangeCoefficients) const {
+std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData(std::vector<para_t> * exchangeCoefficients,
+																   std::vector<para_t> * taken) const
+{
 	const char * const FUNC_ID = "[Interface::createInterfaceData]";
+	// a set parameter the record takes over, listed for the caller's check
+	auto isTaken = [this, taken](para_t p) {
+		if (!paraSet(p))
+			return false;
+		if (taken != nullptr)
+			taken->push_back(p);
+		return true;
+	};
 	// value of a set parameter converted into the unit, else the default
-	auto take = [this](para_t p, const char * unit, double & target) {
-		if (paraSet(p))
+	auto take = [this, &isTaken](para_t p, const char * unit, double & target) {
+		if (isTaken(p))
 			target = m_para[p].get_value(ZEK::Unit(unit));
 	};
-	auto takeBase = [this](para_t p, double & target) {
-		if (paraSet(p))
+	auto takeBase = [this, &isTaken](para_t p, double & target) {
+		if (isTaken(p))
 			target = m_para[p].value;
 	};
 	// an exchange coefficient taken over (in its base unit, W/m2K or s/m) is listed for the
 	// caller's check
-	auto takeCoefficient = [this, exchangeCoefficients](para_t p, double & target) {
-		if (!paraSet(p))
+	auto takeCoefficient = [this, exchangeCoefficients, &isTaken](para_t p, double & target) {
+		if (!isTaken(p))
 			return;
 		target = m_para[p].value;
 		if (exchangeCoefficients != nullptr)
@@ -265,7 +276,7 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData(std::vector<pa
 					d->m_ventilation = m_indoorASHRAE160VentilationType == NUM_IAV ? 0 : m_indoorASHRAE160VentilationType;
 					takeCoefficient(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
 					takeCoefficient(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
-					if (paraSet(IP_ASHRAE160Bedrooms)) {
+					if (isTaken(IP_ASHRAE160Bedrooms)) {
 						// truncated to a count (the plain number, written in "-" or "---"); a value that
 						// is no count of at least one is refused before the cast, which would turn -1
 						// into 4294967295 bedrooms
@@ -283,9 +294,9 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData(std::vector<pa
 				}
 				case CTI_IndoorUserData : {
 					std::unique_ptr<InterfaceDataIndoorUser> d(new InterfaceDataIndoorUser(m_climateTypeIndoor));
-					if (paraSet(IP_CustomIndoorTemperature))
+					if (isTaken(IP_CustomIndoorTemperature))
 						d->m_temperature = m_para[IP_CustomIndoorTemperature].get_value(ZEK::Unit("C")) + 273.15;
-					if (paraSet(IP_CustomIndoorRelativeHumidity))
+					if (isTaken(IP_CustomIndoorRelativeHumidity))
 						d->m_relativeHumidity = m_para[IP_CustomIndoorRelativeHumidity].get_value(ZEK::Unit("%")) / 100;
 					takeCoefficient(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
 					takeCoefficient(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
@@ -348,7 +359,7 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData(std::vector<pa
 				take(IP_GroundPhaseShiftSurface, "h", d->m_phaseShift);
 			}
 			double & relHum = (m_climateTypeGround == CTG_GroundWTA_6_2_2025) ? d->m_relativeHumidityWTA : d->m_relativeHumidity;
-			if (paraSet(IP_GroundCapillaryPressure))
+			if (isTaken(IP_GroundCapillaryPressure))
 				d->m_capillaryPressure = m_para[IP_GroundCapillaryPressure].get_value(ZEK::Unit("Pa"));
 			else
 				d->m_capillaryPressure = capillaryPressureFromRelHum(relHum);
@@ -378,9 +389,11 @@ void Interface::generateDetailedInterface(Interface & target, std::vector<Bounda
 	if (!target.m_interfaceModel)
 		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create model for interface '%1'.").arg(m_name), FUNC_ID);
 	std::vector<para_t> coefficients;
-	std::unique_ptr<InterfaceDataBase> data = createInterfaceData(&coefficients);
-	// the generated conditions must not carry what their own rule refuses
+	std::vector<para_t> taken;
+	std::unique_ptr<InterfaceDataBase> data = createInterfaceData(&coefficients, &taken);
+	// the generated conditions must not carry what their own rule refuses, nor what the model cannot take
 	checkExchangeCoefficients(coefficients, FUNC_ID);
+	checkModelLimits(taken, FUNC_ID);
 	Interface source(*this);
 	target.m_interfaceModel->setup(source, data.get());
 	// a surface whose conditions cannot be generated must not become adiabatic without a word
@@ -426,11 +439,83 @@ void Interface::checkParameters() const {
 		if (m_type == IT_External)
 			m_para[IP_Area].checkIfValueIsUpperBound(ZEK::Parameter("Area", 0, "m2"), false);
 		std::vector<para_t> coefficients;
-		createInterfaceData(&coefficients);
+		std::vector<para_t> taken;
+		createInterfaceData(&coefficients, &taken);
 		checkExchangeCoefficients(coefficients, FUNC_ID);
+		checkModelLimits(taken, FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error in Interface definition '%1'.").arg(m_name), FUNC_ID);
+	}
+}
+
+
+void Interface::checkModelLimits(const std::vector<para_t> & taken, const char * location) const {
+	// the ground model holds the ground's moisture below saturation: from a capillary pressure
+	// above -1 Pa it would take a relative humidity of 100 % or more
+	if (m_type == IT_GroundContact && paraSet(IP_GroundCapillaryPressure)) {
+		const double capillaryPressure = m_para[IP_GroundCapillaryPressure].get_value(ZEK::Unit("Pa"));
+		if (!(capillaryPressure <= GROUND_CAPILLARY_PRESSURE_MAX))
+			throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'GroundCapillaryPressure' of interface '%1' must "
+				"be %2 Pa or less (value %3 Pa): the ground model takes no ground at or above saturation.")
+				.arg(m_name).arg(GROUND_CAPILLARY_PRESSURE_MAX).arg(capillaryPressure), location);
+	}
+	// every parameter with a physical range that the record's model takes, stored (hand-written,
+	// imported) beyond it: a share outside 0 to 1, a negative sd value, factor or rate is no state
+	// the model computes with, whether its process is on now or switched on later; the exchange
+	// coefficients and the bedroom count have their own rules
+	const int NON_NEGATIVE = PhysicalRange::NUM_Quantity;
+	const struct { para_t para; int quantity; } ranges[] = {
+		{ IP_CustomIndoorTemperature,					PhysicalRange::Temperature },
+		{ IP_WTALowTemperature,							PhysicalRange::Temperature },
+		{ IP_WTAHighTemperature,						PhysicalRange::Temperature },
+		{ IP_CustomIndoorRelativeHumidity,				PhysicalRange::RelativeHumidity },
+		{ IP_WTALowRelativeHumidity,					PhysicalRange::RelativeHumidity },
+		{ IP_WTAHighRelativeHumidity,					PhysicalRange::RelativeHumidity },
+		{ IP_ASHRAE160HumiditySetpoint,					PhysicalRange::RelativeHumidity },
+		{ IP_GroundRelativeHumidity,					PhysicalRange::RelativeHumidity },
+		{ IP_CustomIndoorHeatTransferCoefficient,		NON_NEGATIVE },
+		{ IP_OutdoorHeatTransferCoefficient,			NON_NEGATIVE },
+		{ IP_OutdoorConvectiveHeatTransferCoefficient,	NON_NEGATIVE },
+		{ IP_OutdoorRadiantHeatTransferCoefficient,		NON_NEGATIVE },
+		{ IP_CustomIndoorVaporTransferCoefficient,		NON_NEGATIVE },
+		{ IP_OutdoorVaporTransferCoefficient,			NON_NEGATIVE },
+		{ IP_OutdoorSdValue,							NON_NEGATIVE },
+		{ IP_OutdoorAdsorptionCoefficient,				PhysicalRange::SurfaceCoefficient },
+		{ IP_OutdoorEmissionCoefficient,				PhysicalRange::SurfaceCoefficient },
+		{ IP_OutdoorRainShelteringCoefficient,			PhysicalRange::SurfaceCoefficient },
+		{ IP_ASHRAE160MoistureGenerationRate,			NON_NEGATIVE },
+		{ IP_ASHRAE160RainExposureFactor,				NON_NEGATIVE },
+		{ IP_ASHRAE160RainDepositionFactor,				NON_NEGATIVE },
+		{ IP_ASHRAE160BuildingVolume,					NON_NEGATIVE },
+		{ IP_ASHRAE160AirChangeRate,					NON_NEGATIVE },
+		{ IP_ASHRAE160VentilationRate,					NON_NEGATIVE },
+		{ IP_GroundDepth,								NON_NEGATIVE },
+		{ IP_GroundMaterialDiffusivity,					NON_NEGATIVE },
+	};
+	for (const auto & r : ranges) {
+		if (std::find(taken.begin(), taken.end(), r.para) == taken.end())
+			continue;
+		const ZEK::Parameter & p = m_para[r.para];
+		std::string problem;
+		if (r.quantity == NON_NEGATIVE) {
+			// units without an offset: the sign of the base value is the sign of any other
+			if (!std::isfinite(p.value))
+				problem = "not a finite number.";
+			else if (p.value < 0)
+				problem = "negative, which this quantity cannot be.";
+		}
+		else {
+			// as the data records take them: a surface coefficient as its plain number (written in "-"
+			// or "---"), the others converted into the quantity's base unit
+			const PhysicalRange::Quantity q = static_cast<PhysicalRange::Quantity>(r.quantity);
+			problem = PhysicalRange::problem(q, q == PhysicalRange::SurfaceCoefficient ? p.value
+											 : p.get_value(ZEK::Unit(PhysicalRange::baseUnit(q))));
+		}
+		if (!problem.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Parameter '%1' of interface '%2' (value %3 %4) is %5")
+								 .arg(KeywordList::Keyword("Interface::para_t", r.para)).arg(m_name)
+								 .arg(p.get_value(p.IO_unit)).arg(p.IO_unit.name()).arg(problem), location);
 	}
 }
 

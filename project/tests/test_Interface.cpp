@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include <ZEK/MessageFormatter.h>
+
 #include <KORVINA/Interface.h>
+#include <KORVINA/KeywordList.h>
 
 #include "TestHelpers.h"
 
@@ -108,6 +111,177 @@ TEST(Interface, CheckParametersBounds) {
 	auto chain = thrownChain([&]() { ext.checkParameters(); });
 	ASSERT_GE(chain.size(), 2u);
 	EXPECT_NE(chain.front().find("Area"), std::string::npos);
+}
+
+
+// a ground capillary pressure above -1 Pa (a ground at or above saturation) is refused by the
+// check, naming the interface and the parameter, on every ground model; -1 Pa itself is taken
+TEST(Interface, GroundCapillaryPressureAboveSaturationIsRefused) {
+	struct Case { Interface::climateTypeGround_t model; double pressure; const char * message; };
+	const Case cases[] = {
+		{ Interface::CTG_GroundWTA_6_2_2025, 1000, "Parameter 'GroundCapillaryPressure' of interface 'Soil' must be "
+		  "-1 Pa or less (value 1000 Pa): the ground model takes no ground at or above saturation." },
+		{ Interface::CTG_GroundDIN4108_3_Critical, 0, "Parameter 'GroundCapillaryPressure' of interface 'Soil' must be "
+		  "-1 Pa or less (value 0 Pa): the ground model takes no ground at or above saturation." },
+		{ Interface::CTG_GroundDIN4108_B2_G1M, -0.5, "Parameter 'GroundCapillaryPressure' of interface 'Soil' must be "
+		  "-1 Pa or less (value -0.5 Pa): the ground model takes no ground at or above saturation." },
+		{ Interface::CTG_GroundWTA_6_2_2025, std::numeric_limits<double>::quiet_NaN(), nullptr },
+		{ Interface::CTG_GroundWTA_6_2_2025, -1, nullptr },
+		{ Interface::CTG_GroundDIN4108_B2_G1M, -1e9, nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.pressure);
+		Interface i;
+		i.m_name = "Soil";
+		i.m_type = Interface::IT_GroundContact;
+		i.m_climateTypeGround = c.model;
+		i.m_para[Interface::IP_GroundCapillaryPressure] = ZEK::Parameter("GroundCapillaryPressure", c.pressure, "Pa");
+		if (std::isnan(c.pressure)) {
+			const std::vector<std::string> chain = thrownChain([&]() { i.checkParameters(); });
+			ASSERT_EQ(chain.size(), 2u);
+			EXPECT_EQ(chain.front().find("Parameter 'GroundCapillaryPressure' of interface 'Soil' must be -1 Pa or less"), 0u);
+		}
+		else if (c.message == nullptr)
+			EXPECT_NO_THROW(i.checkParameters());
+		else {
+			EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }),
+					  (std::vector<std::string>{ c.message, "Error in Interface definition 'Soil'." }));
+			// a run makes the detailed interface first: it refuses the same
+			Interface detailed;
+			std::vector<BoundaryCond> bcs;
+			std::vector<ClimateCond> ccs;
+			EXPECT_EQ(thrownChain([&]() { i.generateDetailedInterface(detailed, bcs, ccs); }),
+					  (std::vector<std::string>{ c.message }));
+		}
+	}
+}
+
+
+// every parameter of the record, in the order of its list, on a record whose model takes it: one
+// beyond its physical range is refused by the check and on the road a run takes, naming the
+// interface and the parameter; a value in range passes, and so does one no model of the record takes
+TEST(Interface, ParametersBeyondTheirPhysicalRangeAreRefused) {
+	enum Model { IndoorUser, WTAUser, ASHRAEIntermediate, OutdoorUser, OutdoorASHRAE, GroundWTA, NoModel };
+	struct Row { Interface::para_t para; Model model; const char * unit; double inRange; double beyond; const char * problem; };
+	const char * const NEGATIVE = "negative, which this quantity cannot be.";
+	const char * const SHARE = "outside 0 to 1.";
+	const char * const PERCENT = "outside 0 to 100 %.";
+	// beyond is unused where problem is null: an angle, area, exchange coefficient, bedroom count or
+	// capillary pressure has a rule of its own, a phase no range, a ventilation rate and a ground
+	// humidity (taken from the capillary pressure) no model that takes them
+	const Row rows[] = {
+		{ Interface::IP_Orientation, OutdoorUser, "Deg", 90, 0, nullptr },
+		{ Interface::IP_Inclination, OutdoorUser, "Deg", 90, 0, nullptr },
+		{ Interface::IP_Area, OutdoorUser, "m2", 1, 0, nullptr },
+		{ Interface::IP_CustomIndoorTemperature, IndoorUser, "C", 20, -300, "below absolute zero (-273.15 C)." },
+		{ Interface::IP_CustomIndoorRelativeHumidity, IndoorUser, "%", 100, 100.5, PERCENT },
+		{ Interface::IP_CustomIndoorHeatTransferCoefficient, IndoorUser, "W/m2K", 0, 0, nullptr },
+		{ Interface::IP_CustomIndoorVaporTransferCoefficient, IndoorUser, "s/m", 0, 0, nullptr },
+		{ Interface::IP_OutdoorHeatTransferCoefficient, OutdoorUser, "W/m2K", 17, 0, nullptr },
+		{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, OutdoorUser, "W/m2K", 12, 0, nullptr },
+		{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, OutdoorUser, "W/m2K", 5, 0, nullptr },
+		{ Interface::IP_OutdoorVaporTransferCoefficient, OutdoorUser, "s/m", 9e-08, 0, nullptr },
+		{ Interface::IP_OutdoorSdValue, OutdoorUser, "m", 0, -0.5, NEGATIVE },
+		{ Interface::IP_OutdoorAdsorptionCoefficient, OutdoorUser, "---", 1, 1.5, SHARE },
+		{ Interface::IP_OutdoorEmissionCoefficient, OutdoorASHRAE, "---", 0, -0.2, SHARE },
+		{ Interface::IP_OutdoorRainShelteringCoefficient, OutdoorUser, "---", 0.7, 2, SHARE },
+		{ Interface::IP_ASHRAE160RainExposureFactor, OutdoorASHRAE, "-", 1, -1, NEGATIVE },
+		{ Interface::IP_ASHRAE160RainDepositionFactor, OutdoorASHRAE, "-", 0.5, -0.5, NEGATIVE },
+		{ Interface::IP_WTALowTemperature, WTAUser, "C", 20, -274, "below absolute zero (-273.15 C)." },
+		{ Interface::IP_WTAHighTemperature, WTAUser, "C", 22, 250, "above 200 C." },
+		{ Interface::IP_WTALowRelativeHumidity, WTAUser, "%", 0, -5, PERCENT },
+		{ Interface::IP_WTAHighRelativeHumidity, WTAUser, "%", 60, 150, PERCENT },
+		{ Interface::IP_ASHRAE160Bedrooms, ASHRAEIntermediate, "-", 2, 0, nullptr },
+		{ Interface::IP_ASHRAE160MoistureGenerationRate, ASHRAEIntermediate, "kg/s", 8e-05, -8e-05, NEGATIVE },
+		{ Interface::IP_ASHRAE160BuildingVolume, ASHRAEIntermediate, "m3", 250, -250, NEGATIVE },
+		{ Interface::IP_ASHRAE160AirChangeRate, ASHRAEIntermediate, "1/h", 0.2, -0.2, NEGATIVE },
+		{ Interface::IP_ASHRAE160VentilationRate, NoModel, "m3/h", -10, 0, nullptr },
+		{ Interface::IP_ASHRAE160HumiditySetpoint, ASHRAEIntermediate, "%", 70, 101, PERCENT },
+		{ Interface::IP_GroundDepth, GroundWTA, "m", 0, 0, nullptr },
+		{ Interface::IP_GroundMaterialDiffusivity, GroundWTA, "m2/h", 0.003, -0.003, NEGATIVE },
+		{ Interface::IP_GroundPhaseShiftSurface, GroundWTA, "h", -100, 0, nullptr },
+		{ Interface::IP_GroundRelativeHumidity, NoModel, "%", 150, 0, nullptr },
+		{ Interface::IP_GroundCapillaryPressure, GroundWTA, "Pa", -1000, 0, nullptr },
+	};
+	static_assert(sizeof(rows) / sizeof(rows[0]) == Interface::NUM_IP, "a row for every parameter of the record");
+	for (std::size_t n = 0; n < Interface::NUM_IP; ++n) {
+		const Row & r = rows[n];
+		ASSERT_EQ(r.para, static_cast<Interface::para_t>(n));
+		const std::string name = KeywordList::Keyword("Interface::para_t", r.para);
+		SCOPED_TRACE(name);
+		Interface i;
+		i.m_name = "Surf";
+		switch (r.model) {
+			case IndoorUser : i.m_type = Interface::IT_EngineeringIndoor; i.m_climateTypeIndoor = Interface::CTI_IndoorUserData; break;
+			case WTAUser :
+				i.m_type = Interface::IT_EngineeringIndoor;
+				i.m_climateTypeIndoor = Interface::CTI_IndoorWTA;
+				i.m_indoorWTAType = Interface::IWTA_IndoorWTAUserData;
+				break;
+			case ASHRAEIntermediate :
+				i.m_type = Interface::IT_EngineeringIndoor;
+				i.m_climateTypeIndoor = Interface::CTI_IndoorASHRAE160Intermediate;
+				break;
+			case OutdoorUser : i.m_type = Interface::IT_EngineeringOutdoor; i.m_climateTypeOutdoor = Interface::CTO_OutdoorUserData; break;
+			case OutdoorASHRAE : i.m_type = Interface::IT_EngineeringOutdoor; i.m_climateTypeOutdoor = Interface::CTO_OutdoorASHRAE160; break;
+			case GroundWTA : i.m_type = Interface::IT_GroundContact; i.m_climateTypeGround = Interface::CTG_GroundWTA_6_2_2025; break;
+			// the indoor user data model, which takes neither
+			case NoModel : i.m_type = Interface::IT_EngineeringIndoor; i.m_climateTypeIndoor = Interface::CTI_IndoorUserData; break;
+		}
+		i.m_para[r.para] = ZEK::Parameter(name, r.inRange, r.unit);
+		EXPECT_NO_THROW(i.checkParameters());
+		if (r.problem == nullptr)
+			continue;
+		i.m_para[r.para] = ZEK::Parameter(name, r.beyond, r.unit);
+		const std::string message = ZEK::MessageFormatter("Parameter '%1' of interface 'Surf' (value %2 %3) is %4")
+			.arg(name).arg(r.beyond).arg(r.unit).arg(r.problem).str();
+		EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }),
+				  (std::vector<std::string>{ message, "Error in Interface definition 'Surf'." }));
+		Interface detailed;
+		std::vector<BoundaryCond> bcs;
+		std::vector<ClimateCond> ccs;
+		EXPECT_EQ(thrownChain([&]() { i.generateDetailedInterface(detailed, bcs, ccs); }),
+				  (std::vector<std::string>{ message }));
+		// a model that does not take it leaves it unjudged
+		Interface other = i;
+		other.m_type = Interface::IT_EngineeringIndoor;
+		other.m_climateTypeIndoor = Interface::CTI_IndoorWTA2025;
+		EXPECT_NO_THROW(other.checkParameters());
+	}
+	// hand-written beside a complete outdoor record, process on or off, both outdoor models
+	for (Interface::climateTypeOutdoor_t model : { Interface::CTO_OutdoorUserData, Interface::CTO_OutdoorASHRAE160 }) {
+		for (const bool on : { true, false }) {
+			const struct { Interface::para_t para; Interface::flag_t flag; double value; const char * unit; const char * message; } cases[] = {
+				{ Interface::IP_OutdoorSdValue, Interface::IF_UseVapDiff, -0.5, "m",
+				  "Parameter 'OutdoorSdValue' of interface 'Surf' (value -0.5 m) is negative, which this quantity cannot be." },
+				{ Interface::IP_OutdoorAdsorptionCoefficient, Interface::IF_UseShortWaveRadiation, 1.5, "-",
+				  "Parameter 'OutdoorAdsorptionCoefficient' of interface 'Surf' (value 1.5 -) is outside 0 to 1." },
+				{ Interface::IP_OutdoorEmissionCoefficient, Interface::IF_UseLongWaveRadiation, -0.2, "-",
+				  "Parameter 'OutdoorEmissionCoefficient' of interface 'Surf' (value -0.2 -) is outside 0 to 1." },
+			};
+			for (const auto & c : cases) {
+				const std::string name = KeywordList::Keyword("Interface::para_t", c.para);
+				SCOPED_TRACE(name + (on ? " on" : " off") + std::to_string(model));
+				Interface i;
+				i.m_name = "Surf";
+				i.m_type = Interface::IT_EngineeringOutdoor;
+				i.m_climateTypeOutdoor = model;
+				for (int f = Interface::IF_UseHeatCond; f <= Interface::IF_UseStandardRain; ++f)
+					i.m_flag[f].set(KeywordList::Keyword("Interface::flag_t", f), true);
+				i.m_flag[c.flag].set(KeywordList::Keyword("Interface::flag_t", c.flag), on);
+				i.m_para[Interface::IP_OutdoorHeatTransferCoefficient] = ZEK::Parameter("OutdoorHeatTransferCoefficient", 13.75, "W/m2K");
+				i.m_para[Interface::IP_OutdoorVaporTransferCoefficient] = ZEK::Parameter("OutdoorVaporTransferCoefficient", 9e-08, "s/m");
+				i.m_para[c.para] = ZEK::Parameter(name, c.value, c.unit);
+				EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }),
+						  (std::vector<std::string>{ c.message, "Error in Interface definition 'Surf'." }));
+				Interface detailed;
+				std::vector<BoundaryCond> bcs;
+				std::vector<ClimateCond> ccs;
+				EXPECT_EQ(thrownChain([&]() { i.generateDetailedInterface(detailed, bcs, ccs); }),
+						  (std::vector<std::string>{ c.message }));
+			}
+		}
+	}
 }
 
 

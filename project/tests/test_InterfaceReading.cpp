@@ -136,6 +136,14 @@ TEST(InterfaceReading, InterfaceDataRecords) {
 	auto outdoor = data("<Interface name=\"O\" type=\"EngineeringOutdoor\"><ClimateTypeOutdoor>OutdoorUserData</ClimateTypeOutdoor>"
 						"<ZEK:Flag name=\"UseHeatCond\">1</ZEK:Flag></Interface>");
 	EXPECT_EQ(dynamic_cast<InterfaceDataOutdoorUser *>(outdoor.get())->m_boundaryConditions, (std::set<int>{BoundaryCond::BT_HeatConduction}));
+	// every process named as off: none (the record is no new one, which the editor gives every process)
+	const Interface allOff = readInterface("<Interface name=\"O\" type=\"EngineeringOutdoor\"><ClimateTypeOutdoor>OutdoorUserData"
+		"</ClimateTypeOutdoor><ZEK:Flag name=\"UseHeatCond\">false</ZEK:Flag><ZEK:Flag name=\"UseVapDiff\">false</ZEK:Flag>"
+		"<ZEK:Flag name=\"UseShortWaveRadiation\">false</ZEK:Flag><ZEK:Flag name=\"UseLongWaveRadiation\">false</ZEK:Flag>"
+		"<ZEK:Flag name=\"UseStandardRain\">false</ZEK:Flag></Interface>");
+	EXPECT_TRUE(dynamic_cast<InterfaceDataOutdoorUser &>(*allOff.createInterfaceData()).m_boundaryConditions.empty());
+	EXPECT_TRUE(allOff.m_bcReferences.empty());
+	EXPECT_FALSE(allOff.m_flag[Interface::IF_UseHeatCond].name.empty());
 
 	// ground: humidity and capillary pressure kept consistent
 	auto ground = data("<Interface name=\"G\" type=\"GroundContact\"><ClimateTypeGround>GroundDIN4108_3_Critical</ClimateTypeGround></Interface>");

@@ -675,3 +675,31 @@ TEST_F(KorReportProjectHelperTest, RebuildStartsFromScratch) {
 	EXPECT_TRUE(h.m_materialRects2D.empty());
 	EXPECT_TRUE(h.m_assignments[Assignment::AT_Material].empty());
 }
+
+
+TEST_F(KorReportProjectHelperTest, IndoorSurfaceResistanceIsTheOneARunTakes) {
+	// a WTA load class runs with its own coefficient, whatever the record holds; the WTA 2014
+	// user-data class and the user-data model with the stored one, a WTA record without one with
+	// the model's
+	const struct { Interface::climateTypeIndoor_t model; Interface::indoorWTAType_t wtaClass; double stored; double resistance; } cases[] = {
+		{ Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAHighLoad, 4, 0.125 },
+		{ Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalLoad, 4, 0.125 },
+		{ Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTAHighLoad, -1, 0.125 },
+		{ Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData, 4, 0.25 },
+		{ Interface::CTI_IndoorUserData, Interface::IWTA_IndoorWTANormalLoad, 4, 0.25 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::to_string(c.model) + " " + std::to_string(c.wtaClass));
+		KORVINA::Project p = wall(true, "PPII");
+		p.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Interface, "Room", 0, 0, 0, 0, Assignment::AL_Left));
+		Interface room = engineeringInterface("Room", Interface::IT_EngineeringIndoor, c.stored);
+		room.m_climateTypeIndoor = c.model;
+		room.m_indoorWTAType = c.wtaClass;
+		if (c.stored < 0)
+			room.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].clear();
+		p.m_conditions.m_interfaces.push_back(room);
+		Helper h;
+		h.setProject(&p);
+		EXPECT_DOUBLE_EQ(c.resistance, h.m_leftSurfaceResistance);
+	}
+}

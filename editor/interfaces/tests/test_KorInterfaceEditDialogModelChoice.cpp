@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ protected:
 		project().m_conditions.m_interfaces = { stored };
 		return stored;
 	}
+
+	/*! The stored record of the outdoor model with the long-wave state and the coefficients h_c,
+		h_r and total [W/m2K]; a coefficient equal to absent is not stored. The project holds it. */
+	Interface storedOutdoorRecord(int outdoorModel, bool longWave, double hc, double hr, double total, double absent);
 };
 
 Interface model(Interface::type_t type, int climateModel, int wtaModel = -1) {
@@ -103,6 +108,26 @@ Interface model(Interface::type_t type, int climateModel, int wtaModel = -1) {
 	if (wtaModel >= 0)
 		i.m_indoorWTAType = static_cast<Interface::indoorWTAType_t>(wtaModel);
 	return i;
+}
+
+
+Interface InterfaceModelChoiceTest::storedOutdoorRecord(int outdoorModel, bool longWave, double hc, double hr,
+	double total, double absent)
+{
+	Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, outdoorModel));
+	setFlag(stored, Interface::IF_UseLongWaveRadiation, longWave);
+	const struct { Interface::para_t para; double value; } coefficients[] = {
+		{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, hc },
+		{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, hr },
+		{ Interface::IP_OutdoorHeatTransferCoefficient, total } };
+	for (const auto & k : coefficients) {
+		if (k.value == absent)
+			stored.m_para[k.para].clear();
+		else
+			setPara(stored, k.para, k.value, "W/m2K");
+	}
+	project().m_conditions.m_interfaces = { stored };
+	return stored;
 }
 
 } // namespace
@@ -123,10 +148,12 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTheValuesLeftAsShown) {
 		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K",
 		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
 			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTANormalp5Load); } },
-		{ "WTA 2025 load model", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalLoad),
+		// (a WTA 2025 class shows the run's coefficients, whatever the record holds: no value of the
+		// record to leave as shown)
+		{ "WTA 2014 load class to user data", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
 		  Interface::IP_CustomIndoorVaporTransferCoefficient, 3.0000000000000004e-08, "s/m",
-		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2025"),
-			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAHighLoad); } },
+		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
+			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAUserData); } },
 		{ "ground critical to WTA 2025, Pa", model(Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_Critical),
 		  Interface::IP_GroundCapillaryPressure, -12345.678901234567, "Pa",
 		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxGroundPresets"), Interface::CTG_GroundWTA_6_2_2025); } },
@@ -165,25 +192,33 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTheValuesLeftAsShown) {
 }
 
 
-TEST_F(InterfaceModelChoiceTest, LoadModelLeavesTypedCoefficients) {
-	const struct { const char * page; int other; } pages[] = {
-		{ "widgetInterfaceWTA2014", Interface::IWTA_IndoorWTAHighLoad },
-		{ "widgetInterfaceWTA2025", Interface::IWTA_IndoorWTAHighLoad } };
-	for (const auto & p : pages) {
-		SCOPED_TRACE(p.page);
-		const Interface stored = storedRecord(model(Interface::IT_EngineeringIndoor,
-			p.page == std::string("widgetInterfaceWTA2014") ? Interface::CTI_IndoorWTA : Interface::CTI_IndoorWTA2025,
-			Interface::IWTA_IndoorWTANormalLoad));
-		KorInterfaceEditDialog d;
-		const QWidget * page = child<QWidget>(d, p.page);
-		Interface result = stored;
-		EXPECT_TRUE(run(d, result, 0, [&] {
-			typeInto(child<QLineEdit>(*page, "lineEditIndoorHeatConductionCoefficientWTA"), "3");
-			pickIndex(child<QComboBox>(*page, "comboBoxWTAModelType"), p.other);
-		}));
-		EXPECT_EQ(result.m_indoorWTAType, p.other);
-		EXPECT_EQ(paraValue(result, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 3);
-	}
+TEST_F(InterfaceModelChoiceTest, UserDataClassTakesTypedCoefficients) {
+	// the coefficients are typed on the WTA 2014 user-data class only (a load class and every WTA
+	// 2025 class show the run's, read-only): chosen after a load class, the typed numbers are stored
+	// and taken by the run
+	const Interface stored = storedRecord(model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA,
+		Interface::IWTA_IndoorWTANormalLoad));
+	KorInterfaceEditDialog d;
+	const QWidget * page = child<QWidget>(d, "widgetInterfaceWTA2014");
+	Interface result = stored;
+	EXPECT_TRUE(run(d, result, 0, [&] {
+		QLineEdit * heat = child<QLineEdit>(*page, "lineEditIndoorHeatConductionCoefficientWTA");
+		QLineEdit * vapour = child<QLineEdit>(*page, "lineEditIndoorVaporDiffusionCoefficientWTA");
+		EXPECT_TRUE(heat->isReadOnly());
+		pickIndex(child<QComboBox>(*page, "comboBoxWTAModelType"), Interface::IWTA_IndoorWTAUserData);
+		ASSERT_FALSE(heat->isReadOnly());
+		ASSERT_FALSE(vapour->isReadOnly());
+		typeInto(heat, "3");
+		typeInto(vapour, "1e-08");
+	}));
+	EXPECT_EQ(result.m_indoorWTAType, Interface::IWTA_IndoorWTAUserData);
+	EXPECT_EQ(paraValue(result, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 3);
+	EXPECT_EQ(paraValue(result, Interface::IP_CustomIndoorVaporTransferCoefficient, "s/m"), 1e-08);
+	const std::unique_ptr<KORVINA::InterfaceDataBase> data = result.createInterfaceData();
+	const auto * wta = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2014 *>(data.get());
+	ASSERT_NE(wta, nullptr);
+	EXPECT_EQ(wta->m_heatTransferCoefficient, 3);
+	EXPECT_EQ(wta->m_vaporTransferCoefficient, 1e-08);
 }
 
 
@@ -322,14 +357,16 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTypedNumbersAsTyped) {
 		double				expected;
 		std::function<void(KorInterfaceEditDialog &)> choose;
 	} cases[] = {
-		{ "WTA 2014 to 2025, 6 digits in a 15-digit field", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
-		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2025",
+		{ "WTA 2014 load class to user data, 6 digits in a 15-digit field", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2014",
 		  "lineEditIndoorHeatConductionCoefficientWTA", "8.12346", 8.12346,
-		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxIndoorPresets"), Interface::CTI_IndoorWTA2025); } },
-		{ "WTA 2014 to 2025, the field's own text", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
-		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2025",
+		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
+			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAUserData); } },
+		{ "WTA 2014 load class to user data, the field's own text", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad),
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, 8.1234567890123461, "W/m2K", "widgetInterfaceWTA2014",
 		  "lineEditIndoorHeatConductionCoefficientWTA", "8.12345678901235", 8.1234567890123461,
-		  [](KorInterfaceEditDialog & d) { pick(child<QComboBox>(d, "comboBoxIndoorPresets"), Interface::CTI_IndoorWTA2025); } },
+		  [](KorInterfaceEditDialog & d) { pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"),
+			"comboBoxWTAModelType"), Interface::IWTA_IndoorWTAUserData); } },
 		{ "outdoor user data to ASHRAE 160, the box's own text", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData),
 		  Interface::IP_OutdoorAdsorptionCoefficient, 0.6543219, "-", "widgetOutdoorASHRAE160",
 		  "comboBoxOutdoorSolarAbsorptionCoefficient", "0.654322", 0.6543219,
@@ -350,10 +387,12 @@ TEST_F(InterfaceModelChoiceTest, AnotherModelKeepsTypedNumbersAsTyped) {
 		Interface result = stored;
 		EXPECT_TRUE(run(d, result, 0, [&] {
 			c.choose(d);
-			if (QComboBox * box = page->findChild<QComboBox *>(c.field))
-				typeInto(box->lineEdit(), c.typed);
-			else
-				typeInto(child<QLineEdit>(*page, c.field), c.typed);
+			// typed only where the user can type
+			QComboBox * box = page->findChild<QComboBox *>(c.field);
+			QLineEdit * edit = box != nullptr ? box->lineEdit() : child<QLineEdit>(*page, c.field);
+			ASSERT_NE(edit, nullptr);
+			ASSERT_TRUE(edit->isEnabled() && !edit->isReadOnly()) << c.field;
+			typeInto(edit, c.typed);
 		}));
 		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 		EXPECT_EQ(paraValue(result, c.para, c.unit), c.expected);
@@ -426,19 +465,7 @@ TEST_F(InterfaceModelChoiceTest, EffectiveHeatTransferCoefficientIsTheNumberTheR
 	for (const auto & p : pages) {
 		for (const Case & c : cases) {
 			SCOPED_TRACE(std::string(p.page) + ": " + c.label);
-			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
-			setFlag(stored, Interface::IF_UseLongWaveRadiation, c.longWave);
-			const struct { Interface::para_t para; double value; } coefficients[] = {
-				{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc },
-				{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr },
-				{ Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha } };
-			for (const auto & k : coefficients) {
-				if (k.value == none)
-					stored.m_para[k.para].clear();
-				else
-					setPara(stored, k.para, k.value, "W/m2K");
-			}
-			project().m_conditions.m_interfaces = { stored };
+			const Interface stored = storedOutdoorRecord(p.model, c.longWave, c.storedHc, c.storedHr, c.storedAlpha, none);
 			m_criticals.clear();
 			Interface result = stored;
 			std::vector<std::string> shown;
@@ -528,19 +555,7 @@ TEST_F(InterfaceModelChoiceTest, StoredNegativeCoefficientIsRefusedOnceTheTotalI
 	for (const auto & p : pages) {
 		for (const Case & c : cases) {
 			SCOPED_TRACE(std::string(p.page) + ": " + c.label);
-			Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
-			setFlag(stored, Interface::IF_UseLongWaveRadiation, c.longWave);
-			const struct { Interface::para_t para; double value; } coefficients[] = {
-				{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, c.storedHc },
-				{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, c.storedHr },
-				{ Interface::IP_OutdoorHeatTransferCoefficient, c.storedAlpha } };
-			for (const auto & k : coefficients) {
-				if (k.value == none)
-					stored.m_para[k.para].clear();
-				else
-					setPara(stored, k.para, k.value, "W/m2K");
-			}
-			project().m_conditions.m_interfaces = { stored };
+			const Interface stored = storedOutdoorRecord(p.model, c.longWave, c.storedHc, c.storedHr, c.storedAlpha, none);
 			m_criticals.clear();
 			Interface result = stored;
 			std::string shownHr;
@@ -662,6 +677,191 @@ TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficients) {
 			if (c.roundTrip) {
 				EXPECT_EQ(xmlOf(on), xmlOf(stored));
 			}
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficientsOnTheOtherOutdoorModel) {
+	// a process switched off, then the other outdoor model chosen: the parameters both models hold
+	// for it stay as stored (only the flag changes), and on the new model switched on again the page
+	// shows them and OK keeps them exactly, not the new model's defaults
+	const struct { const char * box; Interface::flag_t flag; std::vector<Interface::para_t> paras; } cases[] = {
+		{ "checkBoxOutdoorHeatConduction", Interface::IF_UseHeatCond, { Interface::IP_OutdoorHeatTransferCoefficient,
+			Interface::IP_OutdoorConvectiveHeatTransferCoefficient, Interface::IP_OutdoorRadiantHeatTransferCoefficient } },
+		{ "checkBoxOutdoorVaporDiffusion", Interface::IF_UseVapDiff,
+			{ Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue } },
+		{ "checkBoxOutdoorShortWaveRadiation", Interface::IF_UseShortWaveRadiation, { Interface::IP_OutdoorAdsorptionCoefficient } },
+		{ "checkBoxOutdoorLongWaveRadiation", Interface::IF_UseLongWaveRadiation, { Interface::IP_OutdoorEmissionCoefficient } },
+	};
+	const struct { int from; const char * fromPage; int to; const char * toPage; } pairs[] = {
+		{ Interface::CTO_OutdoorUserData, "widgetOutdoorUserData", Interface::CTO_OutdoorASHRAE160, "widgetOutdoorASHRAE160" },
+		{ Interface::CTO_OutdoorASHRAE160, "widgetOutdoorASHRAE160", Interface::CTO_OutdoorUserData, "widgetOutdoorUserData" },
+	};
+	const auto sameParameter = [](const ZEK::Parameter & a, const ZEK::Parameter & b) {
+		return a.name == b.name && a.IO_unit.name() == b.IO_unit.name() && a.value == b.value;
+	};
+	for (const auto & m : pairs) {
+		Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, m.from));
+		setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, 10.25, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, 3.5, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, 13.75, "W/m2K");
+		setPara(stored, Interface::IP_OutdoorVaporTransferCoefficient, 9e-8, "s/m");
+		setPara(stored, Interface::IP_OutdoorSdValue, 0.123456789, "m");
+		setPara(stored, Interface::IP_OutdoorAdsorptionCoefficient, 0.654321987, "-");
+		setPara(stored, Interface::IP_OutdoorEmissionCoefficient, 0.87654321, "-");
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(m.fromPage) + " to " + m.toPage + ": " + c.box);
+			ASSERT_TRUE(stored.flagOn(c.flag));
+			project().m_conditions.m_interfaces = { stored };
+			m_criticals.clear();
+			// switched off and stored, then opened again and the other model chosen
+			Interface off = stored;
+			{
+				KorInterfaceEditDialog d;
+				EXPECT_TRUE(run(d, off, 0, [&] { child<QAbstractButton>(*child<QWidget>(d, m.fromPage), c.box)->click(); }));
+			}
+			project().m_conditions.m_interfaces = { off };
+			{
+				KorInterfaceEditDialog d;
+				EXPECT_TRUE(run(d, off, 0, [&] { pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), m.to); }));
+			}
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_EQ(off.m_climateTypeOutdoor, m.to);
+			EXPECT_FALSE(off.flagOn(c.flag));
+			for (Interface::para_t para : c.paras)
+				EXPECT_TRUE(sameParameter(off.m_para[para], stored.m_para[para])) << off.m_para[para].name;
+			// switched on again on the new model: shown and stored as they were
+			project().m_conditions.m_interfaces = { off };
+			Interface on = off;
+			{
+				KorInterfaceEditDialog d;
+				EXPECT_TRUE(run(d, on, 0, [&] {
+					QAbstractButton * box = child<QAbstractButton>(*child<QWidget>(d, m.toPage), c.box);
+					EXPECT_FALSE(box->isChecked());
+					box->click();
+				}));
+			}
+			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			EXPECT_TRUE(on.flagOn(c.flag));
+			for (Interface::para_t para : c.paras)
+				EXPECT_TRUE(sameParameter(on.m_para[para], stored.m_para[para])) << on.m_para[para].name;
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, EveryProcessSwitchedOffReopensWithEveryBoxOff) {
+	// a record with every exchange process switched off names each flag as off: it opens again
+	// with every box off (not as a new record with every box ticked) and a run takes no process;
+	// switched on again, the processes come back
+	const char * const boxes[] = { "checkBoxOutdoorHeatConduction", "checkBoxOutdoorVaporDiffusion",
+		"checkBoxOutdoorShortWaveRadiation", "checkBoxOutdoorLongWaveRadiation", "checkBoxOutdoorWindDrivenRain" };
+	const struct { const char * page; int model; } pages[] = {
+		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
+	for (const auto & p : pages) {
+		SCOPED_TRACE(p.page);
+		const Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
+		m_criticals.clear();
+		Interface off = stored;
+		{
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			EXPECT_TRUE(run(d, off, 0, [&] {
+				for (const char * box : boxes)
+					child<QAbstractButton>(*page, box)->click();
+			}));
+		}
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		for (Interface::flag_t f : { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff, Interface::IF_UseShortWaveRadiation,
+			Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain })
+		{
+			EXPECT_FALSE(off.m_flag[f].name.empty()) << f;
+			EXPECT_FALSE(off.flagOn(f)) << f;
+		}
+		const auto data = off.createInterfaceData();
+		const auto * outdoor = dynamic_cast<const KORVINA::InterfaceDataOutdoorUser *>(data.get());
+		ASSERT_NE(outdoor, nullptr);
+		EXPECT_TRUE(outdoor->m_boundaryConditions.empty());
+
+		project().m_conditions.m_interfaces = { off };
+		Interface again = off;
+		{
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			EXPECT_TRUE(run(d, again, 0, [&] {
+				for (const char * box : boxes)
+					EXPECT_FALSE(child<QAbstractButton>(*page, box)->isChecked()) << box;
+			}));
+		}
+		EXPECT_EQ(xmlOf(again), xmlOf(off));
+
+		Interface on = off;
+		{
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.page);
+			EXPECT_TRUE(run(d, on, 0, [&] {
+				for (const char * box : boxes)
+					child<QAbstractButton>(*page, box)->click();
+			}));
+		}
+		for (Interface::flag_t f : { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff, Interface::IF_UseShortWaveRadiation,
+			Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain })
+		{
+			EXPECT_TRUE(on.flagOn(f)) << f;
+		}
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, GroundCapillaryPressureAboveSaturationIsRefusedAtOk) {
+	// a hand-written ground capillary pressure above -1 Pa lies beyond the ground model: the page
+	// shows the stored number as it is, no humidity for it, and OK refuses it by the solver's
+	// check, naming the interface and the parameter; -1 Pa itself is taken
+	const struct Case { const char * shownPressure; double pressure; bool taken; } cases[] = {
+		{ "1000", 1000, false }, { "0", 0, false }, { "-0.5", -0.5, false }, { "-1", -1, true },
+	};
+	const struct { int model; const char * widget; const char * relHum; } pages[] = {
+		{ Interface::CTG_GroundWTA_6_2_2025, "widgetGroundWTA2025", "lineEditGroundRH" },
+		{ Interface::CTG_GroundDIN4108_3_Critical, "widgetGroundDIN4108Critical", "lineEditGroundRH" },
+		{ Interface::CTG_GroundDIN4108_B2_G1M, "widgetGroundConst", "lineEditRelativeHumidity" },
+	};
+	for (const auto & p : pages) {
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(p.widget) + ": " + c.shownPressure);
+			Interface stored = storedRecord(model(Interface::IT_GroundContact, p.model));
+			setFlag(stored, Interface::IF_UseGroundLiquidTransport, true);
+			setPara(stored, Interface::IP_GroundCapillaryPressure, c.pressure, "Pa");
+			project().m_conditions.m_interfaces = { stored };
+			m_criticals.clear();
+			Interface result = stored;
+			QString relHum;
+			QString pressure;
+			bool pressureValid = true;
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, p.widget);
+			const bool accepted = run(d, result, 0, [&] {
+				relHum = child<QLineEdit>(*page, p.relHum)->text();
+				Panelo::ValidatingLineEdit * edit = child<Panelo::ValidatingLineEdit>(*page, "lineEditGroundCapillaryPressure");
+				pressure = edit->text();
+				pressureValid = edit->isValid();
+			});
+			EXPECT_EQ(pressure.toStdString(), c.shownPressure);
+			EXPECT_EQ(pressureValid, c.taken);
+			EXPECT_EQ(xmlOf(result), xmlOf(stored));
+			if (c.taken) {
+				EXPECT_TRUE(accepted);
+				EXPECT_EQ(relHum.toStdString(), "100.0000");
+				EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+				continue;
+			}
+			EXPECT_FALSE(accepted);
+			EXPECT_EQ(relHum.toStdString(), "");
+			ASSERT_EQ(m_criticals.size(), 1u);
+			EXPECT_EQ(m_criticals.front().first.toStdString(), "Input error");
+			EXPECT_TRUE(m_criticals.front().second.contains(QString("Parameter 'GroundCapillaryPressure' of interface '%1' "
+				"must be -1 Pa or less (value %2 Pa)").arg(QString::fromStdString(stored.m_name), c.shownPressure)))
+				<< m_criticals.front().second.toStdString();
 		}
 	}
 }

@@ -386,16 +386,24 @@ std::vector<FieldCase> fieldCases() {
 
 
 TEST_F(InterfacePlainOkTest, TypedValueIsStoredWhileAnUntouchedOneLiesBeyondItsField) {
-	// every page with a stored value its field refuses and the solver takes: a value typed into
-	// another field is stored as typed and the untouched one kept exactly, on an edit and on a
-	// duplicate; typed over, the value beyond the field is refused with one box and nothing changes
+	// every page with a stored value its field refuses: one the solver takes stays, a value typed
+	// into another field is stored as typed and the untouched one kept exactly, on an edit and on a
+	// duplicate; one beyond its physical range (a surface coefficient outside 0 to 1) is refused by
+	// the solver, so OK is refused with one box naming it and the record stays as stored; typed
+	// over, the value beyond the field is refused with one box and nothing changes
 	for (const FieldCase & c : fieldCases()) {
 		SCOPED_TRACE(c.label);
 		Interface stored = storedRecord(c.model);
 		ASSERT_FALSE(stored.m_para[c.beyond].name.empty());
 		ASSERT_FALSE(stored.m_para[c.typed].name.empty());
 		stored.m_para[c.beyond].set(stored.m_para[c.beyond].name, c.beyondValue, ZEK::Unit(c.beyondUnit));
-		ASSERT_EQ(solverRefusal(stored), "");
+		const std::string refusal = solverRefusal(stored);
+		const bool physical = c.beyond == Interface::IP_OutdoorAdsorptionCoefficient
+			|| c.beyond == Interface::IP_OutdoorEmissionCoefficient;
+		if (physical)
+			EXPECT_NE(refusal.find("Parameter '" + stored.m_para[c.beyond].name + "' of interface"), std::string::npos) << refusal;
+		else
+			ASSERT_EQ(refusal, "");
 		project().m_conditions.m_interfaces = { stored };
 		for (const bool duplicate : { false, true }) {
 			SCOPED_TRACE(duplicate ? "duplicate" : "edit");
@@ -411,11 +419,22 @@ TEST_F(InterfacePlainOkTest, TypedValueIsStoredWhileAnUntouchedOneLiesBeyondItsF
 				dialog.accept();
 				return dialog.result();
 			};
-			EXPECT_TRUE(d.edit(result, duplicate ? -1 : 0, duplicate));
-			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+			const bool accepted = d.edit(result, duplicate ? -1 : 0, duplicate);
 			Interface expected = stored;
 			expected.m_name = result.m_name;
-			expected.m_para[c.typed].set(stored.m_para[c.typed].name, QString(c.typedText).toDouble(), ZEK::Unit(c.typedUnit));
+			if (physical) {
+				EXPECT_FALSE(accepted);
+				ASSERT_EQ(m_criticals.size(), 1u);
+				// the solver's reason, naming the record as it is being stored
+				const QString reason = QString::fromStdString(refusal).replace(
+					QString::fromStdString("'" + stored.m_name + "'"), QString::fromStdString("'" + result.m_name + "'"));
+				EXPECT_TRUE(m_criticals.front().second.contains(reason)) << m_criticals.front().second.toStdString();
+			}
+			else {
+				EXPECT_TRUE(accepted);
+				EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+				expected.m_para[c.typed].set(stored.m_para[c.typed].name, QString(c.typedText).toDouble(), ZEK::Unit(c.typedUnit));
+			}
 			EXPECT_EQ(xmlOf(result), xmlOf(expected));
 		}
 		// the value beyond the field typed anew: refused by the field

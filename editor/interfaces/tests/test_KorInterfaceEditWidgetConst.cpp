@@ -264,4 +264,19 @@ TEST_F(KorInterfaceEditWidgetConstTest, GroundHumidityAndCapillaryPressureFollow
 	EXPECT_TRUE(m_criticals[2].second.contains("\"55,5\"") && m_criticals[2].second.contains("decimal point")
 		&& m_criticals[2].second.contains("55.5")) << m_criticals[2].second.toStdString();
 	EXPECT_EQ(w.focusWidget(), in.relHum);
+
+	// a hand-written pressure above -1 Pa lies beyond the model: shown as stored, never rounded
+	// into the field's range, and no humidity for it
+	const struct { double pressure; const char * shown; const char * relHum; } beyond[] = {
+		{ 1000, "1000", "" }, { 0, "0", "" }, { -0.5, "-0.5", "" }, { -1, "-1", "100.0000" } };
+	for (const auto & b : beyond) {
+		SCOPED_TRACE(b.shown);
+		Interface wet = newInterface(Interface::IT_GroundContact);
+		setPara(wet, Interface::IP_GroundCapillaryPressure, b.pressure, "Pa");
+		setFlag(wet, Interface::IF_UseGroundLiquidTransport, true);
+		w.setData(&wet, groundKey(Interface::CTG_GroundDIN4108_B2_G1M));
+		EXPECT_EQ(in.capillary->text().toStdString(), b.shown);
+		EXPECT_EQ(in.relHum->text().toStdString(), b.relHum);
+		EXPECT_EQ(in.capillary->isValid(), b.pressure <= -1);
+	}
 }

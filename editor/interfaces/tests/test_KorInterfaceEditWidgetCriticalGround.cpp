@@ -116,6 +116,7 @@ TEST_F(KorInterfaceEditWidgetCriticalGroundTest, ShownAndStored) {
 		double					capillary;	// stored, Pa
 		double					alpha;		// stored, W/m2K
 		double					beta;		// stored, s/m
+		bool					taken = true;	// false: a pressure beyond the model, no humidity shown
 	};
 	Interface given = newInterface(Interface::IT_GroundContact);
 	setPara(given, Interface::IP_GroundCapillaryPressure, -2e5, "Pa");
@@ -127,9 +128,19 @@ TEST_F(KorInterfaceEditWidgetCriticalGroundTest, ShownAndStored) {
 	Interface wrongUnit = given;
 	setPara(wrongUnit, Interface::IP_OutdoorHeatTransferCoefficient, 50, "m");
 
+	// a hand-written pressure above -1 Pa: shown as stored (never rounded into the range), no humidity
+	const auto beyond = [](double pressure) {
+		Interface i = newInterface(Interface::IT_GroundContact);
+		setPara(i, Interface::IP_GroundCapillaryPressure, pressure, "Pa");
+		setFlag(i, Interface::IF_UseGroundLiquidTransport, true);
+		return i;
+	};
 	const Case cases[] = {
 		{ "new interface", newInterface(Interface::IT_GroundContact), { "99.9700", "-41043", "109", "0.01" },
 		  false, kelvin(0.9997), 109, 0.01 },
+		{ "pressure above saturation", beyond(1000), { "", "1000", "109", "0.01" }, true, 1000, 109, 0.01, false },
+		{ "pressure between -1 and 0", beyond(-0.5), { "", "-0.5", "109", "0.01" }, true, -0.5, 109, 0.01, false },
+		{ "pressure of saturation", beyond(-1), { "100.0000", "-1", "109", "0.01" }, true, -1, 109, 0.01 },
 		{ "given values", given, { "99.8539", "-200000", "50", "0.02" }, true, -2e5, 50, 0.02 },
 		{ "wrong unit", wrongUnit, { "99.8539", "-200000", "109", "0.01" }, true, -2e5, 109, 0.01 },
 	};
@@ -142,7 +153,10 @@ TEST_F(KorInterfaceEditWidgetCriticalGroundTest, ShownAndStored) {
 		EXPECT_EQ(in.liquid->isChecked(), c.liquid);
 		EXPECT_EQ(in.capillary->isReadOnly(), !c.liquid);
 		EXPECT_TRUE(in.capillary->isEnabled());
-		EXPECT_TRUE(w.checkInput());
+		EXPECT_EQ(in.capillary->isValid(), c.taken);
+		EXPECT_EQ(w.checkInput(), c.taken);
+		if (!c.taken)
+			continue;
 
 		Interface target = c.iface;
 		w.storeInterface(target);
@@ -153,7 +167,9 @@ TEST_F(KorInterfaceEditWidgetCriticalGroundTest, ShownAndStored) {
 		EXPECT_EQ(target.m_flag[Interface::IF_UseGroundLiquidTransport].name, "UseGroundLiquidTransport");
 		EXPECT_EQ(target.m_flag[Interface::IF_UseGroundLiquidTransport].state, c.liquid);
 	}
-	EXPECT_TRUE(m_criticals.empty());
+	// each pressure beyond the model is refused once, at the humidity it has none for
+	ASSERT_EQ(m_criticals.size(), 2u);
+	EXPECT_TRUE(m_criticals[0].second.startsWith("Not taken: \"\" is no number.")) << m_criticals[0].second.toStdString();
 }
 
 

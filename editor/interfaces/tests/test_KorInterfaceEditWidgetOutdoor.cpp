@@ -2,7 +2,9 @@
 // groups, their object names and the heat transfer split, so most cases run on both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,25 +313,53 @@ TYPED_TEST(OutdoorWidgetTest, SurfaceCoefficientsTakeWhatTheSolverTakes) {
 	}
 }
 
+// a group switched off stores neither its flag nor its parameters while another process stays
+// on; with every process off the record names each flag as off (a record without any of them is a
+// new one, with every process): it reopens with every box off and a run takes no process
 TYPED_TEST(OutdoorWidgetTest, GroupSwitchedOffStoresNeitherFlagNorParameters) {
-	this->box("checkBoxOutdoorVaporDiffusion")->setChecked(false);
-	this->box("checkBoxOutdoorWindDrivenRain")->setChecked(false);
-	const Interface out = this->stored();
-	EXPECT_TRUE(out.m_flag[Interface::IF_UseVapDiff].name.empty());
-	EXPECT_TRUE(out.m_flag[Interface::IF_UseStandardRain].name.empty());
-	for (Interface::para_t p : { Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue,
-		Interface::IP_OutdoorRainShelteringCoefficient, Interface::IP_ASHRAE160RainExposureFactor,
-		Interface::IP_ASHRAE160RainDepositionFactor })
-	{
-		EXPECT_FALSE(out.paraSet(p)) << paraName(p);
-	}
-	EXPECT_TRUE(out.flagOn(Interface::IF_UseHeatCond));
+	const char * const boxes[] = { "checkBoxOutdoorHeatConduction", "checkBoxOutdoorVaporDiffusion",
+		"checkBoxOutdoorShortWaveRadiation", "checkBoxOutdoorLongWaveRadiation", "checkBoxOutdoorWindDrivenRain" };
+	const struct Case { const char * label; std::vector<int> off; } cases[] = {
+		{ "vapour diffusion and rain off", { 1, 4 } },
+		{ "all but heat conduction off", { 1, 2, 3, 4 } },
+		{ "every process off", { 0, 1, 2, 3, 4 } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		this->m_iface = Interface();
+		this->m_widget.populateUi(this->m_iface);
+		for (int b : c.off)
+			this->box(boxes[b])->setChecked(false);
+		const Interface out = this->stored();
+		const bool everyOff = c.off.size() == 5;
+		for (int b = 0; b < 5; ++b) {
+			const bool off = std::find(c.off.begin(), c.off.end(), b) != c.off.end();
+			const ZEK::Flag & flag = out.m_flag[OUTDOOR_FLAGS[b]];
+			EXPECT_EQ(out.flagOn(OUTDOOR_FLAGS[b]), !off) << boxes[b];
+			// an off flag is named only when no process is on
+			EXPECT_EQ(flag.name.empty(), off && !everyOff) << boxes[b];
+		}
+		if (std::find(c.off.begin(), c.off.end(), 1) != c.off.end())
+			for (Interface::para_t p : { Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue,
+				Interface::IP_OutdoorRainShelteringCoefficient, Interface::IP_ASHRAE160RainExposureFactor,
+				Interface::IP_ASHRAE160RainDepositionFactor })
+			{
+				EXPECT_FALSE(out.paraSet(p)) << paraName(p);
+			}
 
-	// stored flags are read back: the two boxes stay unchecked
-	this->m_widget.populateUi(out);
-	EXPECT_FALSE(this->box("checkBoxOutdoorVaporDiffusion")->isChecked());
-	EXPECT_FALSE(this->box("checkBoxOutdoorWindDrivenRain")->isChecked());
-	EXPECT_TRUE(this->box("checkBoxOutdoorShortWaveRadiation")->isChecked());
+		// stored flags are read back: the boxes switched off stay unchecked
+		this->m_widget.populateUi(out);
+		for (int b = 0; b < 5; ++b)
+			EXPECT_EQ(this->box(boxes[b])->isChecked(), std::find(c.off.begin(), c.off.end(), b) == c.off.end()) << boxes[b];
+		// and a run takes the processes left on
+		Interface record = out;
+		record.m_climateTypeOutdoor = std::is_same<TypeParam, KorInterfaceEditWidgetOutdoorASHRAE160>::value
+			? Interface::CTO_OutdoorASHRAE160 : Interface::CTO_OutdoorUserData;
+		const auto data = record.createInterfaceData();
+		const auto * outdoor = dynamic_cast<const KORVINA::InterfaceDataOutdoorUser *>(data.get());
+		ASSERT_NE(outdoor, nullptr);
+		EXPECT_EQ(outdoor->m_boundaryConditions.size(), 5 - c.off.size());
+	}
 }
 
 TYPED_TEST(OutdoorWidgetTest, MalformedRadiantCoefficientBehindLongWaveIsNotStored) {

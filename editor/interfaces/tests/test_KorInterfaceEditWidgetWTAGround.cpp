@@ -224,6 +224,22 @@ TEST_F(KorInterfaceEditWidgetWTAGroundTest, ShownStoredAndChecked) {
 	EXPECT_FALSE(target.paraSet(Interface::IP_GroundRelativeHumidity));
 	EXPECT_TRUE(target.flagOn(Interface::IF_UseGroundLiquidTransport));
 
+	// a hand-written pressure above -1 Pa lies beyond the model: shown as stored, never rounded into
+	// the field's range, and no humidity for it (the preview says its input is missing)
+	const struct { double pressure; const char * shown; const char * relHum; } beyond[] = {
+		{ 1000, "1000", "" }, { 0, "0", "" }, { -0.5, "-0.5", "" }, { -1, "-1", "100.0000" } };
+	for (const auto & b : beyond) {
+		SCOPED_TRACE(b.shown);
+		Interface wet = given;
+		setPara(wet, Interface::IP_GroundCapillaryPressure, b.pressure, "Pa");
+		w.populateUi(wet);
+		EXPECT_EQ(in.capillary->text().toStdString(), b.shown);
+		EXPECT_EQ(in.relHum->text().toStdString(), b.relHum);
+		EXPECT_EQ(in.capillary->isValid(), b.pressure <= -1);
+		EXPECT_EQ(in.shownError().isEmpty(), b.pressure <= -1);
+	}
+	EXPECT_TRUE(m_criticals.empty());
+
 	// reading stops at a value in a wrong unit: what came before counts, the rest is default
 	Interface wrongUnit = given;
 	setPara(wrongUnit, Interface::IP_GroundPhaseShiftSurface, 5000, "m");

@@ -1,24 +1,32 @@
-// The WTA 2014 and WTA 2025 indoor editors: classes and their limits, what is stored, the
-// design curves and the indoor climate generated from a synthetic hourly location climate.
+// The WTA 2014 and WTA 2025 indoor editors: classes and their limits, the exchange coefficients
+// a run takes, what is stored, the design curves and the indoor climate generated from a
+// synthetic hourly location climate.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 
 #include <GRAFO/AbstractCartesianChartModel.h>
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <Panelo/Dialogs.h>
 #include <WTX/ClimateDataLoader.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MoisturePhysics.h>
+#include <KorvinaTest/RecordXml.h>
 
 #include "InterfaceTestClimateFiles.h"
 #include "test_KorInterfaceEditWidgetBaseFixture.h"
 #include "KorInterfaceEditWidgetIndoorWTA2014.h"
 #include "KorInterfaceEditWidgetIndoorWTA2025.h"
+#include "KorInterfaceEditDialog.h"
 
 using KORVINA::Interface;
 using GRAFO::AbstractCartesianChartModel;
@@ -28,6 +36,25 @@ namespace {
 
 const char * const NO_CLIMATE_FILE = "Generation of indoor climate data requires a climate data file. "
 	"Please select a weather file first in the location settings!";
+
+/*! The exchange coefficient fields of both pages. */
+const char * const HEAT = "lineEditIndoorHeatConductionCoefficientWTA";
+const char * const VAPOR = "lineEditIndoorVaporDiffusionCoefficientWTA";
+
+/*! The heat (W/m2K) and vapour (s/m) exchange coefficients a run takes for the record. */
+std::pair<double, double> runCoefficients(const Interface & iface) {
+	const std::unique_ptr<KORVINA::InterfaceDataBase> data = iface.createInterfaceData();
+	if (const auto * d = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2014 *>(data.get()))
+		return { d->m_heatTransferCoefficient, d->m_vaporTransferCoefficient };
+	if (const auto * d = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2025 *>(data.get()))
+		return { d->m_heatTransferCoefficient, d->m_vaporTransferCoefficient };
+	ADD_FAILURE() << "the record makes no WTA climate data";
+	return { std::nan(""), std::nan("") };
+}
+
+std::string xmlOf(const Interface & iface) {
+	return KorvinaTest::recordXml(iface, "Interfaces");
+}
 
 class WTAIndoorTest : public InterfaceEditorFixture {
 protected:
@@ -62,6 +89,19 @@ protected:
 	}
 	static QVariant axis(QWidget & w, const char * chart, int role) {
 		return child<GRAFO::Chart>(w, chart)->model()->axisData(AbstractCartesianChartModel::YAxis, role);
+	}
+	/*! Runs the dialog on the record stored at index 0 with the user's steps before OK; true
+		when it was accepted. */
+	bool editStored(KorInterfaceEditDialog & d, Interface & iface, const std::function<void()> & steps) {
+		project().m_conditions.m_interfaces = { iface };
+		Panelo::Dialogs::hooks().exec = [&](QDialog & dialog) {
+			dialog.setResult(QDialog::Rejected);
+			if (steps)
+				steps();
+			dialog.accept();
+			return dialog.result();
+		};
+		return d.edit(iface, 0);
 	}
 	/*! The y value of the preview chart's first series in the middle of the year. */
 	static double previewMid(QWidget & w, const char * chart, int series = 0) {
@@ -107,29 +147,74 @@ TEST_F(WTAIndoorTest, WTA2014ClassesShowTheirLimitsReadOnly) {
 }
 
 
-TEST_F(WTAIndoorTest, WTA2014ClassChangeLeavesTheCoefficients) {
-	// the coefficients do not belong to the load class: a typed one stays, an untouched one shows
-	// the interface's (or the default)
+TEST_F(WTAIndoorTest, WTA2014ClassChangeShowsTheCoefficientsTheRunTakes) {
+	// the user-data class takes the coefficients: the record's, or those typed; a load class
+	// shows the model's own, read-only, and the page writes them; back on the user-data class the
+	// record's again (as the limits)
 	KorInterfaceEditWidgetIndoorWTA2014 w;
-	Interface unset = newInterface(Interface::IT_EngineeringIndoor);
-	w.populateUi(unset);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 8);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), 2.5e-8);
-	enterText(edit(w, "lineEditIndoorHeatConductionCoefficientWTA"), "12");
-	enterText(edit(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), "3e-8");
-	classes(w)->setCurrentIndex(1);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 12);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), 3e-8);
-
 	Interface stored = newInterface(Interface::IT_EngineeringIndoor);
+	stored.m_climateTypeIndoor = Interface::CTI_IndoorWTA;
+	stored.m_indoorWTAType = Interface::IWTA_IndoorWTAUserData;
 	setPara(stored, Interface::IP_CustomIndoorHeatTransferCoefficient, 6, "W/m2K");
 	setPara(stored, Interface::IP_CustomIndoorVaporTransferCoefficient, 1e-8, "s/m");
 	w.populateUi(stored);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 6);
-	enterText(edit(w, "lineEditIndoorHeatConductionCoefficientWTA"), "12");
-	classes(w)->setCurrentIndex(3);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorHeatConductionCoefficientWTA"), 12);
-	EXPECT_DOUBLE_EQ(value(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), 1e-8);
+	EXPECT_DOUBLE_EQ(value(w, HEAT), 6);
+	EXPECT_DOUBLE_EQ(value(w, VAPOR), 1e-8);
+	enterText(edit(w, HEAT), "12");
+	Interface written = cleared();
+	w.storeInterface(written);
+	EXPECT_DOUBLE_EQ(paraValue(written, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 12);
+
+	classes(w)->setCurrentIndex(Interface::IWTA_IndoorWTANormalLoad);
+	EXPECT_DOUBLE_EQ(value(w, HEAT), 8);
+	EXPECT_DOUBLE_EQ(value(w, VAPOR), 2.5e-8);
+	EXPECT_TRUE(edit(w, HEAT)->isReadOnly());
+	EXPECT_TRUE(edit(w, VAPOR)->isReadOnly());
+	written = cleared();
+	w.storeInterface(written);
+	EXPECT_DOUBLE_EQ(paraValue(written, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 8);
+	EXPECT_DOUBLE_EQ(paraValue(written, Interface::IP_CustomIndoorVaporTransferCoefficient, "s/m"), 2.5e-8);
+
+	classes(w)->setCurrentIndex(Interface::IWTA_IndoorWTAUserData);
+	EXPECT_DOUBLE_EQ(value(w, HEAT), 6);
+	EXPECT_DOUBLE_EQ(value(w, VAPOR), 1e-8);
+	EXPECT_FALSE(edit(w, HEAT)->isReadOnly());
+	EXPECT_FALSE(edit(w, VAPOR)->isReadOnly());
+	// a negative coefficient is refused
+	enterText(edit(w, VAPOR), "-1");
+	EXPECT_FALSE(w.checkInput());
+	ASSERT_FALSE(m_criticals.empty());
+	EXPECT_EQ(m_criticals.back().first, "Input error");
+}
+
+
+TEST_F(WTAIndoorTest, ModelChosenAnewShowsItsOwnCoefficients) {
+	// a record of another model (its own coefficients) given one of the WTA models: the load
+	// class the model starts with shows the model's coefficients; the WTA 2014 user-data class
+	// the record's
+	Interface other = newInterface(Interface::IT_EngineeringIndoor);
+	other.m_climateTypeIndoor = Interface::CTI_IndoorASHRAE160Simplified;
+	setPara(other, Interface::IP_CustomIndoorHeatTransferCoefficient, 3.5, "W/m2K");
+	setPara(other, Interface::IP_CustomIndoorVaporTransferCoefficient, 1e-8, "s/m");
+
+	KorInterfaceEditWidgetIndoorWTA2014 w2014;
+	w2014.populateUi(other);
+	w2014.resetDefaults();
+	EXPECT_EQ(classes(w2014)->currentIndex(), Interface::IWTA_IndoorWTANormalp5Load);
+	EXPECT_DOUBLE_EQ(value(w2014, HEAT), 8);
+	EXPECT_DOUBLE_EQ(value(w2014, VAPOR), 2.5e-8);
+	EXPECT_TRUE(edit(w2014, HEAT)->isReadOnly());
+	classes(w2014)->setCurrentIndex(Interface::IWTA_IndoorWTAUserData);
+	EXPECT_DOUBLE_EQ(value(w2014, HEAT), 3.5);
+	EXPECT_FALSE(edit(w2014, HEAT)->isReadOnly());
+
+	KorInterfaceEditWidgetIndoorWTA2025 w2025;
+	w2025.populateUi(other);
+	w2025.resetDefaults();
+	EXPECT_DOUBLE_EQ(value(w2025, HEAT), 8);
+	EXPECT_DOUBLE_EQ(value(w2025, VAPOR), 2.5e-8);
+	EXPECT_TRUE(edit(w2025, HEAT)->isReadOnly());
+	EXPECT_TRUE(edit(w2025, VAPOR)->isReadOnly());
 }
 
 
@@ -302,11 +387,13 @@ TEST_F(WTAIndoorTest, WTA2025SummerCapAndStoredValues) {
 	t = chartSeries(child<GRAFO::Chart>(w, "widgetChartWTAModelTemperature"));
 	EXPECT_EQ(t[0].y, (std::vector<double>{ 21, 21, 25, 25 }));
 
+	// the stored coefficient is none the run takes: the model's own are written
 	Interface stored = cleared();
 	w.storeInterface(stored);
 	EXPECT_EQ(setParameters(stored), (std::vector<std::string>{ "CustomIndoorHeatTransferCoefficient",
 		"CustomIndoorVaporTransferCoefficient" }));
-	EXPECT_DOUBLE_EQ(paraValue(stored, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 7);
+	EXPECT_DOUBLE_EQ(paraValue(stored, Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K"), 8);
+	EXPECT_DOUBLE_EQ(paraValue(stored, Interface::IP_CustomIndoorVaporTransferCoefficient, "s/m"), 2.5e-8);
 	EXPECT_TRUE(stored.flagOn(Interface::IF_UseIndoorCooling));
 
 	cap->setChecked(false);
@@ -314,12 +401,8 @@ TEST_F(WTAIndoorTest, WTA2025SummerCapAndStoredValues) {
 	w.resetDefaults();
 	EXPECT_TRUE(cap->isChecked());
 	EXPECT_EQ(classes(w)->currentIndex(), 2);
-
-	// a negative coefficient is refused
-	enterText(edit(w, "lineEditIndoorVaporDiffusionCoefficientWTA"), "-1");
-	EXPECT_FALSE(w.checkInput());
-	ASSERT_FALSE(m_criticals.empty());
-	EXPECT_EQ(m_criticals.back().first, "Input error");
+	EXPECT_TRUE(w.checkInput());
+	EXPECT_TRUE(m_criticals.empty());
 }
 
 
@@ -334,4 +417,79 @@ TEST_F(WTAIndoorTest, WTA2025PreviewFromConstantClimate) {
 	EXPECT_NEAR(previewMid(w, "widgetChartWTAModelIndoorRH"), 54.14, 0.01);
 	EXPECT_FALSE(axis(w, "widgetChartWTAModelIndoorRH", AbstractCartesianChartModel::AxisAutoscale).toBool());
 	EXPECT_DOUBLE_EQ(axis(w, "widgetChartWTAModelIndoorRH", AbstractCartesianChartModel::AxisMaximum).toDouble(), 100);
+}
+
+
+// ---- both models: the exchange coefficients ----
+
+TEST_F(WTAIndoorTest, CoefficientFieldsShowWhatTheRunTakes) {
+	// every class of both models, with coefficients stored and without: the fields show what a
+	// run takes for the record, typed into only where it takes them (WTA 2014 user data); the
+	// record the page writes runs with what the fields show; a plain OK writes the stored record
+	// back as it was read, a coefficient the run does not take included
+	struct Row { Interface::climateTypeIndoor_t model; int wtaClass; bool stored; bool taken; };
+	std::vector<Row> rows;
+	for (bool stored : { true, false }) {
+		for (int c = 0; c <= Interface::NUM_IWTA; ++c) {
+			rows.push_back({ Interface::CTI_IndoorWTA, c, stored, c == Interface::IWTA_IndoorWTAUserData });
+			rows.push_back({ Interface::CTI_IndoorWTA2025, c, stored, false });
+		}
+	}
+	KorInterfaceEditDialog d;
+	for (const Row & row : rows) {
+		SCOPED_TRACE(testing::Message() << (row.model == Interface::CTI_IndoorWTA ? "WTA 2014" : "WTA 2025")
+			<< ", class " << row.wtaClass << (row.stored ? ", 3.5 W/m2K and 1e-08 s/m stored" : ", none stored"));
+		Interface record = newInterface(Interface::IT_EngineeringIndoor);
+		record.m_climateTypeIndoor = row.model;
+		record.m_indoorWTAType = static_cast<Interface::indoorWTAType_t>(row.wtaClass);
+		if (row.stored) {
+			setPara(record, Interface::IP_CustomIndoorHeatTransferCoefficient, 3.5, "W/m2K");
+			setPara(record, Interface::IP_CustomIndoorVaporTransferCoefficient, 1e-8, "s/m");
+		}
+		const std::pair<double, double> run = runCoefficients(record);
+		EXPECT_EQ(run.first, row.taken && row.stored ? 3.5 : 8);
+
+		std::unique_ptr<KorInterfaceEditWidgetBase> page;
+		if (row.model == Interface::CTI_IndoorWTA)
+			page.reset(new KorInterfaceEditWidgetIndoorWTA2014);
+		else
+			page.reset(new KorInterfaceEditWidgetIndoorWTA2025);
+		page->populateUi(record);
+		EXPECT_DOUBLE_EQ(value(*page, HEAT), run.first);
+		EXPECT_DOUBLE_EQ(value(*page, VAPOR), run.second);
+		for (const char * name : { HEAT, VAPOR }) {
+			EXPECT_EQ(edit(*page, name)->isReadOnly(), !row.taken) << name;
+			EXPECT_TRUE(edit(*page, name)->isEnabled()) << name;
+		}
+		if (row.taken) {
+			enterText(edit(*page, HEAT), "4.5");
+			enterText(edit(*page, VAPOR), "2e-08");
+		}
+		Interface written = cleared();
+		written.m_type = Interface::IT_EngineeringIndoor;
+		written.m_climateTypeIndoor = row.model;
+		page->storeInterface(written);
+		const std::pair<double, double> writtenRun = runCoefficients(written);
+		EXPECT_DOUBLE_EQ(writtenRun.first, value(*page, HEAT));
+		EXPECT_DOUBLE_EQ(writtenRun.second, value(*page, VAPOR));
+
+		Interface result = record;
+		EXPECT_TRUE(editStored(d, result, nullptr));
+		EXPECT_EQ(xmlOf(result), xmlOf(record));
+		if (row.model == Interface::CTI_IndoorWTA2025) {
+			// another entry of the page changed: the coefficients stay as stored
+			result = record;
+			EXPECT_TRUE(editStored(d, result, [&d] {
+				child<QCheckBox>(*child<QWidget>(d, "widgetInterfaceWTA2025"), "checkBoxIndoorCooling")->click();
+			}));
+			EXPECT_FALSE(result.flagOn(Interface::IF_UseIndoorCooling));
+			for (Interface::para_t p : { Interface::IP_CustomIndoorHeatTransferCoefficient,
+				Interface::IP_CustomIndoorVaporTransferCoefficient })
+			{
+				EXPECT_EQ(result.m_para[p].name, record.m_para[p].name);
+				EXPECT_EQ(result.m_para[p].value, record.m_para[p].value);
+			}
+		}
+	}
+	EXPECT_TRUE(m_criticals.empty());
 }

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <Panelo/Dialogs.h>
 
 #include "test_KorInterfaceEditWidgetBaseFixture.h"
@@ -87,7 +88,10 @@ TEST_F(PresetTest, ChoosingWTAResetsItsEditorOpeningAStoredOneKeepsItsValues) {
 	QWidget * wta = child<QWidget>(indoor, "widgetInterfaceWTA2014");
 	QComboBox * classes = child<QComboBox>(*wta, "comboBoxWTAModelType");
 	EXPECT_EQ(classes->currentIndex(), Interface::IWTA_IndoorWTAHighLoad);
-	EXPECT_DOUBLE_EQ(edit(indoor, "widgetInterfaceWTA2014", "lineEditIndoorHeatConductionCoefficientWTA")->text().toDouble(), 6);
+	// the class's run takes its own coefficient, not the stored one: the field shows it, read-only
+	const QLineEdit * heat = edit(indoor, "widgetInterfaceWTA2014", "lineEditIndoorHeatConductionCoefficientWTA");
+	EXPECT_DOUBLE_EQ(heat->text().toDouble(), KORVINA::InterfaceDataIndoorWTA2014(Interface::IWTA_IndoorWTAHighLoad).m_heatTransferCoefficient);
+	EXPECT_TRUE(heat->isReadOnly());
 
 	// the user picks another model and WTA again: the editor starts from class 2
 	choose(indoor, "comboBoxIndoorPresets", Interface::CTI_IndoorDIN4108_2014);

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include <GRAFO/AbstractCartesianChartModel.h>
 #include <GRAFO/AbstractLineSeriesModel.h>
@@ -111,11 +113,22 @@ TEST_F(IndoorClimateDescription, Model2025Table) {
 	EXPECT_EQ(capOff[10][1], "disabled");
 	EXPECT_EQ(values(chart(1), 0, false), (std::vector<double>{ 21, 21, 25, 27 }));
 
-	// a coefficient in a wrong unit reaches the caller before any item is added
-	Interface broken = high;
-	broken.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].set("CustomIndoorHeatTransferCoefficient", 1, ZEK::Unit("m"));
-	EXPECT_THROW(describe(broken), ZEK::Exception);
-	EXPECT_EQ(itemCount(), 0u);
+	// the coefficients a run takes: the model's own, whatever the record holds (another number, a
+	// wrong unit, none)
+	for (const auto & stored : { std::make_pair(3.5, "W/m2K"), std::make_pair(1.0, "m"), std::make_pair(0.0, "") }) {
+		SCOPED_TRACE(stored.second);
+		Interface other = high;
+		if (*stored.second == 0)
+			other.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].clear();
+		else
+			other.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].set("CustomIndoorHeatTransferCoefficient",
+				stored.first, ZEK::Unit(stored.second));
+		other.m_para[Interface::IP_CustomIndoorVaporTransferCoefficient].clear();
+		const Cells taken = describe(other);
+		ASSERT_EQ(taken.size(), 11u);
+		EXPECT_EQ(taken[6][1], "8.0 W/m2K");
+		EXPECT_EQ(taken[7][1], "2.500e-08 s/m");
+	}
 }
 
 
@@ -144,14 +157,28 @@ TEST_F(IndoorClimateDescription, Model2014Table) {
 	EXPECT_EQ(cells[4][1], "60.0 %");
 	EXPECT_EQ(cells[5][1], "30.0 %");
 
-	// a coefficient in a wrong unit: the rows so far and the curves stay
-	Interface broken = indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTALowLoad);
-	broken.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].set("CustomIndoorHeatTransferCoefficient", 1, ZEK::Unit("m"));
-	cells = describe(broken);
-	ASSERT_EQ(cells.size(), 8u);
-	EXPECT_EQ(cells[5][1], "25.0 %");
-	EXPECT_EQ(cells[6][0], "");
-	EXPECT_EQ(itemCount(), 3u);
+	// the coefficients a run takes: a load class its own, whatever the record holds; user data the
+	// stored ones
+	const struct { Interface::indoorWTAType_t wtaClass; double stored; const char * unit; const char * heat; } cases[] = {
+		{ Interface::IWTA_IndoorWTALowLoad, 3.5, "W/m2K", "8.0 W/m2K" },
+		{ Interface::IWTA_IndoorWTAHighLoad, 1, "m", "8.0 W/m2K" },
+		{ Interface::IWTA_IndoorWTAUserData, 3.5, "W/m2K", "3.5 W/m2K" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::to_string(c.wtaClass) + " " + c.unit);
+		Interface stored = indoor(Interface::CTI_IndoorWTA, c.wtaClass);
+		stored.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].set("CustomIndoorHeatTransferCoefficient",
+			c.stored, ZEK::Unit(c.unit));
+		cells = describe(stored);
+		ASSERT_EQ(cells.size(), 8u);
+		EXPECT_EQ(cells[6], (std::vector<QString>{ "Surface heat transfer coefficient", c.heat }));
+		EXPECT_EQ(cells[7][1], "2.500e-08 s/m");
+		EXPECT_EQ(itemCount(), 3u);
+	}
+	// user data without stored limits: the ones a run takes, not 0 K and 0 %
+	cells = describe(indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData));
+	EXPECT_EQ(cells[2][1], "25.0 °C");
+	EXPECT_EQ(cells[4][1], "65.0 %");
 }
 
 

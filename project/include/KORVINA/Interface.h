@@ -232,9 +232,11 @@ public:
 		ZEK::Exception for a parameter in a wrong unit or out of range ("ASHRAE160Bedrooms" below 1,
 		beyond the integer range or not a number; a negative "GroundDepth"). When
 		exchangeCoefficients is given, the heat and vapour exchange coefficients the record takes
-		over from the parameters are appended to it.
+		over from the parameters are appended to it; when taken is given, every parameter the record
+		takes over is appended to it.
 	*/
-	std::unique_ptr<InterfaceDataBase> createInterfaceData(std::vector<para_t> * exchangeCoefficients = nullptr) const;
+	std::unique_ptr<InterfaceDataBase> createInterfaceData(std::vector<para_t> * exchangeCoefficients = nullptr,
+														   std::vector<para_t> * taken = nullptr) const;
 
 	/*! Turns this engineering interface into a detailed one: target gets the name, parameters and
 		flags, a fresh model of this interface's key, and the names of the generated boundary
@@ -313,6 +315,11 @@ private:
 	/*! Throws, at location, for the first of the listed exchange coefficients that the boundary
 		conditions' rule refuses, naming the parameter and the interface. */
 	void checkExchangeCoefficients(const std::vector<para_t> & coefficients, const char * location) const;
+	/*! Throws, at location, for a value beyond what the record's model can compute with (a ground
+		capillary pressure above -1 Pa; of the taken parameters, one outside its physical range: a
+		share outside 0 to 1, a negative sd value, factor or rate), naming the parameter and the
+		interface. */
+	void checkModelLimits(const std::vector<para_t> & taken, const char * location) const;
 };
 
 } // namespace KORVINA

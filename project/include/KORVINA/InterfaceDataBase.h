@@ -186,6 +186,10 @@ public:
 	double	m_relativeHumidityWTA = 0.9997;
 };
 
+/*! The highest ground capillary pressure in Pa the ground model takes: above it the ground would
+	lie at or above saturation. */
+const double GROUND_CAPILLARY_PRESSURE_MAX = -1;
+
 /*! Capillary pressure in Pa for a relative humidity (fraction), Kelvin relation at 296.15 K.
 	Below 1e-10 a fixed lower limit, at and above exp(-1/k) -1 Pa.
 */
