@@ -273,6 +273,26 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 	return true;
 }
 
+/*! Says the line on the standard error and ends the process with 1 at once. Only the program's
+	own output is flushed first: a thread left blocked in a read (the X library's, in an
+	authorization file that does not answer) holds the lock of its stream, and a flush of every
+	stream would wait for it without end. */
+[[noreturn]] void sayAndEnd(const std::string & message) {
+	// (the names in it are the user's, and may hold line breaks and a terminal's escapes)
+	const std::string line = Panelo::XDisplayAnswer::oneLineText(message) + "\n";
+	std::fflush(stdout);
+	std::fflush(stderr);
+	for (std::size_t written = 0; written < line.size();) {
+		const ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			break;
+		written += static_cast<std::size_t>(n);
+	}
+	std::_Exit(1);
+}
+
 /*! The X library ends the process with exit() when the connection Qt is setting up breaks (the
 	server ended meanwhile), before Qt's own handler is there: the program says it lost the display
 	and ends without the static objects, which the half-made platform still uses. */
@@ -281,9 +301,7 @@ void endOfProcessWhileGuarding() {
 		return;
 	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(),
 																				   Panelo::PlatformStartGuard::Lost);
-	std::fprintf(stderr, "%s\n", Panelo::XDisplayAnswer::oneLineText(message).c_str());
-	std::fflush(nullptr);
-	std::_Exit(1);
+	sayAndEnd(message);
 }
 
 } // namespace
@@ -607,10 +625,7 @@ std::string PlatformStartGuard::noScreenMessage(const std::string & program, con
 
 
 void PlatformStartGuard::fail(const std::string & message) {
-	// (the names in it are the user's, and may hold line breaks and a terminal's escapes)
-	std::fprintf(stderr, "%s\n", XDisplayAnswer::oneLineText(message).c_str());
-	std::fflush(nullptr);
-	std::_Exit(1);
+	sayAndEnd(message);
 }
 
 

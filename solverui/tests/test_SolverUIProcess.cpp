@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1260,12 +1261,21 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 	KorvinaTest::ScratchDir files;
 	const std::string fifo = files.path("cookies.fifo");
 	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	// a pipe whose writer holds it open and says nothing: the read blocks inside the X library's stream
+	const std::string silentFifo = files.path("silent.fifo");
+	ASSERT_EQ(::mkfifo(silentFifo.c_str(), 0600), 0);
+	const int silentWriter = ::open(silentFifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+	ASSERT_GE(silentWriter, 0);
+	struct Close {
+		int fd;
+		~Close() { ::close(fd); }
+	} closeWriter{ silentWriter };
 	// (sparse: it takes no room)
 	const std::string huge = files.write("cookies.huge", "");
 	std::error_code error;
 	std::filesystem::resize_file(huge, 40ull << 30, error);
 	ASSERT_FALSE(error) << error.message();
-	const std::string rows[] = { fifo, huge };
+	const std::string rows[] = { fifo, silentFifo, huge };
 	std::vector<std::unique_ptr<QProcess>> processes;
 	// (the rows run side by side: each waits for the bound)
 	for (const std::string & cookies : rows) {
