@@ -25,6 +25,7 @@
 #include <QString>
 
 #include "Panelo/AuthorizationFileLook.h"
+#include "Panelo/PipedAuthorization.h"
 #include "Panelo/DisplayWatchdog.h"
 #include "Panelo/WaylandDisplayAnswer.h"
 #include "Panelo/XDisplayAnswer.h"
@@ -47,6 +48,8 @@ bool displayAnswered = false;
 Panelo::PlatformStartGuard::DisplayState displayRefusal = Panelo::PlatformStartGuard::NotReached;
 /*! The server's words when it refused the guard for another reason than the authorization. */
 std::string displayRefusalReason;
+/*! The file of no name the cookies of a pipe XAUTHORITY named are kept in (empty: none). */
+std::string keptCookies;
 /*! True while a guard guards the making of the application object. */
 bool guarding = false;
 /*! The program's name, as its first argument gives it. */
@@ -343,6 +346,20 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	guardWayland(wayland);
 	bool xFails = true;
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
+		// a pipe of cookies can be read once: read by the guard's question, it would leave Qt's
+		// connection without them. It is read now, within the bound, and kept for every reader.
+		const char * cookies = std::getenv("XAUTHORITY");
+		if (cookies != nullptr && *cookies != '\0') {
+			const std::string piped = cookies;
+			std::string kept;
+			const PipedAuthorization::Result keeping = PipedAuthorization::keep(piped, ANSWER_TIMEOUT_MS, kept);
+			if (keeping == PipedAuthorization::Unreadable)
+				fail(unreadableAuthorizationMessage(programName, piped, true));
+			if (keeping == PipedAuthorization::Kept) {
+				::setenv("XAUTHORITY", kept.c_str(), 1);
+				keptCookies = kept;
+			}
+		}
 		// (a server whose set-up succeeded lives: a reply it holds, by another client's grab, is waited for up to the bound)
 		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason,
 																  STALLED_TIMEOUT_MS);
@@ -606,11 +623,16 @@ std::string PlatformStartGuard::silentQuestionMessage(const std::string & progra
 	const char * home = std::getenv("HOME");
 	const std::string cookies = byVariable ? std::string(named)
 		: home != nullptr && *home != '\0' ? std::string(home) + "/.Xauthority" : std::string();
-	// (the file is looked at on a thread of its own, bounded: the look blocks there as the X library does)
-	if (!cookies.empty() && AuthorizationFileLook::isUnreadable(cookies, AUTHORIZATION_LOOK_TIMEOUT_MS))
-		return program + " cannot be started: the authorization file '" + cookies + (byVariable ? "' (XAUTHORITY)" : "'")
-			+ " cannot be read.";
+	// (the file is looked at on a thread of its own, bounded: the look blocks there as the X library
+	// does; cookies of a pipe kept in memory hold no one)
+	if (!cookies.empty() && cookies != keptCookies && AuthorizationFileLook::isUnreadable(cookies, AUTHORIZATION_LOOK_TIMEOUT_MS))
+		return unreadableAuthorizationMessage(program, cookies, byVariable);
 	return silentDisplayMessage(program, display);
+}
+
+
+std::string PlatformStartGuard::unreadableAuthorizationMessage(const std::string & program, const std::string & path, bool byVariable) {
+	return program + " cannot be started: the authorization file '" + path + (byVariable ? "' (XAUTHORITY)" : "'") + " cannot be read.";
 }
 
 

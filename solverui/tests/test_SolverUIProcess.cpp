@@ -1306,6 +1306,51 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 }
 
 
+/*! A cookie handed over by a pipe (XAUTHORITY=<(xauth extract - ...), the pipe's writer gone) is
+	read only once: the program starts on the display that wants it, as any X client would. */
+TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	CookieXServer server;
+	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+	QFile cookies(server.cookies());
+	ASSERT_TRUE(cookies.open(QIODevice::ReadOnly));
+	const QByteArray cookie = cookies.readAll();
+	ASSERT_FALSE(cookie.isEmpty());
+	// (the read end alone is handed to the program, its bytes all in the pipe already)
+	int pipe[2] = { -1, -1 };
+	ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+	struct Close {
+		int fd;
+		~Close() { ::close(fd); }
+	} closeReadEnd{ pipe[0] };
+	ASSERT_EQ(::write(pipe[1], cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
+	::close(pipe[1]);
+	ASSERT_EQ(::fcntl(pipe[0], F_SETFD, 0), 0);
+	KorvinaTest::ScratchDir dir;
+	QProcessEnvironment env = programEnvironment(dir);
+	env.remove("QT_QPA_PLATFORM");
+	env.remove("WAYLAND_DISPLAY");
+	env.remove("XDG_SESSION_TYPE");
+	env.insert("DISPLAY", server.display());
+	env.insert("XAUTHORITY", QString("/dev/fd/%1").arg(pipe[0]));
+	QProcess program;
+	program.setProcessEnvironment(env);
+	program.setProcessChannelMode(QProcess::MergedChannels);
+	program.start(KORVINA_SOLVERUI_EXE, { "--help" });
+	ASSERT_TRUE(program.waitForStarted(10000));
+	::fcntl(pipe[0], F_SETFD, FD_CLOEXEC);
+	// (a refused connection ends the program at once)
+	program.waitForFinished(4000);
+	const bool running = program.state() == QProcess::Running;
+	program.kill();
+	program.waitForFinished();
+	const std::string output = QString::fromUtf8(program.readAll()).toStdString();
+	EXPECT_TRUE(running) << "the program ended: " << output;
+	EXPECT_EQ(output.find("cannot be started"), std::string::npos) << output;
+}
+
+
 /*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
 	-display, has no server, or its server hangs), or a platform that cannot be started (unknown,
 	named empty, without a screen, one that ends the program itself, VNC's on a port in use; by
