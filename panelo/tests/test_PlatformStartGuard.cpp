@@ -816,13 +816,23 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibra
 
 
 TEST(XDisplayAnswer, ShowsTheControlCharactersOfANameEscapedInOneLine) {
-	// (what a line never holds, as a server's reason loses it, is shown in a name the user gave)
+	// (what a line never holds, as a server's reason loses it, is shown in a name the user gave; so
+	// are the bytes that are no UTF-8)
 	const struct { const char * text; const char * line; } rows[] = {
 		{ "the display ':7' cannot be reached.", "the display ':7' cannot be reached." },
 		{ "':7349\nsecond line'", "':7349\\nsecond line'" },
 		{ "':7349\x1b[2J\x1b[31mX'", "':7349\\x1b[2J\\x1b[31mX'" },
 		{ "a\tb\r\x7f\x01", "a\\tb\\r\\x7f\\x01" },
 		{ "'/home/Jörg/C:\\x'", "'/home/Jörg/C:\\x'" },
+		// bytes that are no UTF-8: lone, cut short, too long a form, a surrogate, past U+10FFFF
+		{ ":74\xff\xfe" "49", ":74\\xff\\xfe49" },
+		{ "wl-\xc3", "wl-\\xc3" },
+		{ "\xc3(\xa9", "\\xc3(\\xa9" },
+		{ "\xc0\xaf", "\\xc0\\xaf" },
+		{ "\xe0\x80\xaf", "\\xe0\\x80\\xaf" },
+		{ "\xed\xa0\x80", "\\xed\\xa0\\x80" },
+		{ "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80" },
+		{ "\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80" },
 		{ "", "" },
 	};
 	for (const auto & row : rows) {
