@@ -25,6 +25,7 @@
 #include <QString>
 
 #include "Panelo/AuthorizationFileLook.h"
+#include "Panelo/PipedAuthorization.h"
 #include "Panelo/DisplayWatchdog.h"
 #include "Panelo/WaylandDisplayAnswer.h"
 #include "Panelo/XDisplayAnswer.h"
@@ -47,6 +48,8 @@ bool displayAnswered = false;
 Panelo::PlatformStartGuard::DisplayState displayRefusal = Panelo::PlatformStartGuard::NotReached;
 /*! The server's words when it refused the guard for another reason than the authorization. */
 std::string displayRefusalReason;
+/*! The file of no name the cookies of a pipe XAUTHORITY named are kept in (empty: none). */
+std::string keptCookies;
 /*! True while a guard guards the making of the application object. */
 bool guarding = false;
 /*! The program's name, as its first argument gives it. */
@@ -273,6 +276,26 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 	return true;
 }
 
+/*! Says the line on the standard error and ends the process with 1 at once. Only the program's
+	own output is flushed first: a thread left blocked in a read (the X library's, in an
+	authorization file that does not answer) holds the lock of its stream, and a flush of every
+	stream would wait for it without end. */
+[[noreturn]] void sayAndEnd(const std::string & message) {
+	// (the names in it are the user's, and may hold line breaks and a terminal's escapes)
+	const std::string line = Panelo::XDisplayAnswer::oneLineText(message) + "\n";
+	std::fflush(stdout);
+	std::fflush(stderr);
+	for (std::size_t written = 0; written < line.size();) {
+		const ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			break;
+		written += static_cast<std::size_t>(n);
+	}
+	std::_Exit(1);
+}
+
 /*! The X library ends the process with exit() when the connection Qt is setting up breaks (the
 	server ended meanwhile), before Qt's own handler is there: the program says it lost the display
 	and ends without the static objects, which the half-made platform still uses. */
@@ -281,9 +304,7 @@ void endOfProcessWhileGuarding() {
 		return;
 	const std::string message = Panelo::PlatformStartGuard::failureMessage(programName, {}, "", true, displayName.name(),
 																				   Panelo::PlatformStartGuard::Lost);
-	std::fprintf(stderr, "%s\n", Panelo::XDisplayAnswer::oneLineText(message).c_str());
-	std::fflush(nullptr);
-	std::_Exit(1);
+	sayAndEnd(message);
 }
 
 } // namespace
@@ -325,6 +346,20 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	guardWayland(wayland);
 	bool xFails = true;
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
+		// a pipe of cookies can be read once: read by the guard's question, it would leave Qt's
+		// connection without them. It is read now, within the bound, and kept for every reader.
+		const char * cookies = std::getenv("XAUTHORITY");
+		if (cookies != nullptr && *cookies != '\0') {
+			const std::string piped = cookies;
+			std::string kept;
+			const PipedAuthorization::Result keeping = PipedAuthorization::keep(piped, ANSWER_TIMEOUT_MS, kept);
+			if (keeping == PipedAuthorization::Unreadable)
+				fail(unreadableAuthorizationMessage(programName, piped, true));
+			if (keeping == PipedAuthorization::Kept) {
+				::setenv("XAUTHORITY", kept.c_str(), 1);
+				keptCookies = kept;
+			}
+		}
 		// (a server whose set-up succeeded lives: a reply it holds, by another client's grab, is waited for up to the bound)
 		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason,
 																  STALLED_TIMEOUT_MS);
@@ -588,11 +623,16 @@ std::string PlatformStartGuard::silentQuestionMessage(const std::string & progra
 	const char * home = std::getenv("HOME");
 	const std::string cookies = byVariable ? std::string(named)
 		: home != nullptr && *home != '\0' ? std::string(home) + "/.Xauthority" : std::string();
-	// (the file is looked at on a thread of its own, bounded: the look blocks there as the X library does)
-	if (!cookies.empty() && AuthorizationFileLook::isUnreadable(cookies, AUTHORIZATION_LOOK_TIMEOUT_MS))
-		return program + " cannot be started: the authorization file '" + cookies + (byVariable ? "' (XAUTHORITY)" : "'")
-			+ " cannot be read.";
+	// (the file is looked at on a thread of its own, bounded: the look blocks there as the X library
+	// does; cookies of a pipe kept in memory hold no one)
+	if (!cookies.empty() && cookies != keptCookies && AuthorizationFileLook::isUnreadable(cookies, AUTHORIZATION_LOOK_TIMEOUT_MS))
+		return unreadableAuthorizationMessage(program, cookies, byVariable);
 	return silentDisplayMessage(program, display);
+}
+
+
+std::string PlatformStartGuard::unreadableAuthorizationMessage(const std::string & program, const std::string & path, bool byVariable) {
+	return program + " cannot be started: the authorization file '" + path + (byVariable ? "' (XAUTHORITY)" : "'") + " cannot be read.";
 }
 
 
@@ -607,10 +647,7 @@ std::string PlatformStartGuard::noScreenMessage(const std::string & program, con
 
 
 void PlatformStartGuard::fail(const std::string & message) {
-	// (the names in it are the user's, and may hold line breaks and a terminal's escapes)
-	std::fprintf(stderr, "%s\n", XDisplayAnswer::oneLineText(message).c_str());
-	std::fflush(nullptr);
-	std::_Exit(1);
+	sayAndEnd(message);
 }
 
 

@@ -34,6 +34,44 @@ bool isControl(char c) {
 	return std::iscntrl(static_cast<unsigned char>(c)) != 0;
 }
 
+/*! The length of the UTF-8 character at begin in the text, 0 where its bytes are none (a lone or
+	cut-short byte, a longer form than needed, a surrogate, a character past U+10FFFF). */
+std::size_t utf8Length(const std::string & text, std::size_t begin) {
+	const unsigned char lead = static_cast<unsigned char>(text[begin]);
+	if (lead < 0x80)
+		return 1;
+	// (the length, the least code point of that length, and the range the second byte is in)
+	std::size_t length = 0;
+	unsigned char secondLeast = 0x80;
+	unsigned char secondMost = 0xbf;
+	if (lead >= 0xc2 && lead <= 0xdf)
+		length = 2;
+	else if (lead >= 0xe0 && lead <= 0xef) {
+		length = 3;
+		if (lead == 0xe0)
+			secondLeast = 0xa0;
+		if (lead == 0xed)
+			secondMost = 0x9f;
+	}
+	else if (lead >= 0xf0 && lead <= 0xf4) {
+		length = 4;
+		if (lead == 0xf0)
+			secondLeast = 0x90;
+		if (lead == 0xf4)
+			secondMost = 0x8f;
+	}
+	if (length == 0 || begin + length > text.size())
+		return 0;
+	for (std::size_t i = 1; i < length; ++i) {
+		const unsigned char byte = static_cast<unsigned char>(text[begin + i]);
+		const unsigned char least = i == 1 ? secondLeast : 0x80;
+		const unsigned char most = i == 1 ? secondMost : 0xbf;
+		if (byte < least || byte > most)
+			return 0;
+	}
+	return length;
+}
+
 /*! What the asking thread and the waiting caller share; the thread keeps it while it is blocked
 	past the caller's wait. */
 struct Question {
@@ -340,8 +378,16 @@ std::string XDisplayAnswer::oneLineReason(std::string text) {
 std::string XDisplayAnswer::oneLineText(const std::string & text) {
 	std::string line;
 	line.reserve(text.size());
-	for (const char c : text) {
-		if (!isControl(c))
+	for (std::size_t i = 0; i < text.size();) {
+		const char c = text[i];
+		const std::size_t length = utf8Length(text, i);
+		if (length > 1) {
+			line.append(text, i, length);
+			i += length;
+			continue;
+		}
+		++i;
+		if (length == 1 && !isControl(c))
 			line += c;
 		else if (c == '\n')
 			line += "\\n";
@@ -350,6 +396,7 @@ std::string XDisplayAnswer::oneLineText(const std::string & text) {
 		else if (c == '\t')
 			line += "\\t";
 		else {
+			// (a control character, or a byte that is no UTF-8)
 			static const char digits[] = "0123456789abcdef";
 			const unsigned char byte = static_cast<unsigned char>(c);
 			line += "\\x";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 
 #include <QProcess>
 
+#include <Panelo/PipedAuthorization.h>
 #include <Panelo/PlatformStartGuard.h>
 #include <Panelo/WaylandDisplayAnswer.h>
 #include <Panelo/XDisplayAnswer.h>
@@ -619,6 +621,78 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileWhoseRead
 }
 
 
+/*! The whole file a kept path names (empty: none). */
+std::string fileText(const std::string & path) {
+	std::string text;
+	if (FILE * file = std::fopen(path.c_str(), "rb")) {
+		char chunk[4096];
+		for (std::size_t n; (n = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
+			text.append(chunk, n);
+		std::fclose(file);
+	}
+	return text;
+}
+
+
+/*! A pipe of cookies is read once, to its end, and kept for every reader; one that is not read to
+	its end in time (nobody writes it, its writer says nothing, it holds more than cookies do) cannot
+	be read; any other file is left to its readers. */
+TEST(PlatformStartGuard, APipeOfCookiesIsKeptForEveryReader) {
+	const std::string cookie("\x01\x00\x00\x04host\x00\x01" "0\x00\x12MIT-MAGIC-COOKIE-1\x00\x10" "0123456789abcdef", 47);
+	int fed[2] = { -1, -1 };
+	ASSERT_EQ(::pipe2(fed, O_CLOEXEC), 0);
+	ASSERT_EQ(::write(fed[1], cookie.data(), cookie.size()), static_cast<ssize_t>(cookie.size()));
+	::close(fed[1]);
+	std::string kept;
+	EXPECT_EQ(Panelo::PipedAuthorization::keep("/dev/fd/" + std::to_string(fed[0]), 2000, kept), Panelo::PipedAuthorization::Kept);
+	::close(fed[0]);
+	for (int reader = 0; reader < 2; ++reader)
+		EXPECT_EQ(fileText(kept), cookie) << kept;
+	struct stat status{};
+	EXPECT_TRUE(::stat(kept.c_str(), &status) == 0 && S_ISREG(status.st_mode)) << kept;
+
+	// (a writer that holds the pipe open and says nothing, and one that gives more than cookies fill)
+	const std::string fifo = "/tmp/korvina_" + std::to_string(::getpid()) + "_kept_fifo";
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	int silent[2] = { -1, -1 };
+	ASSERT_EQ(::pipe2(silent, O_CLOEXEC), 0);
+	int endless[2] = { -1, -1 };
+	ASSERT_EQ(::pipe2(endless, O_CLOEXEC), 0);
+	std::thread flood([fd = endless[1]]() {
+		// (the pipe is closed by its reader before the end: the write fails, no signal ends the tests)
+		sigset_t broken;
+		sigemptyset(&broken);
+		sigaddset(&broken, SIGPIPE);
+		pthread_sigmask(SIG_BLOCK, &broken, nullptr);
+		const std::string chunk(4096, 'x');
+		for (std::size_t written = 0; written <= Panelo::PipedAuthorization::MAX_BYTES; written += chunk.size())
+			if (::write(fd, chunk.data(), chunk.size()) <= 0)
+				break;
+		::close(fd);
+	});
+	const struct { std::string path; Panelo::PipedAuthorization::Result result; } rows[] = {
+		{ fifo, Panelo::PipedAuthorization::Unreadable },		// nobody writes it
+		{ "/dev/fd/" + std::to_string(silent[0]), Panelo::PipedAuthorization::Unreadable },
+		{ "/dev/fd/" + std::to_string(endless[0]), Panelo::PipedAuthorization::Unreadable },
+		{ "/dev/null", Panelo::PipedAuthorization::NotPiped },
+		{ "/nonexistent/cookies", Panelo::PipedAuthorization::NotPiped },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.path);
+		const auto start = std::chrono::steady_clock::now();
+		EXPECT_EQ(Panelo::PipedAuthorization::keep(row.path, 500, kept), row.result);
+		EXPECT_TRUE(kept.empty()) << kept;
+		EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+	}
+	flood.join();
+	// (the reading left blocked in the pipe nobody writes ends once a writer comes and goes)
+	::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+	::unlink(fifo.c_str());
+	for (int fd : { silent[1], silent[0], endless[0] })
+		::close(fd);
+}
+
+
 /*! A FUSE mount of a folder (bindfs) whose daemon can be stopped: a file system that does not
 	answer, as a stale network mount. */
 class StoppableMount {
@@ -742,13 +816,23 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibra
 
 
 TEST(XDisplayAnswer, ShowsTheControlCharactersOfANameEscapedInOneLine) {
-	// (what a line never holds, as a server's reason loses it, is shown in a name the user gave)
+	// (what a line never holds, as a server's reason loses it, is shown in a name the user gave; so
+	// are the bytes that are no UTF-8)
 	const struct { const char * text; const char * line; } rows[] = {
 		{ "the display ':7' cannot be reached.", "the display ':7' cannot be reached." },
 		{ "':7349\nsecond line'", "':7349\\nsecond line'" },
 		{ "':7349\x1b[2J\x1b[31mX'", "':7349\\x1b[2J\\x1b[31mX'" },
 		{ "a\tb\r\x7f\x01", "a\\tb\\r\\x7f\\x01" },
 		{ "'/home/Jörg/C:\\x'", "'/home/Jörg/C:\\x'" },
+		// bytes that are no UTF-8: lone, cut short, too long a form, a surrogate, past U+10FFFF
+		{ ":74\xff\xfe" "49", ":74\\xff\\xfe49" },
+		{ "wl-\xc3", "wl-\\xc3" },
+		{ "\xc3(\xa9", "\\xc3(\\xa9" },
+		{ "\xc0\xaf", "\\xc0\\xaf" },
+		{ "\xe0\x80\xaf", "\\xe0\\x80\\xaf" },
+		{ "\xed\xa0\x80", "\\xed\\xa0\\x80" },
+		{ "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80" },
+		{ "\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80" },
 		{ "", "" },
 	};
 	for (const auto & row : rows) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1260,12 +1261,21 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 	KorvinaTest::ScratchDir files;
 	const std::string fifo = files.path("cookies.fifo");
 	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	// a pipe whose writer holds it open and says nothing: the read blocks inside the X library's stream
+	const std::string silentFifo = files.path("silent.fifo");
+	ASSERT_EQ(::mkfifo(silentFifo.c_str(), 0600), 0);
+	const int silentWriter = ::open(silentFifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+	ASSERT_GE(silentWriter, 0);
+	struct Close {
+		int fd;
+		~Close() { ::close(fd); }
+	} closeWriter{ silentWriter };
 	// (sparse: it takes no room)
 	const std::string huge = files.write("cookies.huge", "");
 	std::error_code error;
 	std::filesystem::resize_file(huge, 40ull << 30, error);
 	ASSERT_FALSE(error) << error.message();
-	const std::string rows[] = { fifo, huge };
+	const std::string rows[] = { fifo, silentFifo, huge };
 	std::vector<std::unique_ptr<QProcess>> processes;
 	// (the rows run side by side: each waits for the bound)
 	for (const std::string & cookies : rows) {
@@ -1292,6 +1302,81 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 		EXPECT_EQ(process.exitCode(), 1) << output;
 		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: the authorization file '" + rows[i] + "' (XAUTHORITY) cannot be read.\n"),
 				  std::string::npos) << output;
+	}
+}
+
+
+/*! A cookie handed over by a pipe (XAUTHORITY=<(xauth extract - ...), the pipe's writer gone) is
+	read only once: the program starts on the display that wants it, as any X client would, and a
+	display that does not answer is said as such, the pipe being read. */
+TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	CookieXServer server;
+	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+	OwnXServer hung;
+	ASSERT_FALSE(hung.display().isEmpty()) << "Xvfb did not start";
+	const pid_t hungPid = static_cast<pid_t>(hung.processId());
+	ASSERT_EQ(::kill(hungPid, SIGSTOP), 0);
+	struct Resume {
+		pid_t pid;
+		~Resume() { ::kill(pid, SIGCONT); }
+	} resume{ hungPid };
+	QFile cookies(server.cookies());
+	ASSERT_TRUE(cookies.open(QIODevice::ReadOnly));
+	const QByteArray cookie = cookies.readAll();
+	ASSERT_FALSE(cookie.isEmpty());
+	// (empty: the program starts)
+	const struct { QString display; std::string said; } rows[] = {
+		{ server.display(), "" },
+		{ hung.display(), "KorvinaSolverUI cannot be started: the display '" + hung.display().toStdString() + "' does not answer.\n" },
+	};
+	KorvinaTest::ScratchDir dir;
+	std::vector<std::unique_ptr<QProcess>> programs;
+	for (const auto & row : rows) {
+		// (the read end alone is handed to the program, its bytes all in the pipe already)
+		int pipe[2] = { -1, -1 };
+		ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+		struct Close {
+			int fd;
+			~Close() { ::close(fd); }
+		} closeReadEnd{ pipe[0] };
+		ASSERT_EQ(::write(pipe[1], cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
+		::close(pipe[1]);
+		ASSERT_EQ(::fcntl(pipe[0], F_SETFD, 0), 0);
+		QProcessEnvironment env = programEnvironment(dir);
+		env.remove("QT_QPA_PLATFORM");
+		env.remove("WAYLAND_DISPLAY");
+		env.remove("XDG_SESSION_TYPE");
+		env.insert("DISPLAY", row.display);
+		env.insert("XAUTHORITY", QString("/dev/fd/%1").arg(pipe[0]));
+		programs.push_back(std::make_unique<QProcess>());
+		programs.back()->setProcessEnvironment(env);
+		programs.back()->setProcessChannelMode(QProcess::MergedChannels);
+		programs.back()->start(KORVINA_SOLVERUI_EXE, { "--help" });
+		ASSERT_TRUE(programs.back()->waitForStarted(10000));
+	}
+	for (std::size_t i = 0; i < programs.size(); ++i) {
+		SCOPED_TRACE(rows[i].display.toStdString());
+		QProcess & program = *programs[i];
+		if (rows[i].said.empty()) {
+			// (a refused connection ends the program at once)
+			program.waitForFinished(4000);
+			const bool running = program.state() == QProcess::Running;
+			program.kill();
+			program.waitForFinished();
+			const std::string output = QString::fromUtf8(program.readAll()).toStdString();
+			EXPECT_TRUE(running) << "the program ended: " << output;
+			EXPECT_EQ(output.find("cannot be started"), std::string::npos) << output;
+			continue;
+		}
+		const EndedProcess ended = waitForTheEnd(program, 40000);
+		const std::string & output = ended.m_output;
+		EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
+		if (!ended.m_finished)
+			continue;
+		EXPECT_EQ(program.exitCode(), 1) << output;
+		EXPECT_NE(output.find(rows[i].said), std::string::npos) << output;
 	}
 }
 

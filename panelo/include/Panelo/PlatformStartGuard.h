@@ -106,6 +106,8 @@ public:
 	static std::string silentQuestionMessage(const std::string & program, const std::string & displayName);
 	/*! The message of the program whose X display does not answer. */
 	static std::string silentDisplayMessage(const std::string & program, const std::string & displayName);
+	/*! The message of the program whose authorization file cannot be read (byVariable: XAUTHORITY names it). */
+	static std::string unreadableAuthorizationMessage(const std::string & program, const std::string & path, bool byVariable);
 	/*! The message of the program whose platform started but cannot serve its screen (empty: Qt's
 		texts say no such failure): the VNC platform that cannot take its port (the one the first "vnc"
 		in platformNames names by its last "port=", as a 16-bit number, else 5900). */

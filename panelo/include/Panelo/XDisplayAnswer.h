@@ -42,7 +42,7 @@ public:
 	static std::string oneLineReason(std::string text);
 	/*! A text made of names the user gave (a display's, a file's) as one line: each control
 		character (as oneLineReason() tells them) shown escaped, "\n", "\r", "\t" or "\x" and two
-		hexadecimal digits. */
+		hexadecimal digits, and so each byte that is no UTF-8. */
 	static std::string oneLineText(const std::string & text);
 };
 
