@@ -203,7 +203,9 @@ void Solver1DProfileView::reduceChartSize(int width, int height) {
 	GRAFO::Chart * charts[] = { widgetProfile1, widgetProfile2, widgetIntegralMoisture };
 	const int chartCount = 3;
 	const int w = std::max(SMALLEST_CHART_WIDTH, CHART_WIDTH - (width + chartCount - 1) / chartCount);
-	const int h = std::max(SMALLEST_CHART_HEIGHT, CHART_HEIGHT - height);
+	// (shorter than SMALLEST_CHART_HEIGHT only where the screen is: the charts then keep what
+	// their plots' titles and a single legend row need, see below)
+	const int h = std::max(0, CHART_HEIGHT - height);
 	for (GRAFO::Chart * c : charts) {
 		c->setMinimumWidth(w);
 		// (each chart is as high as its legend's rows and a plot of readable height need; the

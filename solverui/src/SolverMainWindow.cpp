@@ -98,6 +98,9 @@ const int STATISTICS_POINTS = 9;
 	up to where it has not. */
 const int STATISTICS_CHART_HEIGHT = 150;
 const int SMALLEST_STATISTICS_CHART_HEIGHT = 100;
+// the least height of the statistics' text, and where the window's room is short
+const int STATISTICS_TEXT_HEIGHT = 120;
+const int SHORT_STATISTICS_TEXT_HEIGHT = 44;
 /*! The same for the width of each of the two charts side by side. */
 const int STATISTICS_CHART_WIDTH = 250;
 const int SMALLEST_STATISTICS_CHART_WIDTH = 180;
@@ -240,6 +243,7 @@ void SolverMainWindow::placeIn(const QRect & available) {
 	const QSize wanted(1200, 800);
 	const QSize room(available.width() - frameWidth, available.height() - frameHeight);
 	m_room = room;
+	layOutShort(false);
 	fitChartsInto(room);
 	QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
 	resize(size);
@@ -250,11 +254,40 @@ void SolverMainWindow::placeIn(const QRect & available) {
 		size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
 		resize(size);
 	}
+	// where the charts gave up all they can and the window is still higher than its room, the
+	// job's data take a single line and the statistics' text fewer lines (it scrolls)
+	if (minimumSizeHint().height() > room.height()) {
+		layOutShort(true);
+		fitChartsInto(room);
+		size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
+		resize(size);
+	}
 	m_placedSize = size;
 	m_keptSmallest = minimumSizeHint();
 	const int x = available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2);
 	const int y = available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2);
 	move(x, y);
+}
+
+
+void SolverMainWindow::layOutShort(bool shortRoom) {
+	gridLayout->removeWidget(label_2);
+	gridLayout->removeWidget(lineEditCommandLine);
+	gridLayout->addWidget(label_2, shortRoom ? 0 : 1, shortRoom ? 2 : 0);
+	gridLayout->addWidget(lineEditCommandLine, shortRoom ? 0 : 1, shortRoom ? 3 : 1);
+	plainTextEditCurrentStats->setMinimumHeight(shortRoom ? SHORT_STATISTICS_TEXT_HEIGHT : STATISTICS_TEXT_HEIGHT);
+	// (and the margins around them narrow)
+	if (m_styleMargins.isNull()) {
+		m_styleMargins = verticalLayout_3->contentsMargins();
+		m_jobDataMargins = gridLayout->contentsMargins();
+	}
+	const QMargins narrow(4, 2, 4, 2);
+	verticalLayout_3->setContentsMargins(shortRoom ? narrow : m_styleMargins);
+	gridLayout->setContentsMargins(shortRoom ? narrow : m_jobDataMargins);
+	verticalLayout_3->setSpacing(shortRoom ? 2 : -1);
+	widget1DProfiles->gridLayout->setVerticalSpacing(shortRoom ? 1 : -1);
+	layout()->invalidate();
+	layout()->activate();
 }
 
 
@@ -396,7 +429,7 @@ void SolverMainWindow::setupForm() {
 	plainTextEditCurrentStats = new QPlainTextEdit(splitter);
 	plainTextEditCurrentStats->setObjectName("plainTextEditCurrentStats");
 	// the statistics show their lines in full on a large screen, and scroll on a small one
-	plainTextEditCurrentStats->setMinimumHeight(120);
+	plainTextEditCurrentStats->setMinimumHeight(STATISTICS_TEXT_HEIGHT);
 	plainTextEditCurrentStats->setBaseSize(plainTextEditCurrentStats->baseSize().width(), 230);
 	splitter->addWidget(plainTextEditCurrentStats);
 	verticalLayout->addWidget(splitter);

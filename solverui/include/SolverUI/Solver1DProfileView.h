@@ -47,7 +47,8 @@ public:
 	void updateProfiles(double t);
 
 	/*! The charts' smallest size: CHART_WIDTH x CHART_HEIGHT less width pixels along the row of
-		charts and height pixels, never below SMALLEST_CHART_WIDTH x SMALLEST_CHART_HEIGHT. The
+		charts and height pixels, never narrower than SMALLEST_CHART_WIDTH; lower than
+		SMALLEST_CHART_HEIGHT only as far as a readable plot and a legend row allow. The
 		layouts of the view and of the widgets it stands in take the new size at once. */
 	void reduceChartSize(int width, int height);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QMargins>
 
 class QTimer;
 
@@ -146,6 +147,9 @@ private:
 	void placeTabs();
 	/*! The smallest size of both statistics charts (the window's smallest size follows). */
 	void setStatisticsChartSize(int width, int height);
+	/*! The job's data in two lines and the statistics' text at its least height, or, for a room
+		too short for them, the job's data in a single line and the text lower still. */
+	void layOutShort(bool shortRoom);
 	/*! The charts' smallest sizes, from their largest, reduced where the window's smallest size
 		would not fit into room (the charts give up size first). */
 	void fitChartsInto(const QSize & room);
@@ -175,6 +179,10 @@ private:
 	/*! The room placeIn() gave the window (less its frame) and the size it gave it; empty before. */
 	QSize						m_room;
 	QSize						m_placedSize;
+	/*! The margins of the window's layout and of the job's data as the style gave them (a short
+		room narrows them). */
+	QMargins					m_styleMargins;
+	QMargins					m_jobDataMargins;
 	/*! The window's smallest size when keepPlacedSize() last ran (it runs again only on a change). */
 	QSize						m_keptSmallest;
 	/*! True while the console log is to show its end (the user has not scrolled up). */
