@@ -1005,6 +1005,15 @@ const HeldLock * lostLockFor(const std::string & place) {
 	return lost;
 }
 
+
+/*! The held lock that decides on the absolute place, whether its root kept its name or lost it
+	(called with the registry's mutex held); null outside every root this process holds. */
+const HeldLock * holderOf(const std::string & place) {
+	std::string lostRoot;
+	const HeldLock * held = heldFor(place, lostRoot);
+	return held != nullptr || lostRoot.empty() ? held : lostLockFor(place);
+}
+
 /*! True when the lost root of the held lock lost its name only: the directory held is not removed
 	and still holds this holder's lock file, so that no other run can be writing there. */
 bool onlyNameLost(const HeldLock & held) {
@@ -1167,10 +1176,7 @@ bool OutputRootLock::isEntryOfHeldRoot(const std::string & path, unsigned long l
 		if (registry().empty())
 			return false;
 		const std::string place = absolutePath(path);
-		std::string lostRoot;
-		const HeldLock * held = heldFor(place, lostRoot);
-		if (held == nullptr)
-			held = lostLockFor(place);
+		const HeldLock * held = holderOf(place);
 		if (held == nullptr)
 			return false;
 		const std::string name = relativeTo(*held, place);
@@ -1336,10 +1342,7 @@ std::string heldFolderNow(const std::pair<std::string, int> & folder) {
 	absolute place and is no longer at its place in the directory held (called with the registry's
 	mutex held): null elsewhere. */
 const std::pair<std::string, int> * movedFolderFor(const std::string & place) {
-	std::string lostRoot;
-	const HeldLock * held = heldFor(place, lostRoot);
-	if (held == nullptr && !lostRoot.empty())
-		held = lostLockFor(place);
+	const HeldLock * held = holderOf(place);
 	if (held == nullptr)
 		return nullptr;
 	for (const std::pair<std::string, int> & folder : held->m_folders)
@@ -1393,10 +1396,7 @@ std::vector<std::pair<std::string, std::string>> OutputRootLock::movedFolders(co
 	if (registry().empty())
 		return moved;
 	const std::string place = absolutePath(path);
-	std::string lostRoot;
-	const HeldLock * held = heldFor(place, lostRoot);
-	if (held == nullptr && !lostRoot.empty())
-		held = lostLockFor(place);
+	const HeldLock * held = holderOf(place);
 	if (held == nullptr)
 		return moved;
 	for (const std::pair<std::string, int> & folder : held->m_folders)

@@ -35,6 +35,14 @@
 
 namespace {
 
+/*! Takes the lock of the root for this process (a test's own run holding its folder). */
+void holdRoot(ZEK::OutputRootLock & lock, const std::string & root) {
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(lock.acquire(root, holder, errmsg)) << errmsg;
+}
+
+
 /*! A stat line of a process with the name given; field k holds 1000*k. */
 std::string statLine(const std::string & name) {
 	std::string line = "4711 (" + name + ") S";
@@ -571,9 +579,7 @@ TEST(OutputRootLock, NothingIsCreatedInARootThatLostItsName) {
 		fs::create_directories(dir.path("O/log"));
 		const std::string lockFile = dir.path(std::string("O/") + ZEK::OutputRootLock::FILE_NAME);
 		ZEK::OutputRootLock lock;
-		long holder = 0;
-		std::string errmsg;
-		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
 		// while the name is its own, the run writes there (a neighbour with a longer name is no part of it)
 		std::ofstream first;
 		EXPECT_TRUE(ZEK::openOutputFileStream(first, ZEK::Path(dir.path("O/log/first.txt"))));
@@ -710,9 +716,7 @@ TEST(OutputRootLock, NothingIsRemovedOrRenamedInARootThatLostItsName) {
 		dir.write("O/var/" + staleName, "left by a run killed\n");
 		dir.write("O/elsewhere.txt", "mine\n");
 		ZEK::OutputRootLock lock;
-		long holder = 0;
-		std::string errmsg;
-		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
 		if (std::string(road.m_name).find("clean-up") != std::string::npos) {
 			const bool removal = std::string(road.m_name).find("remove") == 0;
 			EXPECT_TRUE(removal ? ZEK::OutputRootLock::removeIfHeld(dir.path("O/var/inputs.txt"))
@@ -824,9 +828,7 @@ TEST(OutputRootLock, AnEntryMadeAsTheRootLosesItsNameNeverLandsInTheNewRoot) {
 			fs::create_directories(dir.path("O/log"));
 			fs::create_directories(dir.path("O/var"));
 			ZEK::OutputRootLock lock;
-			long holder = 0;
-			std::string errmsg;
-			ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+			ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
 			const std::string entry = road.m_entry;
 			LossAtResolving::s_target = dir.path("O/" + entry);
 			LossAtResolving::s_root = dir.path("O");
@@ -1140,9 +1142,7 @@ TEST(OutputRootLock, AFileAppendedWithoutProcGoesOnAtItsEndWhateverTheStreamsBuf
 		if (there)
 			dir.write("O/log/progress.tsv", "earlier rows\n");
 		ZEK::OutputRootLock lock;
-		long holder = 0;
-		std::string errmsg;
-		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
 		ZEK::OutputRootLock::descriptorPathsOff = true;
 		std::unique_ptr<std::ofstream> out(filtered ? new FilteredFileStream : new std::ofstream);
 		const bool opened = ZEK::openOutputFileStream(*out, ZEK::Path(dir.path("O/log/progress.tsv")),
@@ -1245,9 +1245,7 @@ TEST(OutputRootLock, AnUncommittedTemporaryGoesFromTheDirectoryHeldNeverByItsNam
 		KorvinaTest::ScratchDir dir;
 		fs::create_directories(dir.path("O/results"));
 		ZEK::OutputRootLock lock;
-		long holder = 0;
-		std::string errmsg;
-		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
 		ZEK::OutputRootLock::descriptorPathsOff = noProc;
 		std::string temporaryName;
 		{
@@ -1525,9 +1523,7 @@ TEST(OutputRootLock, NothingIsWrittenThroughAHeldFolderNameThatLeadsElsewhere) {
 		dir.write("O/log/summary.txt", "the earlier run's\n");
 		dir.write("U/summary.txt", "the user's\n");
 		ZEK::OutputRootLock lock;
-		long holder = 0;
-		std::string errmsg;
-		ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+		ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
 		ZEK::OutputRootLock::holdFolder(dir.path("O/log"));
 		fs::rename(dir.path("O/log"), dir.path("O/log.old"));
 		const std::string other = kind == Linked ? dir.path("U") : dir.path("O/log");
@@ -1551,9 +1547,7 @@ TEST(OutputRootLock, NothingIsWrittenThroughAHeldFolderNameThatLeadsElsewhere) {
 	KorvinaTest::ScratchDir dir;
 	fs::create_directories(dir.path("O/log"));
 	ZEK::OutputRootLock lock;
-	long holder = 0;
-	std::string errmsg;
-	ASSERT_TRUE(lock.acquire(dir.path("O"), holder, errmsg)) << errmsg;
+	ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
 	ZEK::OutputRootLock::holdFolder(dir.path("O/log"));
 	ZEK::SafeFileReplacement::replace(ZEK::Path(dir.path("O/log/summary.txt")), "the run's\n", "[test]");
 	EXPECT_EQ(contentOf(dir.path("O/log/summary.txt")), "the run's\n");
