@@ -1,11 +1,8 @@
 #include "Panelo/AuthorizationFileLook.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <memory>
-#include <mutex>
-#include <thread>
+
+#include "Panelo/BoundedCall.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,16 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-/*! What the looking thread and the waiting caller share; the thread keeps it while it is blocked
-	past the caller's wait. */
-struct Look {
-	std::mutex				m_mutex;
-	std::condition_variable	m_done;
-	bool					m_ended = false;
-	bool					m_unreadable = false;
-};
-
 
 /*! True when a descriptor of this process is open on the file of that device and number. */
 bool openInThisProcess(dev_t device, ino_t number) {
@@ -47,18 +34,8 @@ bool openInThisProcess(dev_t device, ino_t number) {
 namespace Panelo {
 
 bool AuthorizationFileLook::isUnreadable(const std::string & path, int timeoutMs) {
-	const std::shared_ptr<Look> look = std::make_shared<Look>();
-	std::thread([look, path]() {
-		const bool unreadable = keepsReading(path);
-		std::lock_guard<std::mutex> lock(look->m_mutex);
-		look->m_unreadable = unreadable;
-		look->m_ended = true;
-		look->m_done.notify_all();
-	}).detach();
-	std::unique_lock<std::mutex> lock(look->m_mutex);
-	if (!look->m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&look]() { return look->m_ended; }))
-		return true;
-	return look->m_unreadable;
+	// (a look that takes longer than the wait: a file system that does not answer)
+	return BoundedCall::within(timeoutMs, [path]() { return keepsReading(path); }).value_or(true);
 }
 
 
