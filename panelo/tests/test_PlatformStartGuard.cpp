@@ -333,6 +333,50 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 }
 
 
+/*! Qt's Wayland platform ends the program itself when its connection breaks or fails (the
+	compositor gone, or one that floods it): while the application object is made and after it,
+	as long as the guard lives, the program says its Wayland display lost, and Qt's other words go
+	on to the earlier handler. */
+TEST(PlatformStartGuard, SaysAWaylandConnectionQtEndsAsTheDisplayLost) {
+	const ScopedEnv wayland("WAYLAND_DISPLAY", "wl-gone");
+	const ScopedEnv handedOver("WAYLAND_SOCKET", nullptr);
+	const char * const broke = "The Wayland connection broke. Did the Wayland compositor die?";
+	const char * const failed = "The Wayland connection experienced a fatal error: Resource temporarily unavailable";
+	enum class Moment { Guarding, Released, GuardEnded };
+	const struct { const char * name; Moment moment; const char * text; const char * said; } rows[] = {
+		{ "broken while the application object is made", Moment::Guarding, broke,
+		  "Korvina6 cannot be started: the Wayland display 'wl-gone' was lost\\.\n" },
+		{ "failed while the application object is made", Moment::Guarding, failed,
+		  "Korvina6 cannot be started: the Wayland display 'wl-gone' was lost\\.\n" },
+		{ "broken after it", Moment::Released, broke, "Korvina6 ended: the Wayland display 'wl-gone' was lost\\.\n" },
+		{ "failed after it", Moment::Released, failed, "Korvina6 ended: the Wayland display 'wl-gone' was lost\\.\n" },
+		// (Qt's words are its own again: the program goes on here)
+		{ "failed once the guard ended", Moment::GuardEnded, failed, nullptr },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		const auto qtSays = [&row]() {
+			Arguments arguments({ "-platform", "offscreen" });
+			{
+				Panelo::PlatformStartGuard guard(arguments.argc(), arguments.argv());
+				if (row.moment != Moment::Guarding)
+					guard.release();
+				qWarning("QStandardPaths: XDG_RUNTIME_DIR not set");
+				if (row.moment != Moment::GuardEnded)
+					qWarning("%s", row.text);
+			}
+			qWarning("%s", row.text);
+			std::fflush(stderr);
+			std::_Exit(0);
+		};
+		if (row.said != nullptr)
+			EXPECT_EXIT(qtSays(), ::testing::ExitedWithCode(1), row.said);
+		else
+			EXPECT_EXIT(qtSays(), ::testing::ExitedWithCode(0), "Resource temporarily unavailable");
+	}
+}
+
+
 TEST(XDisplayName, TellsTheNumberAndSocketOfALocalDisplay) {
 	// [unix]:N[.S] is a display of this machine, as the X library reads it; a host or a path of its
 	// own is none

@@ -19,7 +19,8 @@ namespace Panelo {
 	started, VNC's on a port that cannot be taken (in use, or not the user's to take), or one without any screen) ends the
 	program with 1 and a message on standard error that names the program
 	and the cause, instead of Qt's abort or a wait without end. Other Qt messages go to the handler that was installed
-	before.
+	before. A Wayland connection that Qt ends later (its compositor gone, or the connection broken) is said as the
+	Wayland display lost until the guard ends.
 */
 class PlatformStartGuard {
 public:
@@ -62,7 +63,8 @@ public:
 	PlatformStartGuard(const PlatformStartGuard &) = delete;
 	PlatformStartGuard & operator=(const PlatformStartGuard &) = delete;
 
-	/*! Ends the guard once the application object is made: a platform that started without a
+	/*! Ends the guarding once the application object is made (the Wayland display's loss is still
+		said, until the guard ends): a platform that started without a
 		screen, where no window can be shown, or one that cannot serve its screen (VNC without its
 		port, tried before Qt takes it, however Qt came to VNC), ends the program here. */
 	void release();
@@ -122,8 +124,13 @@ private:
 	void guardWayland(const std::string & waylandPlatform);
 	/*! Says the message in one line (XDisplayAnswer::oneLineText()) and ends the program with 1. */
 	[[noreturn]] static void fail(const std::string & message);
+	/*! Ends the watching and the keeping of Qt's words (the handler stays). */
+	void endGuarding();
 	void restoreHandler();
 
+	/*! The handler is installed. */
+	bool								m_handling = false;
+	/*! The making of the application object is guarded. */
 	bool								m_guarding = false;
 	/*! Asks the X display while the application object is made. */
 	std::unique_ptr<DisplayWatchdog>	m_watchdog;
