@@ -579,6 +579,9 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 		if (!platformNotStarted(text, name, found))
 			continue;
 		++tried;
+		// (Qt says it could not find a plugin it loaded from the folder of -platformpluginpath, and
+		// that then failed: its file is there)
+		found = found || platformPluginFound(QString::fromStdString(name).toLower().toStdString());
 		if (QString::fromStdString(name).compare("xcb", Qt::CaseInsensitive) == 0)
 			x11Failed = true;
 		if (QString::fromStdString(name).trimmed().isEmpty()) {

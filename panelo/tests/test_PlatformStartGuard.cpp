@@ -285,6 +285,9 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		  "the platform 'nosuch' cannot be found." },
 		{ "a list of two", { said(notFound, "nosuch"), said(notLoaded, "eglfs") }, fatal, false, ":5",
 		  "the platform 'nosuch' cannot be found; the platform 'eglfs' cannot be started." },
+		// (Qt says it could not find one it loaded from the folder of -platformpluginpath, which then failed)
+		{ "said not found, its plugin where Qt looks", { said(notFound, "Offscreen") }, fatal, false, ":5",
+		  "the platform 'Offscreen' cannot be started.", false, "Offscreen" },
 		{ "a platform's own fatal word", { "EGLFS: Failed to open /dev/dri/card0" }, "Could not open egl display\n", false, "",
 		  "Could not open egl display" },
 		// a platform that ends the program itself while it starts is the one after those that failed

@@ -1112,6 +1112,9 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		{ "the plugin in the folder of -platformpluginpath, another protocol", "wl-web", notWayland, nullptr, nullptr, true },
 		{ "the plugin in the folder of -platformpluginpath, no compositor global", "wl-bare",
 		  "the Wayland display 'wl-bare' offers no compositor.", nullptr, nullptr, true },
+		// (Qt says it cannot find the plugin it loaded there and that found no compositor)
+		{ "the plugin in the folder of -platformpluginpath, no compositor there", "wl-none",
+		  "the platform 'wayland' cannot be started.", nullptr, nullptr, true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);

@@ -94,7 +94,8 @@ public:
 		platformNames: the platforms "-platform" or QT_QPA_PLATFORM named (the list Qt tries);
 		refusalReason: the server's words for RefusedFor. A
 		failed X11 platform is said by its display, other platforms by their names (each once; an
-		empty name is no platform named), a named platform that ended the program itself as one
+		empty name is no platform named; one whose plugin is where Qt looks for it, as one that
+		cannot be started, whatever Qt says), a named platform that ended the program itself as one
 		that cannot be started, and else Qt's last word is given. */
 	static std::string failureMessage(const std::string & program, const std::vector<std::string> & qtTexts,
 									  const std::string & fatalText, bool x11, const std::string & displayName,
