@@ -798,8 +798,9 @@ private:
 
 
 /*! A file the X library is still reading when the bound is reached (one of many gigabytes; the
-	library holds it open while it reads), or one on a file system that does not answer, is named,
-	and the look at it is bounded too. */
+	library holds it open while it reads), or one on a file system that does not answer where the
+	library cannot get in, is named, and the look at it is bounded too; a library that got through
+	the file (its file system slow, the library waiting on its server) leaves the display named. */
 TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibraryIsHeldIn) {
 	const std::string cookies = "/tmp/korvina_" + std::to_string(::getpid()) + "_cookies";
 	{
@@ -827,12 +828,25 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibra
 	ASSERT_TRUE(mount.stop());
 	const std::string stale = mount.point() + "/.Xauthority";
 	const std::string home = mount.point();
-	const struct { const char * cookies; const char * home; std::string said; } rows[] = {
-		{ stale.c_str(), nullptr, "Korvina6 cannot be started: the authorization file '" + stale + "' (XAUTHORITY) cannot be read." },
-		{ nullptr, home.c_str(), "Korvina6 cannot be started: the authorization file '" + stale + "' cannot be read." },
+	const struct { const char * name; const char * cookies; const char * home; bool libraryInTheFile; std::string said; } rows[] = {
+		{ "the library past the file", stale.c_str(), nullptr, false, silent },
+		{ "XAUTHORITY there", stale.c_str(), nullptr, true,
+		  "Korvina6 cannot be started: the authorization file '" + stale + "' (XAUTHORITY) cannot be read." },
+		{ "HOME there", nullptr, home.c_str(), true, "Korvina6 cannot be started: the authorization file '" + stale + "' cannot be read." },
 	};
+	bool libraryInTheFile = false;
 	for (const auto & row : rows) {
-		SCOPED_TRACE(row.cookies != nullptr ? "XAUTHORITY there" : "HOME there");
+		SCOPED_TRACE(row.name);
+		if (row.libraryInTheFile && !libraryInTheFile) {
+			// (a thread that opens the file as the X library does, and waits there until the file system answers)
+			std::thread([stale]() {
+				const int fd = ::open(stale.c_str(), O_RDONLY | O_CLOEXEC);
+				if (fd >= 0)
+					::close(fd);
+			}).detach();
+			std::this_thread::sleep_for(std::chrono::milliseconds(300));
+			libraryInTheFile = true;
+		}
 		ScopedEnv cookiesThere("XAUTHORITY", row.cookies);
 		ScopedEnv homeThere("HOME", row.home);
 		// (asked on a thread of the test's own, so that a hang fails the test instead of holding it)
