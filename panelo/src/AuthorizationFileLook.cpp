@@ -1,28 +1,21 @@
 #include "Panelo/AuthorizationFileLook.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <iterator>
+#include <fstream>
 #include <memory>
-#include <mutex>
-#include <thread>
+
+#include "Panelo/BoundedCall.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-
-/*! What the looking thread and the waiting caller share; the thread keeps it while it is blocked
-	past the caller's wait. */
-struct Look {
-	std::mutex				m_mutex;
-	std::condition_variable	m_done;
-	bool					m_ended = false;
-	bool					m_unreadable = false;
-};
-
 
 /*! True when a descriptor of this process is open on the file of that device and number. */
 bool openInThisProcess(dev_t device, ino_t number) {
@@ -42,23 +35,94 @@ bool openInThisProcess(dev_t device, ino_t number) {
 	return open;
 }
 
+
+/*! True for a call that opens or looks at a file by its name. */
+bool opensOrLooksAt(long call) {
+	static const long calls[] = {
+		SYS_openat, SYS_newfstatat, SYS_faccessat, SYS_statx,
+#ifdef SYS_open
+		SYS_open, SYS_stat, SYS_lstat, SYS_access,
+#endif
+#ifdef SYS_openat2
+		SYS_openat2,
+#endif
+#ifdef SYS_faccessat2
+		SYS_faccessat2,
+#endif
+	};
+	return std::find(std::begin(calls), std::end(calls), call) != std::end(calls);
+}
+
+
+/*! True for a call on a descriptor that waits in its file's file system where the descriptor is a file's. */
+bool waitsOnADescriptor(long call) {
+	static const long calls[] = { SYS_read, SYS_pread64, SYS_readv, SYS_close, SYS_fstat };
+	return std::find(std::begin(calls), std::end(calls), call) != std::end(calls);
+}
+
+
+/*! True when the descriptor of this process names no file (a socket, an event or timer descriptor);
+	told by its link alone, without asking the file's file system. */
+bool namesNoFile(long fd) {
+	char target[64] = {};
+	const std::string link = "/proc/self/fd/" + std::to_string(fd);
+	const ssize_t length = ::readlink(link.c_str(), target, sizeof(target) - 1);
+	if (length <= 0)
+		return false;
+	const std::string name(target, static_cast<std::size_t>(length));
+	return name.compare(0, 7, "socket:") == 0 || name.compare(0, 11, "anon_inode:") == 0;
+}
+
+
+/*! True when a thread of this process other than the one given (and the calling one) waits in a
+	call of the file system: a file being opened or looked at (the X library that cannot get into
+	its authorization file), or read or closed (one it is still in); also where the threads
+	cannot be looked at. A thread that waits on a socket (for a server's answer) waits in none. */
+bool anotherThreadInAFile(pid_t left) {
+	DIR * threads = ::opendir("/proc/self/task");
+	if (threads == nullptr)
+		return true;
+	const pid_t self = ::gettid();
+	bool inAFile = false;
+	bool lookedAt = false;
+	while (const dirent * entry = ::readdir(threads)) {
+		char * end = nullptr;
+		const long thread = std::strtol(entry->d_name, &end, 10);
+		if (end == entry->d_name || *end != '\0' || thread == self || thread == left)
+			continue;
+		// (the call a thread waits in, and its arguments; "running" for one that waits in none)
+		std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+		long number = -1;
+		std::string first;
+		if (!(call >> number >> first))
+			continue;
+		lookedAt = true;
+		if (opensOrLooksAt(number))
+			inAFile = true;
+		else if (waitsOnADescriptor(number) && !namesNoFile(std::strtol(first.c_str(), nullptr, 16)))
+			inAFile = true;
+	}
+	::closedir(threads);
+	return inAFile || !lookedAt;
+}
+
 } // namespace
 
 namespace Panelo {
 
 bool AuthorizationFileLook::isUnreadable(const std::string & path, int timeoutMs) {
-	const std::shared_ptr<Look> look = std::make_shared<Look>();
-	std::thread([look, path]() {
-		const bool unreadable = keepsReading(path);
-		std::lock_guard<std::mutex> lock(look->m_mutex);
-		look->m_unreadable = unreadable;
-		look->m_ended = true;
-		look->m_done.notify_all();
-	}).detach();
-	std::unique_lock<std::mutex> lock(look->m_mutex);
-	if (!look->m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&look]() { return look->m_ended; }))
-		return true;
-	return look->m_unreadable;
+	// (the looking thread is told apart from the X library's)
+	const std::shared_ptr<std::atomic<pid_t>> looking = std::make_shared<std::atomic<pid_t>>(0);
+	const std::optional<bool> unreadable = BoundedCall::within(timeoutMs, [path, looking]() {
+		looking->store(::gettid());
+		return keepsReading(path);
+	});
+	if (unreadable)
+		return *unreadable;
+	// a look that takes longer than the wait: a file system that does not answer, or one that
+	// answers slowly, which holds the X library only while the library is in a file still (a
+	// library that got through it long ago waits on the server)
+	return anotherThreadInAFile(looking->load());
 }
 
 

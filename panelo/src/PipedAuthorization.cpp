@@ -1,29 +1,16 @@
 #include "Panelo/PipedAuthorization.h"
 
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Panelo/BoundedCall.h"
+
 namespace {
-
-/*! What the reading thread and the waiting caller share; the thread keeps it while it is blocked
-	past the caller's wait. */
-struct Reading {
-	std::mutex						m_mutex;
-	std::condition_variable			m_done;
-	bool							m_ended = false;
-	Panelo::PipedAuthorization::Result	m_result = Panelo::PipedAuthorization::Unreadable;
-	std::string						m_bytes;
-};
-
 
 /*! Reads the file at path when it is a pipe; blocks as long as the pipe (or the file system) does. */
 Panelo::PipedAuthorization::Result readPipe(const std::string & path, std::string & bytes) {
@@ -58,26 +45,20 @@ namespace Panelo {
 
 PipedAuthorization::Result PipedAuthorization::keep(const std::string & path, int timeoutMs, std::string & keptPath) {
 	keptPath.clear();
-	const std::shared_ptr<Reading> reading = std::make_shared<Reading>();
-	std::thread([reading, path]() {
+	const std::optional<std::pair<Result, std::string>> reading = BoundedCall::within(timeoutMs, [path]() {
 		std::string bytes;
 		const Result result = readPipe(path, bytes);
-		std::lock_guard<std::mutex> lock(reading->m_mutex);
-		reading->m_result = result;
-		reading->m_bytes.swap(bytes);
-		reading->m_ended = true;
-		reading->m_done.notify_all();
-	}).detach();
-	std::unique_lock<std::mutex> lock(reading->m_mutex);
-	if (!reading->m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&reading]() { return reading->m_ended; }))
+		return std::make_pair(result, std::move(bytes));
+	});
+	if (!reading)
 		return Unreadable;
-	if (reading->m_result != Kept)
-		return reading->m_result;
+	if (reading->first != Kept)
+		return reading->first;
 	// (open for the programs started too, as the pipe was: the name means the same file there)
 	const int fd = ::memfd_create("authorization", 0);
 	if (fd < 0)
 		return Unreadable;
-	const std::string & bytes = reading->m_bytes;
+	const std::string & bytes = reading->second;
 	for (std::size_t written = 0; written < bytes.size();) {
 		const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
 		if (n < 0 && errno == EINTR)

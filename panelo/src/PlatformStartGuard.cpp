@@ -1,6 +1,7 @@
 #include "Panelo/PlatformStartGuard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -50,8 +51,9 @@ Panelo::PlatformStartGuard::DisplayState displayRefusal = Panelo::PlatformStartG
 std::string displayRefusalReason;
 /*! The file of no name the cookies of a pipe XAUTHORITY named are kept in (empty: none). */
 std::string keptCookies;
-/*! True while a guard guards the making of the application object. */
-bool guarding = false;
+/*! True while a guard guards the making of the application object (its handler is called on Qt's
+	threads too). */
+std::atomic<bool> guarding{ false };
 /*! The program's name, as its first argument gives it. */
 std::string programName;
 
@@ -324,6 +326,7 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 		qtTexts.clear();
 	}
 	previousHandler = qInstallMessageHandler(&PlatformStartGuard::handle);
+	m_handling = true;
 	m_guarding = true;
 	guarding = true;
 	static const bool endRegistered = std::atexit(&endOfProcessWhileGuarding) == 0;
@@ -514,7 +517,7 @@ void PlatformStartGuard::release() {
 		if (!message.empty())
 			fail(message);
 	}
-	restoreHandler();
+	endGuarding();
 }
 
 
@@ -538,17 +541,25 @@ std::string PlatformStartGuard::notServingMessage(const std::string & program, c
 }
 
 
-void PlatformStartGuard::restoreHandler() {
+void PlatformStartGuard::endGuarding() {
 	if (!m_guarding)
 		return;
 	m_guarding = false;
 	m_watchdog.reset();
 	m_waylandWatchdog.reset();
 	guarding = false;
-	qInstallMessageHandler(previousHandler);
-	previousHandler = nullptr;
 	std::lock_guard<std::mutex> lock(qtTextsMutex);
 	qtTexts.clear();
+}
+
+
+void PlatformStartGuard::restoreHandler() {
+	endGuarding();
+	if (!m_handling)
+		return;
+	m_handling = false;
+	qInstallMessageHandler(previousHandler);
+	previousHandler = nullptr;
 }
 
 
@@ -568,6 +579,9 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 		if (!platformNotStarted(text, name, found))
 			continue;
 		++tried;
+		// (Qt says it could not find a plugin it loaded from the folder of -platformpluginpath, and
+		// that then failed: its file is there)
+		found = found || platformPluginFound(QString::fromStdString(name).toLower().toStdString());
 		if (QString::fromStdString(name).compare("xcb", Qt::CaseInsensitive) == 0)
 			x11Failed = true;
 		if (QString::fromStdString(name).trimmed().isEmpty()) {
@@ -653,10 +667,20 @@ void PlatformStartGuard::fail(const std::string & message) {
 
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext & context, const QString & text) {
 	// Qt's Wayland platform ends the program itself when its compositor closes the connection, or
-	// when the connection fails otherwise (a compositor that floods it, so that its requests cannot go)
+	// when the connection fails otherwise (a compositor that floods it, so that its requests cannot
+	// go), at any moment: while the application object is made, and after it
 	if (text == "The Wayland connection broke. Did the Wayland compositor die?"
 		|| text.startsWith("The Wayland connection experienced a fatal error"))
-		fail(programName + " cannot be started: the Wayland display '" + WaylandDisplayAnswer::displayName() + "' was lost.");
+		fail(programName + (guarding ? " cannot be started" : " ended") + ": the Wayland display '"
+			 + WaylandDisplayAnswer::displayName() + "' was lost.");
+	// (once the application object is made, every other message is the earlier handler's)
+	if (!guarding) {
+		if (previousHandler != nullptr)
+			previousHandler(type, context, text);
+		else
+			std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+		return;
+	}
 	if (type != QtFatalMsg) {
 		{
 			std::lock_guard<std::mutex> lock(qtTextsMutex);

@@ -285,6 +285,9 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		  "the platform 'nosuch' cannot be found." },
 		{ "a list of two", { said(notFound, "nosuch"), said(notLoaded, "eglfs") }, fatal, false, ":5",
 		  "the platform 'nosuch' cannot be found; the platform 'eglfs' cannot be started." },
+		// (Qt says it could not find one it loaded from the folder of -platformpluginpath, which then failed)
+		{ "said not found, its plugin where Qt looks", { said(notFound, "Offscreen") }, fatal, false, ":5",
+		  "the platform 'Offscreen' cannot be started.", false, "Offscreen" },
 		{ "a platform's own fatal word", { "EGLFS: Failed to open /dev/dri/card0" }, "Could not open egl display\n", false, "",
 		  "Could not open egl display" },
 		// a platform that ends the program itself while it starts is the one after those that failed
@@ -330,6 +333,50 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 			  "KorvinaSolverUI cannot be started: the display ':7' does not answer.");
 	EXPECT_EQ(Panelo::PlatformStartGuard::noScreenMessage("KorvinaSolverUI", "linuxfb"),
 			  "KorvinaSolverUI cannot be started: the platform 'linuxfb' has no screen.");
+}
+
+
+/*! Qt's Wayland platform ends the program itself when its connection breaks or fails (the
+	compositor gone, or one that floods it): while the application object is made and after it,
+	as long as the guard lives, the program says its Wayland display lost, and Qt's other words go
+	on to the earlier handler. */
+TEST(PlatformStartGuard, SaysAWaylandConnectionQtEndsAsTheDisplayLost) {
+	const ScopedEnv wayland("WAYLAND_DISPLAY", "wl-gone");
+	const ScopedEnv handedOver("WAYLAND_SOCKET", nullptr);
+	const char * const broke = "The Wayland connection broke. Did the Wayland compositor die?";
+	const char * const failed = "The Wayland connection experienced a fatal error: Resource temporarily unavailable";
+	enum class Moment { Guarding, Released, GuardEnded };
+	const struct { const char * name; Moment moment; const char * text; const char * said; } rows[] = {
+		{ "broken while the application object is made", Moment::Guarding, broke,
+		  "Korvina6 cannot be started: the Wayland display 'wl-gone' was lost\\.\n" },
+		{ "failed while the application object is made", Moment::Guarding, failed,
+		  "Korvina6 cannot be started: the Wayland display 'wl-gone' was lost\\.\n" },
+		{ "broken after it", Moment::Released, broke, "Korvina6 ended: the Wayland display 'wl-gone' was lost\\.\n" },
+		{ "failed after it", Moment::Released, failed, "Korvina6 ended: the Wayland display 'wl-gone' was lost\\.\n" },
+		// (Qt's words are its own again: the program goes on here)
+		{ "failed once the guard ended", Moment::GuardEnded, failed, nullptr },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		const auto qtSays = [&row]() {
+			Arguments arguments({ "-platform", "offscreen" });
+			{
+				Panelo::PlatformStartGuard guard(arguments.argc(), arguments.argv());
+				if (row.moment != Moment::Guarding)
+					guard.release();
+				qWarning("QStandardPaths: XDG_RUNTIME_DIR not set");
+				if (row.moment != Moment::GuardEnded)
+					qWarning("%s", row.text);
+			}
+			qWarning("%s", row.text);
+			std::fflush(stderr);
+			std::_Exit(0);
+		};
+		if (row.said != nullptr)
+			EXPECT_EXIT(qtSays(), ::testing::ExitedWithCode(1), row.said);
+		else
+			EXPECT_EXIT(qtSays(), ::testing::ExitedWithCode(0), "Resource temporarily unavailable");
+	}
 }
 
 
@@ -751,8 +798,9 @@ private:
 
 
 /*! A file the X library is still reading when the bound is reached (one of many gigabytes; the
-	library holds it open while it reads), or one on a file system that does not answer, is named,
-	and the look at it is bounded too. */
+	library holds it open while it reads), or one on a file system that does not answer where the
+	library cannot get in, is named, and the look at it is bounded too; a library that got through
+	the file (its file system slow, the library waiting on its server) leaves the display named. */
 TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibraryIsHeldIn) {
 	const std::string cookies = "/tmp/korvina_" + std::to_string(::getpid()) + "_cookies";
 	{
@@ -780,12 +828,25 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibra
 	ASSERT_TRUE(mount.stop());
 	const std::string stale = mount.point() + "/.Xauthority";
 	const std::string home = mount.point();
-	const struct { const char * cookies; const char * home; std::string said; } rows[] = {
-		{ stale.c_str(), nullptr, "Korvina6 cannot be started: the authorization file '" + stale + "' (XAUTHORITY) cannot be read." },
-		{ nullptr, home.c_str(), "Korvina6 cannot be started: the authorization file '" + stale + "' cannot be read." },
+	const struct { const char * name; const char * cookies; const char * home; bool libraryInTheFile; std::string said; } rows[] = {
+		{ "the library past the file", stale.c_str(), nullptr, false, silent },
+		{ "XAUTHORITY there", stale.c_str(), nullptr, true,
+		  "Korvina6 cannot be started: the authorization file '" + stale + "' (XAUTHORITY) cannot be read." },
+		{ "HOME there", nullptr, home.c_str(), true, "Korvina6 cannot be started: the authorization file '" + stale + "' cannot be read." },
 	};
+	bool libraryInTheFile = false;
 	for (const auto & row : rows) {
-		SCOPED_TRACE(row.cookies != nullptr ? "XAUTHORITY there" : "HOME there");
+		SCOPED_TRACE(row.name);
+		if (row.libraryInTheFile && !libraryInTheFile) {
+			// (a thread that opens the file as the X library does, and waits there until the file system answers)
+			std::thread([stale]() {
+				const int fd = ::open(stale.c_str(), O_RDONLY | O_CLOEXEC);
+				if (fd >= 0)
+					::close(fd);
+			}).detach();
+			std::this_thread::sleep_for(std::chrono::milliseconds(300));
+			libraryInTheFile = true;
+		}
 		ScopedEnv cookiesThere("XAUTHORITY", row.cookies);
 		ScopedEnv homeThere("HOME", row.home);
 		// (asked on a thread of the test's own, so that a hang fails the test instead of holding it)

@@ -45,6 +45,7 @@
 #endif
 
 #include "CookieXServer.h"
+#include "HungXServer.h"
 #include "OnceAnsweringXServer.h"
 #include "OwnXServer.h"
 #include "RefusingXServer.h"
@@ -103,6 +104,31 @@ ProcessResult runProgram(const KorvinaTest::ScratchDir & dir, const char * exe, 
 	res.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 	res.output = QString::fromStdString(ended.m_output);
 	return res;
+}
+
+/*! The environment of the program on the X display alone (no platform named, no Wayland
+	compositor, no desktop session). */
+QProcessEnvironment xDisplayEnvironment(const KorvinaTest::ScratchDir & dir, const QString & display) {
+	QProcessEnvironment env = programEnvironment(dir);
+	env.remove("QT_QPA_PLATFORM");
+	env.remove("WAYLAND_DISPLAY");
+	env.remove("XDG_SESSION_TYPE");
+	env.insert("DISPLAY", display);
+	return env;
+}
+
+/*! Waits at most ms for the program to end by itself and expects it ended with 1, the text said
+	at the start of a line; what it wrote. */
+std::string expectEndsWithOne(QProcess & process, const std::string & said, int ms = 40000) {
+	const EndedProcess ended = waitForTheEnd(process, ms);
+	const std::string & output = ended.m_output;
+	EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
+	if (!ended.m_finished)
+		return output;
+	EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
+	EXPECT_EQ(process.exitCode(), 1) << output;
+	EXPECT_NE(("\n" + output).find("\n" + said), std::string::npos) << output;
+	return output;
 }
 
 /*! The text without its "CREATED" header line. */
@@ -1004,13 +1030,8 @@ TEST(KorvinaSolverUIProcess, ASlowDisplayIsWaitedFor) {
 	std::vector<std::unique_ptr<QProcess>> programs;
 	for (const auto & display : displays) {
 		dirs.emplace_back(new KorvinaTest::ScratchDir);
-		QProcessEnvironment env = programEnvironment(*dirs.back());
-		env.remove("QT_QPA_PLATFORM");
-		env.remove("WAYLAND_DISPLAY");
-		env.remove("XDG_SESSION_TYPE");
-		env.insert("DISPLAY", display.second);
 		programs.emplace_back(new QProcess);
-		programs.back()->setProcessEnvironment(env);
+		programs.back()->setProcessEnvironment(xDisplayEnvironment(*dirs.back(), display.second));
 		programs.back()->setProcessChannelMode(QProcess::MergedChannels);
 		programs.back()->start(KORVINA_SOLVERUI_EXE, { "--help" });
 		ASSERT_TRUE(programs.back()->waitForStarted(10000));
@@ -1091,6 +1112,9 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		{ "the plugin in the folder of -platformpluginpath, another protocol", "wl-web", notWayland, nullptr, nullptr, true },
 		{ "the plugin in the folder of -platformpluginpath, no compositor global", "wl-bare",
 		  "the Wayland display 'wl-bare' offers no compositor.", nullptr, nullptr, true },
+		// (Qt says it cannot find the plugin it loaded there and that found no compositor)
+		{ "the plugin in the folder of -platformpluginpath, no compositor there", "wl-none",
+		  "the platform 'wayland' cannot be started.", nullptr, nullptr, true },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -1121,15 +1145,7 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidBeforeQtStarts)
 		}
 		else
 			process.start(KORVINA_SOLVERUI_EXE, arguments);
-		const EndedProcess ended = waitForTheEnd(process, 40000);
-		const bool finished = ended.m_finished;
-		const std::string & output = ended.m_output;
-		EXPECT_TRUE(finished) << "the program waits: " << output;
-		if (!finished)
-			continue;
-		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
-		EXPECT_EQ(process.exitCode(), 1) << output;
-		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: " + c.said), std::string::npos) << output;
+		expectEndsWithOne(process, "KorvinaSolverUI cannot be started: " + c.said);
 	}
 }
 
@@ -1204,15 +1220,7 @@ TEST(KorvinaSolverUIProcess, AWaylandDisplayThatCannotServeIsSaidAndEndsWithOne)
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
 		process.start(KORVINA_SOLVERUI_EXE, arguments);
-		const EndedProcess ended = waitForTheEnd(process, 40000);
-		const bool finished = ended.m_finished;
-		const std::string & output = ended.m_output;
-		EXPECT_TRUE(finished) << "the program waits: " << output;
-		if (!finished)
-			continue;
-		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
-		EXPECT_EQ(process.exitCode(), 1) << output;
-		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: " + c.said), std::string::npos) << output;
+		const std::string output = expectEndsWithOne(process, "KorvinaSolverUI cannot be started: " + c.said);
 		EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
 	}
 }
@@ -1229,24 +1237,13 @@ TEST(KorvinaSolverUIProcess, ADisplayNameWithControlCharactersIsSaidInOneLine) {
 	for (const auto & row : rows) {
 		SCOPED_TRACE(row.said);
 		KorvinaTest::ScratchDir dir;
-		QProcessEnvironment env = programEnvironment(dir);
-		env.remove("QT_QPA_PLATFORM");
-		env.remove("WAYLAND_DISPLAY");
-		env.remove("XDG_SESSION_TYPE");
-		env.insert("DISPLAY", row.display);
+		QProcessEnvironment env = xDisplayEnvironment(dir, row.display);
 		env.insert("XAUTHORITY", "/nonexistent/cookies");
 		QProcess process;
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
 		process.start(KORVINA_SOLVERUI_EXE, QStringList{ "--help" });
-		const EndedProcess ended = waitForTheEnd(process, 40000);
-		const std::string & output = ended.m_output;
-		EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
-		if (!ended.m_finished)
-			continue;
-		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
-		EXPECT_EQ(process.exitCode(), 1) << output;
-		EXPECT_NE(("\n" + output).find("\nKorvinaSolverUI cannot be started: " + std::string(row.said)), std::string::npos) << output;
+		expectEndsWithOne(process, "KorvinaSolverUI cannot be started: " + std::string(row.said));
 	}
 }
 
@@ -1279,11 +1276,7 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 	std::vector<std::unique_ptr<QProcess>> processes;
 	// (the rows run side by side: each waits for the bound)
 	for (const std::string & cookies : rows) {
-		QProcessEnvironment env = programEnvironment(files);
-		env.remove("QT_QPA_PLATFORM");
-		env.remove("WAYLAND_DISPLAY");
-		env.remove("XDG_SESSION_TYPE");
-		env.insert("DISPLAY", live.display());
+		QProcessEnvironment env = xDisplayEnvironment(files, live.display());
 		env.insert("XAUTHORITY", QString::fromStdString(cookies));
 		processes.push_back(std::make_unique<QProcess>());
 		processes.back()->setProcessEnvironment(env);
@@ -1292,16 +1285,8 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 	}
 	for (std::size_t i = 0; i < processes.size(); ++i) {
 		SCOPED_TRACE(rows[i]);
-		QProcess & process = *processes[i];
-		const EndedProcess ended = waitForTheEnd(process, 40000);
-		const std::string & output = ended.m_output;
-		EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
-		if (!ended.m_finished)
-			continue;
-		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
-		EXPECT_EQ(process.exitCode(), 1) << output;
-		EXPECT_NE(output.find("KorvinaSolverUI cannot be started: the authorization file '" + rows[i] + "' (XAUTHORITY) cannot be read.\n"),
-				  std::string::npos) << output;
+		expectEndsWithOne(*processes[i], "KorvinaSolverUI cannot be started: the authorization file '" + rows[i]
+						  + "' (XAUTHORITY) cannot be read.\n");
 	}
 }
 
@@ -1314,14 +1299,8 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 		GTEST_SKIP() << "no Xvfb";
 	CookieXServer server;
 	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
-	OwnXServer hung;
+	const HungXServer hung;
 	ASSERT_FALSE(hung.display().isEmpty()) << "Xvfb did not start";
-	const pid_t hungPid = static_cast<pid_t>(hung.processId());
-	ASSERT_EQ(::kill(hungPid, SIGSTOP), 0);
-	struct Resume {
-		pid_t pid;
-		~Resume() { ::kill(pid, SIGCONT); }
-	} resume{ hungPid };
 	QFile cookies(server.cookies());
 	ASSERT_TRUE(cookies.open(QIODevice::ReadOnly));
 	const QByteArray cookie = cookies.readAll();
@@ -1344,11 +1323,7 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 		ASSERT_EQ(::write(pipe[1], cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
 		::close(pipe[1]);
 		ASSERT_EQ(::fcntl(pipe[0], F_SETFD, 0), 0);
-		QProcessEnvironment env = programEnvironment(dir);
-		env.remove("QT_QPA_PLATFORM");
-		env.remove("WAYLAND_DISPLAY");
-		env.remove("XDG_SESSION_TYPE");
-		env.insert("DISPLAY", row.display);
+		QProcessEnvironment env = xDisplayEnvironment(dir, row.display);
 		env.insert("XAUTHORITY", QString("/dev/fd/%1").arg(pipe[0]));
 		programs.push_back(std::make_unique<QProcess>());
 		programs.back()->setProcessEnvironment(env);
@@ -1370,13 +1345,7 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 			EXPECT_EQ(output.find("cannot be started"), std::string::npos) << output;
 			continue;
 		}
-		const EndedProcess ended = waitForTheEnd(program, 40000);
-		const std::string & output = ended.m_output;
-		EXPECT_TRUE(ended.m_finished) << "the program waits: " << output;
-		if (!ended.m_finished)
-			continue;
-		EXPECT_EQ(program.exitCode(), 1) << output;
-		EXPECT_NE(output.find(rows[i].said), std::string::npos) << output;
+		expectEndsWithOne(program, rows[i].said);
 	}
 }
 
@@ -1392,14 +1361,8 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 	// a server that is there, and one that takes connections and never answers (it hangs)
 	OwnXServer live;
 	ASSERT_FALSE(live.display().isEmpty()) << "Xvfb did not start";
-	OwnXServer hung;
+	const HungXServer hung;
 	ASSERT_FALSE(hung.display().isEmpty()) << "Xvfb did not start";
-	const pid_t hungPid = static_cast<pid_t>(hung.processId());
-	ASSERT_EQ(::kill(hungPid, SIGSTOP), 0);
-	struct Resume {
-		pid_t pid;
-		~Resume() { ::kill(pid, SIGCONT); }
-	} resume{ hungPid };
 	// (one that refuses the program without its cookie)
 	CookieXServer refusing;
 	ASSERT_FALSE(refusing.display().isEmpty()) << "Xvfb did not start";
@@ -1586,18 +1549,10 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 		process.setProcessEnvironment(env);
 		process.setProcessChannelMode(QProcess::MergedChannels);
 		process.start(KORVINA_SOLVERUI_EXE, arguments);
-		const EndedProcess ended = waitForTheEnd(process, 60000);
-		const bool finished = ended.m_finished;
-		const std::string & output = ended.m_output;
-		EXPECT_TRUE(finished) << "the program waits: " << output;
-		if (!finished)
-			continue;
-		ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
-		EXPECT_EQ(process.exitCode(), 1) << output;
 		const Server shown = c.displayOption != Server::None ? c.displayOption : c.display;
 		const QString said = QString::fromStdString("KorvinaSolverUI cannot be started: " + c.said)
 			.replace("%1", shown != Server::None ? displayOf(shown) : QString());
-		EXPECT_NE(output.find(said.toStdString()), std::string::npos) << output;
+		const std::string output = expectEndsWithOne(process, said.toStdString(), 60000);
 		EXPECT_EQ(output.find("Reinstalling"), std::string::npos) << output;
 		EXPECT_FALSE(std::filesystem::exists(dir.path("n/Wall1D/log"))) << "a run started";
 	}
@@ -1638,13 +1593,8 @@ TEST(KorvinaSolverUIProcess, NoDisplayAtTheStartIsSaidAndEndsWithOne) {
 			process.setProcessEnvironment(env);
 			process.setProcessChannelMode(QProcess::MergedChannels);
 			process.start("/usr/bin/setpriv", { "--reuid=65534", "--regid=65534", "--clear-groups", KORVINA_SOLVERUI_EXE, "--help" });
-			const EndedProcess ended = waitForTheEnd(process, 30000);
-			const bool finished = ended.m_finished;
-			const std::string & output = ended.m_output;
-			EXPECT_TRUE(finished) << "the program waits: " << output;
-			EXPECT_EQ(process.exitCode(), 1) << output;
-			EXPECT_NE(output.find("KorvinaSolverUI cannot be started: the platform 'vnc' cannot be started (its port 905 cannot be "
-								  "taken: Permission denied)."), std::string::npos) << output;
+			expectEndsWithOne(process, "KorvinaSolverUI cannot be started: the platform 'vnc' cannot be started (its port 905 cannot be "
+							  "taken: Permission denied).", 30000);
 		}
 	}
 }

@@ -16,6 +16,7 @@
 
 #include "EditorTestPaths.h"
 #include "../../../solverui/tests/CookieXServer.h"
+#include "../../../solverui/tests/HungXServer.h"
 #include "../../../solverui/tests/OnceAnsweringXServer.h"
 #include "../../../solverui/tests/OwnXServer.h"
 #include "../../../solverui/tests/TakenTcpPort.h"
@@ -178,14 +179,8 @@ TEST(Korvina6DisplayLoss, TheStartMessageNamesTheDisplayQtTried) {
 	// a server that is there, and one that takes connections and never answers (it hangs)
 	const bool servers = xvfbAvailable();
 	std::unique_ptr<OwnXServer> live(servers ? new OwnXServer : nullptr);
-	std::unique_ptr<OwnXServer> hung(servers ? new OwnXServer : nullptr);
+	std::unique_ptr<HungXServer> hung(servers ? new HungXServer : nullptr);
 	ASSERT_TRUE(!servers || (!live->display().isEmpty() && !hung->display().isEmpty())) << "Xvfb did not start";
-	const pid_t hungPid = servers ? static_cast<pid_t>(hung->processId()) : 0;
-	ASSERT_TRUE(!servers || ::kill(hungPid, SIGSTOP) == 0);
-	struct Resume {
-		pid_t pid;
-		~Resume() { if (pid > 0) ::kill(pid, SIGCONT); }
-	} resume{ hungPid };
 	// (one that answers the first question and none after it)
 	std::unique_ptr<OnceAnsweringXServer> once(servers ? new OnceAnsweringXServer(live->display()) : nullptr);
 	ASSERT_TRUE(!servers || !once->display().isEmpty()) << "no display to take";

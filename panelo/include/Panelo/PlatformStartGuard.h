@@ -19,7 +19,8 @@ namespace Panelo {
 	started, VNC's on a port that cannot be taken (in use, or not the user's to take), or one without any screen) ends the
 	program with 1 and a message on standard error that names the program
 	and the cause, instead of Qt's abort or a wait without end. Other Qt messages go to the handler that was installed
-	before.
+	before. A Wayland connection that Qt ends later (its compositor gone, or the connection broken) is said as the
+	Wayland display lost until the guard ends.
 */
 class PlatformStartGuard {
 public:
@@ -62,7 +63,8 @@ public:
 	PlatformStartGuard(const PlatformStartGuard &) = delete;
 	PlatformStartGuard & operator=(const PlatformStartGuard &) = delete;
 
-	/*! Ends the guard once the application object is made: a platform that started without a
+	/*! Ends the guarding once the application object is made (the Wayland display's loss is still
+		said, until the guard ends): a platform that started without a
 		screen, where no window can be shown, or one that cannot serve its screen (VNC without its
 		port, tried before Qt takes it, however Qt came to VNC), ends the program here. */
 	void release();
@@ -92,7 +94,8 @@ public:
 		platformNames: the platforms "-platform" or QT_QPA_PLATFORM named (the list Qt tries);
 		refusalReason: the server's words for RefusedFor. A
 		failed X11 platform is said by its display, other platforms by their names (each once; an
-		empty name is no platform named), a named platform that ended the program itself as one
+		empty name is no platform named; one whose plugin is where Qt looks for it, as one that
+		cannot be started, whatever Qt says), a named platform that ended the program itself as one
 		that cannot be started, and else Qt's last word is given. */
 	static std::string failureMessage(const std::string & program, const std::vector<std::string> & qtTexts,
 									  const std::string & fatalText, bool x11, const std::string & displayName,
@@ -122,8 +125,13 @@ private:
 	void guardWayland(const std::string & waylandPlatform);
 	/*! Says the message in one line (XDisplayAnswer::oneLineText()) and ends the program with 1. */
 	[[noreturn]] static void fail(const std::string & message);
+	/*! Ends the watching and the keeping of Qt's words (the handler stays). */
+	void endGuarding();
 	void restoreHandler();
 
+	/*! The handler is installed. */
+	bool								m_handling = false;
+	/*! The making of the application object is guarded. */
 	bool								m_guarding = false;
 	/*! Asks the X display while the application object is made. */
 	std::unique_ptr<DisplayWatchdog>	m_watchdog;
