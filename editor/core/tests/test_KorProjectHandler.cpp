@@ -4000,3 +4000,50 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedAtARemovalOfTheSaveLosesNothing) {
 	}
 }
 
+
+/*! The project's folder moved away (opened through a folder link, which then names nothing) before
+	any one step of a save: a save refused says in its box that the folder was moved. */
+TEST_F(KorProjectHandlerTest, TheBoxOfASaveRefusedForItsFolderMovedAwaySaysSo) {
+	int at = 1;
+	int refusals = 0;
+	for (;; ++at) {
+		SCOPED_TRACE("moved before step " + std::to_string(at));
+		const std::string source = copyExample("moved" + std::to_string(at) + "/real1");
+		const fs::path folder = fs::path(source).parent_path().parent_path();
+		fs::create_directory_symlink("real1", folder / "via");
+		const std::string opened = (folder / "via" / "Wall1D.k6p").string();
+		handler().loadProject(nullptr, q(opened), false);
+		ASSERT_TRUE(handler().isValid());
+		std::map<KorReportSettings::SketchKey, PLANO::ConstructionViewSettings> & sketches
+			= settings().m_reportSettings->m_sketchSettings2D;
+		sketches[KorReportSettings::SketchKey(16, 0)] = PLANO::ConstructionViewSettings();
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(opened), true));
+		handler().project().m_projectName = "saved again";
+		sketches[KorReportSettings::SketchKey(16, 1)] = PLANO::ConstructionViewSettings();
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		m_boxes = Boxes();
+		stepHook = StepHook();
+		stepHook.m_at = at;
+		stepHook.m_hook = [&folder]() { fs::rename(folder / "real1", folder / "moved"); };
+		stepHook.m_counting = true;
+		const int result = handler().saveProject(nullptr, q(opened), true);
+		stepHook.m_counting = false;
+		const bool moved = !stepHook.m_hook;
+		stepHook = StepHook();
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+		if (!moved) {
+			EXPECT_EQ(0, result);
+			EXPECT_TRUE(handler().closeProject(nullptr));
+			break;
+		}
+		if (result != 0) {
+			++refusals;
+			ASSERT_FALSE(m_boxes.critical.isEmpty());
+			EXPECT_TRUE(m_boxes.critical.front().contains("its folder was renamed or replaced"))
+				<< m_boxes.critical.front().toStdString();
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+	EXPECT_GT(refusals, 0);
+}
