@@ -938,15 +938,21 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 
 	QString ignored;
 	QString & why = reason != nullptr ? *reason : ignored;
+	// (what a failed step leaves at the new file's name goes only as a project text: a file another
+	// program put there meanwhile stays)
+	const auto removeTemporary = [&]() {
+		KorStaleTemporaries::removeAt(placeFd, inPlace(temporary), KorStaleTemporaries::xmlWithRoot("KorvinaProject"),
+			0, 64 * 1024);
+	};
 	if (!(inHeld ? write(temporary, &why, place, held) : write(temporary, &why))) {
-		::unlinkat(placeFd, inPlace(temporary).constData(), 0);
+		removeTemporary();
 		why.replace(temporary, fileName);
 		return false;
 	}
 	if (::renameat(placeFd, inPlace(temporary).constData(), placeFd, inPlace(fileName).constData()) != 0) {
 		why = tr("Cannot replace the link '%1' by the project file: %2.").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
 		postError(why, "[KorProjectHandler::writeReplacingLink]");
-		::unlinkat(placeFd, inPlace(temporary).constData(), 0);
+		removeTemporary();
 		// the project still belongs to its old file
 		for (std::size_t i = 0; i < references.size(); ++i)
 			*references[i] = previousPaths[i];

@@ -4047,3 +4047,36 @@ TEST_F(KorProjectHandlerTest, TheBoxOfASaveRefusedForItsFolderMovedAwaySaysSo) {
 	}
 	EXPECT_GT(refusals, 0);
 }
+
+
+/*! A Save As onto a link whose write fails (a full disk) removes nothing it did not make: a user's
+	file put at the name of the project's new file meanwhile stays with its bytes. */
+TEST_F(KorProjectHandlerTest, AFailedSaveOntoALinkRemovesNoFileItDidNotMake) {
+	const std::string source = copyExample("p");
+	m_dir.write("other/diary.txt", "Dear diary\n");
+	fs::create_directories(m_dir.path("n"));
+	fs::create_symlink(m_dir.path("other/diary.txt"), m_dir.path("n/New.k6p"));
+	const std::string pid = std::to_string(static_cast<long long>(::getpid()));
+	const std::string newFile = m_dir.path("n/.New.k6p.new" + pid);
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return q(m_dir.path("n/New.k6p")); };
+	// (as the writer removes its own temporary file of the failed write)
+	beforeRemovalOfEnding = ".New.k6p.new" + pid + ".tmp" + pid;
+	beforeRemovalOf = [&]() { std::ofstream(newFile, std::ios::binary) << "the user's notes"; };
+	m_boxes = Boxes();
+	{
+		KorvinaTest::FullDisk full(64);
+		EXPECT_NE(0, handler().saveProjectAs(nullptr));
+	}
+	const bool hookRan = !beforeRemovalOf;
+	beforeRemovalOf = nullptr;
+	ASSERT_TRUE(hookRan) << "the writer removed no temporary file";
+	EXPECT_EQ("the user's notes", fileContents(newFile));
+	EXPECT_EQ("Dear diary\n", fileContents(m_dir.path("other/diary.txt")));
+	EXPECT_TRUE(fs::is_symlink(m_dir.path("n/New.k6p")));
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+	EXPECT_TRUE(handler().closeProject(nullptr));
+}
