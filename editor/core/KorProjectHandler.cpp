@@ -33,6 +33,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/SafeFileFolderScope.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/StringUtils.h>
 
@@ -59,6 +60,28 @@ bool isProjectPlaceholder(const std::string & name) {
 void postError(const QString & msg, const char * funcId) {
 	ZEK::postMessage(msg.toStdString(), ZEK::MessageType::Error, funcId, -1);
 }
+
+/*! A file's name for the *at calls of a step of a save: in the folder the save holds (see
+	ZEK::SafeFileFolderScope) when the file's folder is that one, so that the step lands in no folder
+	put at its path meanwhile; elsewhere the path itself. */
+struct HeldName {
+	int			m_folder = AT_FDCWD;
+	QByteArray	m_name;
+};
+
+HeldName heldNameOf(const QString & path) {
+	HeldName at;
+	at.m_name = QFile::encodeName(path);
+	const int slash = at.m_name.lastIndexOf('/');
+	const ZEK::SafeFileFolderScope::Held * held
+		= slash > 0 ? ZEK::SafeFileFolderScope::heldFor(at.m_name.left(slash).toStdString()) : nullptr;
+	if (held != nullptr && held->m_descriptor >= 0) {
+		at.m_folder = held->m_descriptor;
+		at.m_name = at.m_name.mid(slash + 1);
+	}
+	return at;
+}
+
 
 /*! Why a file of the save was not written: its folder is not the one the save began in. */
 QString folderReplacedText(const QString & fileName) {
@@ -740,15 +763,16 @@ bool KorProjectHandler::writeSketchSettingsAt(const QString & projectFileName, c
 	if (replacedProject && report.m_sketchSettings2D.empty()
 		&& KorReportSettings::sketchFileOwnerBeside(projectFileName).isEmpty())
 	{
-		const QFileInfo sketch(sketchFile);
-		QFile file(sketchFile);
-		const bool sketchSettings = sketch.isSymLink()
-			|| (sketch.isFile() && file.open(QIODevice::ReadOnly)
-				&& KorStaleTemporaries::beginsWithElement(file.read(64 * 1024), "KorvinaProjectReportSketchSettings"));
-		file.close();
-		if (sketchSettings && !QFile::remove(sketchFile)) {
+		// (looked at, read and removed in the folder the save holds: a folder put at its path since
+		// loses nothing, nor does a file put at the name meanwhile)
+		const HeldName at = heldNameOf(sketchFile);
+		int error = 0;
+		KorStaleTemporaries::removeAt(at.m_folder, at.m_name, [](const QByteArray & bytes) {
+			return KorStaleTemporaries::beginsWithElement(bytes, "KorvinaProjectReportSketchSettings");
+		}, KorStaleTemporaries::LinksToo, 64 * 1024, &error);
+		if (error != 0) {
 			reason = tr("Cannot remove the report sketch settings file '%1' of the replaced project: %2.")
-				.arg(QDir::toNativeSeparators(sketchFile), file.errorString());
+				.arg(QDir::toNativeSeparators(sketchFile), QString::fromLocal8Bit(std::strerror(error)));
 			postError(reason, "[KorProjectHandler::saveProject]");
 			return false;
 		}
@@ -893,17 +917,10 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 		const QRegularExpressionMatch match = leftover.match(entry);
 		if (!match.hasMatch() || !gone(match.captured(1)) || (match.capturedLength(4) > 0 && !gone(match.captured(4))))
 			continue;
-		const QFileInfo left(place + "/" + entry);
-		if (!left.isFile() || left.isSymLink())
-			continue;
-		// only what a save leaves there, a (cut) project text: a user's file of such a name stays
-		QFile file(left.absoluteFilePath());
-		if (!file.open(QIODevice::ReadOnly))
-			continue;
-		const bool projectText = KorStaleTemporaries::xmlWithRoot("KorvinaProject")(file.read(64 * 1024));
-		file.close();
-		if (projectText)
-			QFile::remove(left.absoluteFilePath());
+		// only what a save leaves there, a (cut) project text: a user's file of such a name stays (read
+		// and removed in the folder held, only while the name still names the file read)
+		KorStaleTemporaries::removeAt(placeFd, inPlace(place + "/" + entry), KorStaleTemporaries::xmlWithRoot("KorvinaProject"),
+			0, 64 * 1024);
 	}
 	QString temporary;
 	for (int i = 0; temporary.isEmpty() || QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink(); ++i)
@@ -921,15 +938,21 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 
 	QString ignored;
 	QString & why = reason != nullptr ? *reason : ignored;
+	// (what a failed step leaves at the new file's name goes only as a project text: a file another
+	// program put there meanwhile stays)
+	const auto removeTemporary = [&]() {
+		KorStaleTemporaries::removeAt(placeFd, inPlace(temporary), KorStaleTemporaries::xmlWithRoot("KorvinaProject"),
+			0, 64 * 1024);
+	};
 	if (!(inHeld ? write(temporary, &why, place, held) : write(temporary, &why))) {
-		::unlinkat(placeFd, inPlace(temporary).constData(), 0);
+		removeTemporary();
 		why.replace(temporary, fileName);
 		return false;
 	}
 	if (::renameat(placeFd, inPlace(temporary).constData(), placeFd, inPlace(fileName).constData()) != 0) {
 		why = tr("Cannot replace the link '%1' by the project file: %2.").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
 		postError(why, "[KorProjectHandler::writeReplacingLink]");
-		::unlinkat(placeFd, inPlace(temporary).constData(), 0);
+		removeTemporary();
 		// the project still belongs to its old file
 		for (std::size_t i = 0; i < references.size(); ++i)
 			*references[i] = previousPaths[i];

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <vector>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,11 +13,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <ZEK/SafeFileFolderScope.h>
 #include <ZEK/SafeFileReplacement.h>
 
 namespace {
@@ -36,49 +39,87 @@ void KorStaleTemporaries::removeOf(const QString & target, const OwnBytes & ownB
 	const QString folder = info.absolutePath();
 	const ZEK::Path folderPath(folder.toStdString());
 	const std::string name = QFile::encodeName(info.fileName()).toStdString();
+	// the folder opened once (the very one a save holds, where it holds this one): the listing, the
+	// look at each file and its removal are all made in it
+	const ZEK::SafeFileFolderScope::Held * held = ZEK::SafeFileFolderScope::heldFor(folder.toStdString());
+	const int folderFd = held != nullptr && held->m_descriptor >= 0
+		? ::openat(held->m_descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+		: ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (folderFd < 0)
+		return;
+	std::vector<QByteArray> entries;
+	const int listFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+		while (const struct dirent * e = ::readdir(dir))
+			entries.emplace_back(e->d_name);
+		::closedir(dir);
+	}
+	else if (listFd >= 0)
+		::close(listFd);
 	// the number of the process ends the name ("<name>.tmp<pid>") or comes before the count of a
 	// short name (".<kind>.tmp<pid>-<n>")
 	static const QRegularExpression number("\\.tmp(\\d{1,9})(-\\d+)?$");
-	for (const QString & entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-		const QRegularExpressionMatch match = number.match(entry);
+	for (const QByteArray & entry : entries) {
+		const QRegularExpressionMatch match = number.match(QFile::decodeName(entry));
 		if (!match.hasMatch())
 			continue;
 		const long pid = match.captured(1).toLong();
-		if (!ZEK::SafeFileReplacement::isLeftoverOf(QFile::encodeName(entry).toStdString(), folderPath, name, pid, false)
+		if (!ZEK::SafeFileReplacement::isLeftoverOf(entry.toStdString(), folderPath, name, pid, false)
 			|| !processGone(pid))
 		{
 			continue;
 		}
-		const QString path = folder + "/" + entry;
-		const QByteArray encoded = QFile::encodeName(path);
-		struct stat st;
-		if (::lstat(encoded.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-			continue;
 		// a temporary file that a write holds (locked: one of a process of the same number in another
-		// pid namespace, which runs) stays; the lock taken here keeps a write from taking it meanwhile
-		const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-		if (fd < 0)
-			continue;
-		struct stat opened;
-		const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-		QFile file;
-		if (held || ::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino
-			|| !file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-		{
-			::close(fd);
-			continue;
-		}
-		const QByteArray bytes = file.readAll();
-		file.close();
-		// (only the file read: one put at the name meanwhile stays)
-		struct stat atName;
-		if (ownBytes(bytes) && ::lstat(encoded.constData(), &atName) == 0 && atName.st_dev == opened.st_dev
-			&& atName.st_ino == opened.st_ino)
-		{
-			::unlink(encoded.constData());
-		}
-		::close(fd);
+		// pid namespace, which runs) stays
+		removeAt(folderFd, entry, ownBytes, KeepLocked);
 	}
+	::close(folderFd);
+}
+
+
+bool KorStaleTemporaries::removeAt(int folder, const QByteArray & name, const OwnBytes & ownBytes, int flags,
+	qint64 limit, int * error)
+{
+	if (error != nullptr)
+		*error = 0;
+	struct stat st;
+	if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+		return false;
+	const auto stillThere = [&](const struct stat & seen) {
+		struct stat atName;
+		return ::fstatat(folder, name.constData(), &atName, AT_SYMLINK_NOFOLLOW) == 0
+			&& atName.st_dev == seen.st_dev && atName.st_ino == seen.st_ino;
+	};
+	const auto remove = [&]() {
+		if (::unlinkat(folder, name.constData(), 0) == 0)
+			return true;
+		if (error != nullptr)
+			*error = errno;
+		return false;
+	};
+	if (S_ISLNK(st.st_mode))
+		return (flags & LinksToo) != 0 && stillThere(st) && remove();
+	if (!S_ISREG(st.st_mode))
+		return false;
+	const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+	if (fd < 0)
+		return false;
+	struct stat opened;
+	// (the lock taken here keeps a write from taking the file meanwhile)
+	const bool locked = (flags & KeepLocked) != 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+	QFile file;
+	if (locked || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev
+		|| opened.st_ino != st.st_ino || !file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+	{
+		::close(fd);
+		return false;
+	}
+	const QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
+	file.close();
+	// (only the file read: one put at the name meanwhile stays)
+	const bool removed = ownBytes(bytes) && stillThere(opened) && remove();
+	::close(fd);
+	return removed;
 }
 
 

@@ -20,8 +20,28 @@ public:
 		longer running (or of this process's number: called as a write of target begins) whose bytes
 		ownBytes accepts. Links, folders, the files of other running processes, a file that a write
 		holds locked as its temporary file (see ZEK::SafeFileReplacement::open()) and every other
-		file stay. */
+		file stay. Every step is made in the folder opened once (the one a save holds for it, see
+		ZEK::SafeFileFolderScope), never by a path that another folder may have taken meanwhile. */
 	static void removeOf(const QString & target, const OwnBytes & ownBytes);
+
+	/*! How removeAt() treats what stands at the name. */
+	enum RemovalFlag {
+		/*! A symbolic link goes too (as a link: what it names stays). */
+		LinksToo = 1,
+		/*! A file another descriptor holds locked (a write's temporary file) stays. */
+		KeepLocked = 2
+	};
+
+	/*! Removes the entry name of the folder open at folder (AT_FDCWD: name is a path) when it is a
+		regular file whose bytes (the first limit ones, all for -1) ownBytes accepts, or with LinksToo
+		a symbolic link. The file is opened in that folder without following a link and read through
+		its descriptor, and the name is removed in that folder only while it still names what was
+		looked at (its device and inode): whatever another program put at the name meanwhile stays,
+		and a folder put at the folder's path meanwhile gets nothing. True when removed; false when it
+		stays, with the system's error number of a failed removal in error (0 when it stays by these
+		rules, or nothing is at the name). */
+	static bool removeAt(int folder, const QByteArray & name, const OwnBytes & ownBytes, int flags = 0,
+		qint64 limit = -1, int * error = nullptr);
 
 	/*! Accepts the bytes of a copy of the file, complete or cut short (none too): the temporary
 		file of a copy that was made of it while it held what it holds now. */

@@ -1,12 +1,15 @@
 #include "KorUndoReplaceClimateFiles.h"
 
 #include "KorFreeFileName.h"
+#include "core/KorHeldFolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,8 +54,14 @@ QString whyNotReplaceable(const QString & path) {
 	return QString();
 }
 
-/*! Writes the bytes to the temporary file of the replacement, checking every write; a temporary
-	file that cannot be made (something in the way at its name) gives its reason. */
+/*! The system's reason of a failed write; a full disk or quota says so. */
+QString writeFailure(int error) {
+	const QString text = QString::fromLocal8Bit(std::strerror(error));
+	return error == ENOSPC || error == EDQUOT ? text + " - " + tr("disk full?") : text;
+}
+
+/*! Writes the bytes to the temporary file of the replacement, checking every write; false with the
+	system's reason (or why the temporary file could not be made: something in the way at its name). */
 bool writeTemporary(ZEK::SafeFileReplacement & replacement, const QByteArray & bytes, QString & reason) {
 	// (only the file made for the write is written: a link or a FIFO at its name is never opened)
 	ZEK::Path written;
@@ -63,13 +72,28 @@ bool writeTemporary(ZEK::SafeFileReplacement & replacement, const QByteArray & b
 		reason = QString::fromStdString(ex.what());
 		return false;
 	}
-	std::ofstream out(written.str(), std::ios::binary | std::ios::trunc);
-	if (!out)
+	const int fd = ::open(written.str().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+	if (fd < 0) {
+		reason = writeFailure(errno);
 		return false;
-	out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
-	out.flush();
-	out.close();
-	return !out.fail();
+	}
+	for (qint64 done = 0; done < bytes.size(); ) {
+		const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0) {
+			reason = writeFailure(n < 0 ? errno : EIO);
+			::close(fd);
+			return false;
+		}
+		done += n;
+	}
+	// (a file system that writes back only as the file is closed tells its failure there)
+	if (::close(fd) != 0 && errno != EINTR) {
+		reason = writeFailure(errno);
+		return false;
+	}
+	return true;
 }
 
 } // namespace
@@ -124,6 +148,9 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 	QString reason;
 	// the files put in place before one failed (the commits go one after another)
 	std::size_t committed = 0;
+	// the folder of each file held from before its replacement is made: a folder renamed away at the
+	// very instant of its rename (the file then went with it) is told, not taken for done
+	std::vector<std::unique_ptr<KorHeldFolder>> folders;
 	try {
 		for (const File * file : due) {
 			reason = whyNotReplaceable(file->m_path);
@@ -135,6 +162,7 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 		for (const File * file : due) {
 			if (!failed.isEmpty())
 				break;
+			folders.emplace_back(new KorHeldFolder(QFileInfo(QFileInfo(file->m_path).canonicalFilePath()).absolutePath()));
 			replacements.emplace_back(new ZEK::SafeFileReplacement(ZEK::Path(file->m_path.toStdString())));
 			if (!writeTemporary(*replacements.back(), old ? file->m_old : file->m_new, reason)) {
 				failed = file->m_path;
@@ -142,12 +170,19 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 			}
 		}
 		if (failed.isEmpty()) {
-			for (std::size_t i = 0; i < replacements.size(); ++i) {
+			bool moved = false;
+			for (std::size_t i = 0; i < replacements.size() && !moved; ++i) {
 				failed = due[i]->m_path;
 				replacements[i]->commit(FUNC_ID);
-				++committed;
+				moved = !folders[i]->stillAtPath();
+				if (moved)
+					reason = tr("its folder was renamed or replaced by another folder as it was written: the bytes went "
+						"to the folder that had its name before, the file at its name now was not written");
+				else
+					++committed;
 			}
-			failed.clear();
+			if (!moved)
+				failed.clear();
 		}
 	}
 	catch (ZEK::Exception & ex) {
@@ -174,7 +209,7 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 		QStringList names;
 		for (std::size_t i = 0; i < due.size(); ++i)
 			(i < committed ? replaced : names) << due[i]->m_path;
-		const QString why = reason.isEmpty() ? tr("disk full?") : reason;
+		const QString why = reason.isEmpty() ? tr("see the error log file") : reason;
 		const QString again = old ? tr("Redo") : tr("Undo");
 		const QString then = old ? tr("Undo") : tr("Redo");
 		if (replaced.isEmpty())
@@ -188,6 +223,9 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 				   "already:\n%3\n\nThese keep the data they had:\n%4")
 				.arg(failed, why, replaced.join("\n"), names.join("\n")));
 	}
+	// (held folders nest: the last one taken goes first)
+	while (!folders.empty())
+		folders.pop_back();
 	if (!kept.isEmpty())
 		Panelo::Dialogs::information(nullptr, text(),
 			tr("These climate data files were changed or removed since and are kept as they are:\n%1")

@@ -67,6 +67,23 @@ namespace {
 std::function<void()> beforeRenameTo;
 std::string beforeRenameToEnding;
 
+/*! Run once by the next removal of this program of a name of that ending (see unlinkat() and
+	unlink() below), just before it. */
+std::function<void()> beforeRemovalOf;
+std::string beforeRemovalOfEnding;
+
+void beforeRemoval(const char * path) {
+	const std::string name(path);
+	if (!beforeRemovalOf || name.size() < beforeRemovalOfEnding.size()
+		|| name.compare(name.size() - beforeRemovalOfEnding.size(), std::string::npos, beforeRemovalOfEnding) != 0)
+	{
+		return;
+	}
+	const std::function<void()> hook = std::move(beforeRemovalOf);
+	beforeRemovalOf = nullptr;
+	hook();
+}
+
 /*! Run once just before the at-th step of this program in a folder (a link, a rename, a removal:
 	see the calls below) once counting is on. */
 struct StepHook {
@@ -110,7 +127,15 @@ extern "C" int renameat2(int fromDirectory, const char * from, int toDirectory, 
 extern "C" int unlinkat(int directory, const char * name, int flags) {
 	static const auto real = realCall<int (*)(int, const char *, int)>("unlinkat");
 	beforeStep();
+	beforeRemoval(name);
 	return real(directory, name, flags);
+}
+
+
+extern "C" int unlink(const char * name) {
+	static const auto real = realCall<int (*)(const char *)>("unlink");
+	beforeRemoval(name);
+	return real(name);
 }
 
 
@@ -3829,6 +3854,11 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedAtAnyStepOfTheSaveGetsNothingAndAR
 		const std::map<std::string, std::string> after = filesIn(folder / "real2");
 		const bool refused = result != 0 && !m_boxes.critical.isEmpty()
 			&& m_boxes.critical.front().contains("Error while saving project file");
+		// (the box says why, not only where the log is)
+		if (result != 0) {
+			EXPECT_TRUE(!m_boxes.critical.isEmpty() && m_boxes.critical.front().contains("renamed or replaced"))
+				<< m_boxes.critical.join("/").toStdString();
+		}
 		std::vector<std::string> changed = differingFiles(mine, after);
 		// (a save told done has its project file; one whose sketch settings were refused only that)
 		if (!refused) {
@@ -3894,4 +3924,159 @@ TEST_F(KorProjectHandlerTest, TheBoxOfARefusedSaveGivesTheReason) {
 			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
 		EXPECT_TRUE(handler().closeProject(nullptr));
 	}
+}
+
+
+/*! The project's folder exchanged for another one in the instant before a save removes a file it
+	looked at there (the replaced project's sketch settings, what a killed save or a killed writer
+	left): the file goes in the project's own folder, the other folder loses nothing. */
+TEST_F(KorProjectHandlerTest, AFolderExchangedAtARemovalOfTheSaveLosesNothing) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	enum Save { SaveAsOntoProject, SaveAsOntoLink, PlainSave };
+	const struct {
+		const char *	name;
+		Save			save;
+		std::string		removed;	// the file removed in the project's folder
+	} cases[] = {
+		{ "the replaced project's sketch settings", SaveAsOntoProject, "Other.rps" },
+		{ "a killed save's new file beside a link", SaveAsOntoLink, ".Other.k6p.new" + deadPid },
+		{ "a killed writer's temporary file", PlainSave, "Wall1D.k6p.tmp" + deadPid },
+	};
+	const std::string sketch = sketchFileBytes(7);
+	ASSERT_FALSE(sketch.empty());
+	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path folder = fs::path(m_dir.str()) / ("removal" + std::to_string(++n));
+		const std::string source = copyExample("removal" + std::to_string(n) + "/real1");
+		const fs::path mine = folder / "real1";
+		const fs::path theirs = folder / "real2";
+		fs::create_directories(theirs);
+		std::string target = source;
+		if (c.save == SaveAsOntoProject) {
+			target = (mine / "Other.k6p").string();
+			fs::copy_file(source, target);
+		}
+		else if (c.save == SaveAsOntoLink) {
+			target = (mine / "Other.k6p").string();
+			std::ofstream((folder / "diary.txt").string(), std::ios::binary) << "Dear diary\n";
+			fs::create_symlink(folder / "diary.txt", target);
+		}
+		const std::string bytes = c.save == SaveAsOntoProject ? sketch : cut;
+		std::ofstream((mine / c.removed).string(), std::ios::binary) << bytes;
+		std::ofstream((theirs / c.removed).string(), std::ios::binary) << bytes;
+		std::ofstream((theirs / "notes.txt").string(), std::ios::binary) << "the other folder's notes";
+		const std::map<std::string, std::string> before = filesIn(theirs);
+
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		ASSERT_TRUE(settings().m_reportSettings->m_sketchSettings2D.empty());
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		beforeRemovalOfEnding = c.removed;
+		beforeRemovalOf = [&]() {
+			fs::rename(mine, folder / "x");
+			fs::rename(theirs, mine);
+			fs::rename(folder / "x", theirs);
+		};
+		if (c.save == PlainSave)
+			handler().saveProject(nullptr, q(target), true);
+		else {
+			Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+				QFileDialog::Options) { return q(target); };
+			handler().saveProjectAs(nullptr);
+		}
+		const bool hookRan = !beforeRemovalOf;
+		beforeRemovalOf = nullptr;
+		EXPECT_TRUE(hookRan) << "nothing removed";
+		// (real1 is the other folder now, real2 the project's)
+		EXPECT_EQ(before, filesIn(mine)) << "the other folder";
+		EXPECT_FALSE(fs::exists(theirs / c.removed)) << "the project's folder";
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! The project's folder moved away (opened through a folder link, which then names nothing) before
+	any one step of a save: a save refused says in its box that the folder was moved. */
+TEST_F(KorProjectHandlerTest, TheBoxOfASaveRefusedForItsFolderMovedAwaySaysSo) {
+	int at = 1;
+	int refusals = 0;
+	for (;; ++at) {
+		SCOPED_TRACE("moved before step " + std::to_string(at));
+		const std::string source = copyExample("moved" + std::to_string(at) + "/real1");
+		const fs::path folder = fs::path(source).parent_path().parent_path();
+		fs::create_directory_symlink("real1", folder / "via");
+		const std::string opened = (folder / "via" / "Wall1D.k6p").string();
+		handler().loadProject(nullptr, q(opened), false);
+		ASSERT_TRUE(handler().isValid());
+		std::map<KorReportSettings::SketchKey, PLANO::ConstructionViewSettings> & sketches
+			= settings().m_reportSettings->m_sketchSettings2D;
+		sketches[KorReportSettings::SketchKey(16, 0)] = PLANO::ConstructionViewSettings();
+		ASSERT_EQ(0, handler().saveProject(nullptr, q(opened), true));
+		handler().project().m_projectName = "saved again";
+		sketches[KorReportSettings::SketchKey(16, 1)] = PLANO::ConstructionViewSettings();
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		m_boxes = Boxes();
+		stepHook = StepHook();
+		stepHook.m_at = at;
+		stepHook.m_hook = [&folder]() { fs::rename(folder / "real1", folder / "moved"); };
+		stepHook.m_counting = true;
+		const int result = handler().saveProject(nullptr, q(opened), true);
+		stepHook.m_counting = false;
+		const bool moved = !stepHook.m_hook;
+		stepHook = StepHook();
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+		if (!moved) {
+			EXPECT_EQ(0, result);
+			EXPECT_TRUE(handler().closeProject(nullptr));
+			break;
+		}
+		if (result != 0) {
+			++refusals;
+			ASSERT_FALSE(m_boxes.critical.isEmpty());
+			EXPECT_TRUE(m_boxes.critical.front().contains("its folder was renamed or replaced"))
+				<< m_boxes.critical.front().toStdString();
+		}
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+	EXPECT_GT(refusals, 0);
+}
+
+
+/*! A Save As onto a link whose write fails (a full disk) removes nothing it did not make: a user's
+	file put at the name of the project's new file meanwhile stays with its bytes. */
+TEST_F(KorProjectHandlerTest, AFailedSaveOntoALinkRemovesNoFileItDidNotMake) {
+	const std::string source = copyExample("p");
+	m_dir.write("other/diary.txt", "Dear diary\n");
+	fs::create_directories(m_dir.path("n"));
+	fs::create_symlink(m_dir.path("other/diary.txt"), m_dir.path("n/New.k6p"));
+	const std::string pid = std::to_string(static_cast<long long>(::getpid()));
+	const std::string newFile = m_dir.path("n/.New.k6p.new" + pid);
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return q(m_dir.path("n/New.k6p")); };
+	// (as the writer removes its own temporary file of the failed write)
+	beforeRemovalOfEnding = ".New.k6p.new" + pid + ".tmp" + pid;
+	beforeRemovalOf = [&]() { std::ofstream(newFile, std::ios::binary) << "the user's notes"; };
+	m_boxes = Boxes();
+	{
+		KorvinaTest::FullDisk full(64);
+		EXPECT_NE(0, handler().saveProjectAs(nullptr));
+	}
+	const bool hookRan = !beforeRemovalOf;
+	beforeRemovalOf = nullptr;
+	ASSERT_TRUE(hookRan) << "the writer removed no temporary file";
+	EXPECT_EQ("the user's notes", fileContents(newFile));
+	EXPECT_EQ("Dear diary\n", fileContents(m_dir.path("other/diary.txt")));
+	EXPECT_TRUE(fs::is_symlink(m_dir.path("n/New.k6p")));
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+	EXPECT_TRUE(handler().closeProject(nullptr));
 }

@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -4089,6 +4090,7 @@ TEST_F(KorProjectPackageTest, AnExportThatCannotWriteThePackageSaysWhy) {
 	m_dir.write("elsewhere/results/keep.txt", "the user's");
 	fs::create_directories(m_dir.path("out/pkg.k6pp"));
 	fs::create_directory_symlink("../elsewhere/results", m_dir.path("out/lnk.k6pp"));
+	ASSERT_EQ(0, ::mkfifo(m_dir.path("out/pipe.k6pp").c_str(), 0600));
 	struct Case {
 		const char *	what;
 		const char *	package;	// relative to the scratch folder
@@ -4100,6 +4102,7 @@ TEST_F(KorProjectPackageTest, AnExportThatCannotWriteThePackageSaysWhy) {
 		{ "a link to a folder", "out/lnk.k6pp", false,
 		  "The name is a link to the folder '" + path("elsewhere/results") + "': choose another name." },
 		{ "the package does not fit", "out/wall.k6pp", true, q(std::strerror(EFBIG)) },
+		{ "a FIFO of that name", "out/pipe.k6pp", false, "it is not a regular file" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include <dlfcn.h>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +31,31 @@
 
 using KORVINA::Interface;
 using namespace InterfaceTest;
+
+namespace {
+
+/*! Run once by the next rename of this program to a name of that ending (see renameat() below),
+	just before it. */
+std::function<void()> beforeRenameTo;
+std::string beforeRenameToEnding;
+
+} // namespace
+
+
+/*! The program's renames pass through here: a test puts something at the very instant of a rename. */
+extern "C" int renameat(int fromDirectory, const char * from, int toDirectory, const char * to) {
+	using Real = int (*)(int, const char *, int, const char *);
+	static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat"));
+	const std::string name(to);
+	if (beforeRenameTo && name.size() >= beforeRenameToEnding.size()
+		&& name.compare(name.size() - beforeRenameToEnding.size(), std::string::npos, beforeRenameToEnding) == 0)
+	{
+		const std::function<void()> hook = std::move(beforeRenameTo);
+		beforeRenameTo = nullptr;
+		hook();
+	}
+	return real(fromDirectory, from, toDirectory, to);
+}
 
 namespace {
 
@@ -753,8 +782,9 @@ TEST_F(ReplacedFilesStep, AFileThatCannotBeReplacedChangesNoneAndTells) {
 }
 
 
-/*! An undo or a redo that cannot write every file (a full disk) writes none, leaves no temporary
-	file and names the files in a message; once the disk has room the files follow the step again. */
+/*! An undo or a redo that cannot write every file (a file size limit reached) writes none, leaves no
+	temporary file and names the files in a message with the system's reason (no guess of a full
+	disk); once the file may grow the files follow the step again. */
 TEST_F(ReplacedFilesStep, AFullDiskChangesNoFileAndTells) {
 	for (const bool undoing : { true, false }) {
 		SCOPED_TRACE(undoing ? "undo" : "redo");
@@ -773,7 +803,8 @@ TEST_F(ReplacedFilesStep, AFullDiskChangesNoFileAndTells) {
 		}
 		EXPECT_EQ(contents(), before);
 		ASSERT_EQ(m_criticals.size(), 1);
-		EXPECT_TRUE(m_criticals[0].contains("disk full?")) << m_criticals[0].toStdString();
+		EXPECT_TRUE(m_criticals[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << m_criticals[0].toStdString();
+		EXPECT_FALSE(m_criticals[0].contains("disk full")) << m_criticals[0].toStdString();
 		for (const std::string & path : m_paths)
 			EXPECT_TRUE(m_criticals[0].contains(QString::fromStdString(path))) << m_criticals[0].toStdString();
 		EXPECT_TRUE(leftovers().empty());
@@ -795,6 +826,38 @@ TEST_F(ReplacedFilesStep, AFullDiskChangesNoFileAndTells) {
 		EXPECT_EQ(m_criticals.size(), 1);
 		EXPECT_TRUE(m_informations.isEmpty()) << m_informations.join("|").toStdString();
 	}
+}
+
+
+/*! The folder renamed away at the very instant of a file's rename, a copy of it put at its name: the
+	undo tells that file as not written (the file at its name keeps its bytes), names the file put in
+	place before as replaced, and the redo after it puts the files as the step has them again. */
+TEST_F(ReplacedFilesStep, AFolderRenamedAtTheInstantOfARenameIsTold) {
+	const std::string folder = m_dir.str();
+	const std::string moved = folder + ".moved";
+	beforeRenameToEnding = std::filesystem::path(m_paths[1]).filename().string();
+	beforeRenameTo = [&]() {
+		std::filesystem::rename(folder, moved);
+		std::filesystem::create_directory(folder);
+		for (const std::string & path : m_paths)
+			std::filesystem::copy_file(moved + "/" + std::filesystem::path(path).filename().string(), path);
+	};
+	m_stack.undo();
+	const bool hookRan = !beforeRenameTo;
+	beforeRenameTo = nullptr;
+	EXPECT_TRUE(hookRan) << "no rename of the second file";
+	// (the copy took the first file as put in place; the second one's old bytes went to the folder moved)
+	const std::vector<std::string> atName = contents();
+	std::filesystem::remove_all(folder);
+	std::filesystem::rename(moved, folder);
+	EXPECT_EQ(atName, (std::vector<std::string>{ m_old[0], m_new[1] }));
+	EXPECT_EQ(contents(), m_old);
+	ASSERT_EQ(m_criticals.size(), 1);
+	const QString box = m_criticals[0];
+	EXPECT_TRUE(box.contains("'" + QString::fromStdString(m_paths[1]) + "' (its folder was renamed")) << box.toStdString();
+	EXPECT_TRUE(box.contains("replaced already:\n" + QString::fromStdString(m_paths[0]))) << box.toStdString();
+	EXPECT_TRUE(box.contains("keep the data they had:\n" + QString::fromStdString(m_paths[1]))) << box.toStdString();
+	EXPECT_TRUE(leftovers().empty());
 }
 
 
