@@ -3,22 +3,15 @@
 #include <cmath>
 #include <sstream>
 
-#include <QDir>
-#include <QGuiApplication>
-
 #include <KORVINA/Interface.h>
-#include <KORVINA/Project.h>
 
 #include <KorvinaTest/ScratchDir.h>
 
-#include "EditorTestPaths.h"
-#include "core/tests/EditorTestAppInterface.h"
+#include "InterfaceScreenshotFixture.h"
 #include "KorInterfaceEditWidgetIndoorASHRAE160Intermediate.h"
 #include "KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
 #include "KorInterfaceEditWidgetOutdoorASHRAE160.h"
 #include "KorInterfaceEditWidgetOutdoorUserData.h"
-#include "KorProjectHandler.h"
-#include "KorSettings.h"
 
 namespace {
 
@@ -38,31 +31,25 @@ std::string seasonalEpw() {
 	return out.str();
 }
 
-void picture(QWidget & w, const QSize & size, const QString & name) {
-	w.resize(size);
-	w.show();
-	QCoreApplication::processEvents();
-	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-	EXPECT_TRUE(w.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + name));
-	w.hide();
-}
+class KorInterfaceEditWidgetASHRAE160Screenshots : public InterfaceTest::ScreenshotFixture {
+protected:
+	void picture(QWidget & w, const QSize & size, const QString & name) {
+		w.resize(size);
+		w.show();
+		QCoreApplication::processEvents();
+		EXPECT_TRUE(w.grab().save(picturePath(name)));
+		w.hide();
+	}
+};
 
 } // namespace
 
 
 /*! Pictures of the outdoor and ASHRAE 160 indoor climate-model editors, for a person to look at;
 	only on a virtual X server. */
-TEST(KorInterfaceEditWidgetASHRAE160Screenshots, OutdoorAndIndoorEditors) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
+TEST_F(KorInterfaceEditWidgetASHRAE160Screenshots, OutdoorAndIndoorEditors) {
 	KorvinaTest::ScratchDir dir;
-	EditorTest::TestAppInterface app;
-	KorSettings settings("KorvinaTest", "EditorInterfacesScreenshots");
-	settings.setDefaults();
-	KorProjectHandler handler;
-	handler.setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return true; });
-	handler.newProject(nullptr);
-	handler.project().m_init.m_climateDataFilePath = ZEK::Path(dir.write("seasonal.epw", seasonalEpw()));
+	setLocationClimate(dir.write("seasonal.epw", seasonalEpw()));
 
 	{
 		KorInterfaceEditWidgetOutdoorUserData w;
