@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <KORVINA/Interface.h>
+#include <ZEK/Unit.h>
 
 #include <KorvinaTest/ScratchDir.h>
 
@@ -70,5 +71,20 @@ TEST_F(KorInterfaceEditWidgetASHRAE160Screenshots, OutdoorAndIndoorEditors) {
 		KorInterfaceEditWidgetIndoorASHRAE160Intermediate w;
 		w.populateUi(KORVINA::Interface());
 		picture(w, QSize(1260, 690), "interface_indoor_ashrae160_intermediate.png");
+	}
+	// stored values beyond their fields, shown as stored and marked: 25 bedrooms, an absorption of 1.5
+	{
+		KORVINA::Interface iface;
+		iface.m_para[KORVINA::Interface::IP_ASHRAE160Bedrooms].set("ASHRAE160Bedrooms", 25, ZEK::Unit("---"));
+		KorInterfaceEditWidgetIndoorASHRAE160Intermediate w;
+		w.populateUi(iface);
+		picture(w, QSize(1260, 690), "interface_indoor_ashrae160_intermediate_stored_bedrooms.png");
+	}
+	{
+		KORVINA::Interface iface;
+		iface.m_para[KORVINA::Interface::IP_OutdoorAdsorptionCoefficient].set("OutdoorAdsorptionCoefficient", 1.5, ZEK::Unit("-"));
+		KorInterfaceEditWidgetOutdoorUserData w;
+		w.populateUi(iface);
+		picture(w, QSize(900, 330), "interface_outdoor_user_data_stored_absorption.png");
 	}
 }
