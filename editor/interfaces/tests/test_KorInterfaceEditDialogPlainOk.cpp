@@ -170,10 +170,13 @@ TEST_F(InterfacePlainOkTest, TypeSwitchedAwayAndBackKeepsTheStoredRecord) {
 
 
 TEST_F(InterfacePlainOkTest, StoredAngleIsJudgedAsTheSolverJudgesIt) {
-	// an angle one step past its limit shows as the limit; left as it was it is judged as stored
+	// an angle one step past its limit shows as the limit; left as it was it is judged as stored;
+	// one shown beyond its range is marked in its box
 	const struct { Interface::para_t para; double value; const char * unit; const char * refusal; } cases[] = {
 		{ Interface::IP_Orientation, 360.00000000000006, "Deg", "Parameter 'Orientation' out of range (must be <= 360 Deg)." },
 		{ Interface::IP_Inclination, 180.00000000000003, "Deg", "Parameter 'Inclination' out of range (must be <= 180 Deg)." },
+		{ Interface::IP_Orientation, 400, "Deg", "Parameter 'Orientation' out of range (must be <= 360 Deg)." },
+		{ Interface::IP_Inclination, -10, "Deg", "Parameter 'Inclination' out of range (must be >= 0 Deg)." },
 		{ Interface::IP_Orientation, 360, "Deg", nullptr },
 		{ Interface::IP_Inclination, 180, "Deg", nullptr },
 		{ Interface::IP_Orientation, 1, "Rad", nullptr },
@@ -188,7 +191,13 @@ TEST_F(InterfacePlainOkTest, StoredAngleIsJudgedAsTheSolverJudgesIt) {
 		m_criticals.clear();
 		KorInterfaceEditDialog d;
 		Interface result = stored;
-		EXPECT_EQ(run(d, result, 0, nullptr), cs.refusal == nullptr);
+		QComboBox * box = child<QComboBox>(d, cs.para == Interface::IP_Orientation ? "comboBoxOrientation" : "comboBoxInclination");
+		bool marked = false;
+		EXPECT_EQ(run(d, result, 0, [&] {
+			marked = box->palette().color(QPalette::Active, QPalette::Base) == QColor(Panelo::Style::ErrorEditFieldBackground);
+		}), cs.refusal == nullptr);
+		const double shown = box->currentText().toDouble();
+		EXPECT_EQ(marked, shown < 0 || shown > (cs.para == Interface::IP_Orientation ? 360 : 180)) << box->currentText().toStdString();
 		EXPECT_EQ(xmlOf(result), xmlOf(stored));
 		if (cs.refusal != nullptr) {
 			ASSERT_EQ(m_criticals.size(), 1u);
