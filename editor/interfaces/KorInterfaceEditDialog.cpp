@@ -72,6 +72,9 @@ KorInterfaceEditDialog::KorInterfaceEditDialog(QWidget * parent) :
 	m_ui->comboBoxInclination->addItem(tr("0 Deg (facing upwards - roof)"), 0);
 	m_ui->comboBoxInclination->addItem(tr("90 Deg (vertical - wall)"), 90);
 	m_ui->comboBoxInclination->addItem(tr("180 Deg (facing downwards)"), 180);
+	// with their ranges, the boxes mark an angle beyond them (a stored one too) as the pages' fields do
+	m_ui->comboBoxOrientation->setup(0, 360, tr("Orientation angle out of range."), true, true);
+	m_ui->comboBoxInclination->setup(0, 180, tr("Inclination angle out of range."), true, true);
 	m_ui->stackedWidgetInterfaceType->layout()->setContentsMargins(0, 0, 0, 0);
 
 	const std::pair<int, QWidget *> pages[] = {
@@ -478,11 +481,9 @@ bool KorInterfaceEditDialog::checkInput() {
 	// the fields' own ranges judge what the user typed (also a shown value typed anew); a field
 	// left as it showed a stored value is judged as stored, by the solver's check alone
 	if (!m_ui->groupBoxSurfaceProperties->isHidden()) {
-		const struct { Panelo::ValueInputComboBox * box; double maximum; QString message; } angles[] = {
-			{ m_ui->comboBoxOrientation, 360, tr("Orientation angle out of range.") },
-			{ m_ui->comboBoxInclination, 180, tr("Inclination angle out of range.") } };
-		for (const auto & a : angles)
-			if (KorInterfaceEditWidgetBase::judgedByField(a.box) && !a.box->checkValue(0, a.maximum, true, true, a.message))
+		for (Panelo::ValueInputComboBox * box : { m_ui->comboBoxOrientation, m_ui->comboBoxInclination })
+			if (KorInterfaceEditWidgetBase::judgedByField(box)
+				&& !box->checkValue(box->m_minVal, box->m_maxVal, true, true, box->m_toolTip))
 				return false;
 	}
 

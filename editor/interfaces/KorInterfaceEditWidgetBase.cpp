@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVariant>
 
 #include <qwt_plot_canvas.h>
@@ -69,6 +70,16 @@ void KorInterfaceEditWidgetBase::markShownAsStored(QWidget & root, bool stored) 
 			if (QLineEdit * line = box->lineEdit())
 				QObject::connect(line, &QLineEdit::textEdited, box, [box]() { markTyped(box); });
 			QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box, [box]() { markTyped(box); });
+		}
+		box->setProperty(KEPT_AS_STORED, stored);
+	}
+	for (QSpinBox * box : root.findChildren<QSpinBox *>()) {
+		if (!box->property(WATCHED).toBool()) {
+			box->setProperty(WATCHED, true);
+			// typing, the arrows, the keys and the wheel; the program sets a value with the signals blocked
+			QObject::connect(box, QOverload<int>::of(&QSpinBox::valueChanged), box, [box]() { markTyped(box); });
+			if (QLineEdit * line = box->findChild<QLineEdit *>())
+				QObject::connect(line, &QLineEdit::textEdited, box, [box]() { markTyped(box); });
 		}
 		box->setProperty(KEPT_AS_STORED, stored);
 	}
@@ -227,6 +238,19 @@ void KorInterfaceEditWidgetBase::setupCoefficient(Panelo::ValidatingInputBase & 
 
 bool KorInterfaceEditWidgetBase::checkCoefficient(Panelo::ValueInputComboBox * combo) {
 	return checkBox(combo, 0, std::numeric_limits<double>::max(), true, true, coefficientRule());
+}
+
+
+void KorInterfaceEditWidgetBase::setupBox(Panelo::ValueInputComboBox * combo, double minVal, double maxVal,
+	const QString & rule)
+{
+	combo->setup(minVal, maxVal, rule, true, true);
+}
+
+
+bool KorInterfaceEditWidgetBase::checkBox(Panelo::ValueInputComboBox * combo) {
+	return checkBox(combo, combo->m_minVal, combo->m_maxVal, combo->m_minValueAllowed, combo->m_maxValueAllowed,
+		combo->m_toolTip);
 }
 
 

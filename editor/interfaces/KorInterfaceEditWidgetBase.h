@@ -52,7 +52,7 @@ public slots:
 	/*! True when every enabled input is valid; otherwise reports the first fault and returns false. */
 	virtual bool checkInput() = 0;
 
-	/*! Marks every number input inside root (line edits and value boxes) as showing a stored
+	/*! Marks every number input inside root (line edits, value boxes and spin boxes) as showing a stored
 		value (stored true) or a value of a new record; typing into one or picking an entry of a
 		box marks it as typed. Connects the inputs on the first call. */
 	static void markShownAsStored(QWidget & root, bool stored);
@@ -119,6 +119,11 @@ protected:
 		a value outside shows the message and returns false. */
 	static bool checkBox(Panelo::ValueInputComboBox * combo, double minVal, double maxVal, bool minInclusive,
 		bool maxInclusive, const QString & message);
+	/*! Sets the box up with its range (both limits included) and rule, so that it marks a value
+		beyond the range in the error colour, a stored one too, as the line edits do. */
+	static void setupBox(Panelo::ValueInputComboBox * combo, double minVal, double maxVal, const QString & rule);
+	/*! checkBox() by the box's own range and rule (see setupBox()). */
+	static bool checkBox(Panelo::ValueInputComboBox * combo);
 
 	/*! Shows the indoor heat and vapour transfer coefficients of the interface in the edits, the
 		defaults (8 W/m2K, 2.5e-8 s/m) where it holds none or for no interface. */

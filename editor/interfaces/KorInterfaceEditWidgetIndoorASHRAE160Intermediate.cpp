@@ -6,13 +6,18 @@
 #include <limits>
 #include <utility>
 
+#include <QColor>
 #include <QFont>
+#include <QPalette>
+#include <QSpinBox>
 
 #include <GRAFO/Chart.h>
 #include <GRAFO/LineSeriesContentModel.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/KeywordList.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
+#include <Panelo/Style.h>
 #include <ZEK/Unit.h>
 
 #include "KorGeneratedIndoorClimatePreview.h"
@@ -26,6 +31,9 @@ namespace {
 
 /*! Delay of the edits' report after the last keystroke, in ms. */
 const int EDIT_DELAY = 600;
+/*! The range of the bedroom box for typed counts. */
+const int BEDROOMS_MIN = 1;
+const int BEDROOMS_MAX = 20;
 
 std::string paraName(Interface::para_t p) {
 	return KORVINA::KeywordList::Keyword("Interface::para_t", p);
@@ -142,10 +150,8 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::readInterfaceData(const 
 	};
 	read(Interface::IP_CustomIndoorHeatTransferCoefficient, "W/m2K", m_data.m_heatTransferCoefficient);
 	read(Interface::IP_CustomIndoorVaporTransferCoefficient, "s/m", m_data.m_vaporTransferCoefficient);
-	double bedrooms = m_data.m_bedrooms;
-	read(Interface::IP_ASHRAE160Bedrooms, "---", bedrooms);
-	// truncated to a whole number within the spin box's range (also for a malformed stored value)
-	m_data.m_bedrooms = std::isfinite(bedrooms) ? static_cast<std::uint32_t>(std::clamp(std::trunc(bedrooms), 1.0, 20.0)) : 1;
+	m_storedBedrooms = m_data.m_bedrooms;
+	read(Interface::IP_ASHRAE160Bedrooms, "---", m_storedBedrooms);
 	read(Interface::IP_ASHRAE160MoistureGenerationRate, "g/h", m_data.m_moistureGenerationRate);
 	read(Interface::IP_ASHRAE160BuildingVolume, "m3", m_data.m_buildingVolume);
 	read(Interface::IP_ASHRAE160AirChangeRate, "1/h", m_data.m_airChangeRate);
@@ -159,9 +165,7 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::showData() {
 	updateOccupancy();
 	updateVentilation();
 
-	const bool spinBlocked = m_ui->spinBoxBedrooms->blockSignals(true);
-	m_ui->spinBoxBedrooms->setValue(static_cast<int>(m_data.m_bedrooms));
-	m_ui->spinBoxBedrooms->blockSignals(spinBlocked);
+	showBedrooms(m_storedBedrooms);
 	m_ui->checkBoxJettedTub->setChecked(m_data.m_jettedTub);
 	m_ui->checkBoxAirConditioning->setChecked(m_data.m_useIndoorCooling);
 	updateAirConditioning();
@@ -186,6 +190,7 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::populateUi(const KORVINA
 
 void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::resetDefaults() {
 	m_data = defaultData();
+	m_storedBedrooms = m_data.m_bedrooms;
 	showData();
 	updateASHRAE160View();
 }
@@ -210,6 +215,12 @@ int KorInterfaceEditWidgetIndoorASHRAE160Intermediate::firstInvalidInput(bool ju
 
 
 bool KorInterfaceEditWidgetIndoorASHRAE160Intermediate::checkInput() {
+	if (!bedroomsValid()) {
+		m_ui->spinBoxBedrooms->setFocus();
+		m_ui->spinBoxBedrooms->selectAll();
+		Panelo::Dialogs::critical(this, tr("Input error"), bedroomsRule());
+		return false;
+	}
 	const int invalid = firstInvalidInput(true);
 	if (invalid < 0)
 		return true;
@@ -227,13 +238,20 @@ bool KorInterfaceEditWidgetIndoorASHRAE160Intermediate::checkInput() {
 }
 
 
+bool KorInterfaceEditWidgetIndoorASHRAE160Intermediate::bedroomsValid() const {
+	// a count left as it shows the stored one is judged as stored, by the solver's check
+	const QSpinBox * box = m_ui->spinBoxBedrooms;
+	return !box->isEnabled() || !judgedByField(box) || (box->value() >= BEDROOMS_MIN && box->value() <= BEDROOMS_MAX);
+}
+
+
 void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::readForm() {
 	m_data.m_occupancy = m_ui->comboBoxOccupancyType->currentData().toInt();
 	m_data.m_ventilation = m_ui->comboBoxVentilationMode->currentData().toInt();
 	m_data.m_useIndoorCooling = m_ui->checkBoxAirConditioning->isChecked();
 	m_data.m_dehumidify = m_ui->checkBoxDehumidification->isChecked();
 	m_data.m_jettedTub = m_ui->checkBoxJettedTub->isChecked();
-	m_data.m_bedrooms = static_cast<std::uint32_t>(m_ui->spinBoxBedrooms->value());
+	m_data.m_bedrooms = static_cast<std::uint32_t>(std::max(0, m_ui->spinBoxBedrooms->value()));
 	m_data.m_heatTransferCoefficient = m_ui->lineEditHeatConductionCoefficient->m_lastValidValue;
 	m_data.m_vaporTransferCoefficient = m_ui->lineEditVaporDiffusionCoefficient->m_lastValidValue;
 	m_data.m_airChangeRate = m_ui->lineEditAirChangeUser->m_lastValidValue;
@@ -261,7 +279,8 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::storeInterface(KORVINA::
 	};
 	write(Interface::IP_CustomIndoorHeatTransferCoefficient, m_data.m_heatTransferCoefficient, "W/m2K");
 	write(Interface::IP_CustomIndoorVaporTransferCoefficient, m_data.m_vaporTransferCoefficient, "s/m");
-	write(Interface::IP_ASHRAE160Bedrooms, m_data.m_bedrooms, "---");
+	// the box's count (the stored one left as shown stays as stored in the editor's record)
+	write(Interface::IP_ASHRAE160Bedrooms, m_ui->spinBoxBedrooms->value(), "---");
 	write(Interface::IP_ASHRAE160MoistureGenerationRate, m_data.m_moistureGenerationRate, "g/h");
 	write(Interface::IP_ASHRAE160BuildingVolume, m_data.m_buildingVolume, "m3");
 	write(Interface::IP_ASHRAE160AirChangeRate, m_data.m_airChangeRate, "1/h");
@@ -317,6 +336,49 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::updateOccupancy() {
 	m_ui->lineEditMoistureLoadUserDefined->setEnabled(user);
 	m_ui->labelBedrooms->setEnabled(!user);
 	m_ui->spinBoxBedrooms->setEnabled(!user);
+	updateBedroomsMark();
+}
+
+
+QString KorInterfaceEditWidgetIndoorASHRAE160Intermediate::bedroomsRule() {
+	return tr("Must be a number of bedrooms between %1 and %2.").arg(BEDROOMS_MIN).arg(BEDROOMS_MAX);
+}
+
+
+void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::showBedrooms(double stored) {
+	QSpinBox * box = m_ui->spinBoxBedrooms;
+	const bool blocked = box->blockSignals(true);
+	box->setSpecialValueText(QString());
+	// a run takes the count truncated towards zero
+	const double count = std::trunc(stored);
+	if (std::isfinite(count) && count > std::numeric_limits<int>::min() && count <= std::numeric_limits<int>::max()) {
+		const int n = static_cast<int>(count);
+		box->setRange(std::min(BEDROOMS_MIN, n), std::max(BEDROOMS_MAX, n));
+		box->setValue(n);
+	}
+	else {
+		// no count a box holds: the stored number as the text of a value below the range
+		box->setRange(BEDROOMS_MIN - 1, BEDROOMS_MAX);
+		box->setSpecialValueText(Panelo::numberLocale().toString(stored, 'g', 15));
+		box->setValue(BEDROOMS_MIN - 1);
+	}
+	box->blockSignals(blocked);
+	updateBedroomsMark();
+}
+
+
+void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::updateBedroomsMark() {
+	QSpinBox * box = m_ui->spinBoxBedrooms;
+	const bool beyond = box->isEnabled() && (box->value() < BEDROOMS_MIN || box->value() > BEDROOMS_MAX);
+	if (beyond) {
+		QPalette palette = box->palette();
+		for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+			palette.setColor(group, QPalette::Base, QColor(Panelo::Style::ErrorEditFieldBackground));
+		box->setPalette(palette);
+	}
+	else
+		box->setPalette(QPalette());
+	box->setToolTip(beyond ? bedroomsRule() : QString());
 }
 
 
@@ -357,6 +419,7 @@ void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::on_checkBoxDehumidificat
 
 
 void KorInterfaceEditWidgetIndoorASHRAE160Intermediate::on_spinBoxBedrooms_valueChanged(int /*value*/) {
+	updateBedroomsMark();
 	updateASHRAE160View();
 }
 

@@ -62,10 +62,24 @@ private:
 	void updateDehumidification();
 	void updateOccupancy();
 	void updateVentilation();
+	/*! Shows the stored number of bedrooms as a run takes it (truncated to a count), also one
+		beyond the box's range of 1 to 20, which then widens to hold it; a number no box holds
+		shows as its text. */
+	void showBedrooms(double stored);
+	/*! Marks the bedroom box while it shows a count beyond 1 to 20, as the other fields mark a
+		value beyond their range. */
+	void updateBedroomsMark();
+	/*! False for a count typed or stepped to beyond 1 to 20 in the enabled box; a box left as it
+		shows the stored count is judged by the solver's check (see judgedByField()). */
+	bool bedroomsValid() const;
+	/*! The message of the bedroom box's range. */
+	static QString bedroomsRule();
 
 	Ui::KorInterfaceEditWidgetIndoorASHRAE160Intermediate *	m_ui;
 	/*! The form's values in display units. */
 	KORVINA::InterfaceDataIndoorASHRAE160Intermediate		m_data;
+	/*! The number of bedrooms the record holds (the default for a new one), as stored. */
+	double													m_storedBedrooms = 1;
 	GRAFO::LineSeriesContentModel *							m_chartModelIndoorT;
 	GRAFO::LineSeriesContentModel *							m_chartModelIndoorRH;
 };

@@ -70,6 +70,16 @@ KorInterfaceEditWidgetOutdoorASHRAE160::KorInterfaceEditWidgetOutdoorASHRAE160(Q
 	KorPresetList::append(m_ui->comboBoxOutdoorRainDepositionFactor, context, depositionPresets);
 	for (Panelo::ValueInputComboBox * box : findChildren<Panelo::ValueInputComboBox *>())
 		keepTypedText(box);
+	// each box with its range: a value beyond it (also a stored one) is marked
+	const QString fraction = tr("Value must be between 0 and 1.");
+	const QString positive = tr("A positive numeric value is required.");
+	for (Panelo::ValueInputComboBox * box : { m_ui->comboBoxOutdoorHc, m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
+		m_ui->comboBoxOutdoorSdValue })
+		setupCoefficient(*box);
+	setupBox(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, 0, 1, fraction);
+	setupBox(m_ui->comboBoxOutdoorLongWaveEmissivity, 0, 1, fraction);
+	setupBox(m_ui->comboBoxOutdoorRainExposureFactor, 0, MAX_VALUE, positive);
+	setupBox(m_ui->comboBoxOutdoorRainDepositionFactor, 0, MAX_VALUE, positive);
 }
 
 
@@ -187,8 +197,6 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::resizeEvent(QResizeEvent * event) {
 
 
 bool KorInterfaceEditWidgetOutdoorASHRAE160::checkInput() {
-	const QString positive = tr("A positive numeric value is required.");
-	const QString fraction = tr("Value must be between 0 and 1.");
 	m_heatTransfer.judgeWhenChanged(m_ui->checkBoxOutdoorLongWaveRadiation->isChecked());
 	if (!checkCoefficient(m_ui->comboBoxOutdoorHc))
 		return false;
@@ -203,10 +211,10 @@ bool KorInterfaceEditWidgetOutdoorASHRAE160::checkInput() {
 	}
 	return checkCoefficient(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient)
 		&& checkCoefficient(m_ui->comboBoxOutdoorSdValue)
-		&& checkBox(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, 0, 1, true, true, fraction)
-		&& checkBox(m_ui->comboBoxOutdoorLongWaveEmissivity, 0, 1, true, true, fraction)
-		&& checkBox(m_ui->comboBoxOutdoorRainExposureFactor, 0, MAX_VALUE, true, true, positive)
-		&& checkBox(m_ui->comboBoxOutdoorRainDepositionFactor, 0, MAX_VALUE, true, true, positive);
+		&& checkBox(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient)
+		&& checkBox(m_ui->comboBoxOutdoorLongWaveEmissivity)
+		&& checkBox(m_ui->comboBoxOutdoorRainExposureFactor)
+		&& checkBox(m_ui->comboBoxOutdoorRainDepositionFactor);
 }
 
 

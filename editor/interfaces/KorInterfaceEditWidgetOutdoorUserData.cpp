@@ -54,6 +54,14 @@ KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWi
 	KorPresetList::append(m_ui->comboBoxOutdoorShelteringCoefficient, "KorInterfaceEditWidgetOutdoorUserData", shelteringPresets);
 	for (Panelo::ValueInputComboBox * box : findChildren<Panelo::ValueInputComboBox *>())
 		keepTypedText(box);
+	// each box with its range: a value beyond it (also a stored one) is marked
+	const QString fraction = tr("Value must be between 0 and 1.");
+	for (Panelo::ValueInputComboBox * box : { m_ui->comboBoxOutdoorHc, m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
+		m_ui->comboBoxOutdoorSdValue })
+		setupCoefficient(*box);
+	setupBox(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, 0, 1, fraction);
+	setupBox(m_ui->comboBoxOutdoorLongWaveEmissivity, 0, 1, fraction);
+	setupBox(m_ui->comboBoxOutdoorShelteringCoefficient, 0, 1, fraction);
 }
 
 
@@ -186,7 +194,6 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 
 
 bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
-	const QString fraction = tr("Value must be between 0 and 1.");
 	m_heatTransfer.judgeWhenChanged(m_ui->checkBoxOutdoorLongWaveRadiation->isChecked());
 	if (!checkCoefficient(m_ui->comboBoxOutdoorHc))
 		return false;
@@ -201,9 +208,9 @@ bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
 	}
 	return checkCoefficient(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient)
 		&& checkCoefficient(m_ui->comboBoxOutdoorSdValue)
-		&& checkBox(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, 0, 1, true, true, fraction)
-		&& checkBox(m_ui->comboBoxOutdoorLongWaveEmissivity, 0, 1, true, true, fraction)
-		&& checkBox(m_ui->comboBoxOutdoorShelteringCoefficient, 0, 1, true, true, fraction);
+		&& checkBox(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient)
+		&& checkBox(m_ui->comboBoxOutdoorLongWaveEmissivity)
+		&& checkBox(m_ui->comboBoxOutdoorShelteringCoefficient);
 }
 
 

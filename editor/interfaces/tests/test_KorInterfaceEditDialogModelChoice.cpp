@@ -95,7 +95,31 @@ protected:
 	/*! The stored record of the outdoor model with the long-wave state and the coefficients h_c,
 		h_r and total [W/m2K]; a coefficient equal to absent is not stored. The project holds it. */
 	Interface storedOutdoorRecord(int outdoorModel, bool longWave, double hc, double hr, double total, double absent);
+
+	/*! The stored record of the outdoor model with a number for every exchange parameter both
+		outdoor models hold: h_c and the total [W/m2K] and the vapour coefficient [s/m] as given,
+		h_r 3.5 W/m2K and sd value, absorption and emission in more digits than their fields show. */
+	Interface storedExchangeRecord(int outdoorModel, double hc, double total, double vapor);
+
+	/*! The record OK stores after a click on the process box of the page, the record opened as
+		the project's stored one; the box shows checkedBefore until the click. */
+	Interface clickedProcess(const Interface & record, const char * page, const char * box, bool checkedBefore) {
+		project().m_conditions.m_interfaces = { record };
+		Interface result = record;
+		KorInterfaceEditDialog d;
+		EXPECT_TRUE(run(d, result, 0, [&] {
+			QAbstractButton * process = child<QAbstractButton>(*child<QWidget>(d, page), box);
+			EXPECT_EQ(process->isChecked(), checkedBefore);
+			process->click();
+		}));
+		return result;
+	}
 };
+
+/*! Same name, unit and number. */
+bool sameParameter(const ZEK::Parameter & a, const ZEK::Parameter & b) {
+	return a.name == b.name && a.IO_unit.name() == b.IO_unit.name() && a.value == b.value;
+}
 
 Interface model(Interface::type_t type, int climateModel, int wtaModel = -1) {
 	Interface i = newInterface(type);
@@ -127,6 +151,19 @@ Interface InterfaceModelChoiceTest::storedOutdoorRecord(int outdoorModel, bool l
 			setPara(stored, k.para, k.value, "W/m2K");
 	}
 	project().m_conditions.m_interfaces = { stored };
+	return stored;
+}
+
+
+Interface InterfaceModelChoiceTest::storedExchangeRecord(int outdoorModel, double hc, double total, double vapor) {
+	Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, outdoorModel));
+	setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, hc, "W/m2K");
+	setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, 3.5, "W/m2K");
+	setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, total, "W/m2K");
+	setPara(stored, Interface::IP_OutdoorVaporTransferCoefficient, vapor, "s/m");
+	setPara(stored, Interface::IP_OutdoorSdValue, 0.123456789, "m");
+	setPara(stored, Interface::IP_OutdoorAdsorptionCoefficient, 0.654321987, "-");
+	setPara(stored, Interface::IP_OutdoorEmissionCoefficient, 0.87654321, "-");
 	return stored;
 }
 
@@ -622,19 +659,9 @@ TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficients) {
 	};
 	const struct { const char * page; int model; } pages[] = {
 		{ "widgetOutdoorUserData", Interface::CTO_OutdoorUserData }, { "widgetOutdoorASHRAE160", Interface::CTO_OutdoorASHRAE160 } };
-	const auto sameParameter = [](const ZEK::Parameter & a, const ZEK::Parameter & b) {
-		return a.name == b.name && a.IO_unit.name() == b.IO_unit.name() && a.value == b.value;
-	};
 	for (const auto & p : pages) {
 		// numbers in more digits than the fields show, long-wave exchange on
-		Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, p.model));
-		setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, 10.123456789, "W/m2K");
-		setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, 3.5, "W/m2K");
-		setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, 10.123456789, "W/m2K");
-		setPara(stored, Interface::IP_OutdoorVaporTransferCoefficient, 9.87654321e-8, "s/m");
-		setPara(stored, Interface::IP_OutdoorSdValue, 0.123456789, "m");
-		setPara(stored, Interface::IP_OutdoorAdsorptionCoefficient, 0.654321987, "-");
-		setPara(stored, Interface::IP_OutdoorEmissionCoefficient, 0.87654321, "-");
+		Interface stored = storedExchangeRecord(p.model, 10.123456789, 10.123456789, 9.87654321e-8);
 		if (p.model == Interface::CTO_OutdoorUserData)
 			setPara(stored, Interface::IP_OutdoorRainShelteringCoefficient, 0.61234567, "-");
 		else {
@@ -646,30 +673,14 @@ TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficients) {
 			const std::vector<Interface::para_t> & paras =
 				p.model == Interface::CTO_OutdoorASHRAE160 && !c.ashrae.empty() ? c.ashrae : c.paras;
 			ASSERT_TRUE(stored.flagOn(c.flag));
-			project().m_conditions.m_interfaces = { stored };
 			m_criticals.clear();
-			Interface off = stored;
-			{
-				KorInterfaceEditDialog d;
-				const QWidget * page = child<QWidget>(d, p.page);
-				EXPECT_TRUE(run(d, off, 0, [&] { child<QAbstractButton>(*page, c.box)->click(); }));
-			}
+			const Interface off = clickedProcess(stored, p.page, c.box, true);
 			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 			EXPECT_FALSE(off.flagOn(c.flag));
 			for (Interface::para_t para : paras)
 				EXPECT_TRUE(sameParameter(off.m_para[para], stored.m_para[para])) << off.m_para[para].name;
 			// switched on again: shown and stored as they were
-			project().m_conditions.m_interfaces = { off };
-			Interface on = off;
-			{
-				KorInterfaceEditDialog d;
-				const QWidget * page = child<QWidget>(d, p.page);
-				EXPECT_TRUE(run(d, on, 0, [&] {
-					QAbstractButton * box = child<QAbstractButton>(*page, c.box);
-					EXPECT_FALSE(box->isChecked());
-					box->click();
-				}));
-			}
+			const Interface on = clickedProcess(off, p.page, c.box, false);
 			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 			EXPECT_TRUE(on.flagOn(c.flag));
 			for (Interface::para_t para : paras)
@@ -698,29 +709,14 @@ TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficientsOnT
 		{ Interface::CTO_OutdoorUserData, "widgetOutdoorUserData", Interface::CTO_OutdoorASHRAE160, "widgetOutdoorASHRAE160" },
 		{ Interface::CTO_OutdoorASHRAE160, "widgetOutdoorASHRAE160", Interface::CTO_OutdoorUserData, "widgetOutdoorUserData" },
 	};
-	const auto sameParameter = [](const ZEK::Parameter & a, const ZEK::Parameter & b) {
-		return a.name == b.name && a.IO_unit.name() == b.IO_unit.name() && a.value == b.value;
-	};
 	for (const auto & m : pairs) {
-		Interface stored = storedRecord(model(Interface::IT_EngineeringOutdoor, m.from));
-		setPara(stored, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, 10.25, "W/m2K");
-		setPara(stored, Interface::IP_OutdoorRadiantHeatTransferCoefficient, 3.5, "W/m2K");
-		setPara(stored, Interface::IP_OutdoorHeatTransferCoefficient, 13.75, "W/m2K");
-		setPara(stored, Interface::IP_OutdoorVaporTransferCoefficient, 9e-8, "s/m");
-		setPara(stored, Interface::IP_OutdoorSdValue, 0.123456789, "m");
-		setPara(stored, Interface::IP_OutdoorAdsorptionCoefficient, 0.654321987, "-");
-		setPara(stored, Interface::IP_OutdoorEmissionCoefficient, 0.87654321, "-");
+		const Interface stored = storedExchangeRecord(m.from, 10.25, 13.75, 9e-8);
 		for (const auto & c : cases) {
 			SCOPED_TRACE(std::string(m.fromPage) + " to " + m.toPage + ": " + c.box);
 			ASSERT_TRUE(stored.flagOn(c.flag));
-			project().m_conditions.m_interfaces = { stored };
 			m_criticals.clear();
 			// switched off and stored, then opened again and the other model chosen
-			Interface off = stored;
-			{
-				KorInterfaceEditDialog d;
-				EXPECT_TRUE(run(d, off, 0, [&] { child<QAbstractButton>(*child<QWidget>(d, m.fromPage), c.box)->click(); }));
-			}
+			Interface off = clickedProcess(stored, m.fromPage, c.box, true);
 			project().m_conditions.m_interfaces = { off };
 			{
 				KorInterfaceEditDialog d;
@@ -732,16 +728,7 @@ TEST_F(InterfaceModelChoiceTest, ProcessSwitchedOffKeepsItsStoredCoefficientsOnT
 			for (Interface::para_t para : c.paras)
 				EXPECT_TRUE(sameParameter(off.m_para[para], stored.m_para[para])) << off.m_para[para].name;
 			// switched on again on the new model: shown and stored as they were
-			project().m_conditions.m_interfaces = { off };
-			Interface on = off;
-			{
-				KorInterfaceEditDialog d;
-				EXPECT_TRUE(run(d, on, 0, [&] {
-					QAbstractButton * box = child<QAbstractButton>(*child<QWidget>(d, m.toPage), c.box);
-					EXPECT_FALSE(box->isChecked());
-					box->click();
-				}));
-			}
+			const Interface on = clickedProcess(off, m.toPage, c.box, false);
 			EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 			EXPECT_TRUE(on.flagOn(c.flag));
 			for (Interface::para_t para : c.paras)

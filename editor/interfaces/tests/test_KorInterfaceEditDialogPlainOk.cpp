@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLocale>
@@ -16,10 +17,12 @@
 #include <KORVINA/Interface.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/Style.h>
 #include <ZEK/Exception.h>
 #include <KorvinaTest/RecordXml.h>
 
 #include "test_KorInterfaceEditWidgetBaseFixture.h"
+#include "KorGuiUtils.h"
 #include "KorInterfaceEditDialog.h"
 
 using KORVINA::Interface;
@@ -167,10 +170,13 @@ TEST_F(InterfacePlainOkTest, TypeSwitchedAwayAndBackKeepsTheStoredRecord) {
 
 
 TEST_F(InterfacePlainOkTest, StoredAngleIsJudgedAsTheSolverJudgesIt) {
-	// an angle one step past its limit shows as the limit; left as it was it is judged as stored
+	// an angle one step past its limit shows as the limit; left as it was it is judged as stored;
+	// one shown beyond its range is marked in its box
 	const struct { Interface::para_t para; double value; const char * unit; const char * refusal; } cases[] = {
 		{ Interface::IP_Orientation, 360.00000000000006, "Deg", "Parameter 'Orientation' out of range (must be <= 360 Deg)." },
 		{ Interface::IP_Inclination, 180.00000000000003, "Deg", "Parameter 'Inclination' out of range (must be <= 180 Deg)." },
+		{ Interface::IP_Orientation, 400, "Deg", "Parameter 'Orientation' out of range (must be <= 360 Deg)." },
+		{ Interface::IP_Inclination, -10, "Deg", "Parameter 'Inclination' out of range (must be >= 0 Deg)." },
 		{ Interface::IP_Orientation, 360, "Deg", nullptr },
 		{ Interface::IP_Inclination, 180, "Deg", nullptr },
 		{ Interface::IP_Orientation, 1, "Rad", nullptr },
@@ -185,7 +191,13 @@ TEST_F(InterfacePlainOkTest, StoredAngleIsJudgedAsTheSolverJudgesIt) {
 		m_criticals.clear();
 		KorInterfaceEditDialog d;
 		Interface result = stored;
-		EXPECT_EQ(run(d, result, 0, nullptr), cs.refusal == nullptr);
+		QComboBox * box = child<QComboBox>(d, cs.para == Interface::IP_Orientation ? "comboBoxOrientation" : "comboBoxInclination");
+		bool marked = false;
+		EXPECT_EQ(run(d, result, 0, [&] {
+			marked = box->palette().color(QPalette::Active, QPalette::Base) == QColor(Panelo::Style::ErrorEditFieldBackground);
+		}), cs.refusal == nullptr);
+		const double shown = box->currentText().toDouble();
+		EXPECT_EQ(marked, shown < 0 || shown > (cs.para == Interface::IP_Orientation ? 360 : 180)) << box->currentText().toStdString();
 		EXPECT_EQ(xmlOf(result), xmlOf(stored));
 		if (cs.refusal != nullptr) {
 			ASSERT_EQ(m_criticals.size(), 1u);
@@ -324,14 +336,32 @@ void typeInto(QLineEdit * edit, const QString & text) {
 	emit edit->textEdited(text);
 }
 
-/*! The number input of that name on the page: a line edit, or the line edit of a value box. */
+/*! The number input of that name on the page: a line edit, or the line edit of a value or spin box. */
 QLineEdit * inputOf(const QWidget & page, const char * name) {
 	if (QComboBox * box = page.findChild<QComboBox *>(name))
 		return box->lineEdit();
+	if (QAbstractSpinBox * box = page.findChild<QAbstractSpinBox *>(name))
+		return box->findChild<QLineEdit *>();
 	return child<QLineEdit>(page, name);
 }
 
-/*! A stored value beyond its field's range (the solver takes it) and a field typed into. */
+/*! True when the input of that name is marked as holding a value beyond its range: the error
+	background of the validating inputs (a line edit's style, a box's base colour) and the rule
+	as its tip. */
+bool markedBeyondRange(const QWidget & page, const char * name) {
+	const QWidget * input = page.findChild<QComboBox *>(name);
+	if (input == nullptr)
+		input = page.findChild<QAbstractSpinBox *>(name);
+	if (input == nullptr)
+		input = child<QLineEdit>(page, name);
+	const QColor error(Panelo::Style::ErrorEditFieldBackground);
+	const bool coloured = input->palette().color(QPalette::Active, QPalette::Base) == error
+		|| input->styleSheet().contains(QString::fromLatin1(Panelo::Style::ErrorEditFieldBackground));
+	return coloured && !input->toolTip().isEmpty();
+}
+
+/*! A stored value beyond its field's range (the solver takes it, or refuses it as no value
+	the model computes with) and a field typed into. */
 struct FieldCase {
 	const char *		label;
 	Interface			model;
@@ -344,6 +374,7 @@ struct FieldCase {
 	const char *		typedField;
 	const char *		typedText;
 	const char *		typedUnit;
+	bool				refusedBySolver;
 };
 
 std::vector<FieldCase> fieldCases() {
@@ -363,22 +394,34 @@ std::vector<FieldCase> fieldCases() {
 	return {
 		{ "ASHRAE 160 intermediate", ashrae, "widgetInterfaceASHRAE160Intermediate",
 		  Interface::IP_ASHRAE160BuildingVolume, 200000, "m3", "lineEditBuildingVolume",
-		  Interface::IP_CustomIndoorHeatTransferCoefficient, "lineEditHeatConductionCoefficient", "9", "W/m2K" },
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, "lineEditHeatConductionCoefficient", "9", "W/m2K", false },
+		{ "ASHRAE 160 intermediate bedrooms", ashrae, "widgetInterfaceASHRAE160Intermediate",
+		  Interface::IP_ASHRAE160Bedrooms, 25, "---", "spinBoxBedrooms",
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, "lineEditHeatConductionCoefficient", "9", "W/m2K", false },
+		{ "ASHRAE 160 intermediate no bedroom", ashrae, "widgetInterfaceASHRAE160Intermediate",
+		  Interface::IP_ASHRAE160Bedrooms, 0, "---", "spinBoxBedrooms",
+		  Interface::IP_CustomIndoorHeatTransferCoefficient, "lineEditHeatConductionCoefficient", "9", "W/m2K", true },
 		{ "indoor user data", constant, "widgetConstConditions",
 		  Interface::IP_CustomIndoorTemperature, 150, "C", "lineEditTemperature",
-		  Interface::IP_CustomIndoorRelativeHumidity, "lineEditRelativeHumidity", "55", "%" },
+		  Interface::IP_CustomIndoorRelativeHumidity, "lineEditRelativeHumidity", "55", "%", false },
 		{ "WTA 2014 user data", wta, "widgetInterfaceWTA2014",
 		  Interface::IP_WTAHighTemperature, 150, "C", "lineEditWTATemperHigh",
-		  Interface::IP_WTAHighRelativeHumidity, "lineEditWTARHHigh", "60", "%" },
+		  Interface::IP_WTAHighRelativeHumidity, "lineEditWTARHHigh", "60", "%", false },
 		{ "ground WTA 2025", ground, "widgetGroundWTA2025",
 		  Interface::IP_GroundDepth, 150, "m", "lineEditDepth",
-		  Interface::IP_GroundPhaseShiftSurface, "lineEditTMax", "100", "h" },
+		  Interface::IP_GroundPhaseShiftSurface, "lineEditTMax", "100", "h", false },
 		{ "outdoor user data", outdoor, "widgetOutdoorUserData",
 		  Interface::IP_OutdoorAdsorptionCoefficient, 1.5, "-", "comboBoxOutdoorSolarAbsorptionCoefficient",
-		  Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "comboBoxOutdoorHc", "12", "W/m2K" },
+		  Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "comboBoxOutdoorHc", "12", "W/m2K", true },
+		{ "outdoor user data sd value", outdoor, "widgetOutdoorUserData",
+		  Interface::IP_OutdoorSdValue, -0.5, "m", "comboBoxOutdoorSdValue",
+		  Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "comboBoxOutdoorHc", "12", "W/m2K", true },
 		{ "outdoor ASHRAE 160", ashraeOutdoor, "widgetOutdoorASHRAE160",
 		  Interface::IP_OutdoorEmissionCoefficient, 2, "-", "comboBoxOutdoorLongWaveEmissivity",
-		  Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "comboBoxOutdoorHc", "12", "W/m2K" },
+		  Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "comboBoxOutdoorHc", "12", "W/m2K", true },
+		{ "outdoor ASHRAE 160 rain factor", ashraeOutdoor, "widgetOutdoorASHRAE160",
+		  Interface::IP_ASHRAE160RainExposureFactor, -1, "-", "comboBoxOutdoorRainExposureFactor",
+		  Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "comboBoxOutdoorHc", "12", "W/m2K", true },
 	};
 }
 
@@ -386,11 +429,12 @@ std::vector<FieldCase> fieldCases() {
 
 
 TEST_F(InterfacePlainOkTest, TypedValueIsStoredWhileAnUntouchedOneLiesBeyondItsField) {
-	// every page with a stored value its field refuses: one the solver takes stays, a value typed
-	// into another field is stored as typed and the untouched one kept exactly, on an edit and on a
-	// duplicate; one beyond its physical range (a surface coefficient outside 0 to 1) is refused by
-	// the solver, so OK is refused with one box naming it and the record stays as stored; typed
-	// over, the value beyond the field is refused with one box and nothing changes
+	// every page with a stored value its field refuses: it shows as stored, marked as beyond its
+	// field; one the solver takes stays, a value typed into another field is stored as typed and the
+	// untouched one kept exactly, on an edit and on a duplicate; one beyond its physical range (a
+	// surface coefficient outside 0 to 1, no bedroom) is refused by the solver, so OK is refused
+	// with one box naming it and the record stays as stored; typed over, the value beyond the field
+	// is refused with one box and nothing changes
 	for (const FieldCase & c : fieldCases()) {
 		SCOPED_TRACE(c.label);
 		Interface stored = storedRecord(c.model);
@@ -398,12 +442,24 @@ TEST_F(InterfacePlainOkTest, TypedValueIsStoredWhileAnUntouchedOneLiesBeyondItsF
 		ASSERT_FALSE(stored.m_para[c.typed].name.empty());
 		stored.m_para[c.beyond].set(stored.m_para[c.beyond].name, c.beyondValue, ZEK::Unit(c.beyondUnit));
 		const std::string refusal = solverRefusal(stored);
-		const bool physical = c.beyond == Interface::IP_OutdoorAdsorptionCoefficient
-			|| c.beyond == Interface::IP_OutdoorEmissionCoefficient;
+		const bool physical = c.refusedBySolver;
 		if (physical)
 			EXPECT_NE(refusal.find("Parameter '" + stored.m_para[c.beyond].name + "' of interface"), std::string::npos) << refusal;
 		else
 			ASSERT_EQ(refusal, "");
+		{
+			KorInterfaceEditDialog d;
+			const QWidget * page = child<QWidget>(d, c.page);
+			Interface result = stored;
+			QString shown;
+			bool marked = false;
+			run(d, result, 0, [&] {
+				shown = inputOf(*page, c.beyondField)->text();
+				marked = markedBeyondRange(*page, c.beyondField);
+			});
+			EXPECT_EQ(KorGuiUtils::toDouble(shown), c.beyondValue) << shown.toStdString();
+			EXPECT_TRUE(marked);
+		}
 		project().m_conditions.m_interfaces = { stored };
 		for (const bool duplicate : { false, true }) {
 			SCOPED_TRACE(duplicate ? "duplicate" : "edit");

@@ -1,32 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 
 #include <KORVINA/Interface.h>
-#include <KORVINA/Project.h>
 
-#include "EditorTestPaths.h"
-#include "core/tests/EditorTestAppInterface.h"
+#include "InterfaceScreenshotFixture.h"
 #include "KorInterfaceEditDialog.h"
-#include "KorProjectHandler.h"
-#include "KorSettings.h"
+
+namespace {
+
+class KorInterfaceEditDialogScreenshots : public InterfaceTest::ScreenshotFixture {};
+
+} // namespace
 
 /*! The interface dialog on the WTA 2025 indoor page, previewing the example location climate;
 	for a person to look at, only on a virtual X server. */
-TEST(KorInterfaceEditDialogScreenshots, WTA2025IndoorPage) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
-	EditorTest::TestAppInterface app;
-	KorSettings settings("KorvinaTest", "EditorInterfacesScreenshots");
-	settings.setDefaults();
-	KorProjectHandler handler;
-	handler.setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return true; });
-	handler.newProject(nullptr);
-	handler.project().m_init.m_climateDataFilePath =
-		ZEK::Path(std::string(KORVINA_SOURCE_DIR) + "/examples/WallHM/climate/SampleTown.wac");
+TEST_F(KorInterfaceEditDialogScreenshots, WTA2025IndoorPage) {
+	useExampleClimate();
 
 	KORVINA::Interface iface;
 	iface.m_name = "Inside";
@@ -42,8 +33,7 @@ TEST(KorInterfaceEditDialogScreenshots, WTA2025IndoorPage) {
 	EXPECT_TRUE(error->isHidden()) << error->text().toStdString();
 
 	const QImage image = d.grab().toImage();
-	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-	EXPECT_TRUE(image.save(QString(KORVINA_SCREENSHOT_DIR) + "/interface_dialog_indoor_wta2025.png"));
+	EXPECT_TRUE(image.save(picturePath("interface_dialog_indoor_wta2025.png")));
 	// not blank: more than one colour
 	const QRgb first = image.pixel(0, 0);
 	bool varied = false;

@@ -3,22 +3,16 @@
 #include <cmath>
 #include <sstream>
 
-#include <QDir>
-#include <QGuiApplication>
-
 #include <KORVINA/Interface.h>
-#include <KORVINA/Project.h>
+#include <ZEK/Unit.h>
 
 #include <KorvinaTest/ScratchDir.h>
 
-#include "EditorTestPaths.h"
-#include "core/tests/EditorTestAppInterface.h"
+#include "InterfaceScreenshotFixture.h"
 #include "KorInterfaceEditWidgetIndoorASHRAE160Intermediate.h"
 #include "KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
 #include "KorInterfaceEditWidgetOutdoorASHRAE160.h"
 #include "KorInterfaceEditWidgetOutdoorUserData.h"
-#include "KorProjectHandler.h"
-#include "KorSettings.h"
 
 namespace {
 
@@ -38,31 +32,25 @@ std::string seasonalEpw() {
 	return out.str();
 }
 
-void picture(QWidget & w, const QSize & size, const QString & name) {
-	w.resize(size);
-	w.show();
-	QCoreApplication::processEvents();
-	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-	EXPECT_TRUE(w.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + name));
-	w.hide();
-}
+class KorInterfaceEditWidgetASHRAE160Screenshots : public InterfaceTest::ScreenshotFixture {
+protected:
+	void picture(QWidget & w, const QSize & size, const QString & name) {
+		w.resize(size);
+		w.show();
+		QCoreApplication::processEvents();
+		EXPECT_TRUE(w.grab().save(picturePath(name)));
+		w.hide();
+	}
+};
 
 } // namespace
 
 
 /*! Pictures of the outdoor and ASHRAE 160 indoor climate-model editors, for a person to look at;
 	only on a virtual X server. */
-TEST(KorInterfaceEditWidgetASHRAE160Screenshots, OutdoorAndIndoorEditors) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
+TEST_F(KorInterfaceEditWidgetASHRAE160Screenshots, OutdoorAndIndoorEditors) {
 	KorvinaTest::ScratchDir dir;
-	EditorTest::TestAppInterface app;
-	KorSettings settings("KorvinaTest", "EditorInterfacesScreenshots");
-	settings.setDefaults();
-	KorProjectHandler handler;
-	handler.setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return true; });
-	handler.newProject(nullptr);
-	handler.project().m_init.m_climateDataFilePath = ZEK::Path(dir.write("seasonal.epw", seasonalEpw()));
+	setLocationClimate(dir.write("seasonal.epw", seasonalEpw()));
 
 	{
 		KorInterfaceEditWidgetOutdoorUserData w;
@@ -83,5 +71,20 @@ TEST(KorInterfaceEditWidgetASHRAE160Screenshots, OutdoorAndIndoorEditors) {
 		KorInterfaceEditWidgetIndoorASHRAE160Intermediate w;
 		w.populateUi(KORVINA::Interface());
 		picture(w, QSize(1260, 690), "interface_indoor_ashrae160_intermediate.png");
+	}
+	// stored values beyond their fields, shown as stored and marked: 25 bedrooms, an absorption of 1.5
+	{
+		KORVINA::Interface iface;
+		iface.m_para[KORVINA::Interface::IP_ASHRAE160Bedrooms].set("ASHRAE160Bedrooms", 25, ZEK::Unit("---"));
+		KorInterfaceEditWidgetIndoorASHRAE160Intermediate w;
+		w.populateUi(iface);
+		picture(w, QSize(1260, 690), "interface_indoor_ashrae160_intermediate_stored_bedrooms.png");
+	}
+	{
+		KORVINA::Interface iface;
+		iface.m_para[KORVINA::Interface::IP_OutdoorAdsorptionCoefficient].set("OutdoorAdsorptionCoefficient", 1.5, ZEK::Unit("-"));
+		KorInterfaceEditWidgetOutdoorUserData w;
+		w.populateUi(iface);
+		picture(w, QSize(900, 330), "interface_outdoor_user_data_stored_absorption.png");
 	}
 }

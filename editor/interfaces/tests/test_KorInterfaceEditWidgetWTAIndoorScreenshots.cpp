@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <KORVINA/Interface.h>
 #include <KORVINA/KeywordList.h>
-#include <KORVINA/Project.h>
 
-#include "EditorTestPaths.h"
-#include "core/tests/EditorTestAppInterface.h"
+#include "InterfaceScreenshotFixture.h"
 #include "KorInterfaceEditDialog.h"
-#include "KorProjectHandler.h"
-#include "KorSettings.h"
 
 using KORVINA::Interface;
 
@@ -32,30 +26,22 @@ Interface wtaInterface(Interface::climateTypeIndoor_t model, Interface::indoorWT
 	return iface;
 }
 
+class KorInterfaceEditWidgetWTAIndoorScreenshots : public InterfaceTest::ScreenshotFixture {};
+
 } // namespace
 
 
 /*! The interface dialog on the WTA indoor pages with coefficients stored: a load class shows the
 	model's own read-only, the WTA 2014 user-data class the stored ones to edit. For a person to
 	look at, only on a virtual X server. */
-TEST(KorInterfaceEditWidgetWTAIndoorScreenshots, CoefficientsOfLoadClassesAndUserData) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
-	EditorTest::TestAppInterface app;
-	KorSettings settings("KorvinaTest", "EditorInterfacesScreenshots");
-	settings.setDefaults();
-	KorProjectHandler handler;
-	handler.setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return true; });
-	handler.newProject(nullptr);
-	handler.project().m_init.m_climateDataFilePath =
-		ZEK::Path(std::string(KORVINA_SOURCE_DIR) + "/examples/WallHM/climate/SampleTown.wac");
+TEST_F(KorInterfaceEditWidgetWTAIndoorScreenshots, CoefficientsOfLoadClassesAndUserData) {
+	useExampleClimate();
 
 	const struct { Interface iface; const char * file; } pictures[] = {
 		{ wtaInterface(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad), "interface_dialog_indoor_wta2014_load_class.png" },
 		{ wtaInterface(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData), "interface_dialog_indoor_wta2014_user_data.png" },
 		{ wtaInterface(Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalLoad), "interface_dialog_indoor_wta2025_stored.png" }
 	};
-	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 	for (const auto & p : pictures) {
 		SCOPED_TRACE(p.file);
 		KorInterfaceEditDialog d;
@@ -64,7 +50,7 @@ TEST(KorInterfaceEditWidgetWTAIndoorScreenshots, CoefficientsOfLoadClassesAndUse
 		d.show();
 		QCoreApplication::processEvents();
 		const QImage image = d.grab().toImage();
-		EXPECT_TRUE(image.save(QString(KORVINA_SCREENSHOT_DIR) + "/" + p.file));
+		EXPECT_TRUE(image.save(picturePath(p.file)));
 		d.hide();
 	}
 }

@@ -1,18 +1,12 @@
 // The outdoor pages of the interface dialog at the dialog's own size: every label shows its unit.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 
 #include <KORVINA/Interface.h>
-#include <KORVINA/Project.h>
 
-#include "EditorTestPaths.h"
-#include "core/tests/EditorTestAppInterface.h"
+#include "InterfaceScreenshotFixture.h"
 #include "KorInterfaceEditDialog.h"
-#include "KorProjectHandler.h"
-#include "KorSettings.h"
 
 namespace {
 
@@ -32,19 +26,12 @@ QStringList clippedLabels(const QWidget & w) {
 	return clipped;
 }
 
+class KorInterfaceOutdoorPagesScreenshots : public InterfaceTest::ScreenshotFixture {};
+
 } // namespace
 
 
-TEST(KorInterfaceOutdoorPagesScreenshots, LabelsShowTheirUnitsAtTheDialogsOwnSize) {
-	if (QGuiApplication::platformName() != "xcb")
-		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
-	EditorTest::TestAppInterface app;
-	KorSettings settings("KorvinaTest", "EditorInterfacesScreenshots");
-	settings.setDefaults();
-	KorProjectHandler handler;
-	handler.setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return true; });
-	handler.newProject(nullptr);
-
+TEST_F(KorInterfaceOutdoorPagesScreenshots, LabelsShowTheirUnitsAtTheDialogsOwnSize) {
 	const struct { KORVINA::Interface::climateTypeOutdoor_t type; const char * picture; } pages[] = {
 		{ KORVINA::Interface::CTO_OutdoorUserData, "interface_dialog_outdoor_user_data.png" },
 		{ KORVINA::Interface::CTO_OutdoorASHRAE160, "interface_dialog_outdoor_ashrae160.png" },
@@ -59,8 +46,7 @@ TEST(KorInterfaceOutdoorPagesScreenshots, LabelsShowTheirUnitsAtTheDialogsOwnSiz
 		d.populateUi(iface);
 		d.show();
 		QCoreApplication::processEvents();
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + page.picture));
+		EXPECT_TRUE(d.grab().save(picturePath(page.picture)));
 		{
 			const QStringList cut = clippedLabels(d);
 			EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();

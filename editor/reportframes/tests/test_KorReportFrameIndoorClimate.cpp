@@ -158,11 +158,12 @@ TEST_F(IndoorClimateDescription, Model2014Table) {
 	EXPECT_EQ(cells[5][1], "30.0 %");
 
 	// the coefficients a run takes: a load class its own, whatever the record holds; user data the
-	// stored ones
+	// stored ones, one in a unit of another quantity as stored and marked (not as its plain number)
 	const struct { Interface::indoorWTAType_t wtaClass; double stored; const char * unit; const char * heat; } cases[] = {
 		{ Interface::IWTA_IndoorWTALowLoad, 3.5, "W/m2K", "8.0 W/m2K" },
 		{ Interface::IWTA_IndoorWTAHighLoad, 1, "m", "8.0 W/m2K" },
 		{ Interface::IWTA_IndoorWTAUserData, 3.5, "W/m2K", "3.5 W/m2K" },
+		{ Interface::IWTA_IndoorWTAUserData, 1, "m", "1 m (stored in a unit not convertible to W/m2K)" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(std::to_string(c.wtaClass) + " " + c.unit);
@@ -175,6 +176,19 @@ TEST_F(IndoorClimateDescription, Model2014Table) {
 		EXPECT_EQ(cells[7][1], "2.500e-08 s/m");
 		EXPECT_EQ(itemCount(), 3u);
 	}
+	// user data with a vapour coefficient and a limit in units of other quantities: both marked, the
+	// rest as a run takes it
+	Interface wrongUnits = indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData);
+	wrongUnits.m_para[Interface::IP_CustomIndoorVaporTransferCoefficient].set("CustomIndoorVaporTransferCoefficient",
+		3e-8, ZEK::Unit("W/m2K"));
+	wrongUnits.m_para[Interface::IP_WTAHighTemperature].set("WTAHighTemperature", 24, ZEK::Unit("%"));
+	wrongUnits.m_para[Interface::IP_WTALowRelativeHumidity].set("WTALowRelativeHumidity", 40, ZEK::Unit("%"));
+	cells = describe(wrongUnits);
+	ASSERT_EQ(cells.size(), 8u);
+	EXPECT_EQ(cells[2][1], "24 % (stored in a unit not convertible to °C)");
+	EXPECT_EQ(cells[5][1], "40.0 %");
+	EXPECT_EQ(cells[6][1], "8.0 W/m2K");
+	EXPECT_EQ(cells[7][1], "3e-08 W/m2K (stored in a unit not convertible to s/m)");
 	// user data without stored limits: the ones a run takes, not 0 K and 0 %
 	cells = describe(indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData));
 	EXPECT_EQ(cells[2][1], "25.0 °C");
