@@ -1390,6 +1390,22 @@ std::string OutputRootLock::folderNow(const std::string & path) {
 }
 
 
+bool OutputRootLock::folderRemoved(const std::string & path) {
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().empty())
+		return false;
+	// (of a root that lost its name or was removed the loss of the root tells it)
+	const std::string place = absolutePath(path);
+	std::string lostRoot;
+	const HeldLock * held = heldFor(place, lostRoot);
+	struct stat root, st;
+	if (held == nullptr || ::fstat(held->m_dirFd, &root) != 0 || root.st_nlink == 0)
+		return false;
+	const std::pair<std::string, int> * folder = movedFolderFor(place);
+	return folder != nullptr && ::fstat(folder->second, &st) == 0 && st.st_nlink == 0;
+}
+
+
 std::vector<std::pair<std::string, std::string>> OutputRootLock::movedFolders(const std::string & path) {
 	std::vector<std::pair<std::string, std::string>> moved;
 	std::lock_guard<std::mutex> guard(registryMutex());

@@ -599,8 +599,35 @@ std::vector<std::string> earlierLogFileNames() {
 	done once this run's own files are in place (before, they are the earlier run's only copy). */
 void removeSetAsideLogsAndCheckPoints(const Directories & dirs) {
 	if (dirs.logDir.isValid()) {
-		for (const std::string & name : earlierLogFileNames())
-			KilledRunFiles::removeLeftFor(ZEK::Path(dirs.logDir.str() + "/" + name), true);
+		for (const std::string & name : earlierLogFileNames()) {
+			const ZEK::Path path(dirs.logDir.str() + "/" + name);
+			// (the log folder renamed on its own meanwhile is no longer this run's to remove in: the
+			// earlier file a killed run set aside there goes back at its name, or is named)
+			const std::string now = ZEK::OutputRootLock::folderNow(path.str());
+			if (!now.empty()) {
+				const std::string folderNow = now.substr(0, now.rfind('/'));
+				for (const ZEK::Path & left : KilledRunFiles::leftFor(ZEK::Path(now))) {
+					const std::string entry = std::filesystem::u8path(left.str()).filename().u8string();
+					const long pid = KilledRunFiles::processOf(entry, name);
+					const std::string mark = ".tmp" + std::to_string(pid);
+					if (entry != name + mark + mark)
+						continue;
+					std::error_code ec;
+					const std::string kept = dirs.logDir.str() + "/" + entry;
+					if (ZEK::OutputRootLock::putBackInFolder(kept, path.str(), false, ec))
+						ZEK::postMessage(ZEK::MessageFormatter("The folder of the earlier run's file '%1' was renamed "
+							"to '%2' meanwhile: the file is back at its name there.").arg(path).arg(folderNow).str(),
+							ZEK::MessageType::Warning, "[ModelImpl::putFreshRunRecordInPlace]", 1);
+					else
+						ZEK::postMessage(ZEK::MessageFormatter("The folder of the earlier run's file '%1' was renamed "
+							"to '%2' meanwhile: the file stays there under the name a killed run set it aside as, "
+							"'%3'.").arg(path).arg(folderNow).arg(left).str(),
+							ZEK::MessageType::Warning, "[ModelImpl::putFreshRunRecordInPlace]", 1);
+				}
+				continue;
+			}
+			KilledRunFiles::removeLeftFor(path, true);
+		}
 		KilledRunFiles::removeLeftFor(ZEK::Path(dirs.logDir.str() + "/screenlog.txt"), true);
 	}
 	if (dirs.varDir.isValid())
@@ -676,6 +703,7 @@ public:
 		m_leftAside.clear();
 		m_backInRenamedFolder.clear();
 		m_leftInRenamedFolder.clear();
+		m_leftInRemovedFolder.clear();
 		bool rootGone = false;
 		for (std::size_t i = m_entries.size(); i-- > 0;) {
 			const Entry & entry = m_entries[i];
@@ -707,6 +735,16 @@ public:
 							m_backInRenamedFolder.push_back(movedTo);
 						else
 							m_leftInRenamedFolder.push_back(ZEK::OutputRootLock::folderNow(entry.m_kept.str()));
+						continue;
+					}
+					// (its folder removed meanwhile, a move to another file system: the copy holds it under
+					// the name it was set aside as)
+					if (ZEK::OutputRootLock::folderRemoved(entry.m_kept.str())) {
+						const std::string target = entry.m_target.str();
+						const std::string folder = target.substr(0, target.rfind('/'));
+						if (std::find(m_removedFolders.begin(), m_removedFolders.end(), folder) == m_removedFolders.end())
+							m_removedFolders.push_back(folder);
+						m_leftInRemovedFolder.push_back(entry.m_kept.str());
 						continue;
 					}
 					rootGone = rootLost(entry.m_kept);
@@ -749,6 +787,14 @@ public:
 		knew them, and where they are now. */
 	const std::vector<std::pair<std::string, std::string>> & renamedFolders() const {
 		return m_renamedFolders;
+	}
+	/*! The earlier files putBack() found in a folder of the root removed on its own meanwhile (the
+		log folder moved to another file system): the paths they were set aside as, and the folders. */
+	const std::vector<std::string> & leftInRemovedFolder() const {
+		return m_leftInRemovedFolder;
+	}
+	const std::vector<std::string> & removedFolders() const {
+		return m_removedFolders;
 	}
 
 	/*! True once the output root of the path lost its name. */
@@ -793,6 +839,15 @@ public:
 						"'%2' meanwhile: the file stays there under the name it was set aside as, '%3'.")
 						.arg(entry.m_target).arg(folderNow).arg(keptNow).str(),
 						ZEK::MessageType::Warning, "[ModelImpl::putFreshRunRecordInPlace]", 1);
+				continue;
+			}
+			// (one in a folder of the root removed on its own meanwhile, the log folder moved to another
+			// file system: the copy the move made holds it)
+			if (entry.m_kept.isValid() && !removed && !ec && ZEK::OutputRootLock::folderRemoved(entry.m_kept.str())) {
+				ZEK::postMessage(ZEK::MessageFormatter("The folder of the earlier run's file '%1' was removed meanwhile: "
+					"if it was moved to another file system, the copy the move made holds the file under the name it "
+					"was set aside as, '%2'.").arg(entry.m_target).arg(entry.m_kept).str(),
+					ZEK::MessageType::Warning, "[ModelImpl::putFreshRunRecordInPlace]", 1);
 				continue;
 			}
 			// (one of a root removed meanwhile is told with the loss: a move's copy holds it)
@@ -855,6 +910,8 @@ private:
 	std::vector<std::string>	m_backInRenamedFolder;
 	std::vector<std::string>	m_leftInRenamedFolder;
 	std::vector<std::pair<std::string, std::string>>	m_renamedFolders;
+	std::vector<std::string>	m_leftInRemovedFolder;
+	std::vector<std::string>	m_removedFolders;
 };
 
 
@@ -1147,7 +1204,9 @@ std::string earlierFilesLeftInLostRoot(const std::string & root, const std::vect
 	(one that cannot be is named in a warning). */
 std::string earlierFilesInRenamedFolders(const ZEK::Path & logDir,
 										 const std::vector<std::pair<std::string, std::string>> & folders,
-										 const std::vector<std::string> & back, const std::vector<std::string> & left)
+										 const std::vector<std::string> & back, const std::vector<std::string> & left,
+										 const std::vector<std::string> & removedFolders,
+										 const std::vector<std::string> & leftInRemoved)
 {
 	ODEKIT::keepEarlierLogFiles(logDir.str() + "/");
 	const auto names = [](const std::vector<std::string> & paths) {
@@ -1160,12 +1219,17 @@ std::string earlierFilesInRenamedFolders(const ZEK::Path & logDir,
 	for (const std::pair<std::string, std::string> & folder : folders)
 		renamed += (renamed.empty() ? "" : " and ") + ZEK::MessageFormatter("the folder '%1' was renamed to '%2'")
 			.arg(folder.first).arg(folder.second).str();
+	for (const std::string & folder : removedFolders)
+		renamed += (renamed.empty() ? "" : " and ") + ZEK::MessageFormatter("the folder '%1' was removed").arg(folder).str();
 	std::string text = "The run's files could not take the place of the earlier run's, and " + renamed + " meanwhile.";
 	if (!back.empty())
 		text += " These files of the earlier run are back at their names there: " + names(back) + ".";
 	if (!left.empty())
 		text += " These could not be put back and stay there under the names they were set aside as: " + names(left)
 			+ ".";
+	if (!leftInRemoved.empty())
+		text += " If a folder removed was moved to another file system, the copy the move made holds these earlier "
+			"files under the names they were set aside as: " + names(leftInRemoved) + ".";
 	return text;
 }
 
@@ -1251,6 +1315,10 @@ void ModelImpl::putFreshRunRecordInPlace() {
 	}
 	catch (ZEK::Exception & ex) {
 		const std::vector<std::string> lost = earlier.putBack();
+		// (the log files set up anew give the earlier ones they kept back first, so that what is told
+		// below holds for those too: the root or a folder of it lost meanwhile is told)
+		if (lost.empty() && m_dirs.logDir.isValid())
+			ODEKIT::keepEarlierLogFiles(m_dirs.logDir.str() + "/");
 		if (!earlier.leftAside().empty() || EarlierFilesAside::rootLost(recordFile)) {
 			// the log files set up anew give the earlier ones they kept back now (no row of this
 			// run goes anywhere), so that the text tells where those are too: back at their names
@@ -1267,9 +1335,27 @@ void ModelImpl::putFreshRunRecordInPlace() {
 			}
 			throw ZEK::Exception(ex, earlierFilesLeftInLostRoot(m_dirs.rootDir.str(), keptAt), FUNC_ID);
 		}
-		if (lost.empty() && (!earlier.backInRenamedFolder().empty() || !earlier.leftInRenamedFolder().empty()))
-			throw ZEK::Exception(ex, earlierFilesInRenamedFolders(m_dirs.logDir, earlier.renamedFolders(),
-								 earlier.backInRenamedFolder(), earlier.leftInRenamedFolder()), FUNC_ID);
+		// (a folder of the root renamed or removed on its own, where the run kept an earlier file too
+		// (the log folder its progress file): told so, never "as it was")
+		std::vector<std::pair<std::string, std::string>> renamedFolders = earlier.renamedFolders();
+		std::vector<std::string> removedFolders = earlier.removedFolders();
+		for (const std::pair<std::string, std::string> & folder
+			 : ZEK::OutputRootLock::movedFolders(m_dirs.rootDir.str() + "/" + ZEK::OutputRootLock::FILE_NAME))
+		{
+			const auto named = [&folder](const std::pair<std::string, std::string> & known) {
+				return known.first == folder.first; };
+			if (!folder.second.empty() && std::none_of(renamedFolders.begin(), renamedFolders.end(), named))
+				renamedFolders.push_back(folder);
+			else if (folder.second.empty()
+					 && ZEK::OutputRootLock::folderRemoved(folder.first + "/" + ZEK::OutputRootLock::FILE_NAME)
+					 && std::find(removedFolders.begin(), removedFolders.end(), folder.first) == removedFolders.end())
+				removedFolders.push_back(folder.first);
+		}
+		if (lost.empty() && (!earlier.backInRenamedFolder().empty() || !earlier.leftInRenamedFolder().empty()
+							 || !earlier.leftInRemovedFolder().empty() || !renamedFolders.empty() || !removedFolders.empty()))
+			throw ZEK::Exception(ex, earlierFilesInRenamedFolders(m_dirs.logDir, renamedFolders,
+								 earlier.backInRenamedFolder(), earlier.leftInRenamedFolder(), removedFolders,
+								 earlier.leftInRemovedFolder()), FUNC_ID);
 		if (lost.empty())
 			throw ZEK::Exception(ex, "The run's files could not take the place of the earlier run's: every file of "
 								 "the earlier run was put back as it was.", FUNC_ID);

@@ -40,6 +40,7 @@
 
 #include <ODEKIT/SolverControlFramework.h>
 #include <ODEKIT/SolverSession.h>
+#include <ODEKIT/StatisticsFileNames.h>
 #include <ODEKIT/StatisticsFormat.h>
 
 #include <KORVINA_MODEL/Model.h>
@@ -58,6 +59,9 @@ namespace {
 /*! When positive: the process ends at once (as killed) after that many more renames below an
 	output root's results or var folder. */
 int RENAMES_UNTIL_KILL = 0;
+/*! When positive: the process ends at once (as killed) after that many more earlier log files set
+	aside ("log/<name>.tmp<pid>.tmp<pid>"). */
+int LOG_FILES_SET_ASIDE_UNTIL_KILL = 0;
 
 /*! When positive: the last of that many more renames below an output root's results or var
 	folder fails with ENOSPC, renaming nothing (a full disk). */
@@ -88,9 +92,11 @@ int RENAMES_UNTIL_ROOT_LOST = 0;
 std::string ROOT_TO_LOSE;
 /*! How the root ROOT_TO_LOSE loses its name; moved: copied to its name with ".moved" and removed,
 	as a move to another file system does; log folder renamed: only the root's log folder renamed
-	(to "log.old"), the root keeping its name and lock file. */
+	(to "log.old"), the root keeping its name and lock file; log folder moved: only the log folder
+	moved to another file system, its copy put at "log.old" for the test to read. */
 enum class RootLoss { Renamed, Removed, LockFileRemoved, Moved, LogFolderRenamed, LogFolderLinked, LogFolderCopied,
-	ResultsFolderRenamed, VarFolderRenamed, LogFolderAndRootRenamed, LockFileRemovedAndLogFolderRenamed };
+	ResultsFolderRenamed, VarFolderRenamed, LogFolderAndRootRenamed, LockFileRemovedAndLogFolderRenamed,
+	LogFolderMoved };
 RootLoss ROOT_LOSS = RootLoss::Renamed;
 /*! A folder of the user's with files of its own at the log files' names: the log folder linked is
 	renamed to "log.old" and a link to this folder put at its name. */
@@ -152,6 +158,10 @@ void loseRoot() {
 		std::filesystem::copy(ROOT_TO_LOSE, ROOT_TO_LOSE + ".moved", std::filesystem::copy_options::recursive);
 		std::filesystem::remove_all(ROOT_TO_LOSE);
 	}
+	else if (ROOT_LOSS == RootLoss::LogFolderMoved) {
+		std::filesystem::copy(ROOT_TO_LOSE + "/log", ROOT_TO_LOSE + "/log.old", std::filesystem::copy_options::recursive);
+		std::filesystem::remove_all(ROOT_TO_LOSE + "/log");
+	}
 	else
 		std::filesystem::rename(ROOT_TO_LOSE, ROOT_TO_LOSE + ".renamed");
 }
@@ -201,6 +211,10 @@ int renameFault(const char * from, const char * to) {
 void afterRename(int result, const char * to) {
 	const bool ofRun = std::strstr(to, "/results/") != nullptr || std::strstr(to, "/var/") != nullptr;
 	if (ofRun && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
+		::_exit(137);
+	const std::string mark = ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+	if (result == 0 && LOG_FILES_SET_ASIDE_UNTIL_KILL > 0 && std::strstr(to, "/log/") != nullptr
+		&& endsWith(to, (mark + mark).c_str()) && --LOG_FILES_SET_ASIDE_UNTIL_KILL == 0)
 		::_exit(137);
 	if (result == 0 && AFTER_THE_RECORD != AfterTheRecord::Nothing && endsWith(to, "/var/inputs.txt")) {
 		if (AFTER_THE_RECORD == AfterTheRecord::Kill)
@@ -2290,8 +2304,10 @@ std::map<std::string, std::string> runFilesIn(const std::string & folder, const 
 
 /*! A run whose output root is renamed, moved to another file system (a copy and a removal) or
 	loses its lock file right before any of its renames, removals and links below it (a seeded
-	sample, all with KORVINA_FULL_SWEEP=1): a fresh run whose files cannot take the earlier run's
-	place, and a run continued from the end of a shorter one. Every earlier run's file (of a
+	sample, all with KORVINA_FULL_SWEEP=1), or whose log, results or var folder alone is renamed,
+	replaced or moved to another file system: a fresh run whose files cannot take the earlier run's
+	place, a run continued from the end of a shorter one, and a fresh run after one killed in its
+	commit (the earlier files that run set aside are the new run's to give back). Every earlier run's file (of a
 	continued run: its rows) is whole at its name where the folder is now, or whole under a name
 	that the run's messages give; they say "each at its name" only when every one is there. */
 TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileIs) {
@@ -2310,19 +2326,41 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 		{ RootLoss::VarFolderRenamed, "its var folder renamed", "", "var" },
 		{ RootLoss::LogFolderAndRootRenamed, "its log folder renamed, then the root", ".renamed", "log" },
 		{ RootLoss::LockFileRemovedAndLogFolderRenamed, "its lock file removed, then its log folder renamed", "", "log" },
+		{ RootLoss::LogFolderMoved, "its log folder moved to another file system", "", "log" },
 	};
 	// (a fresh run whose last file cannot take its place puts every earlier file back; one that
 	// can drops them once its own are in place)
-	const struct { const char * m_name; bool m_continued; bool m_commitRefused; } runs[] = {
-		{ "fresh, its commit refused", false, true },
-		{ "fresh", false, false },
-		{ "continued", true, false },
+	// (a fresh run after one killed in its commit takes up the earlier files that run set aside)
+	const struct { const char * m_name; bool m_continued; bool m_commitRefused; bool m_afterKill; } runs[] = {
+		{ "fresh, after a run killed in its commit", false, false, true },
+		{ "fresh, its commit refused", false, true, false },
+		{ "fresh", false, false, false },
+		{ "continued", true, false, false },
 	};
 	std::size_t tried = 0;
 	for (const auto & kind : runs) {
 		const bool continued = kind.m_continued;
 		const std::string refusedRename = kind.m_commitRefused
 			? "/results/GeometryInfo.txt.tmp" + std::to_string(static_cast<long long>(::getpid())) : std::string();
+		// (the killed run ends once it set the earlier summary and statistics aside)
+		const auto runKilledInCommit = [](SineWallRun & run, const std::string & root) {
+			int setAside = std::filesystem::exists(root + "/log/summary.txt") ? 1 : 0;
+			for (const std::string & name : ODEKIT::StatisticsFileNames::all())
+				setAside += std::filesystem::exists(root + "/log/" + name) ? 1 : 0;
+			const pid_t child = ::fork();
+			if (child == 0) {
+				LOG_FILES_SET_ASIDE_UNTIL_KILL = setAside;
+				try {
+					run.run();
+				}
+				catch (...) {}
+				::_exit(1);
+			}
+			int status = 0;
+			EXPECT_EQ(::waitpid(child, &status, 0), child);
+			EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << "the run was not killed: " << status;
+		};
+		const bool kill = kind.m_afterKill;
 		// (the number of renames, removals and links of a run that loses nothing)
 		int changes = 0;
 		{
@@ -2330,6 +2368,8 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			SineWallRun run(dir, "o", withDuration(project, 36));
 			run.run();
 			run.rewrite(continued ? withDuration(project, 48) : withOtherOutsideExchange(withDuration(project, 36)));
+			if (kill)
+				runKilledInCommit(run, dir.path("o/wall"));
 			ROOT_TO_LOSE = dir.path("o/wall");
 			FILE_CHANGES_SEEN = 0;
 			RENAME_REFUSED_ENDING = refusedRename;
@@ -2341,6 +2381,8 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 		ASSERT_GT(changes, 10);
 		for (const auto & loss : losses)
 		for (int at = 1; at <= changes + 2; ++at) {
+			if (kill && loss.m_loss != RootLoss::LogFolderRenamed)
+				continue;
 			if (!full && random() % 10 != 0)
 				continue;
 			SCOPED_TRACE(std::string(kind.m_name) + ", " + loss.m_name + " before file change "
@@ -2356,6 +2398,8 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			for (auto it = earlier.begin(); continued && it != earlier.end();)
 				it = it->first.compare(0, 4, "var/") == 0 ? earlier.erase(it) : std::next(it);
 			run.rewrite(continued ? withDuration(project, 48) : withOtherOutsideExchange(withDuration(project, 36)));
+			if (kill)
+				runKilledInCommit(run, root);
 			// (the user's folder a link is put at the log folder's name to, with files of the user's
 			// at the log files' names)
 			USERS_FOLDER = dir.path("users");
@@ -2376,6 +2420,12 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			ROOT_LOSS = RootLoss::Renamed;
 			// (a run may make a change or two fewer: the clean-ups find what they find)
 			if (!lost)
+				continue;
+			// (after a killed run: once the new run's commit went through, its record in place, the
+			// earlier files the killed run set aside are the new run's to give back)
+			std::error_code recordEc;
+			if (kill && (!std::filesystem::exists(root + "/var/inputs.txt", recordEc)
+						 || readFile(root + "/var/inputs.txt") == earlier["var/inputs.txt"]))
 				continue;
 			++tried;
 			// nothing is written into, moved in or removed from a folder put at the log folder's
@@ -2399,11 +2449,20 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 				return folderRenamed && name.compare(0, folder.size() + 1, folder + "/") == 0
 					? folder + ".old/" + name.substr(folder.size() + 1) : name;
 			};
+			// (the copy of a folder moved to another file system is not the run's to find: it names
+			// the files by the names they had in the folder when it was removed)
+			const bool folderMoved = loss.m_loss == RootLoss::LogFolderMoved;
 			const auto namedInTexts = [&](const std::string & name) {
-				return texts.find("'" + name + "'") != std::string::npos
-					|| (folderRenamed && texts.find("'" + root + loss.m_nowAt + "/" + name + "'") != std::string::npos);
+				const std::string inFolder = folderMoved && name.compare(0, folder.size() + 5, folder + ".old/") == 0
+					? folder + "/" + name.substr(folder.size() + 5) : std::string();
+				return (!folderMoved && texts.find("'" + name + "'") != std::string::npos)
+					|| (folderRenamed && !folderMoved
+						&& texts.find("'" + root + loss.m_nowAt + "/" + name + "'") != std::string::npos)
+					|| (!inFolder.empty() && (texts.find("'" + inFolder + "'") != std::string::npos
+											  || texts.find("'" + root + "/" + inFolder + "'") != std::string::npos));
 			};
-			const bool eachAtItsName = texts.find("each at its name") != std::string::npos;
+			const bool eachAtItsName = texts.find("each at its name") != std::string::npos
+				|| texts.find("put back as it was") != std::string::npos;
 			for (const auto & file : earlier) {
 				// (a continued file holds the earlier rows first; those after the earlier run's check
 				// point give way to the continuation's once it wrote its own, as the earlier files
@@ -2424,6 +2483,8 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 					continue;
 				EXPECT_TRUE(atItsName || named) << file.first << " is neither whole at its name nor named\n" << texts;
 				EXPECT_TRUE(atItsName || !eachAtItsName) << file.first << " is not at its name\n" << texts;
+				EXPECT_TRUE(!folderMoved || !keptElsewhere || texts.find("They are lost") == std::string::npos)
+					<< file.first << " is told as lost\n" << texts;
 			}
 		}
 	}

@@ -678,11 +678,20 @@ public:
 
 	/*! The earlier file kept in a folder renamed on its own meanwhile (see ownFileInRenamedFolder())
 		stays there: a warning names it where it is now (nothing is removed by the old name, which
-		is no longer the run's). True when one was named. */
+		is no longer the run's; of a folder removed meanwhile, by the name it had there). True when
+		one was named. */
 	bool nameKeptInRenamedFolder() {
 		if (m_earlier.empty())
 			return false;
 		const std::string keptNow = ZEK::OutputRootLock::folderNow(m_earlier);
+		// (its folder removed meanwhile, a move to another file system: the copy holds it by that name)
+		if (keptNow.empty() && ZEK::OutputRootLock::folderRemoved(m_earlier)) {
+			ZEK::postMessage(ZEK::MessageFormatter("The folder of log file '%1' was removed meanwhile: if it was moved to "
+				"another file system, the copy the move made holds the earlier file kept while this run wrote its own "
+				"as '%2'.").arg(m_path).arg(m_earlier).str(), ZEK::MessageType::Warning, "[openLogFile]", -1);
+			m_earlier.clear();
+			return true;
+		}
 		if (keptNow.empty())
 			return false;
 		const std::string fileNow = ZEK::OutputRootLock::folderNow(m_path);

@@ -130,6 +130,11 @@ public:
 		place, elsewhere, and where that place cannot be found (the folder removed, /proc not
 		mounted). */
 	static std::string folderNow(const std::string & path);
+	/*! True when the entry at the path lies in a folder held (see holdFolder()) that was removed
+		meanwhile (a move of it to another file system is a copy and a removal: what it held is in
+		that copy, under the names it had in the folder then) while the root kept its name; false
+		elsewhere. */
+	static bool folderRemoved(const std::string & path);
 	/*! The folders held below the root of the path (see holdFolder()), also of one that lost its
 		name, that are no longer at their places in the directory held (renamed, moved away or
 		replaced there): their paths as named when held, with where each is now (empty where that
