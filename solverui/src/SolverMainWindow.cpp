@@ -87,6 +87,9 @@ namespace {
 const char * const BUTTON_ID = "[SolverMainWindow::on_pushButton_clicked]";
 const char * const SETUP_ID = "[SolverMainWindow::setupAndRunSolver]";
 
+/*! Room for the frame and the title bar that the window manager adds. */
+const QSize FRAME_SIZE(16, 40);
+
 /*! Right margin of both statistics charts in pixels. */
 const int RIGHT_MARGIN = 30;
 
@@ -237,36 +240,30 @@ int SolverMainWindow::endRunWithProcess() {
 
 
 void SolverMainWindow::placeIn(const QRect & available) {
-	// room for the frame and the title bar that the window manager adds
-	const int frameWidth = 16;
-	const int frameHeight = 40;
 	const QSize wanted(1200, 800);
-	const QSize room(available.width() - frameWidth, available.height() - frameHeight);
-	m_room = room;
+	m_room = roomIn(available);
 	layOutShort(false);
-	fitChartsInto(room);
-	QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
+	fitIntoRoom();
+	QSize size = wanted.boundedTo(m_room).expandedTo(minimumSizeHint());
 	resize(size);
 	placeTabs();
 	// (tabs on top take height the charts then give up too)
 	if (tabWidget->tabPosition() == QTabWidget::North) {
-		fitChartsInto(room);
-		size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
-		resize(size);
-	}
-	// where the charts gave up all they can and the window is still higher than its room, the
-	// job's data take a single line and the statistics' text fewer lines (it scrolls)
-	if (minimumSizeHint().height() > room.height()) {
-		layOutShort(true);
-		fitChartsInto(room);
-		size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
+		fitIntoRoom();
+		size = wanted.boundedTo(m_room).expandedTo(minimumSizeHint());
 		resize(size);
 	}
 	m_placedSize = size;
 	m_keptSmallest = minimumSizeHint();
-	const int x = available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2);
-	const int y = available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2);
+	m_keptSize = size;
+	const int x = available.left() + std::max(0, (available.width() - size.width() - FRAME_SIZE.width()) / 2);
+	const int y = available.top() + std::max(0, (available.height() - size.height() - FRAME_SIZE.height()) / 2);
 	move(x, y);
+}
+
+
+QSize SolverMainWindow::roomIn(const QRect & available) {
+	return available.size() - FRAME_SIZE;
 }
 
 
@@ -286,7 +283,36 @@ void SolverMainWindow::layOutShort(bool shortRoom) {
 	gridLayout->setContentsMargins(shortRoom ? narrow : m_jobDataMargins);
 	verticalLayout_3->setSpacing(shortRoom ? 2 : -1);
 	widget1DProfiles->gridLayout->setVerticalSpacing(shortRoom ? 1 : -1);
+	m_shortLayout = shortRoom;
+	// (the job's data, the statistics' text and the profiles: their smallest sizes are cached up
+	// to the window, which would else be laid out for the former ones)
+	smallestSizeChanged(label_2);
+	smallestSizeChanged(plainTextEditCurrentStats);
+	smallestSizeChanged(widget1DProfiles);
 	layout()->invalidate();
+	layout()->activate();
+}
+
+
+void SolverMainWindow::fitIntoRoom() {
+	fitChartsInto(m_room);
+	// where the charts gave up all they can and the window is still higher than its room, the
+	// job's data take a single line and the statistics' text fewer lines (it scrolls)
+	layout()->activate();
+	if (!m_shortLayout && minimumSizeHint().height() > m_room.height()) {
+		layOutShort(true);
+		fitChartsInto(m_room);
+	}
+	// a failure's text shows fewer lines at once where the charts gave up all they can (it scrolls),
+	// also while its page is not the one in view
+	WrappedMessageView * failure = widget1DProfiles->labelFailure;
+	failure->setMaximumLines(WrappedMessageView::MAXIMUM_LINES);
+	while (!failure->isHidden() && failure->maximumLines() > WrappedMessageView::SMALLEST_LINES) {
+		layout()->activate();
+		if (minimumSizeHint().height() <= m_room.height())
+			break;
+		failure->setMaximumLines(failure->maximumLines() - 1);
+	}
 	layout()->activate();
 }
 
@@ -302,7 +328,7 @@ void SolverMainWindow::fitChartsInto(const QSize & room) {
 	QSize profileReduction(0, 0);
 	int statisticsWidthReduction = 0;
 	int statisticsHeightReduction = 0;
-	for (int pass = 0; pass < 4; ++pass) {
+	for (int pass = 0; pass < 8; ++pass) {
 		const QSize smallest = minimumSizeHint();
 		const QSize excess = smallest - room;
 		if (excess.width() <= 0 && excess.height() <= 0)
@@ -311,7 +337,7 @@ void SolverMainWindow::fitChartsInto(const QSize & room) {
 		widget1DProfiles->reduceChartSize(profileReduction.width(), profileReduction.height());
 		statisticsWidthReduction += std::max(0, minimumSizeHint().width() - room.width());
 		const int width = std::max(SMALLEST_STATISTICS_CHART_WIDTH, STATISTICS_CHART_WIDTH - (statisticsWidthReduction + 1) / 2);
-		setStatisticsChartSize(width, STATISTICS_CHART_HEIGHT - statisticsHeightReduction);
+		setStatisticsChartSize(width, std::max(SMALLEST_STATISTICS_CHART_HEIGHT, STATISTICS_CHART_HEIGHT - statisticsHeightReduction));
 		statisticsHeightReduction += std::max(0, minimumSizeHint().height() - room.height());
 		setStatisticsChartSize(width, std::max(SMALLEST_STATISTICS_CHART_HEIGHT, STATISTICS_CHART_HEIGHT - statisticsHeightReduction));
 		if (minimumSizeHint() == smallest)
@@ -320,34 +346,37 @@ void SolverMainWindow::fitChartsInto(const QSize & room) {
 }
 
 
-void SolverMainWindow::keepPlacedSize() {
+void SolverMainWindow::keepPlacedSize(bool ownSize) {
 	if (m_room.isEmpty())
 		return;
-	fitChartsInto(m_room);
-	// a failure's text shows fewer lines at once where the charts gave up all they can (it scrolls)
-	WrappedMessageView * failure = widget1DProfiles->labelFailure;
-	failure->setMaximumLines(WrappedMessageView::MAXIMUM_LINES);
-	while (failure->isVisibleTo(this) && failure->maximumLines() > WrappedMessageView::SMALLEST_LINES) {
-		layout()->activate();
-		if (minimumSizeHint().height() <= m_room.height())
-			break;
-		failure->setMaximumLines(failure->maximumLines() - 1);
-	}
-	// (before the layout's own request, which would grow the window to its former smallest size)
-	layout()->activate();
+	fitIntoRoom();
+	// (before the layout's own request, which would grow the window to its former smallest size);
+	// a window grown for a former smallest size goes back to the size it was placed at, one the
+	// user gave it keeps its size where it still may
 	const QSize size = m_placedSize.expandedTo(minimumSizeHint());
 	m_keptSmallest = minimumSizeHint();
-	if (size != this->size())
-		resize(size);
+	// (a size the user gave it that would make it higher than its room goes back to that size too)
+	const QSize usersSize = this->size().expandedTo(minimumSizeHint());
+	const bool placedAgain = ownSize || usersSize.height() > m_room.height();
+	if (size != this->size() && (placedAgain || usersSize != this->size())) {
+		resize(placedAgain ? size : usersSize);
+		if (placedAgain)
+			m_keptSize = this->size();
+	}
 }
 
 
 bool SolverMainWindow::event(QEvent * event) {
+	// (the size before the layout's own handling, which grows the window to its new smallest size)
+	const bool ownSize = size() == m_keptSize;
 	const bool handled = QDialog::event(event);
-	// (after the layout's own handling, which grows the window to its new smallest size)
+	// (a size the layout grew the window to from the one it was given is still the window's own)
+	if (event->type() == QEvent::Resize && ownSize == false && !m_keptSize.isEmpty()
+		&& size() == m_keptSize.expandedTo(minimumSizeHint()))
+		m_keptSize = size();
 	if (event->type() == QEvent::LayoutRequest && !m_room.isEmpty() && minimumSizeHint() != m_keptSmallest
-		&& minimumSizeHint().height() > m_room.height())
-		keepPlacedSize();
+		&& (minimumSizeHint().height() > m_room.height() || size() != m_placedSize))
+		keepPlacedSize(ownSize);
 	return handled;
 }
 
@@ -670,7 +699,7 @@ void SolverMainWindow::onCacheUpdated() {
 			widget1DProfiles->updateProfiles(m_rawTimes.back());
 			// (the first profiles bring the charts' legends)
 			if (widget1DProfiles->minimumSizeHint() != smallest)
-				keepPlacedSize();
+				keepPlacedSize(size() == m_keptSize);
 			if (m_runFailed)
 				bar->setValue(stoppedAt);
 		}
@@ -722,7 +751,7 @@ void SolverMainWindow::showRunFailure(const QString & reason) {
 	const QString text = tr("The run failed: %1\nThe errors are on the page 'Console output'.")
 		.arg(reason.trimmed().isEmpty() ? tr("it ended with an error.") : reason.trimmed());
 	widget1DProfiles->showFailure(text);
-	keepPlacedSize();
+	keepPlacedSize(size() == m_keptSize);
 }
 
 

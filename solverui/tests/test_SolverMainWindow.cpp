@@ -22,6 +22,10 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -50,6 +54,7 @@
 #include "SolverUI/SolverMainWindow.h"
 #include "SolverUI/SolverThread.h"
 #include "SolverUI/WrappedMessageView.h"
+#include "OwnXServer.h"
 #include "SolverRunSupport.h"
 
 namespace {
@@ -189,6 +194,62 @@ void expectTickLabelsApart(const GRAFO::Chart * chart, int axis) {
 	}
 }
 
+/*! The variable that names the screen a test program runs its rows on (else the rows of its own). */
+const char * const SCREEN_VARIABLE = "KORVINA_TEST_SOLVER_WINDOW_SCREEN";
+
+/*! A real screen: its size, Qt's scale and the font DPI (0: the X server's). */
+struct XScreen {
+	const char *	size;
+	const char *	scale;
+	int				fontDpi;
+	QString name() const {
+		return QString("%1@%2%3").arg(size, scale, fontDpi != 0 ? QString("_dpi%1").arg(fontDpi) : QString());
+	}
+};
+
+/*! Runs the current test in a test program of its own on an X server of the screen's size, at its
+	scale and font DPI (Qt reads them once, at its start); returns its failures, empty where it passed. */
+QString runThisTestOnScreen(const XScreen & screen) {
+	OwnXServer server(QString(screen.size) + "x24");
+	if (server.display().isEmpty())
+		return "no X server for " + screen.name();
+	const ::testing::TestInfo * test = ::testing::UnitTest::GetInstance()->current_test_info();
+	QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+	environment.insert("DISPLAY", server.display());
+	environment.insert("QT_QPA_PLATFORM", "xcb");
+	environment.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+	environment.insert("QT_SCALE_FACTOR", screen.scale);
+	if (screen.fontDpi != 0)
+		environment.insert("QT_FONT_DPI", QString::number(screen.fontDpi));
+	else
+		environment.remove("QT_FONT_DPI");
+	environment.insert(SCREEN_VARIABLE, screen.name());
+	QProcess run;
+	run.setProcessEnvironment(environment);
+	run.setProcessChannelMode(QProcess::MergedChannels);
+	run.start(QCoreApplication::applicationFilePath(),
+			  { QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name()) });
+	if (!run.waitForFinished(900000))
+		return "the test program on " + screen.name() + " did not end";
+	const QString output = QString::fromLocal8Bit(run.readAll());
+	if (run.exitCode() == 0 && output.contains("[  PASSED  ] 1 test"))
+		return QString();
+	// (its failures, without the lines of its runs that tell nothing)
+	QStringList failures;
+	bool inFailure = false;
+	for (const QString & line : output.split('\n')) {
+		if (line.contains(": Failure"))
+			inFailure = true;
+		else if (line.isEmpty() || !(line.startsWith(' ') || line.startsWith("Expected") || line.startsWith("Value")
+				 || line.startsWith("Which") || line.startsWith("Google Test trace") || line.startsWith("the ")
+				 || line.contains("test_SolverMainWindow.cpp")))
+			inFailure = false;
+		if (inFailure)
+			failures << line;
+	}
+	return failures.isEmpty() ? output.right(4000) : failures.join("\n");
+}
+
 } // namespace
 
 
@@ -321,7 +382,12 @@ TEST(SolverMainWindow, AShortScreenKeepsTheProgressInViewAndTheTablesInLine) {
 // window keeps the size it was placed at. Screen shots of the profiles page for a person to look at.
 TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	namespace fs = std::filesystem;
-	const struct { const char * example; const char * name; QRect available; bool fitsInHeight; } rows[] = {
+	// (the rows of a real screen run in a test program of their own on an X server of its size:
+	// the window is placed, set up and shown as the program does it there)
+	const QString screenOfRows = qEnvironmentVariable(SCREEN_VARIABLE);
+	const XScreen netbook15{ "1024x600", "1.5", 0 }, wide15{ "1280x600", "1.5", 0 }, short144{ "1024x576", "1", 144 },
+		netbook2{ "1024x600", "2", 0 };
+	const struct { const char * example; const char * name; QRect available; bool fitsInHeight; const XScreen * screen = nullptr; } rows[] = {
 		{ "Wall1D", "800x600", QRect(0, 0, 800, 600), true },
 		{ "Wall1D", "800x600@1.25", QRect(0, 0, 640, 480), true },
 		{ "Wall1D", "800x600@1.5", QRect(0, 0, 533, 400), false },
@@ -344,7 +410,23 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		{ "Layers", "1280x720@1.5", QRect(0, 0, 853, 480), true },
 		{ "Layers", "1366x768", QRect(0, 0, 1366, 768), true },
 		{ "Layers", "1920x1080@2", QRect(0, 0, 960, 540), true },
+		{ "WallHM", "x_1024x600@1.5", QRect(), true, &netbook15 },
+		{ "Layers", "x_1024x600@1.5", QRect(), true, &netbook15 },
+		{ "WallHM", "x_1280x600@1.5", QRect(), true, &wide15 },
+		{ "Layers", "x_1280x600@1.5", QRect(), true, &wide15 },
+		{ "WallHM", "x_1024x576_dpi144", QRect(), true, &short144 },
+		{ "Layers", "x_1024x576_dpi144", QRect(), true, &short144 },
+		// (runs that fail in their set-up, before their first profiles)
+		{ "SetUpFails", "x_1024x576_dpi144", QRect(), true, &short144 },
+		{ "SetUpFails", "x_1024x600@2", QRect(), false, &netbook2 },
 	};
+	if (screenOfRows.isEmpty() && xvfbAvailable()) {
+		for (const XScreen * screen : { &netbook15, &wide15, &short144, &netbook2 }) {
+			SCOPED_TRACE(screen->name().toStdString());
+			const QString failures = runThisTestOnScreen(*screen);
+			EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
+		}
+	}
 	const QString longPath = "/home/user/" + QString("projects/").repeated(12) + "Wall1D";
 	const QString reason = "The output folder 'Wall1D' was renamed or removed while this run held it "
 		"(or its lock file 'solver.lock' was removed or replaced): nothing more was written at that name. "
@@ -357,7 +439,11 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	const std::map<std::string, std::string> projects = {
 		{ "Wall1D", SolverRun::copyWallExample(dir, "w", "3") },
 		{ "WallHM", SolverRun::copyExample(dir, "h", "WallHM", "2") },
-		{ "Layers", SolverRun::copyExample(dir, "l", "WallHM", "2") } };
+		{ "Layers", SolverRun::copyExample(dir, "l", "WallHM", "2") },
+		{ "SetUpFails", SolverRun::copyExample(dir, "f", "WallHM", "2") } };
+	// (a radiation no climate has: the run's set-up refuses its climate file)
+	SolverRun::replaceInFile(fs::path(projects.at("SetUpFails")).parent_path().string() + "/climate/FacadeSW_Radiation.ccd",
+		"\n1 12:30:00 121\n", "\n1 12:30:00 1e15\n");
 	// (the brick's elements 70 and 110 without a material: three layers, each with its profiles)
 	SolverRun::replaceInFile(projects.at("Layers"), "<Range>29 0 167 0</Range>",
 		"<Range>29 0 69 0</Range></Assignment>"
@@ -366,21 +452,32 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	SolverRun::replaceInFile(projects.at("Layers"), "<Reference>MoistureMassWall</Reference>\n\t\t\t<Range>0 0 192 0</Range>",
 		"<Reference>MoistureMassWall</Reference>\n\t\t\t<Range>0 0 69 0</Range>");
 	fs::create_directories(KORVINA_SCREENSHOT_DIR);
-	for (const auto & row : rows) {
+	for (const auto & listed : rows) {
+		if ((listed.screen == nullptr ? QString() : listed.screen->name()) != screenOfRows)
+			continue;
+		auto row = listed;
+		// (a real screen's available area, as the program takes it)
+		if (row.screen != nullptr)
+			row.available = QGuiApplication::primaryScreen()->availableGeometry();
 		SCOPED_TRACE(std::string(row.example) + " " + row.name);
 		const std::string example = row.example;
 		const QString shots = QString(KORVINA_SCREENSHOT_DIR) + "/solver_window_texts_"
 			+ (example == "Wall1D" ? QString() : QString(row.example) + "_") + row.name;
-		const std::map<std::string, std::string> folders = { { "Wall1D", "w/Wall1D" }, { "WallHM", "h/WallHM" }, { "Layers", "l/WallHM" } };
+		const std::map<std::string, std::string> folders = { { "Wall1D", "w/Wall1D" }, { "WallHM", "h/WallHM" },
+			{ "Layers", "l/WallHM" }, { "SetUpFails", "f/WallHM" } };
 		fs::remove_all(dir.path(folders.at(example)));
 		auto args = SolverRun::parseArgs({ projects.at(example) });
+		// (as the program: placed before the run's set-up, shown after it)
 		SolverMainWindow window;
 		window.placeIn(row.available);
-		window.show();
 		window.setupAndRunSolver(*args);
+		window.show();
 		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
-		ASSERT_EQ(window.exitCode(), 0);
-		window.tabWidget->setCurrentWidget(window.tab1DProfiles);
+		const bool setUpFails = example == "SetUpFails";
+		ASSERT_EQ(window.exitCode(), setUpFails ? 1 : 0);
+		// (a run that failed in its set-up has no profiles: its console page is in view)
+		if (!setUpFails)
+			window.tabWidget->setCurrentWidget(window.tab1DProfiles);
 		const Solver1DProfileView * view = window.widget1DProfiles;
 		const auto inScreen = [&](const char * when) {
 			for (int i = 0; i < 20; ++i) {
@@ -411,6 +508,13 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		};
 		const QSize placed = window.size();
 		inScreen("the run's end");
+		if (setUpFails) {
+			// the failure's text scrolls in the window as it was placed
+			EXPECT_EQ(window.tabWidget->currentWidget(), window.tabLogfile);
+			EXPECT_NE(window.textBrowserConsoleLog->toPlainText().indexOf("Error during model setup"), -1);
+			window.grab().save(shots + "_failed.png", "PNG");
+			continue;
+		}
 		// (the columns of the progress lines are whole: the font gave way where they did not fit)
 		for (const QLabel * label : { view->labelProgressCaption, view->labelProgress })
 			EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), view->width())

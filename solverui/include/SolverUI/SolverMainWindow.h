@@ -153,9 +153,15 @@ private:
 	/*! The charts' smallest sizes, from their largest, reduced where the window's smallest size
 		would not fit into room (the charts give up size first). */
 	void fitChartsInto(const QSize & room);
-	/*! After the pages' parts grew (the profiles' legends, a run's failure): the charts give up
-		size again, so that the window keeps the size it was placed at. */
-	void keepPlacedSize();
+	/*! The usual layout where the window fits its room, else the short one, with the charts giving
+		up size and a failure's text fewer lines, as far as the window's room asks. */
+	void fitIntoRoom();
+	/*! After the pages' parts changed their smallest sizes (the profiles' legends, a run's failure,
+		a font fitted anew): fitIntoRoom(), and a window that has the size this gave it (ownSize)
+		takes the size it was placed at again, or its smallest size where that is larger. */
+	void keepPlacedSize(bool ownSize);
+	/*! The available area less room for the window's frame. */
+	static QSize roomIn(const QRect & available);
 	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
 	void onStopSignalPoll();
 
@@ -179,6 +185,10 @@ private:
 	/*! The room placeIn() gave the window (less its frame) and the size it gave it; empty before. */
 	QSize						m_room;
 	QSize						m_placedSize;
+	/*! True while the window has the short layout (see layOutShort()). */
+	bool						m_shortLayout = false;
+	/*! The size keepPlacedSize() or placeIn() last gave the window. */
+	QSize						m_keptSize;
 	/*! The margins of the window's layout and of the job's data as the style gave them (a short
 		room narrows them). */
 	QMargins					m_styleMargins;
