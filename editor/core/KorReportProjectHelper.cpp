@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <memory>
 
-#include <KORVINA/InterfaceDataBase.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <ZEK/Unit.h>
@@ -96,38 +94,39 @@ double valueOrZero(const ZEK::Parameter & p, const char * unit) {
 }
 
 
-/*! The heat transfer coefficient of the interface in W/m2K. */
-/*! The indoor heat transfer coefficient a run takes from the model's data record (a WTA load class
-	its own, whatever the record holds); for a model without one the stored coefficient, else 0. */
-double indoorHeatTransferCoefficient(const KORVINA::Interface & iface) {
+/*! The heat transfer coefficient in W/m2K a run takes at an engineering or ground interface: the
+	exchange coefficient of the heat condition its model generates (a standard model's own, a load
+	class's own, the stored one where the model takes it over), 0 when it generates none (heat
+	conduction switched off); the fallback when the model cannot generate its conditions (none
+	chosen, a parameter the check refuses: no run takes the record then). */
+double generatedHeatTransferCoefficient(const KORVINA::Interface & iface, double fallback) {
 	try {
-		const std::unique_ptr<KORVINA::InterfaceDataBase> data = iface.createInterfaceData();
-		const KORVINA::InterfaceDataBase * d = data.get();
-		if (const auto * u = dynamic_cast<const KORVINA::InterfaceDataIndoorUser *>(d))
-			return u->m_heatTransferCoefficient;
-		if (const auto * w = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2014 *>(d))
-			return w->m_heatTransferCoefficient;
-		if (const auto * w = dynamic_cast<const KORVINA::InterfaceDataIndoorWTA2025 *>(d))
-			return w->m_heatTransferCoefficient;
-		if (const auto * a = dynamic_cast<const KORVINA::InterfaceDataIndoorASHRAE160Simplified *>(d))
-			return a->m_heatTransferCoefficient;
-		if (const auto * a = dynamic_cast<const KORVINA::InterfaceDataIndoorASHRAE160Intermediate *>(d))
-			return a->m_heatTransferCoefficient;
+		KORVINA::Interface detailed;
+		std::vector<KORVINA::BoundaryCond> bcs;
+		std::vector<KORVINA::ClimateCond> ccs;
+		iface.generateDetailedInterface(detailed, bcs, ccs);
+		for (const KORVINA::BoundaryCond & bc : bcs) {
+			if (bc.m_type == KORVINA::BoundaryCond::BT_HeatConduction && bc.m_kind == KORVINA::BoundaryCond::BK_Exchange)
+				return valueOrZero(bc.m_para[KORVINA::BoundaryCond::BP_ExchangeCoefficient], "W/m2K");
+		}
+		return 0;
 	}
 	catch (std::exception &) {
-		// a parameter the record's model cannot take: as stored
+		return fallback;
 	}
-	return valueOrZero(iface.m_para[KORVINA::Interface::IP_CustomIndoorHeatTransferCoefficient], "W/m2K");
 }
 
 
+/*! The heat transfer coefficient of the interface in W/m2K, as a run takes it. */
 double heatTransferCoefficient(const KORVINA::Interface & iface, const KORVINA::Project & project) {
 	const double INF = KorReportProjectHelper::INFINITE_VALUE;
 	switch (iface.m_type) {
 		case KORVINA::Interface::IT_EngineeringIndoor :
-			return indoorHeatTransferCoefficient(iface);
+			return generatedHeatTransferCoefficient(iface,
+				valueOrZero(iface.m_para[KORVINA::Interface::IP_CustomIndoorHeatTransferCoefficient], "W/m2K"));
 		case KORVINA::Interface::IT_EngineeringOutdoor :
-			return valueOrZero(iface.m_para[KORVINA::Interface::IP_OutdoorHeatTransferCoefficient], "W/m2K");
+			return generatedHeatTransferCoefficient(iface,
+				valueOrZero(iface.m_para[KORVINA::Interface::IP_OutdoorHeatTransferCoefficient], "W/m2K"));
 		case KORVINA::Interface::IT_Detailed :
 			if (iface.m_otherSideType == KORVINA::Interface::OST_SideGround)
 				return INF;
@@ -143,7 +142,7 @@ double heatTransferCoefficient(const KORVINA::Interface & iface, const KORVINA::
 			}
 			return 0;
 		case KORVINA::Interface::IT_GroundContact :
-			return INF;
+			return generatedHeatTransferCoefficient(iface, INF);
 		default :
 			return 0;
 	}

@@ -126,6 +126,9 @@ public:
 	int														m_rightSideType = SideOther;
 	/*! Sum of thickness/conductivity over the layers in m2K/W; 0 when a material failed to read. */
 	double													m_layersResistance = 0;
+	/*! Surface resistances in m2K/W at the end interfaces, from the heat transfer coefficient a run
+		takes there (an engineering interface's model generates it); INFINITE_VALUE without heat
+		exchange. */
 	double													m_leftSurfaceResistance = INFINITE_VALUE;
 	double													m_rightSurfaceResistance = INFINITE_VALUE;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <tinyxml.h>
 
@@ -436,10 +437,12 @@ void Interface::checkParameters() const {
 		m_para[IP_Orientation].checkIfValueIsLowerBound(ZEK::Parameter("Orientation", 360, "Deg"), true);
 		m_para[IP_Inclination].checkIfValueIsUpperBound(ZEK::Parameter("Inclination", 0, "Deg"), true);
 		m_para[IP_Inclination].checkIfValueIsLowerBound(ZEK::Parameter("Inclination", 180, "Deg"), true);
-		if (m_type == IT_External)
-			m_para[IP_Area].checkIfValueIsUpperBound(ZEK::Parameter("Area", 0, "m2"), false);
 		std::vector<para_t> coefficients;
 		std::vector<para_t> taken;
+		if (m_type == IT_External) {
+			m_para[IP_Area].checkIfValueIsUpperBound(ZEK::Parameter("Area", 0, "m2"), false);
+			taken.push_back(IP_Area);
+		}
 		createInterfaceData(&coefficients, &taken);
 		checkExchangeCoefficients(coefficients, FUNC_ID);
 		checkModelLimits(taken, FUNC_ID);
@@ -452,34 +455,38 @@ void Interface::checkParameters() const {
 
 void Interface::checkModelLimits(const std::vector<para_t> & taken, const char * location) const {
 	// the ground model holds the ground's moisture below saturation: from a capillary pressure
-	// above -1 Pa it would take a relative humidity of 100 % or more
+	// above -1 Pa it would take a relative humidity of 100 % or more (a pressure that is no finite
+	// number is refused with the other parameters below)
 	if (m_type == IT_GroundContact && paraSet(IP_GroundCapillaryPressure)) {
 		const double capillaryPressure = m_para[IP_GroundCapillaryPressure].get_value(ZEK::Unit("Pa"));
-		if (!(capillaryPressure <= GROUND_CAPILLARY_PRESSURE_MAX))
+		if (std::isfinite(capillaryPressure) && capillaryPressure > GROUND_CAPILLARY_PRESSURE_MAX)
 			throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'GroundCapillaryPressure' of interface '%1' must "
 				"be %2 Pa or less (value %3 Pa): the ground model takes no ground at or above saturation.")
 				.arg(m_name).arg(GROUND_CAPILLARY_PRESSURE_MAX).arg(capillaryPressure), location);
 	}
-	// every parameter with a physical range that the record's model takes, stored (hand-written,
-	// imported) beyond it: a share outside 0 to 1, a negative sd value, factor or rate is no state
-	// the model computes with, whether its process is on now or switched on later; the exchange
-	// coefficients and the bedroom count have their own rules
-	const int NON_NEGATIVE = PhysicalRange::NUM_Quantity;
-	const struct { para_t para; int quantity; } ranges[] = {
-		{ IP_CustomIndoorTemperature,					PhysicalRange::Temperature },
-		{ IP_WTALowTemperature,							PhysicalRange::Temperature },
-		{ IP_WTAHighTemperature,						PhysicalRange::Temperature },
+	// every parameter that the record's model takes, stored (hand-written, imported) beyond what
+	// the model computes with, whether its process is on now or switched on later: a number that is
+	// not finite, a share outside 0 to 1, a negative sd value, factor or rate, a zero the model
+	// divides by, a temperature the solver would hold at its limits, an exchange coefficient beyond
+	// its physical range (a negative one and the bedroom count have their own rules)
+	enum Rule { FINITE = PhysicalRange::NUM_Quantity, NON_NEGATIVE, POSITIVE, SOLVER_TEMPERATURE };
+	const int airChangeRule = m_indoorASHRAE160VentilationType == IAV_ASHRAE160VentUserDefined ? POSITIVE : NON_NEGATIVE;
+	const struct { para_t para; int rule; } ranges[] = {
+		{ IP_Area,										FINITE },
+		{ IP_CustomIndoorTemperature,					SOLVER_TEMPERATURE },
+		{ IP_WTALowTemperature,							SOLVER_TEMPERATURE },
+		{ IP_WTAHighTemperature,						SOLVER_TEMPERATURE },
 		{ IP_CustomIndoorRelativeHumidity,				PhysicalRange::RelativeHumidity },
 		{ IP_WTALowRelativeHumidity,					PhysicalRange::RelativeHumidity },
 		{ IP_WTAHighRelativeHumidity,					PhysicalRange::RelativeHumidity },
 		{ IP_ASHRAE160HumiditySetpoint,					PhysicalRange::RelativeHumidity },
 		{ IP_GroundRelativeHumidity,					PhysicalRange::RelativeHumidity },
-		{ IP_CustomIndoorHeatTransferCoefficient,		NON_NEGATIVE },
-		{ IP_OutdoorHeatTransferCoefficient,			NON_NEGATIVE },
-		{ IP_OutdoorConvectiveHeatTransferCoefficient,	NON_NEGATIVE },
-		{ IP_OutdoorRadiantHeatTransferCoefficient,		NON_NEGATIVE },
-		{ IP_CustomIndoorVaporTransferCoefficient,		NON_NEGATIVE },
-		{ IP_OutdoorVaporTransferCoefficient,			NON_NEGATIVE },
+		{ IP_CustomIndoorHeatTransferCoefficient,		PhysicalRange::HeatTransferCoefficient },
+		{ IP_OutdoorHeatTransferCoefficient,			PhysicalRange::HeatTransferCoefficient },
+		{ IP_OutdoorConvectiveHeatTransferCoefficient,	PhysicalRange::HeatTransferCoefficient },
+		{ IP_OutdoorRadiantHeatTransferCoefficient,		PhysicalRange::HeatTransferCoefficient },
+		{ IP_CustomIndoorVaporTransferCoefficient,		PhysicalRange::VaporTransferCoefficient },
+		{ IP_OutdoorVaporTransferCoefficient,			PhysicalRange::VaporTransferCoefficient },
 		{ IP_OutdoorSdValue,							NON_NEGATIVE },
 		{ IP_OutdoorAdsorptionCoefficient,				PhysicalRange::SurfaceCoefficient },
 		{ IP_OutdoorEmissionCoefficient,				PhysicalRange::SurfaceCoefficient },
@@ -487,28 +494,46 @@ void Interface::checkModelLimits(const std::vector<para_t> & taken, const char *
 		{ IP_ASHRAE160MoistureGenerationRate,			NON_NEGATIVE },
 		{ IP_ASHRAE160RainExposureFactor,				NON_NEGATIVE },
 		{ IP_ASHRAE160RainDepositionFactor,				NON_NEGATIVE },
-		{ IP_ASHRAE160BuildingVolume,					NON_NEGATIVE },
-		{ IP_ASHRAE160AirChangeRate,					NON_NEGATIVE },
+		// the indoor vapour pressure rises by the moisture generation over the ventilation, the
+		// air change rate (of a user-defined ventilation) times the volume
+		{ IP_ASHRAE160BuildingVolume,					POSITIVE },
+		{ IP_ASHRAE160AirChangeRate,					airChangeRule },
 		{ IP_ASHRAE160VentilationRate,					NON_NEGATIVE },
 		{ IP_GroundDepth,								NON_NEGATIVE },
-		{ IP_GroundMaterialDiffusivity,					NON_NEGATIVE },
+		// the damping depth of the ground temperature wave grows with the root of the diffusivity
+		{ IP_GroundMaterialDiffusivity,					POSITIVE },
+		{ IP_GroundPhaseShiftSurface,					FINITE },
+		{ IP_GroundCapillaryPressure,					FINITE },
 	};
 	for (const auto & r : ranges) {
 		if (std::find(taken.begin(), taken.end(), r.para) == taken.end())
 			continue;
 		const ZEK::Parameter & p = m_para[r.para];
 		std::string problem;
-		if (r.quantity == NON_NEGATIVE) {
-			// units without an offset: the sign of the base value is the sign of any other
-			if (!std::isfinite(p.value))
-				problem = "not a finite number.";
-			else if (p.value < 0)
+		// units without an offset: the sign and size of the base value are those of any other
+		if (!std::isfinite(p.value))
+			problem = "not a finite number.";
+		else if (r.rule == NON_NEGATIVE) {
+			if (p.value < 0)
 				problem = "negative, which this quantity cannot be.";
 		}
-		else {
+		else if (r.rule == POSITIVE) {
+			if (p.value <= 0)
+				problem = "zero or negative: the model divides by it.";
+			else if (p.value < std::numeric_limits<double>::min())
+				problem = "too close to zero for the model to divide by it.";
+		}
+		else if (r.rule == SOLVER_TEMPERATURE) {
+			// a tolerance for the rounding of the limits written in C
+			const double T = p.get_value(ZEK::Unit("K"));
+			if (!(T >= TEMPERATURE_MIN - 1e-9 && T <= TEMPERATURE_MAX + 1e-9))
+				problem = ZEK::MessageFormatter("outside %1 to %2 C, the temperatures the solver computes with.")
+						  .arg(TEMPERATURE_MIN - 273.15).arg(TEMPERATURE_MAX - 273.15).str();
+		}
+		else if (r.rule != FINITE) {
 			// as the data records take them: a surface coefficient as its plain number (written in "-"
 			// or "---"), the others converted into the quantity's base unit
-			const PhysicalRange::Quantity q = static_cast<PhysicalRange::Quantity>(r.quantity);
+			const PhysicalRange::Quantity q = static_cast<PhysicalRange::Quantity>(r.rule);
 			problem = PhysicalRange::problem(q, q == PhysicalRange::SurfaceCoefficient ? p.value
 											 : p.get_value(ZEK::Unit(PhysicalRange::baseUnit(q))));
 		}

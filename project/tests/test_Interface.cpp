@@ -137,9 +137,10 @@ TEST(Interface, GroundCapillaryPressureAboveSaturationIsRefused) {
 		i.m_climateTypeGround = c.model;
 		i.m_para[Interface::IP_GroundCapillaryPressure] = ZEK::Parameter("GroundCapillaryPressure", c.pressure, "Pa");
 		if (std::isnan(c.pressure)) {
-			const std::vector<std::string> chain = thrownChain([&]() { i.checkParameters(); });
-			ASSERT_EQ(chain.size(), 2u);
-			EXPECT_EQ(chain.front().find("Parameter 'GroundCapillaryPressure' of interface 'Soil' must be -1 Pa or less"), 0u);
+			// no pressure at all: refused as not finite
+			EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }), (std::vector<std::string>{
+				ZEK::MessageFormatter("Parameter 'GroundCapillaryPressure' of interface 'Soil' (value %1 Pa) is not a "
+									  "finite number.").arg(c.pressure).str(), "Error in Interface definition 'Soil'." }));
 		}
 		else if (c.message == nullptr)
 			EXPECT_NO_THROW(i.checkParameters());
@@ -157,51 +158,110 @@ TEST(Interface, GroundCapillaryPressureAboveSaturationIsRefused) {
 }
 
 
+namespace {
+
+enum RangeModel { IndoorUser, WTAUser, ASHRAEIntermediate, ASHRAEUserVentilation, OutdoorUser, OutdoorASHRAE,
+				  GroundWTA, GroundCritical, External, NoModel };
+
+/*! A record named "Surf" of the model. */
+Interface rangeRecord(RangeModel model) {
+	Interface i;
+	i.m_name = "Surf";
+	switch (model) {
+		case IndoorUser : i.m_type = Interface::IT_EngineeringIndoor; i.m_climateTypeIndoor = Interface::CTI_IndoorUserData; break;
+		case WTAUser :
+			i.m_type = Interface::IT_EngineeringIndoor;
+			i.m_climateTypeIndoor = Interface::CTI_IndoorWTA;
+			i.m_indoorWTAType = Interface::IWTA_IndoorWTAUserData;
+			break;
+		case ASHRAEIntermediate :
+		case ASHRAEUserVentilation :
+			i.m_type = Interface::IT_EngineeringIndoor;
+			i.m_climateTypeIndoor = Interface::CTI_IndoorASHRAE160Intermediate;
+			if (model == ASHRAEUserVentilation)
+				i.m_indoorASHRAE160VentilationType = Interface::IAV_ASHRAE160VentUserDefined;
+			break;
+		case OutdoorUser : i.m_type = Interface::IT_EngineeringOutdoor; i.m_climateTypeOutdoor = Interface::CTO_OutdoorUserData; break;
+		case OutdoorASHRAE : i.m_type = Interface::IT_EngineeringOutdoor; i.m_climateTypeOutdoor = Interface::CTO_OutdoorASHRAE160; break;
+		case GroundWTA : i.m_type = Interface::IT_GroundContact; i.m_climateTypeGround = Interface::CTG_GroundWTA_6_2_2025; break;
+		case GroundCritical :
+			i.m_type = Interface::IT_GroundContact;
+			i.m_climateTypeGround = Interface::CTG_GroundDIN4108_3_Critical;
+			break;
+		case External :
+			i.m_type = Interface::IT_External;
+			i.m_para[Interface::IP_Area] = ZEK::Parameter("Area", 2, "m2");
+			break;
+		// the indoor user data model, which takes neither
+		case NoModel : i.m_type = Interface::IT_EngineeringIndoor; i.m_climateTypeIndoor = Interface::CTI_IndoorUserData; break;
+	}
+	return i;
+}
+
+} // namespace
+
+
 // every parameter of the record, in the order of its list, on a record whose model takes it: one
-// beyond its physical range is refused by the check and on the road a run takes, naming the
-// interface and the parameter; a value in range passes, and so does one no model of the record takes
+// beyond what the model computes with (outside its physical range, a zero the model divides by, a
+// temperature the solver would hold at its limits, not a finite number) is refused by the check and
+// on the road a run takes, naming the interface and the parameter; a value in range passes, and so
+// does one no model of the record takes
 TEST(Interface, ParametersBeyondTheirPhysicalRangeAreRefused) {
-	enum Model { IndoorUser, WTAUser, ASHRAEIntermediate, OutdoorUser, OutdoorASHRAE, GroundWTA, NoModel };
-	struct Row { Interface::para_t para; Model model; const char * unit; double inRange; double beyond; const char * problem; };
+	// a rule of the table; an exchange coefficient's table rule for the bounds and the boundary
+	// conditions' rule for a number that is not finite; or one of the parameter's own (an angle, the
+	// area, the bedroom count, a depth, a pressure above saturation)
+	enum Rule { Table, Coefficient, Own, OwnAtCheck };
+	struct Bound { double value; const char * problem; };
+	struct Row {
+		Interface::para_t para; RangeModel model; const char * unit; Rule rule;
+		std::vector<double> inRange; std::vector<Bound> beyond;
+	};
 	const char * const NEGATIVE = "negative, which this quantity cannot be.";
 	const char * const SHARE = "outside 0 to 1.";
 	const char * const PERCENT = "outside 0 to 100 %.";
-	// beyond is unused where problem is null: an angle, area, exchange coefficient, bedroom count or
-	// capillary pressure has a rule of its own, a phase no range, a ventilation rate and a ground
-	// humidity (taken from the capillary pressure) no model that takes them
+	const char * const ZERO = "zero or negative: the model divides by it.";
+	const char * const TINY = "too close to zero for the model to divide by it.";
+	const char * const TEMPERATURE = "outside -123.15 to 100 C, the temperatures the solver computes with.";
+	const double tiny = std::numeric_limits<double>::denorm_min();
 	const Row rows[] = {
-		{ Interface::IP_Orientation, OutdoorUser, "Deg", 90, 0, nullptr },
-		{ Interface::IP_Inclination, OutdoorUser, "Deg", 90, 0, nullptr },
-		{ Interface::IP_Area, OutdoorUser, "m2", 1, 0, nullptr },
-		{ Interface::IP_CustomIndoorTemperature, IndoorUser, "C", 20, -300, "below absolute zero (-273.15 C)." },
-		{ Interface::IP_CustomIndoorRelativeHumidity, IndoorUser, "%", 100, 100.5, PERCENT },
-		{ Interface::IP_CustomIndoorHeatTransferCoefficient, IndoorUser, "W/m2K", 0, 0, nullptr },
-		{ Interface::IP_CustomIndoorVaporTransferCoefficient, IndoorUser, "s/m", 0, 0, nullptr },
-		{ Interface::IP_OutdoorHeatTransferCoefficient, OutdoorUser, "W/m2K", 17, 0, nullptr },
-		{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, OutdoorUser, "W/m2K", 12, 0, nullptr },
-		{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, OutdoorUser, "W/m2K", 5, 0, nullptr },
-		{ Interface::IP_OutdoorVaporTransferCoefficient, OutdoorUser, "s/m", 9e-08, 0, nullptr },
-		{ Interface::IP_OutdoorSdValue, OutdoorUser, "m", 0, -0.5, NEGATIVE },
-		{ Interface::IP_OutdoorAdsorptionCoefficient, OutdoorUser, "---", 1, 1.5, SHARE },
-		{ Interface::IP_OutdoorEmissionCoefficient, OutdoorASHRAE, "---", 0, -0.2, SHARE },
-		{ Interface::IP_OutdoorRainShelteringCoefficient, OutdoorUser, "---", 0.7, 2, SHARE },
-		{ Interface::IP_ASHRAE160RainExposureFactor, OutdoorASHRAE, "-", 1, -1, NEGATIVE },
-		{ Interface::IP_ASHRAE160RainDepositionFactor, OutdoorASHRAE, "-", 0.5, -0.5, NEGATIVE },
-		{ Interface::IP_WTALowTemperature, WTAUser, "C", 20, -274, "below absolute zero (-273.15 C)." },
-		{ Interface::IP_WTAHighTemperature, WTAUser, "C", 22, 250, "above 200 C." },
-		{ Interface::IP_WTALowRelativeHumidity, WTAUser, "%", 0, -5, PERCENT },
-		{ Interface::IP_WTAHighRelativeHumidity, WTAUser, "%", 60, 150, PERCENT },
-		{ Interface::IP_ASHRAE160Bedrooms, ASHRAEIntermediate, "-", 2, 0, nullptr },
-		{ Interface::IP_ASHRAE160MoistureGenerationRate, ASHRAEIntermediate, "kg/s", 8e-05, -8e-05, NEGATIVE },
-		{ Interface::IP_ASHRAE160BuildingVolume, ASHRAEIntermediate, "m3", 250, -250, NEGATIVE },
-		{ Interface::IP_ASHRAE160AirChangeRate, ASHRAEIntermediate, "1/h", 0.2, -0.2, NEGATIVE },
-		{ Interface::IP_ASHRAE160VentilationRate, NoModel, "m3/h", -10, 0, nullptr },
-		{ Interface::IP_ASHRAE160HumiditySetpoint, ASHRAEIntermediate, "%", 70, 101, PERCENT },
-		{ Interface::IP_GroundDepth, GroundWTA, "m", 0, 0, nullptr },
-		{ Interface::IP_GroundMaterialDiffusivity, GroundWTA, "m2/h", 0.003, -0.003, NEGATIVE },
-		{ Interface::IP_GroundPhaseShiftSurface, GroundWTA, "h", -100, 0, nullptr },
-		{ Interface::IP_GroundRelativeHumidity, NoModel, "%", 150, 0, nullptr },
-		{ Interface::IP_GroundCapillaryPressure, GroundWTA, "Pa", -1000, 0, nullptr },
+		{ Interface::IP_Orientation, OutdoorUser, "Deg", OwnAtCheck, { 90 }, {} },
+		{ Interface::IP_Inclination, OutdoorUser, "Deg", OwnAtCheck, { 90 }, {} },
+		{ Interface::IP_Area, External, "m2", OwnAtCheck, { 1, 1e-300 }, {} },
+		{ Interface::IP_CustomIndoorTemperature, IndoorUser, "C", Table, { -123.15, 20, 100 },
+		  { { -123.16, TEMPERATURE }, { -273.15, TEMPERATURE }, { 100.01, TEMPERATURE }, { 200, TEMPERATURE } } },
+		{ Interface::IP_CustomIndoorRelativeHumidity, IndoorUser, "%", Table, { 0, 100 }, { { 100.5, PERCENT }, { -1, PERCENT } } },
+		{ Interface::IP_CustomIndoorHeatTransferCoefficient, IndoorUser, "W/m2K", Coefficient, { 0, 10000 },
+		  { { 10000.5, "above 10000 W/m2K." }, { 1e308, "above 10000 W/m2K." } } },
+		{ Interface::IP_CustomIndoorVaporTransferCoefficient, IndoorUser, "s/m", Coefficient, { 0, 100 }, { { 1000, "above 100 s/m." } } },
+		{ Interface::IP_OutdoorHeatTransferCoefficient, OutdoorUser, "W/m2K", Coefficient, { 17, 10000 }, { { 20000, "above 10000 W/m2K." } } },
+		// the dialog's parts of the total, which no model takes
+		{ Interface::IP_OutdoorConvectiveHeatTransferCoefficient, NoModel, "W/m2K", Own, { 20000 }, {} },
+		{ Interface::IP_OutdoorRadiantHeatTransferCoefficient, NoModel, "W/m2K", Own, { -5 }, {} },
+		{ Interface::IP_OutdoorVaporTransferCoefficient, GroundCritical, "s/m", Coefficient, { 0.01, 100 }, { { 100.5, "above 100 s/m." } } },
+		{ Interface::IP_OutdoorSdValue, OutdoorUser, "m", Table, { 0, 1e308 }, { { -0.5, NEGATIVE } } },
+		{ Interface::IP_OutdoorAdsorptionCoefficient, OutdoorUser, "---", Table, { 0, 1 }, { { 1.5, SHARE } } },
+		{ Interface::IP_OutdoorEmissionCoefficient, OutdoorASHRAE, "---", Table, { 0 }, { { -0.2, SHARE } } },
+		{ Interface::IP_OutdoorRainShelteringCoefficient, OutdoorUser, "---", Table, { 0.7 }, { { 2, SHARE } } },
+		{ Interface::IP_ASHRAE160RainExposureFactor, OutdoorASHRAE, "-", Table, { 1, 0 }, { { -1, NEGATIVE } } },
+		{ Interface::IP_ASHRAE160RainDepositionFactor, OutdoorASHRAE, "-", Table, { 0.5 }, { { -0.5, NEGATIVE } } },
+		{ Interface::IP_WTALowTemperature, WTAUser, "C", Table, { 20, -123.15 }, { { -274, TEMPERATURE }, { -150, TEMPERATURE } } },
+		{ Interface::IP_WTAHighTemperature, WTAUser, "C", Table, { 22, 100 }, { { 250, TEMPERATURE }, { 150, TEMPERATURE } } },
+		{ Interface::IP_WTALowRelativeHumidity, WTAUser, "%", Table, { 0 }, { { -5, PERCENT } } },
+		{ Interface::IP_WTAHighRelativeHumidity, WTAUser, "%", Table, { 60 }, { { 150, PERCENT } } },
+		{ Interface::IP_ASHRAE160Bedrooms, ASHRAEIntermediate, "-", Own, { 2 }, {} },
+		{ Interface::IP_ASHRAE160MoistureGenerationRate, ASHRAEIntermediate, "kg/s", Table, { 8e-05, 0 }, { { -8e-05, NEGATIVE } } },
+		{ Interface::IP_ASHRAE160BuildingVolume, ASHRAEIntermediate, "m3", Table, { 250, 1e-300 },
+		  { { -250, ZERO }, { 0, ZERO }, { tiny, TINY } } },
+		{ Interface::IP_ASHRAE160AirChangeRate, ASHRAEUserVentilation, "1/h", Table, { 0.2 },
+		  { { -0.2, ZERO }, { 0, ZERO }, { 1e-310, TINY } } },
+		{ Interface::IP_ASHRAE160VentilationRate, NoModel, "m3/h", Own, { -10 }, {} },
+		{ Interface::IP_ASHRAE160HumiditySetpoint, ASHRAEIntermediate, "%", Table, { 70, 0 }, { { 101, PERCENT } } },
+		{ Interface::IP_GroundDepth, GroundWTA, "m", Own, { 0, 1e308 }, {} },
+		{ Interface::IP_GroundMaterialDiffusivity, GroundWTA, "m2/h", Table, { 0.003, 1e-5 },
+		  { { -0.003, ZERO }, { 0, ZERO }, { 1e-310, TINY } } },
+		{ Interface::IP_GroundPhaseShiftSurface, GroundWTA, "h", Table, { -100, 0, 1e6 }, {} },
+		{ Interface::IP_GroundRelativeHumidity, NoModel, "%", Own, { 150 }, {} },
+		{ Interface::IP_GroundCapillaryPressure, GroundWTA, "Pa", Table, { -1000, -1 }, {} },
 	};
 	static_assert(sizeof(rows) / sizeof(rows[0]) == Interface::NUM_IP, "a row for every parameter of the record");
 	for (std::size_t n = 0; n < Interface::NUM_IP; ++n) {
@@ -209,45 +269,64 @@ TEST(Interface, ParametersBeyondTheirPhysicalRangeAreRefused) {
 		ASSERT_EQ(r.para, static_cast<Interface::para_t>(n));
 		const std::string name = KeywordList::Keyword("Interface::para_t", r.para);
 		SCOPED_TRACE(name);
-		Interface i;
-		i.m_name = "Surf";
-		switch (r.model) {
-			case IndoorUser : i.m_type = Interface::IT_EngineeringIndoor; i.m_climateTypeIndoor = Interface::CTI_IndoorUserData; break;
-			case WTAUser :
-				i.m_type = Interface::IT_EngineeringIndoor;
-				i.m_climateTypeIndoor = Interface::CTI_IndoorWTA;
-				i.m_indoorWTAType = Interface::IWTA_IndoorWTAUserData;
-				break;
-			case ASHRAEIntermediate :
-				i.m_type = Interface::IT_EngineeringIndoor;
-				i.m_climateTypeIndoor = Interface::CTI_IndoorASHRAE160Intermediate;
-				break;
-			case OutdoorUser : i.m_type = Interface::IT_EngineeringOutdoor; i.m_climateTypeOutdoor = Interface::CTO_OutdoorUserData; break;
-			case OutdoorASHRAE : i.m_type = Interface::IT_EngineeringOutdoor; i.m_climateTypeOutdoor = Interface::CTO_OutdoorASHRAE160; break;
-			case GroundWTA : i.m_type = Interface::IT_GroundContact; i.m_climateTypeGround = Interface::CTG_GroundWTA_6_2_2025; break;
-			// the indoor user data model, which takes neither
-			case NoModel : i.m_type = Interface::IT_EngineeringIndoor; i.m_climateTypeIndoor = Interface::CTI_IndoorUserData; break;
+		const Interface base = rangeRecord(r.model);
+		for (double v : r.inRange) {
+			SCOPED_TRACE(v);
+			Interface i = base;
+			i.m_para[r.para] = ZEK::Parameter(name, v, r.unit);
+			EXPECT_NO_THROW(i.checkParameters());
 		}
-		i.m_para[r.para] = ZEK::Parameter(name, r.inRange, r.unit);
-		EXPECT_NO_THROW(i.checkParameters());
-		if (r.problem == nullptr)
+		if (r.model == NoModel)
 			continue;
-		i.m_para[r.para] = ZEK::Parameter(name, r.beyond, r.unit);
-		const std::string message = ZEK::MessageFormatter("Parameter '%1' of interface 'Surf' (value %2 %3) is %4")
-			.arg(name).arg(r.beyond).arg(r.unit).arg(r.problem).str();
-		EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }),
-				  (std::vector<std::string>{ message, "Error in Interface definition 'Surf'." }));
-		Interface detailed;
-		std::vector<BoundaryCond> bcs;
-		std::vector<ClimateCond> ccs;
-		EXPECT_EQ(thrownChain([&]() { i.generateDetailedInterface(detailed, bcs, ccs); }),
-				  (std::vector<std::string>{ message }));
-		// a model that does not take it leaves it unjudged
-		Interface other = i;
-		other.m_type = Interface::IT_EngineeringIndoor;
-		other.m_climateTypeIndoor = Interface::CTI_IndoorWTA2025;
-		EXPECT_NO_THROW(other.checkParameters());
+		std::vector<Bound> beyond = r.beyond;
+		const std::size_t bounds = beyond.size();
+		for (double v : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+						  -std::numeric_limits<double>::infinity() })
+			beyond.push_back(Bound{ v, "not a finite number." });
+		for (std::size_t k = 0; k < beyond.size(); ++k) {
+			const Bound & b = beyond[k];
+			SCOPED_TRACE(b.value);
+			Interface i = base;
+			i.m_para[r.para] = ZEK::Parameter(name, b.value, r.unit);
+			// (thrownChain fails the test when nothing is thrown)
+			const std::vector<std::string> checked = thrownChain([&]() { i.checkParameters(); });
+			if (checked.empty())
+				continue;
+			EXPECT_EQ(checked.back(), "Error in Interface definition 'Surf'.");
+			if (r.rule == Table || (r.rule == Coefficient && k < bounds)) {
+				const std::string message = ZEK::MessageFormatter("Parameter '%1' of interface 'Surf' (value %2 %3) is %4")
+					.arg(name).arg(b.value).arg(r.unit).arg(b.problem).str();
+				EXPECT_EQ(checked, (std::vector<std::string>{ message, "Error in Interface definition 'Surf'." }));
+			}
+			else {
+				std::string all;
+				for (const std::string & m : checked)
+					all += m + "\n";
+				EXPECT_NE(all.find(name), std::string::npos) << all;
+			}
+			// a run makes the detailed interface first: it refuses the same (an angle and the area it
+			// checks on the interface it made)
+			if (r.rule != OwnAtCheck) {
+				Interface detailed;
+				std::vector<BoundaryCond> bcs;
+				std::vector<ClimateCond> ccs;
+				const std::vector<std::string> generated = thrownChain([&]() { i.generateDetailedInterface(detailed, bcs, ccs); });
+				EXPECT_EQ(generated.empty() ? std::string() : generated.front(), checked.front());
+				EXPECT_TRUE(bcs.empty());
+			}
+			// a model that does not take it leaves it unjudged
+			Interface other = i;
+			other.m_type = Interface::IT_EngineeringIndoor;
+			other.m_climateTypeIndoor = Interface::CTI_IndoorWTA2025;
+			if (r.rule != OwnAtCheck) {
+				EXPECT_NO_THROW(other.checkParameters());
+			}
+		}
 	}
+	// the air change rate of a standard ventilation is none the model takes: a zero stays
+	Interface standard = rangeRecord(ASHRAEIntermediate);
+	standard.m_para[Interface::IP_ASHRAE160AirChangeRate] = ZEK::Parameter("ASHRAE160AirChangeRate", 0, "1/h");
+	EXPECT_NO_THROW(standard.checkParameters());
 	// hand-written beside a complete outdoor record, process on or off, both outdoor models
 	for (Interface::climateTypeOutdoor_t model : { Interface::CTO_OutdoorUserData, Interface::CTO_OutdoorASHRAE160 }) {
 		for (const bool on : { true, false }) {

@@ -252,11 +252,11 @@ TEST(InterfaceReading, NegativeExchangeCoefficientsRefusedByTheirParameter) {
 		{ "GroundContact", "<ClimateTypeGround>GroundDIN4108_3_Critical</ClimateTypeGround>",
 		  "OutdoorVaporTransferCoefficient", "s/m", "-1e-9", "The exchange coefficient -1e-09 s/m is negative, which "
 		  "this quantity cannot be." },
-		// the lower end and large values are taken
+		// the ends of the physical range are taken
 		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorUserData</ClimateTypeIndoor>",
 		  "CustomIndoorHeatTransferCoefficient", "W/m2K", "0", nullptr },
 		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorUserData</ClimateTypeIndoor>",
-		  "CustomIndoorHeatTransferCoefficient", "W/m2K", "1e6", nullptr },
+		  "CustomIndoorHeatTransferCoefficient", "W/m2K", "10000", nullptr },
 		// the standard models use their own coefficients
 		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorDIN4108_2014</ClimateTypeIndoor>",
 		  "CustomIndoorHeatTransferCoefficient", "W/m2K", "-8", nullptr },

@@ -677,29 +677,91 @@ TEST_F(KorReportProjectHelperTest, RebuildStartsFromScratch) {
 }
 
 
-TEST_F(KorReportProjectHelperTest, IndoorSurfaceResistanceIsTheOneARunTakes) {
-	// a WTA load class runs with its own coefficient, whatever the record holds; the WTA 2014
-	// user-data class and the user-data model with the stored one, a WTA record without one with
-	// the model's
-	const struct { Interface::climateTypeIndoor_t model; Interface::indoorWTAType_t wtaClass; double stored; double resistance; } cases[] = {
-		{ Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAHighLoad, 4, 0.125 },
-		{ Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalLoad, 4, 0.125 },
-		{ Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTAHighLoad, -1, 0.125 },
-		{ Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData, 4, 0.25 },
-		{ Interface::CTI_IndoorUserData, Interface::IWTA_IndoorWTANormalLoad, 4, 0.25 },
+TEST_F(KorReportProjectHelperTest, SurfaceResistanceIsTheOneARunTakes) {
+	// every indoor, outdoor and ground model, with a coefficient stored or none: a standard model and
+	// a WTA load class run with their own coefficient, whatever the record holds (DIN 4108 indoor 8,
+	// outdoor 25 W/m2K); the user-data models, ASHRAE 160 indoor and the WTA 2014 user-data class
+	// with the stored one, else the model's; a surface without heat conduction has none; a record no
+	// run takes (a coefficient beyond the physical range) shows what it holds
+	const double NONE = -1;
+	const double INF = 1e25;
+	const struct Row {
+		const char * label; Interface::type_t type; int model; Interface::indoorWTAType_t wtaClass; double stored;
+		bool heatOn; double resistance;
+	} rows[] = {
+		{ "DIN 2014", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorDIN4108_2014, Interface::NUM_IWTA, NONE, true, 0.125 },
+		{ "DIN 2014 3.5", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorDIN4108_2014, Interface::NUM_IWTA, 3.5, true, 0.125 },
+		{ "DIN 2001 horizontal 3.5", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorDIN4108_2001Horizontal,
+		  Interface::NUM_IWTA, 3.5, true, 0.125 },
+		{ "DIN 2001 downwards", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorDIN4108_2001Downwards,
+		  Interface::NUM_IWTA, NONE, true, 0.125 },
+		{ "WTA 2014 high load 4", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAHighLoad,
+		  4, true, 0.125 },
+		{ "WTA 2014 user data 4", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData,
+		  4, true, 0.25 },
+		{ "WTA 2025 normal load 4", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA2025,
+		  Interface::IWTA_IndoorWTANormalLoad, 4, true, 0.125 },
+		{ "WTA 2025 high load", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTAHighLoad,
+		  NONE, true, 0.125 },
+		{ "ASHRAE simplified 4", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorASHRAE160Simplified,
+		  Interface::NUM_IWTA, 4, true, 0.25 },
+		{ "ASHRAE simplified", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorASHRAE160Simplified,
+		  Interface::NUM_IWTA, NONE, true, 0.125 },
+		{ "ASHRAE intermediate 4", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorASHRAE160Intermediate,
+		  Interface::NUM_IWTA, 4, true, 0.25 },
+		{ "indoor user data 4", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorUserData, Interface::IWTA_IndoorWTANormalLoad,
+		  4, true, 0.25 },
+		{ "indoor user data", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorUserData, Interface::NUM_IWTA, NONE, true, 0.125 },
+		{ "indoor user data 20000", Interface::IT_EngineeringIndoor, Interface::CTI_IndoorUserData, Interface::NUM_IWTA,
+		  20000, true, 1.0/20000 },
+		{ "DIN outdoor", Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorDIN4108, Interface::NUM_IWTA, NONE, true, 0.04 },
+		{ "DIN outdoor 17", Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorDIN4108, Interface::NUM_IWTA, 17, true, 0.04 },
+		{ "outdoor user data 17", Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData, Interface::NUM_IWTA,
+		  17, true, 1.0/17 },
+		{ "outdoor user data", Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData, Interface::NUM_IWTA,
+		  NONE, true, 1.0/12 },
+		{ "outdoor user data 17, heat off", Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData,
+		  Interface::NUM_IWTA, 17, false, INF },
+		{ "ASHRAE outdoor 17", Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorASHRAE160, Interface::NUM_IWTA,
+		  17, true, 1.0/17 },
+		{ "ASHRAE outdoor 17, heat off", Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorASHRAE160,
+		  Interface::NUM_IWTA, 17, false, INF },
+		{ "ground WTA 2025 17", Interface::IT_GroundContact, Interface::CTG_GroundWTA_6_2_2025, Interface::NUM_IWTA,
+		  17, true, 0.001 },
+		{ "ground B2 G1M", Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_B2_G1M, Interface::NUM_IWTA,
+		  NONE, true, 0.001 },
+		{ "ground L1M 17", Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_L1M, Interface::NUM_IWTA,
+		  17, true, 1.0/109 },
+		{ "ground critical", Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_Critical, Interface::NUM_IWTA,
+		  NONE, true, 1.0/109 },
+		{ "ground critical 17", Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_Critical, Interface::NUM_IWTA,
+		  17, true, 1.0/17 },
 	};
-	for (const auto & c : cases) {
-		SCOPED_TRACE(std::to_string(c.model) + " " + std::to_string(c.wtaClass));
+	for (const Row & r : rows) {
+		SCOPED_TRACE(r.label);
 		KORVINA::Project p = wall(true, "PPII");
-		p.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Interface, "Room", 0, 0, 0, 0, Assignment::AL_Left));
-		Interface room = engineeringInterface("Room", Interface::IT_EngineeringIndoor, c.stored);
-		room.m_climateTypeIndoor = c.model;
-		room.m_indoorWTAType = c.wtaClass;
-		if (c.stored < 0)
-			room.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].clear();
-		p.m_conditions.m_interfaces.push_back(room);
+		p.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Interface, "Surface", 3, 3, 0, 0, Assignment::AL_Right));
+		Interface iface = engineeringInterface("Surface", r.type == Interface::IT_EngineeringIndoor
+			? Interface::IT_EngineeringIndoor : Interface::IT_EngineeringOutdoor, r.stored);
+		iface.m_type = r.type;
+		if (r.type == Interface::IT_EngineeringIndoor)
+			iface.m_climateTypeIndoor = static_cast<Interface::climateTypeIndoor_t>(r.model);
+		else if (r.type == Interface::IT_EngineeringOutdoor)
+			iface.m_climateTypeOutdoor = static_cast<Interface::climateTypeOutdoor_t>(r.model);
+		else
+			iface.m_climateTypeGround = static_cast<Interface::climateTypeGround_t>(r.model);
+		iface.m_indoorWTAType = r.wtaClass;
+		if (r.stored == NONE) {
+			iface.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].clear();
+			iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient].clear();
+		}
+		// the flags as the dialog stores them
+		iface.m_flag[Interface::IF_UseHeatCond].set("UseHeatCond", r.heatOn);
+		iface.m_flag[Interface::IF_UseVapDiff].set("UseVapDiff", true);
+		p.m_conditions.m_interfaces.push_back(iface);
 		Helper h;
 		h.setProject(&p);
-		EXPECT_DOUBLE_EQ(c.resistance, h.m_leftSurfaceResistance);
+		EXPECT_EQ("Surface", h.m_rightInterface);
+		EXPECT_DOUBLE_EQ(r.resistance, h.m_rightSurfaceResistance);
 	}
 }

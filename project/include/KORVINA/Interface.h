@@ -202,6 +202,13 @@ public:
 		double	m_weight = 0;
 	};
 
+	/*! The lowest temperature in K the solver computes a construction's state with: it holds a
+		colder state there. An indoor temperature an interface gives must not lie below it. */
+	static constexpr double TEMPERATURE_MIN = 150;
+	/*! The highest temperature in K the solver computes a moist material's state with: it holds a
+		warmer state there. An indoor temperature an interface gives must not lie above it. */
+	static constexpr double TEMPERATURE_MAX = 373.15;
+
 	/*! Undefined type and selectors, Orientation 0 Deg and Inclination 90 Deg, nothing else set. */
 	Interface();
 	/*! Copies every member except the physics data; the interface model is shared. */
@@ -216,9 +223,10 @@ public:
 	*/
 	void readXML(const TiXmlElement * element);
 
-	/*! Checks orientation and inclination (and the area of External interfaces), and the heat and
+	/*! Checks orientation and inclination (and the area of External interfaces), the heat and
 		vapour exchange coefficients the selected climate model takes over by the rule of the
-		boundary conditions (BoundaryCond::checkExchangeCoefficient()). Throws a ZEK::Exception.
+		boundary conditions (BoundaryCond::checkExchangeCoefficient()), and every parameter the model
+		takes against what it computes with (checkModelLimits()). Throws a ZEK::Exception.
 	*/
 	void checkParameters() const;
 
@@ -242,8 +250,9 @@ public:
 		flags, a fresh model of this interface's key, and the names of the generated boundary
 		conditions; the generated climate and boundary conditions are appended to the vectors.
 		A generation that fails throws a ZEK::Exception (the surface must not become adiabatic
-		silently), and so does an exchange coefficient taken over that the boundary conditions'
-		rule refuses; nothing is appended then.
+		silently), and so does a parameter taken over that the check refuses (an exchange
+		coefficient by the boundary conditions' rule, any other by checkModelLimits()); nothing is
+		appended then.
 	*/
 	void generateDetailedInterface(Interface & target, std::vector<BoundaryCond> & bcs,
 								   std::vector<ClimateCond> & ccs) const;
@@ -316,9 +325,11 @@ private:
 		conditions' rule refuses, naming the parameter and the interface. */
 	void checkExchangeCoefficients(const std::vector<para_t> & coefficients, const char * location) const;
 	/*! Throws, at location, for a value beyond what the record's model can compute with (a ground
-		capillary pressure above -1 Pa; of the taken parameters, one outside its physical range: a
-		share outside 0 to 1, a negative sd value, factor or rate), naming the parameter and the
-		interface. */
+		capillary pressure above -1 Pa; of the taken parameters, one that is no finite number or lies
+		outside its physical range: a share outside 0 to 1, a negative sd value, factor or rate, a
+		zero volume, air change rate or diffusivity the model divides by, a temperature outside
+		TEMPERATURE_MIN to TEMPERATURE_MAX, an exchange coefficient above its physical range), naming
+		the parameter and the interface. */
 	void checkModelLimits(const std::vector<para_t> & taken, const char * location) const;
 };
 
