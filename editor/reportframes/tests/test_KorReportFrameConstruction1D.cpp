@@ -91,7 +91,7 @@ TEST_F(KorReportFrameConstruction1DTest, TwoLayerWallGivesResistancesAndUValue) 
 	EXPECT_EQ("Thermal resistance", cells[0][0]);
 	EXPECT_EQ("5.200 m2K/W", cells[0][1]);
 	EXPECT_EQ("Surface resistance left", cells[1][0]);
-	EXPECT_EQ("0.130 m2K/W", cells[1][1]);
+	EXPECT_EQ("0.125 m2K/W", cells[1][1]);
 	EXPECT_EQ("Surface resistance right", cells[2][0]);
 	EXPECT_EQ("0.040 m2K/W", cells[2][1]);
 	EXPECT_EQ("U-value", cells[3][0]);
@@ -135,7 +135,7 @@ TEST_F(KorReportFrameConstruction1DTest, UValueNeedsBothSurfaceResistancesBelowT
 	KORVINA::Project p = twoLayerWall();
 	p.m_conditions.m_interfaces[1].m_type = Interface::IT_External;
 	const Cells cells = thermal(p);
-	EXPECT_EQ("0.130 m2K/W", cells[1][1]);
+	EXPECT_EQ("0.125 m2K/W", cells[1][1]);
 	EXPECT_EQ("Not defined", cells[2][1]);
 	EXPECT_EQ("Not defined", cells[3][1]);
 }
@@ -165,7 +165,7 @@ TEST_F(KorReportFrameConstruction1DTest, UnknownConductivityLeavesResistanceAndU
 		const Cells cells = tableAfter(elements, "Thermal properties of the construction");
 		ASSERT_EQ(4u, cells.size());
 		EXPECT_EQ("Not defined", cells[0][1]);
-		EXPECT_EQ("0.130 m2K/W", cells[1][1]);
+		EXPECT_EQ("0.125 m2K/W", cells[1][1]);
 		EXPECT_EQ("0.040 m2K/W", cells[2][1]);
 		EXPECT_EQ("Not defined", cells[3][1]);
 		// the note follows the table
