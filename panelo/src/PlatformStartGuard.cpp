@@ -285,6 +285,7 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 [[noreturn]] void sayAndEnd(const std::string & message) {
 	// (the names in it are the user's, and may hold line breaks and a terminal's escapes)
 	const std::string line = Panelo::XDisplayAnswer::oneLineText(message) + "\n";
+	Panelo::PipedAuthorization::forget();
 	std::fflush(stdout);
 	std::fflush(stderr);
 	for (std::size_t written = 0; written < line.size();) {
@@ -358,6 +359,12 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 			const PipedAuthorization::Result keeping = PipedAuthorization::keep(piped, ANSWER_TIMEOUT_MS, kept);
 			if (keeping == PipedAuthorization::Unreadable)
 				fail(unreadableAuthorizationMessage(programName, piped, true));
+			if (keeping == PipedAuthorization::TooLarge)
+				fail(programName + " cannot be started: the authorization file '" + piped + "' (XAUTHORITY) holds more than "
+					 + std::to_string(PipedAuthorization::MAX_BYTES >> 20) + " MiB.");
+			if (keeping == PipedAuthorization::Unkept)
+				fail(programName + " cannot be started: the cookies of the authorization file '" + piped
+					 + "' (XAUTHORITY) cannot be kept for the connection to the display (no place to keep them in).");
 			if (keeping == PipedAuthorization::Kept) {
 				::setenv("XAUTHORITY", kept.c_str(), 1);
 				keptCookies = kept;
