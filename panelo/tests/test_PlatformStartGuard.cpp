@@ -914,6 +914,10 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibra
 		std::FILE * reading = std::fopen(cookies.c_str(), "r");
 		ASSERT_NE(reading, nullptr);
 		EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"), named);
+		// (read to its end and still open, as by a reader that has not closed it yet: it holds no one)
+		while (std::fgetc(reading) != EOF) {
+		}
+		EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"), silent);
 		std::fclose(reading);
 	}
 	std::remove(cookies.c_str());

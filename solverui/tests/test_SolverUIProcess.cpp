@@ -16,6 +16,7 @@
 
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1293,7 +1294,10 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 
 /*! A cookie handed over by a pipe (XAUTHORITY=<(xauth extract - ...), the pipe's writer gone) is
 	read only once: the program starts on the display that wants it, as any X client would, and a
-	display that does not answer is said as such, the pipe being read. */
+	display that does not answer is said as such, the pipe being read. So is one whose cookie file is
+	handed over as an open descriptor (XAUTHORITY=/proc/self/fd/N), a file's or the cookies another
+	program kept in memory: a descriptor the program starts with is not one being read. A pipe
+	larger than any file of cookies is said so. */
 TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -1305,26 +1309,69 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 	ASSERT_TRUE(cookies.open(QIODevice::ReadOnly));
 	const QByteArray cookie = cookies.readAll();
 	ASSERT_FALSE(cookie.isEmpty());
+	enum class HandedOver { Pipe, FileDescriptor, MemoryDescriptor, LargePipe };
+	const std::string silent = "KorvinaSolverUI cannot be started: the display '" + hung.display().toStdString() + "' does not answer.\n";
 	// (empty: the program starts)
-	const struct { QString display; std::string said; } rows[] = {
-		{ server.display(), "" },
-		{ hung.display(), "KorvinaSolverUI cannot be started: the display '" + hung.display().toStdString() + "' does not answer.\n" },
+	const struct { HandedOver how; QString display; std::string said; } rows[] = {
+		{ HandedOver::Pipe, server.display(), "" },
+		{ HandedOver::Pipe, hung.display(), silent },
+		{ HandedOver::FileDescriptor, server.display(), "" },
+		{ HandedOver::FileDescriptor, hung.display(), silent },
+		{ HandedOver::MemoryDescriptor, hung.display(), silent },
+		{ HandedOver::LargePipe, server.display(), "KorvinaSolverUI cannot be started: the authorization file '/dev/fd/%1' (XAUTHORITY) "
+		  "holds more than 16 MiB.\n" },
 	};
 	KorvinaTest::ScratchDir dir;
 	std::vector<std::unique_ptr<QProcess>> programs;
+	std::vector<std::string> said;
+	// (the pipe larger than the bound is fed while the program reads it, and closed by its reader)
+	std::vector<std::thread> feeders;
+	struct Join {
+		std::vector<std::thread> & threads;
+		~Join() {
+			for (std::thread & thread : threads)
+				thread.join();
+		}
+	} joinFeeders{ feeders };
 	for (const auto & row : rows) {
 		// (the read end alone is handed to the program, its bytes all in the pipe already)
-		int pipe[2] = { -1, -1 };
-		ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+		int fd = -1;
+		if (row.how == HandedOver::Pipe || row.how == HandedOver::LargePipe) {
+			int pipe[2] = { -1, -1 };
+			ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+			fd = pipe[0];
+			if (row.how == HandedOver::Pipe) {
+				ASSERT_EQ(::write(pipe[1], cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
+				::close(pipe[1]);
+			}
+			else
+				feeders.emplace_back([writer = pipe[1], cookie]() {
+					sigset_t broken;
+					sigemptyset(&broken);
+					sigaddset(&broken, SIGPIPE);
+					pthread_sigmask(SIG_BLOCK, &broken, nullptr);
+					const QByteArray chunk = cookie.repeated(65536 / cookie.size() + 1);
+					for (qint64 written = 0; written <= (17 << 20); written += chunk.size())
+						if (::write(writer, chunk.constData(), static_cast<std::size_t>(chunk.size())) <= 0)
+							break;
+					::close(writer);
+				});
+		}
+		else if (row.how == HandedOver::FileDescriptor)
+			fd = ::open(server.cookies().toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+		else {
+			fd = ::memfd_create("authorization", MFD_CLOEXEC);
+			ASSERT_EQ(::write(fd, cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
+		}
+		ASSERT_GE(fd, 0);
 		struct Close {
 			int fd;
 			~Close() { ::close(fd); }
-		} closeReadEnd{ pipe[0] };
-		ASSERT_EQ(::write(pipe[1], cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
-		::close(pipe[1]);
-		ASSERT_EQ(::fcntl(pipe[0], F_SETFD, 0), 0);
+		} closeHanded{ fd };
+		ASSERT_EQ(::fcntl(fd, F_SETFD, 0), 0);
 		QProcessEnvironment env = xDisplayEnvironment(dir, row.display);
-		env.insert("XAUTHORITY", QString("/dev/fd/%1").arg(pipe[0]));
+		env.insert("XAUTHORITY", QString(row.how == HandedOver::Pipe || row.how == HandedOver::LargePipe ? "/dev/fd/%1" : "/proc/self/fd/%1").arg(fd));
+		said.push_back(QString::fromStdString(row.said).replace("%1", QString::number(fd)).toStdString());
 		programs.push_back(std::make_unique<QProcess>());
 		programs.back()->setProcessEnvironment(env);
 		programs.back()->setProcessChannelMode(QProcess::MergedChannels);
@@ -1332,9 +1379,9 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 		ASSERT_TRUE(programs.back()->waitForStarted(10000));
 	}
 	for (std::size_t i = 0; i < programs.size(); ++i) {
-		SCOPED_TRACE(rows[i].display.toStdString());
+		SCOPED_TRACE(std::to_string(i) + ": " + rows[i].display.toStdString());
 		QProcess & program = *programs[i];
-		if (rows[i].said.empty()) {
+		if (said[i].empty()) {
 			// (a refused connection ends the program at once)
 			program.waitForFinished(4000);
 			const bool running = program.state() == QProcess::Running;
@@ -1345,7 +1392,7 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 			EXPECT_EQ(output.find("cannot be started"), std::string::npos) << output;
 			continue;
 		}
-		expectEndsWithOne(program, rows[i].said);
+		expectEndsWithOne(program, said[i]);
 	}
 }
 
