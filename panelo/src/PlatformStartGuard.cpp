@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -352,6 +353,8 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
 		// a pipe of cookies can be read once: read by the guard's question, it would leave Qt's
 		// connection without them. It is read now, within the bound, and kept for every reader.
+		// (one bound for both: the question gets what the reading left of it)
+		const auto reading = std::chrono::steady_clock::now();
 		const char * cookies = std::getenv("XAUTHORITY");
 		if (cookies != nullptr && *cookies != '\0') {
 			const std::string piped = cookies;
@@ -370,9 +373,10 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 				keptCookies = kept;
 			}
 		}
+		const long long read = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - reading).count();
+		const int left = static_cast<int>(std::max<long long>(ANSWER_TIMEOUT_MS - read, LOST_TIMEOUT_MS));
 		// (a server whose set-up succeeded lives: a reply it holds, by another client's grab, is waited for up to the bound)
-		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason,
-																  STALLED_TIMEOUT_MS);
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), left, displayRefusalReason, STALLED_TIMEOUT_MS);
 		if (answer == XDisplayAnswer::Silent)
 			fail(silentQuestionMessage(programName, displayName.name()));
 		if (answer == XDisplayAnswer::NotXServer)

@@ -1297,7 +1297,8 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 	display that does not answer is said as such, the pipe being read. So is one whose cookie file is
 	handed over as an open descriptor (XAUTHORITY=/proc/self/fd/N), a file's or the cookies another
 	program kept in memory: a descriptor the program starts with is not one being read. A pipe
-	larger than any file of cookies is said so. */
+	larger than any file of cookies is said so; one read slowly leaves the display's question what
+	is left of the start's bound. */
 TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -1309,7 +1310,7 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 	ASSERT_TRUE(cookies.open(QIODevice::ReadOnly));
 	const QByteArray cookie = cookies.readAll();
 	ASSERT_FALSE(cookie.isEmpty());
-	enum class HandedOver { Pipe, FileDescriptor, MemoryDescriptor, LargePipe };
+	enum class HandedOver { Pipe, FileDescriptor, MemoryDescriptor, LargePipe, SlowPipe };
 	const std::string silent = "KorvinaSolverUI cannot be started: the display '" + hung.display().toStdString() + "' does not answer.\n";
 	// (empty: the program starts)
 	const struct { HandedOver how; QString display; std::string said; } rows[] = {
@@ -1318,12 +1319,14 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 		{ HandedOver::FileDescriptor, server.display(), "" },
 		{ HandedOver::FileDescriptor, hung.display(), silent },
 		{ HandedOver::MemoryDescriptor, hung.display(), silent },
+		{ HandedOver::SlowPipe, hung.display(), silent },
 		{ HandedOver::LargePipe, server.display(), "KorvinaSolverUI cannot be started: the authorization file '/dev/fd/%1' (XAUTHORITY) "
 		  "holds more than 16 MiB.\n" },
 	};
 	KorvinaTest::ScratchDir dir;
 	std::vector<std::unique_ptr<QProcess>> programs;
 	std::vector<std::string> said;
+	std::vector<std::chrono::steady_clock::time_point> started;
 	// (the pipe larger than the bound is fed while the program reads it, and closed by its reader)
 	std::vector<std::thread> feeders;
 	struct Join {
@@ -1336,7 +1339,8 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 	for (const auto & row : rows) {
 		// (the read end alone is handed to the program, its bytes all in the pipe already)
 		int fd = -1;
-		if (row.how == HandedOver::Pipe || row.how == HandedOver::LargePipe) {
+		const bool piped = row.how == HandedOver::Pipe || row.how == HandedOver::LargePipe || row.how == HandedOver::SlowPipe;
+		if (piped) {
 			int pipe[2] = { -1, -1 };
 			ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
 			fd = pipe[0];
@@ -1344,6 +1348,16 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 				ASSERT_EQ(::write(pipe[1], cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
 				::close(pipe[1]);
 			}
+			else if (row.how == HandedOver::SlowPipe)
+				// (the cookie given over 12 s, a byte at a time)
+				feeders.emplace_back([writer = pipe[1], cookie]() {
+					for (char byte : cookie) {
+						std::this_thread::sleep_for(std::chrono::milliseconds(12000 / cookie.size()));
+						if (::write(writer, &byte, 1) != 1)
+							break;
+					}
+					::close(writer);
+				});
 			else
 				feeders.emplace_back([writer = pipe[1], cookie]() {
 					sigset_t broken;
@@ -1370,11 +1384,12 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 		} closeHanded{ fd };
 		ASSERT_EQ(::fcntl(fd, F_SETFD, 0), 0);
 		QProcessEnvironment env = xDisplayEnvironment(dir, row.display);
-		env.insert("XAUTHORITY", QString(row.how == HandedOver::Pipe || row.how == HandedOver::LargePipe ? "/dev/fd/%1" : "/proc/self/fd/%1").arg(fd));
+		env.insert("XAUTHORITY", QString(piped ? "/dev/fd/%1" : "/proc/self/fd/%1").arg(fd));
 		said.push_back(QString::fromStdString(row.said).replace("%1", QString::number(fd)).toStdString());
 		programs.push_back(std::make_unique<QProcess>());
 		programs.back()->setProcessEnvironment(env);
 		programs.back()->setProcessChannelMode(QProcess::MergedChannels);
+		started.push_back(std::chrono::steady_clock::now());
 		programs.back()->start(KORVINA_SOLVERUI_EXE, { "--help" });
 		ASSERT_TRUE(programs.back()->waitForStarted(10000));
 	}
@@ -1393,6 +1408,8 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 			continue;
 		}
 		expectEndsWithOne(program, said[i]);
+		// (the programs before it end within the bound too)
+		EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started[i]).count(), 22);
 	}
 }
 
