@@ -995,6 +995,12 @@ TEST(XDisplayAnswer, ShowsTheControlCharactersOfANameEscapedInOneLine) {
 		{ "\xed\xa0\x80", "\\xed\\xa0\\x80" },
 		{ "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80" },
 		{ "\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80" },
+		// C1 controls (the 8-bit CSI, NEL) and the marks that turn the text's direction, in UTF-8;
+		// the characters beside them are left
+		{ ":73\xc2\x9b" "2J99", ":73\\u009b2J99" },
+		{ "\xc2\x80\xc2\x85x\xc2\x9f\xc2\xa0", "\\u0080\\u0085x\\u009f\xc2\xa0" },
+		{ "a\xe2\x80\xaa\xe2\x80\xae" "evil\xe2\x81\xa6\xe2\x81\xa9", "a\\u202a\\u202eevil\\u2066\\u2069" },
+		{ "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa" },
 		{ "", "" },
 	};
 	for (const auto & row : rows) {
