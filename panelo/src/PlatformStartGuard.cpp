@@ -279,6 +279,23 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 	return true;
 }
 
+/*! The platform's name as the user gave it among the platforms named (the bytes of -platform or
+	QT_QPA_PLATFORM), for the name in Qt's text, which read those bytes as Latin-1 or in the local
+	encoding (a byte that is no UTF-8 would be shown as another letter); Qt's where none is it. */
+std::string userPlatformName(const std::string & qtName, const std::string & platformNames) {
+	const QString said = QString::fromStdString(qtName);
+	for (std::size_t begin = 0; begin <= platformNames.size();) {
+		std::size_t end = platformNames.find(';', begin);
+		if (end == std::string::npos)
+			end = platformNames.size();
+		const QByteArray name = QByteArray::fromStdString(platformNames.substr(begin, std::min(platformNames.find(':', begin), end) - begin));
+		if (QString::fromLatin1(name) == said || QString::fromLocal8Bit(name) == said)
+			return name.toStdString();
+		begin = end + 1;
+	}
+	return qtName;
+}
+
 /*! Says the line on the standard error and ends the process with 1 at once. Only the program's
 	own output is flushed first: a thread left blocked in a read (the X library's, in an
 	authorization file that does not answer) holds the lock of its stream, and a flush of every
@@ -602,7 +619,7 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 		if (std::find(named.begin(), named.end(), name) != named.end())
 			continue;
 		named.push_back(name);
-		platforms += (platforms.empty() ? "" : "; ") + std::string("the platform '") + name
+		platforms += (platforms.empty() ? "" : "; ") + std::string("the platform '") + userPlatformName(name, platformNames)
 			+ (found ? "' cannot be started" : "' cannot be found");
 	}
 	// a platform that was found and ended the program while it started (its own fatal word, not

@@ -284,6 +284,11 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		  "the platform 'eglfs' cannot be started.", false, "eglfs;EGLFS" },
 		{ "unknown name", { "QStandardPaths: XDG_RUNTIME_DIR not set", said(notFound, "nosuch") }, fatal, false, ":5",
 		  "the platform 'nosuch' cannot be found." },
+		// (Qt reads a byte that is no UTF-8 as a letter of Latin-1: the name is the user's)
+		{ "a name with a byte that is no UTF-8", { said(notFound, "xc\xc3\xbf" "b") }, fatal, false, ":5",
+		  "the platform 'xc\xff" "b' cannot be found.", false, "xc\xff" "b:size=8x8" },
+		{ "a name in UTF-8", { said(notFound, "pl\xc3\xa4tform") }, fatal, false, ":5",
+		  "the platform 'pl\xc3\xa4tform' cannot be found.", false, "nosuch;pl\xc3\xa4tform" },
 		{ "a list of two", { said(notFound, "nosuch"), said(notLoaded, "eglfs") }, fatal, false, ":5",
 		  "the platform 'nosuch' cannot be found; the platform 'eglfs' cannot be started." },
 		// (Qt says it could not find one it loaded from the folder of -platformpluginpath, which then failed)
