@@ -1414,6 +1414,29 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 }
 
 
+/*! The display going once the window is up is said in the program's words, as the editor says it,
+	and the program ends with 1. */
+TEST(KorvinaSolverUIProcess, ADisplayLostAfterTheStartIsSaidAndEndsWithOne) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer server;
+	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+	KorvinaTest::ScratchDir dir;
+	QProcess process;
+	process.setProcessEnvironment(xDisplayEnvironment(dir, server.display()));
+	process.setProcessChannelMode(QProcess::MergedChannels);
+	// (the help window stays up until it is closed)
+	process.start(KORVINA_SOLVERUI_EXE, { "--help" });
+	ASSERT_TRUE(process.waitForStarted(10000));
+	process.waitForFinished(3000);
+	ASSERT_EQ(process.state(), QProcess::Running) << QString::fromUtf8(process.readAll()).toStdString();
+	server.end();
+	const std::string output = expectEndsWithOne(process, "KorvinaSolverUI ended: the display '" + server.display().toStdString()
+		+ "' was lost.\n", 20000);
+	EXPECT_EQ(output.find("The X11 connection broke"), std::string::npos) << output;
+}
+
+
 /*! No display to show the program on when it starts (none named, or the one named, by DISPLAY or
 	-display, has no server, or its server hangs), or a platform that cannot be started (unknown,
 	named empty, without a screen, one that ends the program itself, VNC's on a port in use; by
