@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <iterator>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "Panelo/BoundedCall.h"
 
@@ -17,22 +19,80 @@
 
 namespace {
 
-/*! True when a descriptor of this process is open on the file of that device and number. */
-bool openInThisProcess(dev_t device, ino_t number) {
+/*! What names the file open on the descriptor, told by procfs alone (without asking the file's
+	file system): its link, its mount and its number (empty: no such descriptor). */
+std::string descriptorIdentity(long fd) {
+	char target[4096] = {};
+	const std::string number = std::to_string(fd);
+	const ssize_t length = ::readlink(("/proc/self/fd/" + number).c_str(), target, sizeof(target) - 1);
+	if (length <= 0)
+		return std::string();
+	std::string identity(target, static_cast<std::size_t>(length));
+	std::ifstream info("/proc/self/fdinfo/" + number);
+	for (std::string line; std::getline(info, line);)
+		if (line.compare(0, 7, "mnt_id:") == 0 || line.compare(0, 4, "ino:") == 0)
+			identity += "\n" + line;
+	return identity;
+}
+
+
+/*! The position of the descriptor in its file (-1: not told). */
+long long descriptorPosition(long fd) {
+	std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
+	for (std::string line; std::getline(info, line);)
+		if (line.compare(0, 4, "pos:") == 0)
+			return std::strtoll(line.c_str() + 4, nullptr, 10);
+	return -1;
+}
+
+
+/*! The numbers of the descriptors open in this process. */
+std::vector<long> openDescriptors() {
+	std::vector<long> open;
 	DIR * descriptors = ::opendir("/proc/self/fd");
 	if (descriptors == nullptr)
-		return false;
-	bool open = false;
+		return open;
 	while (const dirent * entry = ::readdir(descriptors)) {
 		char * end = nullptr;
 		const long fd = std::strtol(entry->d_name, &end, 10);
-		struct stat status{};
-		if (end != entry->d_name && *end == '\0' && fd != ::dirfd(descriptors) && ::fstat(static_cast<int>(fd), &status) == 0
-			&& status.st_dev == device && status.st_ino == number)
-			open = true;
+		if (end != entry->d_name && *end == '\0' && fd != ::dirfd(descriptors))
+			open.push_back(fd);
 	}
 	::closedir(descriptors);
 	return open;
+}
+
+
+/*! The descriptors the process was started with (a cookie file handed over as one, the kept
+	cookies of the program that started it), each with its identity: the X library opens the file
+	on one of its own. */
+std::map<long, std::string> descriptorsAtStart() {
+	std::map<long, std::string> inherited;
+	for (long fd : openDescriptors())
+		inherited[fd] = descriptorIdentity(fd);
+	return inherited;
+}
+
+const std::map<long, std::string> startDescriptors = descriptorsAtStart();
+
+
+/*! True when a descriptor this process opened on the file of that device and number is short of
+	its end: the X library, which holds the file open while it reads it (and closes it before it
+	goes on), is still reading it. A descriptor the process was started with, or one read to its
+	end, reads nothing more. */
+bool readInThisProcess(dev_t device, ino_t number, off_t size) {
+	for (long fd : openDescriptors()) {
+		struct stat status{};
+		if (::fstat(static_cast<int>(fd), &status) != 0 || status.st_dev != device || status.st_ino != number)
+			continue;
+		const auto inherited = startDescriptors.find(fd);
+		if (inherited != startDescriptors.end() && inherited->second == descriptorIdentity(fd))
+			continue;
+		const long long position = descriptorPosition(fd);
+		if (position < 0 || position < static_cast<long long>(size))
+			return true;
+	}
+	return false;
 }
 
 
@@ -141,8 +201,7 @@ bool AuthorizationFileLook::keepsReading(const std::string & path) {
 			::close(fd);
 		return endless;
 	}
-	// the X library holds the file open while it reads it, and closes it before it goes on
-	return S_ISREG(status.st_mode) && openInThisProcess(status.st_dev, status.st_ino);
+	return S_ISREG(status.st_mode) && readInThisProcess(status.st_dev, status.st_ino, status.st_size);
 }
 
 } // namespace Panelo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -278,6 +279,23 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 	return true;
 }
 
+/*! The platform's name as the user gave it among the platforms named (the bytes of -platform or
+	QT_QPA_PLATFORM), for the name in Qt's text, which read those bytes as Latin-1 or in the local
+	encoding (a byte that is no UTF-8 would be shown as another letter); Qt's where none is it. */
+std::string userPlatformName(const std::string & qtName, const std::string & platformNames) {
+	const QString said = QString::fromStdString(qtName);
+	for (std::size_t begin = 0; begin <= platformNames.size();) {
+		std::size_t end = platformNames.find(';', begin);
+		if (end == std::string::npos)
+			end = platformNames.size();
+		const QByteArray name = QByteArray::fromStdString(platformNames.substr(begin, std::min(platformNames.find(':', begin), end) - begin));
+		if (QString::fromLatin1(name) == said || QString::fromLocal8Bit(name) == said)
+			return name.toStdString();
+		begin = end + 1;
+	}
+	return qtName;
+}
+
 /*! Says the line on the standard error and ends the process with 1 at once. Only the program's
 	own output is flushed first: a thread left blocked in a read (the X library's, in an
 	authorization file that does not answer) holds the lock of its stream, and a flush of every
@@ -285,6 +303,7 @@ bool platformNotStarted(const std::string & text, std::string & name, bool & fou
 [[noreturn]] void sayAndEnd(const std::string & message) {
 	// (the names in it are the user's, and may hold line breaks and a terminal's escapes)
 	const std::string line = Panelo::XDisplayAnswer::oneLineText(message) + "\n";
+	Panelo::PipedAuthorization::forget();
 	std::fflush(stdout);
 	std::fflush(stderr);
 	for (std::size_t written = 0; written < line.size();) {
@@ -351,6 +370,8 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 	if (qtMayConnectToXDisplay(argc, argv) && !displayName.empty()) {
 		// a pipe of cookies can be read once: read by the guard's question, it would leave Qt's
 		// connection without them. It is read now, within the bound, and kept for every reader.
+		// (one bound for both: the question gets what the reading left of it)
+		const auto reading = std::chrono::steady_clock::now();
 		const char * cookies = std::getenv("XAUTHORITY");
 		if (cookies != nullptr && *cookies != '\0') {
 			const std::string piped = cookies;
@@ -358,14 +379,21 @@ PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
 			const PipedAuthorization::Result keeping = PipedAuthorization::keep(piped, ANSWER_TIMEOUT_MS, kept);
 			if (keeping == PipedAuthorization::Unreadable)
 				fail(unreadableAuthorizationMessage(programName, piped, true));
+			if (keeping == PipedAuthorization::TooLarge)
+				fail(programName + " cannot be started: the authorization file '" + piped + "' (XAUTHORITY) holds more than "
+					 + std::to_string(PipedAuthorization::MAX_BYTES >> 20) + " MiB.");
+			if (keeping == PipedAuthorization::Unkept)
+				fail(programName + " cannot be started: the cookies of the authorization file '" + piped
+					 + "' (XAUTHORITY) cannot be kept for the connection to the display (no place to keep them in).");
 			if (keeping == PipedAuthorization::Kept) {
 				::setenv("XAUTHORITY", kept.c_str(), 1);
 				keptCookies = kept;
 			}
 		}
+		const long long read = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - reading).count();
+		const int left = static_cast<int>(std::max<long long>(ANSWER_TIMEOUT_MS - read, LOST_TIMEOUT_MS));
 		// (a server whose set-up succeeded lives: a reply it holds, by another client's grab, is waited for up to the bound)
-		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), ANSWER_TIMEOUT_MS, displayRefusalReason,
-																  STALLED_TIMEOUT_MS);
+		const XDisplayAnswer::Result answer = XDisplayAnswer::ask(displayName.name(), left, displayRefusalReason, STALLED_TIMEOUT_MS);
 		if (answer == XDisplayAnswer::Silent)
 			fail(silentQuestionMessage(programName, displayName.name()));
 		if (answer == XDisplayAnswer::NotXServer)
@@ -591,7 +619,7 @@ std::string PlatformStartGuard::failureMessage(const std::string & program, cons
 		if (std::find(named.begin(), named.end(), name) != named.end())
 			continue;
 		named.push_back(name);
-		platforms += (platforms.empty() ? "" : "; ") + std::string("the platform '") + name
+		platforms += (platforms.empty() ? "" : "; ") + std::string("the platform '") + userPlatformName(name, platformNames)
 			+ (found ? "' cannot be started" : "' cannot be found");
 	}
 	// a platform that was found and ended the program while it started (its own fatal word, not

@@ -34,6 +34,22 @@ bool isControl(char c) {
 	return std::iscntrl(static_cast<unsigned char>(c)) != 0;
 }
 
+/*! True for a character of more than one byte that a terminal takes as a control: the C1 controls
+	(U+0080-U+009F, U+009B starts an escape sequence) and the marks that turn the direction of the
+	text after them (U+202A-U+202E, U+2066-U+2069). */
+bool isTerminalControl(char32_t c) {
+	return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+/*! The code point of the valid UTF-8 character of that length at begin in the text. */
+char32_t codePoint(const std::string & text, std::size_t begin, std::size_t length) {
+	static const unsigned char leadBits[] = { 0, 0x7f, 0x1f, 0x0f, 0x07 };
+	char32_t c = static_cast<unsigned char>(text[begin]) & leadBits[length];
+	for (std::size_t i = 1; i < length; ++i)
+		c = (c << 6) | (static_cast<unsigned char>(text[begin + i]) & 0x3f);
+	return c;
+}
+
 /*! The length of the UTF-8 character at begin in the text, 0 where its bytes are none (a lone or
 	cut-short byte, a longer form than needed, a surrogate, a character past U+10FFFF). */
 std::size_t utf8Length(const std::string & text, std::size_t begin) {
@@ -381,8 +397,16 @@ std::string XDisplayAnswer::oneLineText(const std::string & text) {
 	for (std::size_t i = 0; i < text.size();) {
 		const char c = text[i];
 		const std::size_t length = utf8Length(text, i);
+		static const char digits[] = "0123456789abcdef";
 		if (length > 1) {
-			line.append(text, i, length);
+			const char32_t character = codePoint(text, i, length);
+			if (isTerminalControl(character)) {
+				line += "\\u";
+				for (int shift = 12; shift >= 0; shift -= 4)
+					line += digits[(character >> shift) & 0xf];
+			}
+			else
+				line.append(text, i, length);
 			i += length;
 			continue;
 		}
@@ -397,7 +421,6 @@ std::string XDisplayAnswer::oneLineText(const std::string & text) {
 			line += "\\t";
 		else {
 			// (a control character, or a byte that is no UTF-8)
-			static const char digits[] = "0123456789abcdef";
 			const unsigned char byte = static_cast<unsigned char>(c);
 			line += "\\x";
 			line += digits[byte >> 4];

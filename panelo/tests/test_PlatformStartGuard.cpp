@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -283,6 +284,11 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 		  "the platform 'eglfs' cannot be started.", false, "eglfs;EGLFS" },
 		{ "unknown name", { "QStandardPaths: XDG_RUNTIME_DIR not set", said(notFound, "nosuch") }, fatal, false, ":5",
 		  "the platform 'nosuch' cannot be found." },
+		// (Qt reads a byte that is no UTF-8 as a letter of Latin-1: the name is the user's)
+		{ "a name with a byte that is no UTF-8", { said(notFound, "xc\xc3\xbf" "b") }, fatal, false, ":5",
+		  "the platform 'xc\xff" "b' cannot be found.", false, "xc\xff" "b:size=8x8" },
+		{ "a name in UTF-8", { said(notFound, "pl\xc3\xa4tform") }, fatal, false, ":5",
+		  "the platform 'pl\xc3\xa4tform' cannot be found.", false, "nosuch;pl\xc3\xa4tform" },
 		{ "a list of two", { said(notFound, "nosuch"), said(notLoaded, "eglfs") }, fatal, false, ":5",
 		  "the platform 'nosuch' cannot be found; the platform 'eglfs' cannot be started." },
 		// (Qt says it could not find one it loaded from the folder of -platformpluginpath, which then failed)
@@ -682,8 +688,8 @@ std::string fileText(const std::string & path) {
 
 
 /*! A pipe of cookies is read once, to its end, and kept for every reader; one that is not read to
-	its end in time (nobody writes it, its writer says nothing, it holds more than cookies do) cannot
-	be read; any other file is left to its readers. */
+	its end in time (nobody writes it, its writer says nothing) cannot be read, one that holds more
+	than cookies do is too large; any other file is left to its readers. */
 TEST(PlatformStartGuard, APipeOfCookiesIsKeptForEveryReader) {
 	const std::string cookie("\x01\x00\x00\x04host\x00\x01" "0\x00\x12MIT-MAGIC-COOKIE-1\x00\x10" "0123456789abcdef", 47);
 	int fed[2] = { -1, -1 };
@@ -720,7 +726,7 @@ TEST(PlatformStartGuard, APipeOfCookiesIsKeptForEveryReader) {
 	const struct { std::string path; Panelo::PipedAuthorization::Result result; } rows[] = {
 		{ fifo, Panelo::PipedAuthorization::Unreadable },		// nobody writes it
 		{ "/dev/fd/" + std::to_string(silent[0]), Panelo::PipedAuthorization::Unreadable },
-		{ "/dev/fd/" + std::to_string(endless[0]), Panelo::PipedAuthorization::Unreadable },
+		{ "/dev/fd/" + std::to_string(endless[0]), Panelo::PipedAuthorization::TooLarge },
 		{ "/dev/null", Panelo::PipedAuthorization::NotPiped },
 		{ "/nonexistent/cookies", Panelo::PipedAuthorization::NotPiped },
 	};
@@ -737,6 +743,102 @@ TEST(PlatformStartGuard, APipeOfCookiesIsKeptForEveryReader) {
 	::unlink(fifo.c_str());
 	for (int fd : { silent[1], silent[0], endless[0] })
 		::close(fd);
+}
+
+
+/*! The reading end of a pipe that holds the bytes, its writer gone. */
+int pipeOf(const std::string & bytes) {
+	int fds[2] = { -1, -1 };
+	if (::pipe2(fds, O_CLOEXEC) != 0)
+		return -1;
+	if (::write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+		::close(fds[0]);
+		fds[0] = -1;
+	}
+	::close(fds[1]);
+	return fds[0];
+}
+
+
+/*! The kept cookies never stand for a standard stream the program was started without (its output
+	would go into them), and where the entry of their descriptor does not reach them (no /proc) they
+	are kept in a file of the user's own, in a folder of its own, gone when the process ends. */
+TEST(PlatformStartGuard, KeptCookiesAreReachedByTheirNameAndTakeNoStandardStream) {
+	const std::string cookie("\x01\x00\x00\x04host\x00\x01" "0\x00\x12MIT-MAGIC-COOKIE-1\x00\x10" "0123456789abcdef", 47);
+	{
+		const int fed = pipeOf(cookie);
+		ASSERT_GE(fed, 0);
+		const int input = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+		ASSERT_GE(input, 0);
+		::close(STDIN_FILENO);
+		std::string kept;
+		const Panelo::PipedAuthorization::Result result = Panelo::PipedAuthorization::keep("/dev/fd/" + std::to_string(fed), 2000, kept);
+		::dup2(input, STDIN_FILENO);
+		::close(input);
+		::close(fed);
+		EXPECT_EQ(result, Panelo::PipedAuthorization::Kept);
+		ASSERT_EQ(kept.compare(0, 14, "/proc/self/fd/"), 0) << kept;
+		const int descriptor = std::atoi(kept.c_str() + 14);
+		EXPECT_GE(descriptor, 3) << kept;
+		EXPECT_EQ(fileText(kept), cookie);
+		if (descriptor > STDERR_FILENO)
+			::close(descriptor);
+	}
+	char folder[] = "/tmp/korvina_runtime_XXXXXX";
+	char unreached[] = "/tmp/korvina_no_descriptors_XXXXXX";
+	ASSERT_NE(::mkdtemp(folder), nullptr);
+	ASSERT_NE(::mkdtemp(unreached), nullptr);
+	const struct { const char * runtime; std::string keptIn; } rows[] = {
+		{ folder, folder },
+		{ nullptr, "/tmp" },
+		{ "/nonexistent/run", "/tmp" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.runtime != nullptr ? row.runtime : "(no XDG_RUNTIME_DIR)");
+		ScopedEnv runtime("XDG_RUNTIME_DIR", row.runtime);
+		const int fed = pipeOf(cookie);
+		ASSERT_GE(fed, 0);
+		std::string kept;
+		EXPECT_EQ(Panelo::PipedAuthorization::keep("/dev/fd/" + std::to_string(fed), 2000, kept, unreached), Panelo::PipedAuthorization::Kept);
+		::close(fed);
+		const std::string keptFolder = kept.substr(0, kept.rfind('/'));
+		EXPECT_EQ(keptFolder.substr(0, keptFolder.rfind('/')), row.keptIn) << kept;
+		EXPECT_EQ(fileText(kept), cookie) << kept;
+		struct stat file{};
+		struct stat place{};
+		ASSERT_EQ(::lstat(kept.c_str(), &file), 0) << kept;
+		ASSERT_EQ(::lstat(keptFolder.c_str(), &place), 0) << keptFolder;
+		EXPECT_TRUE(S_ISREG(file.st_mode) && (file.st_mode & 07777) == 0600) << std::oct << file.st_mode;
+		EXPECT_TRUE(S_ISDIR(place.st_mode) && (place.st_mode & 07777) == 0700) << std::oct << place.st_mode;
+		Panelo::PipedAuthorization::forget();
+		EXPECT_NE(::access(kept.c_str(), F_OK), 0) << kept;
+		EXPECT_NE(::access(keptFolder.c_str(), F_OK), 0) << keptFolder;
+	}
+	// (a process that keeps them and ends leaves nothing of them)
+	int told[2] = { -1, -1 };
+	ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		::setenv("XDG_RUNTIME_DIR", folder, 1);
+		std::string kept;
+		if (Panelo::PipedAuthorization::keep("/dev/fd/" + std::to_string(pipeOf(cookie)), 2000, kept, unreached) == Panelo::PipedAuthorization::Kept)
+			(void)!::write(told[1], kept.data(), kept.size());
+		std::exit(0);
+	}
+	::close(told[1]);
+	std::string kept;
+	char chunk[256];
+	for (ssize_t n; (n = ::read(told[0], chunk, sizeof(chunk))) > 0;)
+		kept.append(chunk, static_cast<std::size_t>(n));
+	::close(told[0]);
+	int status = 0;
+	::waitpid(child, &status, 0);
+	ASSERT_FALSE(kept.empty());
+	EXPECT_NE(::access(kept.c_str(), F_OK), 0) << kept;
+	EXPECT_NE(::access(kept.substr(0, kept.rfind('/')).c_str(), F_OK), 0) << kept;
+	EXPECT_EQ(::rmdir(folder), 0) << "the runtime folder holds something still";
+	::rmdir(unreached);
 }
 
 
@@ -817,6 +919,10 @@ TEST(PlatformStartGuard, AQuestionWithoutAnswerNamesAnAuthorizationFileTheXLibra
 		std::FILE * reading = std::fopen(cookies.c_str(), "r");
 		ASSERT_NE(reading, nullptr);
 		EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"), named);
+		// (read to its end and still open, as by a reader that has not closed it yet: it holds no one)
+		while (std::fgetc(reading) != EOF) {
+		}
+		EXPECT_EQ(Panelo::PlatformStartGuard::silentQuestionMessage("Korvina6", ":7"), silent);
 		std::fclose(reading);
 	}
 	std::remove(cookies.c_str());
@@ -894,6 +1000,12 @@ TEST(XDisplayAnswer, ShowsTheControlCharactersOfANameEscapedInOneLine) {
 		{ "\xed\xa0\x80", "\\xed\\xa0\\x80" },
 		{ "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80" },
 		{ "\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80" },
+		// C1 controls (the 8-bit CSI, NEL) and the marks that turn the text's direction, in UTF-8;
+		// the characters beside them are left
+		{ ":73\xc2\x9b" "2J99", ":73\\u009b2J99" },
+		{ "\xc2\x80\xc2\x85x\xc2\x9f\xc2\xa0", "\\u0080\\u0085x\\u009f\xc2\xa0" },
+		{ "a\xe2\x80\xaa\xe2\x80\xae" "evil\xe2\x81\xa6\xe2\x81\xa9", "a\\u202a\\u202eevil\\u2066\\u2069" },
+		{ "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa" },
 		{ "", "" },
 	};
 	for (const auto & row : rows) {

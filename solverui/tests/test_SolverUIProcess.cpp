@@ -16,6 +16,7 @@
 
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1293,7 +1294,11 @@ TEST(KorvinaSolverUIProcess, AnAuthorizationFileTheXLibraryIsHeldInIsNamed) {
 
 /*! A cookie handed over by a pipe (XAUTHORITY=<(xauth extract - ...), the pipe's writer gone) is
 	read only once: the program starts on the display that wants it, as any X client would, and a
-	display that does not answer is said as such, the pipe being read. */
+	display that does not answer is said as such, the pipe being read. So is one whose cookie file is
+	handed over as an open descriptor (XAUTHORITY=/proc/self/fd/N), a file's or the cookies another
+	program kept in memory: a descriptor the program starts with is not one being read. A pipe
+	larger than any file of cookies is said so; one read slowly leaves the display's question what
+	is left of the start's bound. */
 TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 	if (!xvfbAvailable())
 		GTEST_SKIP() << "no Xvfb";
@@ -1305,36 +1310,93 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 	ASSERT_TRUE(cookies.open(QIODevice::ReadOnly));
 	const QByteArray cookie = cookies.readAll();
 	ASSERT_FALSE(cookie.isEmpty());
+	enum class HandedOver { Pipe, FileDescriptor, MemoryDescriptor, LargePipe, SlowPipe };
+	const std::string silent = "KorvinaSolverUI cannot be started: the display '" + hung.display().toStdString() + "' does not answer.\n";
 	// (empty: the program starts)
-	const struct { QString display; std::string said; } rows[] = {
-		{ server.display(), "" },
-		{ hung.display(), "KorvinaSolverUI cannot be started: the display '" + hung.display().toStdString() + "' does not answer.\n" },
+	const struct { HandedOver how; QString display; std::string said; } rows[] = {
+		{ HandedOver::Pipe, server.display(), "" },
+		{ HandedOver::Pipe, hung.display(), silent },
+		{ HandedOver::FileDescriptor, server.display(), "" },
+		{ HandedOver::FileDescriptor, hung.display(), silent },
+		{ HandedOver::MemoryDescriptor, hung.display(), silent },
+		{ HandedOver::SlowPipe, hung.display(), silent },
+		{ HandedOver::LargePipe, server.display(), "KorvinaSolverUI cannot be started: the authorization file '/dev/fd/%1' (XAUTHORITY) "
+		  "holds more than 16 MiB.\n" },
 	};
 	KorvinaTest::ScratchDir dir;
 	std::vector<std::unique_ptr<QProcess>> programs;
+	std::vector<std::string> said;
+	std::vector<std::chrono::steady_clock::time_point> started;
+	// (the pipe larger than the bound is fed while the program reads it, and closed by its reader)
+	std::vector<std::thread> feeders;
+	struct Join {
+		std::vector<std::thread> & threads;
+		~Join() {
+			for (std::thread & thread : threads)
+				thread.join();
+		}
+	} joinFeeders{ feeders };
 	for (const auto & row : rows) {
 		// (the read end alone is handed to the program, its bytes all in the pipe already)
-		int pipe[2] = { -1, -1 };
-		ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+		int fd = -1;
+		const bool piped = row.how == HandedOver::Pipe || row.how == HandedOver::LargePipe || row.how == HandedOver::SlowPipe;
+		if (piped) {
+			int pipe[2] = { -1, -1 };
+			ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+			fd = pipe[0];
+			if (row.how == HandedOver::Pipe) {
+				ASSERT_EQ(::write(pipe[1], cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
+				::close(pipe[1]);
+			}
+			else if (row.how == HandedOver::SlowPipe)
+				// (the cookie given over 12 s, a byte at a time)
+				feeders.emplace_back([writer = pipe[1], cookie]() {
+					for (char byte : cookie) {
+						std::this_thread::sleep_for(std::chrono::milliseconds(12000 / cookie.size()));
+						if (::write(writer, &byte, 1) != 1)
+							break;
+					}
+					::close(writer);
+				});
+			else
+				feeders.emplace_back([writer = pipe[1], cookie]() {
+					sigset_t broken;
+					sigemptyset(&broken);
+					sigaddset(&broken, SIGPIPE);
+					pthread_sigmask(SIG_BLOCK, &broken, nullptr);
+					const QByteArray chunk = cookie.repeated(65536 / cookie.size() + 1);
+					for (qint64 written = 0; written <= (17 << 20); written += chunk.size())
+						if (::write(writer, chunk.constData(), static_cast<std::size_t>(chunk.size())) <= 0)
+							break;
+					::close(writer);
+				});
+		}
+		else if (row.how == HandedOver::FileDescriptor)
+			fd = ::open(server.cookies().toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+		else {
+			fd = ::memfd_create("authorization", MFD_CLOEXEC);
+			ASSERT_EQ(::write(fd, cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
+		}
+		ASSERT_GE(fd, 0);
 		struct Close {
 			int fd;
 			~Close() { ::close(fd); }
-		} closeReadEnd{ pipe[0] };
-		ASSERT_EQ(::write(pipe[1], cookie.constData(), static_cast<std::size_t>(cookie.size())), cookie.size());
-		::close(pipe[1]);
-		ASSERT_EQ(::fcntl(pipe[0], F_SETFD, 0), 0);
+		} closeHanded{ fd };
+		ASSERT_EQ(::fcntl(fd, F_SETFD, 0), 0);
 		QProcessEnvironment env = xDisplayEnvironment(dir, row.display);
-		env.insert("XAUTHORITY", QString("/dev/fd/%1").arg(pipe[0]));
+		env.insert("XAUTHORITY", QString(piped ? "/dev/fd/%1" : "/proc/self/fd/%1").arg(fd));
+		said.push_back(QString::fromStdString(row.said).replace("%1", QString::number(fd)).toStdString());
 		programs.push_back(std::make_unique<QProcess>());
 		programs.back()->setProcessEnvironment(env);
 		programs.back()->setProcessChannelMode(QProcess::MergedChannels);
+		started.push_back(std::chrono::steady_clock::now());
 		programs.back()->start(KORVINA_SOLVERUI_EXE, { "--help" });
 		ASSERT_TRUE(programs.back()->waitForStarted(10000));
 	}
 	for (std::size_t i = 0; i < programs.size(); ++i) {
-		SCOPED_TRACE(rows[i].display.toStdString());
+		SCOPED_TRACE(std::to_string(i) + ": " + rows[i].display.toStdString());
 		QProcess & program = *programs[i];
-		if (rows[i].said.empty()) {
+		if (said[i].empty()) {
 			// (a refused connection ends the program at once)
 			program.waitForFinished(4000);
 			const bool running = program.state() == QProcess::Running;
@@ -1345,8 +1407,33 @@ TEST(KorvinaSolverUIProcess, ACookieHandedOverByAPipeLetsTheProgramStart) {
 			EXPECT_EQ(output.find("cannot be started"), std::string::npos) << output;
 			continue;
 		}
-		expectEndsWithOne(program, rows[i].said);
+		expectEndsWithOne(program, said[i]);
+		// (the programs before it end within the bound too)
+		EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started[i]).count(), 22);
 	}
+}
+
+
+/*! The display going once the window is up is said in the program's words, as the editor says it,
+	and the program ends with 1. */
+TEST(KorvinaSolverUIProcess, ADisplayLostAfterTheStartIsSaidAndEndsWithOne) {
+	if (!xvfbAvailable())
+		GTEST_SKIP() << "no Xvfb";
+	OwnXServer server;
+	ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+	KorvinaTest::ScratchDir dir;
+	QProcess process;
+	process.setProcessEnvironment(xDisplayEnvironment(dir, server.display()));
+	process.setProcessChannelMode(QProcess::MergedChannels);
+	// (the help window stays up until it is closed)
+	process.start(KORVINA_SOLVERUI_EXE, { "--help" });
+	ASSERT_TRUE(process.waitForStarted(10000));
+	process.waitForFinished(3000);
+	ASSERT_EQ(process.state(), QProcess::Running) << QString::fromUtf8(process.readAll()).toStdString();
+	server.end();
+	const std::string output = expectEndsWithOne(process, "KorvinaSolverUI ended: the display '" + server.display().toStdString()
+		+ "' was lost.\n", 20000);
+	EXPECT_EQ(output.find("The X11 connection broke"), std::string::npos) << output;
 }
 
 

@@ -13,7 +13,8 @@ class AuthorizationFileLook {
 public:
 	/*! True when the file keeps the X library from connecting: its reading never ends (a pipe nobody
 		writes, a device that gives bytes without end), it is still being read in this process (a file
-		of many gigabytes), or looking at it takes longer than timeoutMs (a file system that does not
+		of many gigabytes, open on a descriptor short of its end; one the process was started with, a
+		cookie file handed over so, is the X library's to open, not to read), or looking at it takes longer than timeoutMs (a file system that does not
 		answer, or answers slowly) while another thread of this process waits in a file (the X
 		library, which cannot get in or is still reading; one that waits on its server is past the
 		file). The look is made on a thread of its own, left blocked when it takes longer. */
