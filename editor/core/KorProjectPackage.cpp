@@ -3182,14 +3182,118 @@ QString exportStagingLockOf(const QString & stagingDir) {
 	return stagingDir + ".lock";
 }
 
+#ifdef Q_OS_UNIX
+/*! Removes the folder of that name in the folder open at parent with all it holds, each step made
+	in the folder opened (what is below is never reached through a link: a link goes as a link),
+	the folder itself only while its name still leads to it; with identity only when it is that
+	folder. False when anything of it stays. */
+bool removeTreeAt(int parent, const QByteArray & name, const struct stat * identity = nullptr) {
+	const OpenFolder folder(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+	struct stat own;
+	if (folder.fd() < 0 || ::fstat(folder.fd(), &own) != 0
+		|| (identity != nullptr && (own.st_dev != identity->st_dev || own.st_ino != identity->st_ino)))
+	{
+		return false;
+	}
+	std::vector<QByteArray> entries;
+	const int listFd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+		while (const struct dirent * e = ::readdir(dir))
+			if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+				entries.emplace_back(e->d_name);
+		::closedir(dir);
+	}
+	else if (listFd >= 0)
+		::close(listFd);
+	bool ok = true;
+	for (const QByteArray & entry : entries) {
+		struct stat st;
+		if (!entryAt(folder.fd(), entry, st))
+			continue;
+		if (S_ISDIR(st.st_mode))
+			ok = removeTreeAt(folder.fd(), entry, &st) && ok;
+		else
+			ok = ::unlinkat(folder.fd(), entry.constData(), 0) == 0 && ok;
+	}
+	struct stat atName;
+	return ok && entryAt(parent, name, atName) && atName.st_dev == own.st_dev && atName.st_ino == own.st_ino
+		&& ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+/*! True while the path leads to the folder open at fd. */
+bool folderAtPath(int fd, const QString & path) {
+	struct stat held, there;
+	return ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0
+		&& held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+/*! The staging folder of an export, removed with all it holds at the end of the export: in the
+	folder that held it as it was made, and only while its name there still leads to it. */
+class ExportStagingRemoval {
+public:
+	explicit ExportStagingRemoval(const QString & staging) :
+		m_parent(::open(QFile::encodeName(QFileInfo(staging).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+		m_name(QFile::encodeName(QFileInfo(staging).fileName()))
+	{
+		m_known = m_parent.fd() >= 0 && entryAt(m_parent.fd(), m_name, m_identity) && S_ISDIR(m_identity.st_mode);
+	}
+	~ExportStagingRemoval() {
+		if (m_known)
+			removeTreeAt(m_parent.fd(), m_name, &m_identity);
+	}
+	ExportStagingRemoval(const ExportStagingRemoval &) = delete;
+	ExportStagingRemoval & operator=(const ExportStagingRemoval &) = delete;
+private:
+	OpenFolder		m_parent;
+	QByteArray		m_name;
+	struct stat		m_identity;
+	bool			m_known = false;
+};
+#endif
+
 /*! Removes what exports killed on their way left in the folder: their staging folders whose lock
 	no running process holds (and an empty one, made just before its lock), and the temporary
 	package files of processes no longer running that hold a zip cut short. A folder of that name
-	without a lock that holds something, and every other file, stay. */
+	without a lock that holds something, and every other file, stay. Every step is made in the
+	folder opened once, a staging folder removed only while the folder is still at its path and the
+	name still leads to the staging folder looked at. */
 void removeStaleExportLeftovers(const QString & folder, const QString & packageFile) {
 	KorStaleTemporaries::removeOf(packageFile, [](const QByteArray & bytes) {
 		return bytes.isEmpty() || QByteArray("PK\x03\x04").startsWith(bytes.left(4));
 	});
+#ifdef Q_OS_UNIX
+	const OpenFolder held(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	if (held.fd() < 0)
+		return;
+	std::vector<QByteArray> names;
+	const int listFd = ::openat(held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+		while (const struct dirent * e = ::readdir(dir))
+			if (std::strncmp(e->d_name, EXPORT_STAGING_PREFIX, std::strlen(EXPORT_STAGING_PREFIX)) == 0)
+				names.emplace_back(e->d_name);
+		::closedir(dir);
+	}
+	else if (listFd >= 0)
+		::close(listFd);
+	for (const QByteArray & name : names) {
+		struct stat seen, lockSeen;
+		if (!entryAt(held.fd(), name, seen) || !S_ISDIR(seen.st_mode))
+			continue;
+		const QByteArray lockName = QFile::encodeName(QFileInfo(exportStagingLockOf(QFile::decodeName(name))).fileName());
+		if (!entryAt(held.fd(), lockName, lockSeen)) {
+			::unlinkat(held.fd(), name.constData(), AT_REMOVEDIR);	// only when empty
+			continue;
+		}
+		QLockFile lock(QDir(folder).filePath(QFile::decodeName(lockName)));
+		lock.setStaleLockTime(0);	// stale only when its process is gone
+		if (!lock.tryLock(0))
+			continue;
+		// (the lock taken is the one of the folder held)
+		if (folderAtPath(held.fd(), folder))
+			removeTreeAt(held.fd(), name, &seen);
+		lock.unlock();
+	}
+#else
 	const QDir dir(folder);
 	for (const QString & name : dir.entryList(QStringList() << QString(EXPORT_STAGING_PREFIX) + "*",
 			QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
@@ -3207,6 +3311,7 @@ void removeStaleExportLeftovers(const QString & folder, const QString & packageF
 		QDir(staging).removeRecursively();
 		lock.unlock();
 	}
+#endif
 }
 
 bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
@@ -3256,6 +3361,11 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 				staging.errorString()));
 		return false;
 	}
+#ifdef Q_OS_UNIX
+	// removed in the folder it was made in, never by its path (which another folder may take meanwhile)
+	staging.setAutoRemove(false);
+	const ExportStagingRemoval stagingRemoval(staging.path());
+#endif
 	// held while the export runs: a later export removes the folder only once this process is gone
 	// (the lock goes before the folder: it is declared after it)
 	QLockFile stagingLock(exportStagingLockOf(staging.path()));

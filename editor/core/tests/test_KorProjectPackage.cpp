@@ -4458,3 +4458,46 @@ TEST_F(KorProjectPackageTest, ATargetExchangedAtAStepOfItsTakeBackLosesNothingOf
 		EXPECT_FALSE(complete);
 	}
 }
+
+
+// An export's clean-up (the staging folder a killed export left, its own staging folder at its
+// end) removes only what the export made, in the folder it holds: the folder exchanged for
+// another one (renamed away, another folder put at its name holding a folder of the staging
+// folder's name) just before a removal loses nothing of the other folder.
+TEST_F(KorProjectPackageTest, AFolderExchangedAtAStepOfAnExportsCleanUpLosesNothingOfTheOtherFolder) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string host = QSysInfo::machineHostName().toStdString();
+	const struct { const char * label; bool stale; } cleanUps[] = {
+		{ "a killed export's staging folder", true },
+		{ "the export's own staging folder", false },
+	};
+	int n = 0;
+	for (const auto & c : cleanUps) {
+		SCOPED_TRACE(c.label);
+		const std::string out = "cleanUp" + std::to_string(n++);
+		const std::string folder = m_dir.path(out);
+		fs::create_directories(folder);
+		if (c.stale) {
+			m_dir.write(out + "/.k6pp-export-Dead01/wall.k6p", fileContents(FIXTURE));
+			m_dir.write(out + "/.k6pp-export-Dead01.lock", std::to_string(dead) + "\nKorvina6\n" + host + "\n");
+		}
+		std::map<std::string, std::string> otherBefore;
+		FolderStepShims::beforeRemovalOfEnding = "wall.k6p";
+		FolderStepShims::beforeRemovalOf = [&]() {
+			fs::rename(folder, folder + ".away");
+			for (const std::string & name : namesIn(folder + ".away"))
+				if (name.rfind(".k6pp-export-", 0) == 0 && fs::is_directory(folder + ".away/" + name)) {
+					m_dir.write(out + "/" + name + "/wall.k6p", "the other folder's project");
+					m_dir.write(out + "/" + name + "/materials/brick.m6", "the other folder's brick");
+				}
+			otherBefore = userFolder(folder, [](const std::string &) { return false; });
+		};
+		createPackage(path(out + "/wall.k6pp"));
+		const bool exchanged = !FolderStepShims::beforeRemovalOf;
+		FolderStepShims::beforeRemovalOf = nullptr;
+		ASSERT_TRUE(exchanged);
+		// (the package itself the export writes at the name it was given)
+		EXPECT_EQ(otherBefore, userFolder(folder, [](const std::string & rel) { return rel == "wall.k6pp"; }));
+	}
+}
