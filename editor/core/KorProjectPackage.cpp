@@ -959,6 +959,66 @@ bool makeFolderPath(const QString & dir, QString & reason) {
 }
 
 
+#ifdef Q_OS_UNIX
+/*! A folder open by its descriptor, closed at the end of the scope. */
+class OpenFolder {
+public:
+	explicit OpenFolder(int fd) : m_fd(fd) {}
+	~OpenFolder() {
+		if (m_fd >= 0)
+			::close(m_fd);
+	}
+	OpenFolder(const OpenFolder &) = delete;
+	OpenFolder & operator=(const OpenFolder &) = delete;
+	int fd() const { return m_fd; }
+private:
+	int m_fd;
+};
+
+/*! The device and inode of what lies at the name in the folder (a link not followed); false when
+	nothing is there. */
+bool entryAt(int folder, const QByteArray & name, struct stat & st) {
+	return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+/*! Removes the folder of that name in the folder open at parent with all it holds, each step made
+	in the folder opened (what is below is never reached through a link: a link goes as a link),
+	the folder itself only while its name still leads to it; with identity only when it is that
+	folder. False when anything of it stays. */
+bool removeTreeAt(int parent, const QByteArray & name, const struct stat * identity = nullptr) {
+	const OpenFolder folder(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+	struct stat own;
+	if (folder.fd() < 0 || ::fstat(folder.fd(), &own) != 0
+		|| (identity != nullptr && (own.st_dev != identity->st_dev || own.st_ino != identity->st_ino)))
+	{
+		return false;
+	}
+	std::vector<QByteArray> entries;
+	const int listFd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+		while (const struct dirent * e = ::readdir(dir))
+			if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+				entries.emplace_back(e->d_name);
+		::closedir(dir);
+	}
+	else if (listFd >= 0)
+		::close(listFd);
+	bool ok = true;
+	for (const QByteArray & entry : entries) {
+		struct stat st;
+		if (!entryAt(folder.fd(), entry, st))
+			continue;
+		if (S_ISDIR(st.st_mode))
+			ok = removeTreeAt(folder.fd(), entry, &st) && ok;
+		else
+			ok = ::unlinkat(folder.fd(), entry.constData(), 0) == 0 && ok;
+	}
+	struct stat atName;
+	return ok && entryAt(parent, name, atName) && atName.st_dev == own.st_dev && atName.st_ino == own.st_ino
+		&& ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+}
+#endif
+
 /*! Removes the folders (deepest first) that are empty; a folder holding anything stays. Returns
 	the folders that are still there, empty (their parent made read-only meanwhile, say). */
 QStringList removeEmptyFolders(const QStringList & deepestFirst) {
@@ -1130,6 +1190,52 @@ void releaseMovedLock(QLockFile & lock) {
 	takes what is left for an interrupted extraction), then the lock, then the empty folder. With
 	moved the folder lies elsewhere now than where its lock was taken: its lock file goes, too. */
 void removeLockedStagingFolder(const QString & folder, QLockFile & lock, bool moved = false) {
+#ifdef Q_OS_UNIX
+	// every step in the folder opened once (a folder put at its name meanwhile loses nothing), what
+	// it holds never reached through a link
+	const QFileInfo info(folder);
+	const OpenFolder parent(::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	const QByteArray name = QFile::encodeName(info.fileName());
+	const OpenFolder staging(parent.fd() < 0 ? -1
+		: ::openat(parent.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+	struct stat own;
+	if (staging.fd() < 0 || ::fstat(staging.fd(), &own) != 0) {
+		if (moved)
+			releaseMovedLock(lock);
+		lock.unlock();
+		return;
+	}
+	// the marker first: a folder without it is no longer an extraction of ours
+	::unlinkat(staging.fd(), STAGING_MARKER, 0);
+	std::vector<QByteArray> entries;
+	const int listFd = ::openat(staging.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+		while (const struct dirent * e = ::readdir(dir))
+			if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 && std::strcmp(e->d_name, "lock") != 0)
+				entries.emplace_back(e->d_name);
+		::closedir(dir);
+	}
+	else if (listFd >= 0)
+		::close(listFd);
+	for (const QByteArray & entry : entries) {
+		struct stat st;
+		if (!entryAt(staging.fd(), entry, st))
+			continue;
+		if (S_ISDIR(st.st_mode))
+			removeTreeAt(staging.fd(), entry, &st);
+		else
+			::unlinkat(staging.fd(), entry.constData(), 0);
+	}
+	if (moved) {
+		releaseMovedLock(lock);
+		::unlinkat(staging.fd(), "lock", 0);
+	}
+	lock.unlock();
+	// another editor may have taken the lock of the empty folder meanwhile: it removes it then
+	struct stat atName;
+	if (entryAt(parent.fd(), name, atName) && atName.st_dev == own.st_dev && atName.st_ino == own.st_ino)
+		::unlinkat(parent.fd(), name.constData(), AT_REMOVEDIR);
+#else
 	QDir dir(folder);
 	// the marker first: a folder without it is no longer an extraction of ours
 	QFile::remove(folder + "/" + STAGING_MARKER);
@@ -1148,6 +1254,7 @@ void removeLockedStagingFolder(const QString & folder, QLockFile & lock, bool mo
 	lock.unlock();
 	// another editor may have taken the lock of the empty folder meanwhile: it removes it then
 	dir.rmdir(folder);
+#endif
 }
 
 bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
@@ -1533,27 +1640,6 @@ private:
 	int			m_fd = -1;
 };
 
-/*! A folder open by its descriptor, closed at the end of the scope. */
-class OpenFolder {
-public:
-	explicit OpenFolder(int fd) : m_fd(fd) {}
-	~OpenFolder() {
-		if (m_fd >= 0)
-			::close(m_fd);
-	}
-	OpenFolder(const OpenFolder &) = delete;
-	OpenFolder & operator=(const OpenFolder &) = delete;
-	int fd() const { return m_fd; }
-private:
-	int m_fd;
-};
-
-/*! The device and inode of what lies at the name in the folder (a link not followed); false when
-	nothing is there. */
-bool entryAt(int folder, const QByteArray & name, struct stat & st) {
-	return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 /*! contentStamp() of the regular file at the name in the folder (a link not followed), its
 	identity in st; empty for anything else. */
 QByteArray contentStampAt(int folder, const QByteArray & name, struct stat & st) {
@@ -1651,12 +1737,18 @@ TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringLis
 			result.left.push_back(f);
 			continue;
 		}
+		// the old contents, in the staging folder opened once
+		const QFileInfo backup(f.backup);
+		const QByteArray backupName = QFile::encodeName(backup.fileName());
+		const OpenFolder backupFolder(::open(QFile::encodeName(backup.path()).constData(),
+			O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 		struct stat seen;
 		if (!holdsWhatWasLeftAt(folder.fd(), name, f, seen)) {
-			const QByteArray old = contentStamp(f.backup);
-			struct stat now;
+			struct stat now, kept;
+			const QByteArray old = backupFolder.fd() < 0 ? QByteArray() : contentStampAt(backupFolder.fd(), backupName, kept);
 			if (!old.isEmpty() && contentStampAt(folder.fd(), name, now) == old) {
-				QFile::remove(f.backup);
+				KorStaleTemporaries::removeAt(backupFolder.fd(), backupName,
+					KorStaleTemporaries::OwnFile([&](int fd) { return contentStampOf(fd) == old; }));
 				continue;
 			}
 			result.changed << f.path;
@@ -1664,9 +1756,6 @@ TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringLis
 			continue;
 		}
 		// the old contents are moved in only while the place holds what was looked at
-		const QFileInfo backup(f.backup);
-		const OpenFolder backupFolder(::open(QFile::encodeName(backup.path()).constData(),
-			O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 		struct stat now;
 		const bool unchanged = f.kind == TouchedFile::Removed ? !entryAt(folder.fd(), name, now) && errno == ENOENT
 			: entryAt(folder.fd(), name, now) && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
@@ -1675,8 +1764,7 @@ TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringLis
 			result.left.push_back(f);
 			continue;
 		}
-		if (backupFolder.fd() < 0 || ::renameat(backupFolder.fd(), QFile::encodeName(backup.fileName()).constData(),
-			folder.fd(), name.constData()) != 0)
+		if (backupFolder.fd() < 0 || ::renameat(backupFolder.fd(), backupName.constData(), folder.fd(), name.constData()) != 0)
 		{
 			const int reason = backupFolder.fd() < 0 ? ENOENT : errno;
 			result.notRestored << f.path;
@@ -3183,43 +3271,6 @@ QString exportStagingLockOf(const QString & stagingDir) {
 }
 
 #ifdef Q_OS_UNIX
-/*! Removes the folder of that name in the folder open at parent with all it holds, each step made
-	in the folder opened (what is below is never reached through a link: a link goes as a link),
-	the folder itself only while its name still leads to it; with identity only when it is that
-	folder. False when anything of it stays. */
-bool removeTreeAt(int parent, const QByteArray & name, const struct stat * identity = nullptr) {
-	const OpenFolder folder(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-	struct stat own;
-	if (folder.fd() < 0 || ::fstat(folder.fd(), &own) != 0
-		|| (identity != nullptr && (own.st_dev != identity->st_dev || own.st_ino != identity->st_ino)))
-	{
-		return false;
-	}
-	std::vector<QByteArray> entries;
-	const int listFd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
-		while (const struct dirent * e = ::readdir(dir))
-			if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-				entries.emplace_back(e->d_name);
-		::closedir(dir);
-	}
-	else if (listFd >= 0)
-		::close(listFd);
-	bool ok = true;
-	for (const QByteArray & entry : entries) {
-		struct stat st;
-		if (!entryAt(folder.fd(), entry, st))
-			continue;
-		if (S_ISDIR(st.st_mode))
-			ok = removeTreeAt(folder.fd(), entry, &st) && ok;
-		else
-			ok = ::unlinkat(folder.fd(), entry.constData(), 0) == 0 && ok;
-	}
-	struct stat atName;
-	return ok && entryAt(parent, name, atName) && atName.st_dev == own.st_dev && atName.st_ino == own.st_ino
-		&& ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
-}
-
 /*! True while the path leads to the folder open at fd. */
 bool folderAtPath(int fd, const QString & path) {
 	struct stat held, there;

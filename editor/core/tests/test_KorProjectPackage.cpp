@@ -4501,3 +4501,38 @@ TEST_F(KorProjectPackageTest, AFolderExchangedAtAStepOfAnExportsCleanUpLosesNoth
 		EXPECT_EQ(otherBefore, userFolder(folder, [](const std::string & rel) { return rel == "wall.k6pp"; }));
 	}
 }
+
+
+// An extraction kept removes the old contents it held in its staging folder only there: the
+// target exchanged for another folder (holding a folder of the staging folder's name) just before
+// a removal loses nothing of the other folder.
+TEST_F(KorProjectPackageTest, AnExtractionKeptRemovesItsStagingFolderOnlyInTheFolderItMadeItIn) {
+	m_dir.write("kept/notes.txt", "the user's notes");
+	const QString package = path("kept.k6pp");
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "notes.txt", "the package's notes", false } });
+	KorProjectPackage::ExtractionUndo held;
+	QString projectFile;
+	ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("kept"), projectFile, true,
+		std::function<bool()>(), &held));
+	const std::string target = m_dir.path("kept");
+	std::map<std::string, std::string> otherBefore;
+	std::string otherKept;
+	FolderStepShims::beforeRemovalOfEnding = "notes.txt";
+	FolderStepShims::beforeRemovalOf = [&]() {
+		fs::rename(target, target + ".away");
+		m_dir.write("kept/notes.txt", "the other folder's notes");
+		for (const std::string & name : namesIn(target + ".away"))
+			if (name.rfind(".k6pp-extract-", 0) == 0)
+				otherKept = "kept/" + name + "/replaced/notes.txt";
+		m_dir.write(otherKept, "the other folder's kept notes");
+		otherBefore = userFolder(target, [](const std::string &) { return false; });
+	};
+	held.keep();
+	const bool exchanged = !FolderStepShims::beforeRemovalOf;
+	FolderStepShims::beforeRemovalOf = nullptr;
+	ASSERT_TRUE(exchanged);
+	// (userFolder() passes over the staging folders: what the other one holds is compared apart)
+	EXPECT_EQ(otherBefore, userFolder(target, [](const std::string &) { return false; }));
+	ASSERT_FALSE(otherKept.empty());
+	EXPECT_EQ("the other folder's kept notes", fileContents(m_dir.path(otherKept)));
+}
