@@ -959,6 +959,66 @@ bool makeFolderPath(const QString & dir, QString & reason) {
 }
 
 
+#ifdef Q_OS_UNIX
+/*! A folder open by its descriptor, closed at the end of the scope. */
+class OpenFolder {
+public:
+	explicit OpenFolder(int fd) : m_fd(fd) {}
+	~OpenFolder() {
+		if (m_fd >= 0)
+			::close(m_fd);
+	}
+	OpenFolder(const OpenFolder &) = delete;
+	OpenFolder & operator=(const OpenFolder &) = delete;
+	int fd() const { return m_fd; }
+private:
+	int m_fd;
+};
+
+/*! The device and inode of what lies at the name in the folder (a link not followed); false when
+	nothing is there. */
+bool entryAt(int folder, const QByteArray & name, struct stat & st) {
+	return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+/*! Removes the folder of that name in the folder open at parent with all it holds, each step made
+	in the folder opened (what is below is never reached through a link: a link goes as a link),
+	the folder itself only while its name still leads to it; with identity only when it is that
+	folder. False when anything of it stays. */
+bool removeTreeAt(int parent, const QByteArray & name, const struct stat * identity = nullptr) {
+	const OpenFolder folder(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+	struct stat own;
+	if (folder.fd() < 0 || ::fstat(folder.fd(), &own) != 0
+		|| (identity != nullptr && (own.st_dev != identity->st_dev || own.st_ino != identity->st_ino)))
+	{
+		return false;
+	}
+	std::vector<QByteArray> entries;
+	const int listFd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+		while (const struct dirent * e = ::readdir(dir))
+			if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+				entries.emplace_back(e->d_name);
+		::closedir(dir);
+	}
+	else if (listFd >= 0)
+		::close(listFd);
+	bool ok = true;
+	for (const QByteArray & entry : entries) {
+		struct stat st;
+		if (!entryAt(folder.fd(), entry, st))
+			continue;
+		if (S_ISDIR(st.st_mode))
+			ok = removeTreeAt(folder.fd(), entry, &st) && ok;
+		else
+			ok = ::unlinkat(folder.fd(), entry.constData(), 0) == 0 && ok;
+	}
+	struct stat atName;
+	return ok && entryAt(parent, name, atName) && atName.st_dev == own.st_dev && atName.st_ino == own.st_ino
+		&& ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+}
+#endif
+
 /*! Removes the folders (deepest first) that are empty; a folder holding anything stays. Returns
 	the folders that are still there, empty (their parent made read-only meanwhile, say). */
 QStringList removeEmptyFolders(const QStringList & deepestFirst) {
@@ -1130,6 +1190,52 @@ void releaseMovedLock(QLockFile & lock) {
 	takes what is left for an interrupted extraction), then the lock, then the empty folder. With
 	moved the folder lies elsewhere now than where its lock was taken: its lock file goes, too. */
 void removeLockedStagingFolder(const QString & folder, QLockFile & lock, bool moved = false) {
+#ifdef Q_OS_UNIX
+	// every step in the folder opened once (a folder put at its name meanwhile loses nothing), what
+	// it holds never reached through a link
+	const QFileInfo info(folder);
+	const OpenFolder parent(::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	const QByteArray name = QFile::encodeName(info.fileName());
+	const OpenFolder staging(parent.fd() < 0 ? -1
+		: ::openat(parent.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+	struct stat own;
+	if (staging.fd() < 0 || ::fstat(staging.fd(), &own) != 0) {
+		if (moved)
+			releaseMovedLock(lock);
+		lock.unlock();
+		return;
+	}
+	// the marker first: a folder without it is no longer an extraction of ours
+	::unlinkat(staging.fd(), STAGING_MARKER, 0);
+	std::vector<QByteArray> entries;
+	const int listFd = ::openat(staging.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+		while (const struct dirent * e = ::readdir(dir))
+			if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 && std::strcmp(e->d_name, "lock") != 0)
+				entries.emplace_back(e->d_name);
+		::closedir(dir);
+	}
+	else if (listFd >= 0)
+		::close(listFd);
+	for (const QByteArray & entry : entries) {
+		struct stat st;
+		if (!entryAt(staging.fd(), entry, st))
+			continue;
+		if (S_ISDIR(st.st_mode))
+			removeTreeAt(staging.fd(), entry, &st);
+		else
+			::unlinkat(staging.fd(), entry.constData(), 0);
+	}
+	if (moved) {
+		releaseMovedLock(lock);
+		::unlinkat(staging.fd(), "lock", 0);
+	}
+	lock.unlock();
+	// another editor may have taken the lock of the empty folder meanwhile: it removes it then
+	struct stat atName;
+	if (entryAt(parent.fd(), name, atName) && atName.st_dev == own.st_dev && atName.st_ino == own.st_ino)
+		::unlinkat(parent.fd(), name.constData(), AT_REMOVEDIR);
+#else
 	QDir dir(folder);
 	// the marker first: a folder without it is no longer an extraction of ours
 	QFile::remove(folder + "/" + STAGING_MARKER);
@@ -1148,6 +1254,7 @@ void removeLockedStagingFolder(const QString & folder, QLockFile & lock, bool mo
 	lock.unlock();
 	// another editor may have taken the lock of the empty folder meanwhile: it removes it then
 	dir.rmdir(folder);
+#endif
 }
 
 bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
@@ -1296,19 +1403,55 @@ QByteArray fileStamp(const QString & path) {
 /*! The prefix of a stamp made by contentStamp(). */
 const char * const CONTENT_STAMP_PREFIX = "sha256:";
 
+#ifdef Q_OS_UNIX
+QByteArray contentStampOf(int fd);
+#endif
+
 /*! What a regular file holds: "sha256:<size>:<permissions, octal>:<SHA-256 of its bytes, hex>",
 	read without following a link; empty for anything else (a link, a folder, a special file, a
 	file missing or unreadable). Two files of equal stamps hold the same bytes and the same
 	permissions; a file the user edited, made read-only or replaced has another one. */
 QByteArray contentStamp(const QString & path) {
-	QCryptographicHash hash(QCryptographicHash::Sha256);
-	qint64 size = 0;
-	uint permissions = 0;
 #ifdef Q_OS_UNIX
 	// opened without following a link and without waiting for the writer of a pipe
 	const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 	if (fd < 0)
 		return QByteArray();
+	const QByteArray stamp = contentStampOf(fd);
+	::close(fd);
+	return stamp;
+#else
+	QCryptographicHash hash(QCryptographicHash::Sha256);
+	qint64 size = 0;
+	uint permissions = 0;
+	const QFileInfo info(path);
+	if (info.isSymLink() || !info.isFile())
+		return QByteArray();
+	QFile file(path);
+	if (!file.open(QIODevice::ReadOnly))
+		return QByteArray();
+	permissions = uint(file.permissions());
+	QByteArray buffer(64 * 1024, '\0');
+	for (;;) {
+		const qint64 n = file.read(buffer.data(), buffer.size());
+		if (n < 0)
+			return QByteArray();
+		if (n == 0)
+			break;
+		hash.addData(buffer.constData(), int(n));
+		size += n;
+	}
+	return CONTENT_STAMP_PREFIX + QByteArray::number(size) + ':' + QByteArray::number(permissions, 8) + ':'
+		+ hash.result().toHex();
+#endif
+}
+
+#ifdef Q_OS_UNIX
+/*! contentStamp() of the file open at fd (read from its start on). */
+QByteArray contentStampOf(int fd) {
+	QCryptographicHash hash(QCryptographicHash::Sha256);
+	qint64 size = 0;
+	uint permissions = 0;
 	struct stat status;
 	bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 	if (ok) {
@@ -1327,31 +1470,12 @@ QByteArray contentStamp(const QString & path) {
 		}
 		ok = ok && size == qint64(status.st_size);
 	}
-	::close(fd);
 	if (!ok)
 		return QByteArray();
-#else
-	const QFileInfo info(path);
-	if (info.isSymLink() || !info.isFile())
-		return QByteArray();
-	QFile file(path);
-	if (!file.open(QIODevice::ReadOnly))
-		return QByteArray();
-	permissions = uint(file.permissions());
-	QByteArray buffer(64 * 1024, '\0');
-	for (;;) {
-		const qint64 n = file.read(buffer.data(), buffer.size());
-		if (n < 0)
-			return QByteArray();
-		if (n == 0)
-			break;
-		hash.addData(buffer.constData(), int(n));
-		size += n;
-	}
-#endif
 	return CONTENT_STAMP_PREFIX + QByteArray::number(size) + ':' + QByteArray::number(permissions, 8) + ':'
 		+ hash.result().toHex();
 }
+#endif
 
 /*! The journal of what an extraction did (MADE_JOURNAL): the files made, each with the stamp
 	of what it left there (empty in a journal of an older editor), the folders made, all relative,
@@ -1433,8 +1557,11 @@ struct TakeBackResult {
 	std::vector<TouchedFile>	left;
 	/*! The folders made that are still there, empty (see removeEmptyFolders()). */
 	QStringList					foldersLeft;
+	/*! The target's name led to another folder (the target renamed or replaced) at a step: nothing
+		was taken back from then on; the files left are among notRemoved and notRestored. */
+	bool						targetMoved = false;
 
-	bool complete() const { return notRestored.isEmpty() && notRemoved.isEmpty() && changed.isEmpty(); }
+	bool complete() const { return notRestored.isEmpty() && notRemoved.isEmpty() && changed.isEmpty() && !targetMoved; }
 	/*! True when something could not be taken back yet: it is offered again. */
 	bool offeredAgain() const { return !notRestored.isEmpty() || !notRemoved.isEmpty(); }
 	/*! True when old contents are still held in their backups. */
@@ -1443,15 +1570,246 @@ struct TakeBackResult {
 	}
 };
 
+#ifdef Q_OS_UNIX
+/*! The target folder of an extraction held open while the extraction is taken back: every look at
+	a file of it and every step on it (a removal, a rename) is made in the folder held, or in a
+	folder below it opened in its parent without following a link, never by a path that another
+	folder (or a link) may have taken meanwhile. */
+class HeldTargetFolder {
+public:
+	/*! Holds the folder at dir (its real path; a link on the way is followed as it is now). */
+	explicit HeldTargetFolder(const QString & dir) :
+		m_path(QDir::cleanPath(dir)), m_canonical(QFileInfo(dir).canonicalFilePath())
+	{
+		if (!m_canonical.isEmpty())
+			m_fd = ::open(QFile::encodeName(m_canonical).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+	}
+	~HeldTargetFolder() {
+		if (m_fd >= 0)
+			::close(m_fd);
+	}
+	HeldTargetFolder(const HeldTargetFolder &) = delete;
+	HeldTargetFolder & operator=(const HeldTargetFolder &) = delete;
+
+	bool isHeld() const { return m_fd >= 0; }
+	/*! A path that leads to the folder held, wherever it lies (for a look at its identity). */
+	QString descriptorPath() const { return "/dev/fd/" + QString::number(m_fd); }
+
+	/*! True while the target's path leads to the folder held. */
+	bool stillAtPath() const {
+		struct stat held, there;
+		return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(m_path).constData(), &there) == 0
+			&& held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+	}
+
+	/*! Opens the folder holding the path (the target or a folder below it: the links inside the
+		target resolved as they lead now, then each folder opened in its parent, from the folder
+		held on, without following a link); the path's last name in name. -1 when the way is not one
+		of folders below the folder held (a folder missing, a link put on the way meanwhile), with
+		the system's error number in error. The caller closes it. */
+	int openFolderOf(const QString & path, QByteArray & name, int & error) const {
+		const QFileInfo info(path);
+		name = QFile::encodeName(info.fileName());
+		const QString real = QFileInfo(info.path()).canonicalFilePath();
+		error = ENOENT;
+		if (real.isEmpty() || m_fd < 0)
+			return -1;
+		QString relative;
+		if (real != m_canonical) {
+			if (!real.startsWith(m_canonical + "/")) {
+				error = EXDEV;
+				return -1;
+			}
+			relative = real.mid(m_canonical.size() + 1);
+		}
+		int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		for (const QString & part : relative.split('/', Qt::SkipEmptyParts)) {
+			if (fd < 0)
+				break;
+			const int next = ::openat(fd, QFile::encodeName(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+			error = errno;
+			::close(fd);
+			fd = next;
+		}
+		return fd;
+	}
+
+private:
+	QString		m_path;
+	QString		m_canonical;
+	int			m_fd = -1;
+};
+
+/*! contentStamp() of the regular file at the name in the folder (a link not followed), its
+	identity in st; empty for anything else. */
+QByteArray contentStampAt(int folder, const QByteArray & name, struct stat & st) {
+	const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+	if (fd < 0)
+		return QByteArray();
+	const QByteArray stamp = ::fstat(fd, &st) == 0 ? contentStampOf(fd) : QByteArray();
+	::close(fd);
+	return stamp;
+}
+
+/*! holdsWhatWasLeft() of a file replaced or removed, looked at in the folder open at folder:
+	identity gets what lies at the name then (for a file replaced). */
+bool holdsWhatWasLeftAt(int folder, const QByteArray & name, const TouchedFile & file, struct stat & identity) {
+	if (file.kind == TouchedFile::Removed)
+		return !entryAt(folder, name, identity) && errno == ENOENT;
+	if (file.left.startsWith(CONTENT_STAMP_PREFIX))
+		return contentStampAt(folder, name, identity) == file.left;
+	return entryAt(folder, name, identity) && !S_ISLNK(identity.st_mode) && !S_ISDIR(identity.st_mode);
+}
+#endif
+
 /*! Takes an extraction back where nobody changed its work since (holdsWhatWasLeft()): the files
 	made go, the files replaced and removed get their old contents back, then the folders made
 	(deepest first) go when empty. A file whose place already holds its old contents needs no
 	backup any more. A file whose way from targetDir passes a link leading out of it is taken
 	for one changed since: nothing is written through the link. Old contents that cannot be put
-	back, and files made that cannot be removed, are logged at Error level. */
+	back, and files made that cannot be removed, are logged at Error level.
+	The target is held from the start (the folder followed, when given, must be the one at
+	targetDir), and every look and step is made in the folder held: should its name lead to
+	another folder at any step (the target renamed or replaced meanwhile), nothing more is done
+	there, what is left is offered again (targetMoved). */
+#ifdef Q_OS_UNIX
 TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringList & foldersDeepestFirst,
-	const QString & targetDir)
+	const QString & targetDir, const FollowedFolder * followed)
 {
+	TakeBackResult result;
+	const HeldTargetFolder held(targetDir);
+	result.targetMoved = !held.isHeld() || (followed != nullptr && !followed->isAt(held.descriptorPath()));
+	// checked before every step: once another folder has the target's name, the rest stays
+	auto targetKept = [&]() {
+		result.targetMoved = result.targetMoved || !held.stillAtPath();
+		return !result.targetMoved;
+	};
+	auto throughLinkOutside = [&](const TouchedFile & f) { return reachedThroughLinkOutside(targetDir, f.path); };
+	auto notRemoved = [&](const TouchedFile & f, int error) {
+		result.notRemoved << f.path;
+		result.left.push_back(f);
+		if (error != 0)
+			ZEK::postMessage("Cannot remove '" + f.path.toStdString() + "', which the extraction made: "
+				+ std::strerror(error) + ".", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
+	};
+	for (const TouchedFile & f : files) {
+		if (f.kind != TouchedFile::Made)
+			continue;
+		if (!targetKept()) {
+			notRemoved(f, 0);
+			continue;
+		}
+		QByteArray name;
+		int error = 0;
+		const OpenFolder folder(held.openFolderOf(f.path, name, error));
+		struct stat st;
+		if (folder.fd() < 0 ? error == ENOENT : !entryAt(folder.fd(), name, st) && errno == ENOENT)
+			continue;	// gone already
+		if (folder.fd() < 0 || throughLinkOutside(f)) {
+			result.changed << f.path;
+			continue;
+		}
+		// (a record of an older editor holds the size and time of the file only)
+		const bool stamped = f.left.startsWith(CONTENT_STAMP_PREFIX);
+		const KorStaleTemporaries::OwnFile unchanged = [&](int fd) {
+			return stamped ? contentStampOf(fd) == f.left : f.left.isEmpty() || fileStamp(f.path) == f.left;
+		};
+		if (!KorStaleTemporaries::removeAt(folder.fd(), name, unchanged, 0, &error)) {
+			if (error != 0)
+				notRemoved(f, error);
+			else
+				result.changed << f.path;
+		}
+	}
+	for (const TouchedFile & f : files) {
+		if (f.kind == TouchedFile::Made)
+			continue;
+		if (!targetKept()) {
+			result.notRestored << f.path;
+			result.left.push_back(f);
+			continue;
+		}
+		QByteArray name;
+		int error = 0;
+		const OpenFolder folder(held.openFolderOf(f.path, name, error));
+		if (folder.fd() < 0 || throughLinkOutside(f)) {
+			result.changed << f.path;
+			result.left.push_back(f);
+			continue;
+		}
+		// the old contents, in the staging folder opened once
+		const QFileInfo backup(f.backup);
+		const QByteArray backupName = QFile::encodeName(backup.fileName());
+		const OpenFolder backupFolder(::open(QFile::encodeName(backup.path()).constData(),
+			O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+		struct stat seen;
+		if (!holdsWhatWasLeftAt(folder.fd(), name, f, seen)) {
+			struct stat now, kept;
+			const QByteArray old = backupFolder.fd() < 0 ? QByteArray() : contentStampAt(backupFolder.fd(), backupName, kept);
+			if (!old.isEmpty() && contentStampAt(folder.fd(), name, now) == old) {
+				KorStaleTemporaries::removeAt(backupFolder.fd(), backupName,
+					KorStaleTemporaries::OwnFile([&](int fd) { return contentStampOf(fd) == old; }));
+				continue;
+			}
+			result.changed << f.path;
+			result.left.push_back(f);
+			continue;
+		}
+		// the old contents are moved in only while the place holds what was looked at
+		struct stat now;
+		const bool unchanged = f.kind == TouchedFile::Removed ? !entryAt(folder.fd(), name, now) && errno == ENOENT
+			: entryAt(folder.fd(), name, now) && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
+		if (!unchanged) {
+			result.changed << f.path;
+			result.left.push_back(f);
+			continue;
+		}
+		if (backupFolder.fd() < 0 || ::renameat(backupFolder.fd(), backupName.constData(), folder.fd(), name.constData()) != 0)
+		{
+			const int reason = backupFolder.fd() < 0 ? ENOENT : errno;
+			result.notRestored << f.path;
+			result.left.push_back(f);
+			ZEK::postMessage("Cannot restore '" + f.path.toStdString() + "' (" + std::strerror(reason)
+				+ "), its previous contents are in '" + f.backup.toStdString() + "'.", ZEK::MessageType::Error,
+				"[KorProjectPackage::extractProjectPackage]", -1);
+		}
+	}
+	// the folders made go when empty, each in its parent held
+	for (const QString & d : foldersDeepestFirst) {
+		if (!targetKept())
+			break;
+		QByteArray name;
+		int error = 0;
+		const OpenFolder parent(held.openFolderOf(d, name, error));
+		if (parent.fd() < 0 || ::unlinkat(parent.fd(), name.constData(), AT_REMOVEDIR) == 0)
+			continue;
+		// still there, empty (its parent made read-only meanwhile, say)
+		const OpenFolder left(::openat(parent.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+		const int listFd = left.fd() < 0 ? -1 : ::openat(left.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		bool empty = false;
+		if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+			empty = true;
+			while (const struct dirent * e = ::readdir(dir))
+				empty = empty && (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0);
+			::closedir(dir);
+		}
+		else if (listFd >= 0)
+			::close(listFd);
+		if (empty)
+			result.foldersLeft << d;
+	}
+	targetKept();
+	if (result.targetMoved)
+		ZEK::postMessage("The folder '" + targetDir.toStdString() + "' was renamed or replaced by another folder while "
+			"its extraction was taken back: nothing more was taken back there.", ZEK::MessageType::Error,
+			"[KorProjectPackage::extractProjectPackage]", -1);
+	return result;
+}
+#else
+TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringList & foldersDeepestFirst,
+	const QString & targetDir, const FollowedFolder * followed)
+{
+	Q_UNUSED(followed)
 	TakeBackResult result;
 	auto throughLinkOutside = [&](const TouchedFile & f) { return reachedThroughLinkOutside(targetDir, f.path); };
 	for (const TouchedFile & f : files) {
@@ -1497,6 +1855,7 @@ TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringLis
 	result.foldersLeft = removeEmptyFolders(foldersDeepestFirst);
 	return result;
 }
+#endif
 
 /*! After a take-back: the journal of the staging folder (MADE_JOURNAL) keeps only what is left to
 	take back (takeBack()) and the folders made that are still there (a folder of the user's that
@@ -1559,6 +1918,8 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 		lock.setStaleLockTime(0);	// stale only when its process is gone
 		if (!lock.tryLock(0))
 			continue;
+		// what is taken back is taken back in this very folder (not in one put at its name meanwhile)
+		const FollowedFolder followedTarget(targetDir);
 		QStringList madeFiles, madeFolders;
 		QList<QByteArray> madeStamps;
 		QHash<QString, QByteArray> replacedStamps;
@@ -1617,7 +1978,7 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 				continue;
 			}
 			// what changed while the question was up is kept, too
-			const TakeBackResult result = takeBack(files, madePaths, targetDir);
+			const TakeBackResult result = takeBack(files, madePaths, targetDir, &followedTarget);
 			// what could not go yet is offered again with the old contents left
 			keepLeftInJournal(folder, targetDir, result.left, madePaths);
 			QStringList changedMeanwhile;
@@ -1730,7 +2091,7 @@ public:
 
 	StagedInstallation(const QString & stagingDir, const QString & backupDir, const QString & targetDir) :
 		m_stagingDir(stagingDir), m_backupDir(backupDir), m_targetDir(QDir::cleanPath(targetDir)),
-		m_canonicalTargetDir(QFileInfo(targetDir).canonicalFilePath())
+		m_canonicalTargetDir(QFileInfo(targetDir).canonicalFilePath()), m_followedTarget(targetDir)
 	{}
 	StagedInstallation(const StagedInstallation &) = delete;
 	StagedInstallation & operator=(const StagedInstallation &) = delete;
@@ -2019,7 +2380,7 @@ private:
 		QStringList deepestFirst;
 		for (int i = m_createdFolders.size() - 1; i >= 0; --i)
 			deepestFirst << m_createdFolders[i];
-		m_takenBack = takeBack(m_files, deepestFirst, m_targetDir);
+		m_takenBack = takeBack(m_files, deepestFirst, m_targetDir, &m_followedTarget);
 		// a later put-back has only what is left to take back
 		m_journal.close();
 		keepLeftInJournal(m_backupDir, m_targetDir, m_takenBack.left, m_createdFolders);
@@ -2056,6 +2417,8 @@ private:
 	/*! What the last undo left. */
 	TakeBackResult								m_takenBack;
 	QString										m_canonicalTargetDir;
+	/*! The target as it was taken: an undo acts only in this very folder. */
+	FollowedFolder								m_followedTarget;
 	/*! The record of what commit() made, in the backup folder. */
 	QFile										m_journal;
 	bool										m_agreeToAll = false;
@@ -2907,14 +3270,81 @@ QString exportStagingLockOf(const QString & stagingDir) {
 	return stagingDir + ".lock";
 }
 
+#ifdef Q_OS_UNIX
+/*! True while the path leads to the folder open at fd. */
+bool folderAtPath(int fd, const QString & path) {
+	struct stat held, there;
+	return ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0
+		&& held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+/*! The staging folder of an export, removed with all it holds at the end of the export: in the
+	folder that held it as it was made, and only while its name there still leads to it. */
+class ExportStagingRemoval {
+public:
+	explicit ExportStagingRemoval(const QString & staging) :
+		m_parent(::open(QFile::encodeName(QFileInfo(staging).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+		m_name(QFile::encodeName(QFileInfo(staging).fileName()))
+	{
+		m_known = m_parent.fd() >= 0 && entryAt(m_parent.fd(), m_name, m_identity) && S_ISDIR(m_identity.st_mode);
+	}
+	~ExportStagingRemoval() {
+		if (m_known)
+			removeTreeAt(m_parent.fd(), m_name, &m_identity);
+	}
+	ExportStagingRemoval(const ExportStagingRemoval &) = delete;
+	ExportStagingRemoval & operator=(const ExportStagingRemoval &) = delete;
+private:
+	OpenFolder		m_parent;
+	QByteArray		m_name;
+	struct stat		m_identity;
+	bool			m_known = false;
+};
+#endif
+
 /*! Removes what exports killed on their way left in the folder: their staging folders whose lock
 	no running process holds (and an empty one, made just before its lock), and the temporary
 	package files of processes no longer running that hold a zip cut short. A folder of that name
-	without a lock that holds something, and every other file, stay. */
+	without a lock that holds something, and every other file, stay. Every step is made in the
+	folder opened once, a staging folder removed only while the folder is still at its path and the
+	name still leads to the staging folder looked at. */
 void removeStaleExportLeftovers(const QString & folder, const QString & packageFile) {
 	KorStaleTemporaries::removeOf(packageFile, [](const QByteArray & bytes) {
 		return bytes.isEmpty() || QByteArray("PK\x03\x04").startsWith(bytes.left(4));
 	});
+#ifdef Q_OS_UNIX
+	const OpenFolder held(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	if (held.fd() < 0)
+		return;
+	std::vector<QByteArray> names;
+	const int listFd = ::openat(held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (DIR * dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+		while (const struct dirent * e = ::readdir(dir))
+			if (std::strncmp(e->d_name, EXPORT_STAGING_PREFIX, std::strlen(EXPORT_STAGING_PREFIX)) == 0)
+				names.emplace_back(e->d_name);
+		::closedir(dir);
+	}
+	else if (listFd >= 0)
+		::close(listFd);
+	for (const QByteArray & name : names) {
+		struct stat seen, lockSeen;
+		if (!entryAt(held.fd(), name, seen) || !S_ISDIR(seen.st_mode))
+			continue;
+		const QByteArray lockName = QFile::encodeName(QFileInfo(exportStagingLockOf(QFile::decodeName(name))).fileName());
+		if (!entryAt(held.fd(), lockName, lockSeen)) {
+			::unlinkat(held.fd(), name.constData(), AT_REMOVEDIR);	// only when empty
+			continue;
+		}
+		QLockFile lock(QDir(folder).filePath(QFile::decodeName(lockName)));
+		lock.setStaleLockTime(0);	// stale only when its process is gone
+		if (!lock.tryLock(0))
+			continue;
+		// (the lock taken is the one of the folder held)
+		if (folderAtPath(held.fd(), folder))
+			removeTreeAt(held.fd(), name, &seen);
+		lock.unlock();
+	}
+#else
 	const QDir dir(folder);
 	for (const QString & name : dir.entryList(QStringList() << QString(EXPORT_STAGING_PREFIX) + "*",
 			QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
@@ -2932,6 +3362,7 @@ void removeStaleExportLeftovers(const QString & folder, const QString & packageF
 		QDir(staging).removeRecursively();
 		lock.unlock();
 	}
+#endif
 }
 
 bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
@@ -2981,6 +3412,11 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 				staging.errorString()));
 		return false;
 	}
+#ifdef Q_OS_UNIX
+	// removed in the folder it was made in, never by its path (which another folder may take meanwhile)
+	staging.setAutoRemove(false);
+	const ExportStagingRemoval stagingRemoval(staging.path());
+#endif
 	// held while the export runs: a later export removes the folder only once this process is gone
 	// (the lock goes before the folder: it is declared after it)
 	QLockFile stagingLock(exportStagingLockOf(staging.path()));
@@ -3179,7 +3615,7 @@ bool ExtractionUndo::undo() {
 		deepestFirst << data->createdFolders[i];
 	const QString targetDir = data->targetDir;
 	m_targetDir = targetDir;
-	const TakeBackResult result = takeBack(data->files, deepestFirst, targetDir);
+	const TakeBackResult result = takeBack(data->files, deepestFirst, targetDir, data->followedTarget.get());
 	// a later put-back has only what is left to take back
 	keepLeftInJournal(data->stagingDir, targetDir, result.left, data->createdFolders);
 	m_notRestored = result.notRestored;

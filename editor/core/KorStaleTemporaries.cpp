@@ -80,6 +80,20 @@ void KorStaleTemporaries::removeOf(const QString & target, const OwnBytes & ownB
 bool KorStaleTemporaries::removeAt(int folder, const QByteArray & name, const OwnBytes & ownBytes, int flags,
 	qint64 limit, int * error)
 {
+	return removeAt(folder, name, OwnFile([&](int fd) {
+		QFile file;
+		if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+			return false;
+		const QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
+		file.close();
+		return ownBytes(bytes);
+	}), flags, error);
+}
+
+
+bool KorStaleTemporaries::removeAt(int folder, const QByteArray & name, const OwnFile & ownFile, int flags,
+	int * error)
+{
 	if (error != nullptr)
 		*error = 0;
 	struct stat st;
@@ -107,17 +121,14 @@ bool KorStaleTemporaries::removeAt(int folder, const QByteArray & name, const Ow
 	struct stat opened;
 	// (the lock taken here keeps a write from taking the file meanwhile)
 	const bool locked = (flags & KeepLocked) != 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-	QFile file;
 	if (locked || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev
-		|| opened.st_ino != st.st_ino || !file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+		|| opened.st_ino != st.st_ino)
 	{
 		::close(fd);
 		return false;
 	}
-	const QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
-	file.close();
-	// (only the file read: one put at the name meanwhile stays)
-	const bool removed = ownBytes(bytes) && stillThere(opened) && remove();
+	// (only the file looked at: one put at the name meanwhile stays)
+	const bool removed = ownFile(fd) && stillThere(opened) && remove();
 	::close(fd);
 	return removed;
 }

@@ -43,6 +43,14 @@ public:
 	static bool removeAt(int folder, const QByteArray & name, const OwnBytes & ownBytes, int flags = 0,
 		qint64 limit = -1, int * error = nullptr);
 
+	/*! Tells from a regular file, open for reading at its start, whether it may go. */
+	typedef std::function<bool(int descriptor)> OwnFile;
+
+	/*! As removeAt() above, ownFile deciding from the descriptor of the file looked at (its bytes,
+		its permissions) whether it goes. */
+	static bool removeAt(int folder, const QByteArray & name, const OwnFile & ownFile, int flags = 0,
+		int * error = nullptr);
+
 	/*! Accepts the bytes of a copy of the file, complete or cut short (none too): the temporary
 		file of a copy that was made of it while it held what it holds now. */
 	static OwnBytes copyOf(const QString & fileName);

@@ -37,7 +37,6 @@
 #include <ZEK/Exception.h>
 
 #include <fcntl.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +51,7 @@
 #include "KorFileCopy.h"
 #include "KorHeldFolder.h"
 #include "EditorTestPaths.h"
+#include "FolderStepShims.h"
 #include "KorLogFileDialog.h"
 #include "KorProjectHandler.h"
 #include "KorReasonDialog.h"
@@ -60,102 +60,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-/*! Run once by the next rename of this program to a name of that ending (see renameat() below),
-	just before it. */
-std::function<void()> beforeRenameTo;
-std::string beforeRenameToEnding;
-
-/*! Run once by the next removal of this program of a name of that ending (see unlinkat() and
-	unlink() below), just before it. */
-std::function<void()> beforeRemovalOf;
-std::string beforeRemovalOfEnding;
-
-void beforeRemoval(const char * path) {
-	const std::string name(path);
-	if (!beforeRemovalOf || name.size() < beforeRemovalOfEnding.size()
-		|| name.compare(name.size() - beforeRemovalOfEnding.size(), std::string::npos, beforeRemovalOfEnding) != 0)
-	{
-		return;
-	}
-	const std::function<void()> hook = std::move(beforeRemovalOf);
-	beforeRemovalOf = nullptr;
-	hook();
-}
-
-/*! Run once just before the at-th step of this program in a folder (a link, a rename, a removal:
-	see the calls below) once counting is on. */
-struct StepHook {
-	bool					m_counting = false;
-	int						m_seen = 0;
-	int						m_at = 0;
-	std::function<void()>	m_hook;
-};
-StepHook stepHook;
-
-void beforeStep() {
-	if (!stepHook.m_counting || ++stepHook.m_seen != stepHook.m_at || !stepHook.m_hook)
-		return;
-	const std::function<void()> hook = std::move(stepHook.m_hook);
-	stepHook.m_hook = nullptr;
-	hook();
-}
-
-template <typename Function>
-Function realCall(const char * name) {
-	return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-
-extern "C" int linkat(int fromDirectory, const char * from, int toDirectory, const char * to, int flags) {
-	static const auto real = realCall<int (*)(int, const char *, int, const char *, int)>("linkat");
-	beforeStep();
-	return real(fromDirectory, from, toDirectory, to, flags);
-}
-
-
-extern "C" int renameat2(int fromDirectory, const char * from, int toDirectory, const char * to, unsigned int flags) {
-	static const auto real = realCall<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
-	beforeStep();
-	return real(fromDirectory, from, toDirectory, to, flags);
-}
-
-
-extern "C" int unlinkat(int directory, const char * name, int flags) {
-	static const auto real = realCall<int (*)(int, const char *, int)>("unlinkat");
-	beforeStep();
-	beforeRemoval(name);
-	return real(directory, name, flags);
-}
-
-
-extern "C" int unlink(const char * name) {
-	static const auto real = realCall<int (*)(const char *)>("unlink");
-	beforeRemoval(name);
-	return real(name);
-}
-
-
-/*! The program's renames pass through here: a test puts something between a save's last check and
-	its rename. */
-extern "C" int renameat(int fromDirectory, const char * from, int toDirectory, const char * to) {
-	using Real = int (*)(int, const char *, int, const char *);
-	static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat"));
-	beforeStep();
-	const std::string name(to);
-	if (beforeRenameTo && name.size() >= beforeRenameToEnding.size()
-		&& name.compare(name.size() - beforeRenameToEnding.size(), std::string::npos, beforeRenameToEnding) == 0)
-	{
-		const std::function<void()> hook = std::move(beforeRenameTo);
-		beforeRenameTo = nullptr;
-		hook();
-	}
-	return real(fromDirectory, from, toDirectory, to);
-}
-
+using namespace FolderStepShims;
 
 namespace {
 

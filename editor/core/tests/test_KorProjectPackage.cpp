@@ -62,6 +62,7 @@
 #include "PackageTestArchives.h"
 #include "EditorTestPaths.h"
 #include "FileSizeLimit.h"
+#include "FolderStepShims.h"
 #include "KorFollowedFolder.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
@@ -4400,4 +4401,138 @@ TEST_F(KorProjectPackageTest, PackedSketchSettingsCarryNoBackupRecords) {
 	ASSERT_TRUE(read.readSketch2D(path("collect/wall.rps")));
 	EXPECT_TRUE(read.hasSketch2D(4, 0));
 	EXPECT_TRUE(read.hasSketch2D(4, 1));
+}
+
+
+// Taking an extraction back acts only in the folder it was made in: a target folder exchanged for
+// another one (renamed away, another folder put at its name) just before a file made is removed or
+// old contents are put back loses or changes nothing of the other folder, and the undo is told as
+// not taken back.
+TEST_F(KorProjectPackageTest, ATargetExchangedAtAStepOfItsTakeBackLosesNothingOfTheOtherFolder) {
+	const struct { const char * label; const char * file; bool removal; } steps[] = {
+		{ "the removal of a file made", "new.m6", true },
+		{ "the put-back of a file replaced", "notes.txt", false },
+		{ "the put-back of a file removed", "wall.rps", false },
+	};
+	const std::vector<Entry> entries = { { "wall.k6p", PACKED_PROJECT, false }, { "notes.txt", "the package's notes", false },
+		{ "materials/new/new.m6", "the package's new material", false } };
+	// the other folder holds what the extraction left, at the same names
+	const std::map<std::string, std::string> other = { { "notes.txt", "the package's notes" },
+		{ "wall.rps", "the other folder's sketch" }, { "wall.k6p", PACKED_PROJECT },
+		{ "materials/new/new.m6", "the package's new material" } };
+	int n = 0;
+	for (const auto & step : steps) {
+		SCOPED_TRACE(step.label);
+		const std::string t = "exchanged" + std::to_string(n++);
+		m_dir.write(t + "/notes.txt", "the user's notes");
+		m_dir.write(t + "/wall.rps", "the user's sketch");
+		const QString package = path(t + ".k6pp");
+		writeArchive(package, entries);
+		KorProjectPackage::ExtractionUndo held;
+		QString projectFile;
+		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, true,
+			std::function<bool()>(), &held));
+		const std::string target = m_dir.path(t);
+		std::map<std::string, std::string> otherBefore;
+		// the target renamed away and another folder put at its name, the staging folder (the old
+		// contents) moved into it
+		auto exchange = [&]() {
+			fs::rename(target, target + ".away");
+			for (const auto & file : other)
+				m_dir.write(t + "/" + file.first, file.second);
+			for (const std::string & name : namesIn(target + ".away"))
+				if (name.rfind(".k6pp-extract-", 0) == 0)
+					fs::rename(target + ".away/" + name, target + "/" + name);
+			otherBefore = userFolder(target, [](const std::string &) { return false; });
+		};
+		std::string & ending = step.removal ? FolderStepShims::beforeRemovalOfEnding : FolderStepShims::beforeRenameToEnding;
+		std::function<void()> & hook = step.removal ? FolderStepShims::beforeRemovalOf : FolderStepShims::beforeRenameTo;
+		ending = step.file;
+		hook = exchange;
+		m_critical.clear();
+		const bool complete = held.undo();
+		const bool exchanged = !hook;
+		hook = nullptr;
+		ASSERT_TRUE(exchanged);
+		EXPECT_EQ(otherBefore, userFolder(target, [](const std::string &) { return false; }));
+		EXPECT_FALSE(complete);
+	}
+}
+
+
+// An export's clean-up (the staging folder a killed export left, its own staging folder at its
+// end) removes only what the export made, in the folder it holds: the folder exchanged for
+// another one (renamed away, another folder put at its name holding a folder of the staging
+// folder's name) just before a removal loses nothing of the other folder.
+TEST_F(KorProjectPackageTest, AFolderExchangedAtAStepOfAnExportsCleanUpLosesNothingOfTheOtherFolder) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string host = QSysInfo::machineHostName().toStdString();
+	const struct { const char * label; bool stale; } cleanUps[] = {
+		{ "a killed export's staging folder", true },
+		{ "the export's own staging folder", false },
+	};
+	int n = 0;
+	for (const auto & c : cleanUps) {
+		SCOPED_TRACE(c.label);
+		const std::string out = "cleanUp" + std::to_string(n++);
+		const std::string folder = m_dir.path(out);
+		fs::create_directories(folder);
+		if (c.stale) {
+			m_dir.write(out + "/.k6pp-export-Dead01/wall.k6p", fileContents(FIXTURE));
+			m_dir.write(out + "/.k6pp-export-Dead01.lock", std::to_string(dead) + "\nKorvina6\n" + host + "\n");
+		}
+		std::map<std::string, std::string> otherBefore;
+		FolderStepShims::beforeRemovalOfEnding = "wall.k6p";
+		FolderStepShims::beforeRemovalOf = [&]() {
+			fs::rename(folder, folder + ".away");
+			for (const std::string & name : namesIn(folder + ".away"))
+				if (name.rfind(".k6pp-export-", 0) == 0 && fs::is_directory(folder + ".away/" + name)) {
+					m_dir.write(out + "/" + name + "/wall.k6p", "the other folder's project");
+					m_dir.write(out + "/" + name + "/materials/brick.m6", "the other folder's brick");
+				}
+			otherBefore = userFolder(folder, [](const std::string &) { return false; });
+		};
+		createPackage(path(out + "/wall.k6pp"));
+		const bool exchanged = !FolderStepShims::beforeRemovalOf;
+		FolderStepShims::beforeRemovalOf = nullptr;
+		ASSERT_TRUE(exchanged);
+		// (the package itself the export writes at the name it was given)
+		EXPECT_EQ(otherBefore, userFolder(folder, [](const std::string & rel) { return rel == "wall.k6pp"; }));
+	}
+}
+
+
+// An extraction kept removes the old contents it held in its staging folder only there: the
+// target exchanged for another folder (holding a folder of the staging folder's name) just before
+// a removal loses nothing of the other folder.
+TEST_F(KorProjectPackageTest, AnExtractionKeptRemovesItsStagingFolderOnlyInTheFolderItMadeItIn) {
+	m_dir.write("kept/notes.txt", "the user's notes");
+	const QString package = path("kept.k6pp");
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "notes.txt", "the package's notes", false } });
+	KorProjectPackage::ExtractionUndo held;
+	QString projectFile;
+	ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("kept"), projectFile, true,
+		std::function<bool()>(), &held));
+	const std::string target = m_dir.path("kept");
+	std::map<std::string, std::string> otherBefore;
+	std::string otherKept;
+	FolderStepShims::beforeRemovalOfEnding = "notes.txt";
+	FolderStepShims::beforeRemovalOf = [&]() {
+		fs::rename(target, target + ".away");
+		m_dir.write("kept/notes.txt", "the other folder's notes");
+		for (const std::string & name : namesIn(target + ".away"))
+			if (name.rfind(".k6pp-extract-", 0) == 0)
+				otherKept = "kept/" + name + "/replaced/notes.txt";
+		m_dir.write(otherKept, "the other folder's kept notes");
+		otherBefore = userFolder(target, [](const std::string &) { return false; });
+	};
+	held.keep();
+	const bool exchanged = !FolderStepShims::beforeRemovalOf;
+	FolderStepShims::beforeRemovalOf = nullptr;
+	ASSERT_TRUE(exchanged);
+	// (userFolder() passes over the staging folders: what the other one holds is compared apart)
+	EXPECT_EQ(otherBefore, userFolder(target, [](const std::string &) { return false; }));
+	ASSERT_FALSE(otherKept.empty());
+	EXPECT_EQ("the other folder's kept notes", fileContents(m_dir.path(otherKept)));
 }
