@@ -386,7 +386,7 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	// the window is placed, set up and shown as the program does it there)
 	const QString screenOfRows = qEnvironmentVariable(SCREEN_VARIABLE);
 	const XScreen netbook15{ "1024x600", "1.5", 0 }, wide15{ "1280x600", "1.5", 0 }, short144{ "1024x576", "1", 144 },
-		netbook2{ "1024x600", "2", 0 };
+		netbook2{ "1024x600", "2", 0 }, netbook175{ "1024x600", "1.75", 0 }, netbook15dpi144{ "1024x600", "1.5", 144 };
 	const struct { const char * example; const char * name; QRect available; bool fitsInHeight; const XScreen * screen = nullptr; } rows[] = {
 		{ "Wall1D", "800x600", QRect(0, 0, 800, 600), true },
 		{ "Wall1D", "800x600@1.25", QRect(0, 0, 640, 480), true },
@@ -416,12 +416,18 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		{ "Layers", "x_1280x600@1.5", QRect(), true, &wide15 },
 		{ "WallHM", "x_1024x576_dpi144", QRect(), true, &short144 },
 		{ "Layers", "x_1024x576_dpi144", QRect(), true, &short144 },
+		// (screens where even the short layout with the charts at their least is higher than the
+		// room: the pages scroll)
+		{ "WallHM", "x_1024x600@1.75", QRect(), true, &netbook175 },
+		{ "Wall1D", "x_1024x600@2", QRect(), true, &netbook2 },
+		{ "Wall1D", "x_1024x600@1.5_dpi144", QRect(), true, &netbook15dpi144 },
+		{ "WallHM", "x_1024x600@1.5_dpi144", QRect(), true, &netbook15dpi144 },
 		// (runs that fail in their set-up, before their first profiles)
 		{ "SetUpFails", "x_1024x576_dpi144", QRect(), true, &short144 },
 		{ "SetUpFails", "x_1024x600@2", QRect(), false, &netbook2 },
 	};
 	if (screenOfRows.isEmpty() && xvfbAvailable()) {
-		for (const XScreen * screen : { &netbook15, &wide15, &short144, &netbook2 }) {
+		for (const XScreen * screen : { &netbook15, &wide15, &short144, &netbook2, &netbook175, &netbook15dpi144 }) {
 			SCOPED_TRACE(screen->name().toStdString());
 			const QString failures = runThisTestOnScreen(*screen);
 			EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
@@ -491,14 +497,21 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 				EXPECT_LE(window.height(), row.available.height() - 40) << "the window is higher than its screen";
 				EXPECT_TRUE(row.available.contains(window.frameGeometry()));
 			}
-			const QPushButton * close = window.pushButtonClose;
-			EXPECT_TRUE(window.rect().contains(QRect(close->mapTo(&window, QPoint(0, 0)), close->size())))
-				<< "Close is cut";
+			for (const QPushButton * button : { window.pushButtonAbort, window.pushButtonClose })
+				EXPECT_TRUE(window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+					<< button->text().toStdString() << " is cut";
+			// (the pages scroll where the window has no room for them: every part can be brought into view)
+			const QScrollArea * pages = window.scrollAreaPages;
+			EXPECT_GE(pages->viewport()->height() + pages->verticalScrollBar()->maximum(), pages->widget()->height())
+				<< "the pages' end cannot be reached";
+			EXPECT_GE(pages->viewport()->width() + pages->horizontalScrollBar()->maximum(), pages->widget()->width());
+			EXPECT_GE(pages->widget()->height(), pages->widget()->minimumSizeHint().height()) << "the pages are cut";
 			for (const GRAFO::Chart * chart : { view->widgetProfile1, view->widgetProfile2, view->widgetIntegralMoisture }) {
 				if (!chart->isVisible())
 					continue;
 				SCOPED_TRACE(chart->objectName().toStdString());
 				EXPECT_TRUE(view->rect().contains(QRect(chart->mapTo(view, QPoint(0, 0)), chart->size())));
+				EXPECT_TRUE(pages->widget()->rect().contains(QRect(chart->mapTo(pages->widget(), QPoint(0, 0)), chart->size())));
 				EXPECT_GE(chart->canvas()->height(), 40) << "the plot is gone";
 				expectLegendRowsWhole(chart);
 				expectVerticalTitlesReadable(chart);
@@ -520,6 +533,13 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 			EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), view->width())
 				<< label->text().toStdString() << " at " << label->font().pointSizeF() << " pt";
 		window.grab().save(shots + "_end.png", "PNG");
+		if (window.scrollAreaPages->verticalScrollBar()->maximum() > 0) {
+			QScrollBar * pagesBar = window.scrollAreaPages->verticalScrollBar();
+			pagesBar->setValue(pagesBar->maximum());
+			QCoreApplication::processEvents();
+			window.grab().save(shots + "_end_scrolled.png", "PNG");
+			pagesBar->setValue(0);
+		}
 
 		window.onNewLastLine(QString("Warning: ") + QString("a status line longer than any screen, ").repeated(8));
 		inScreen("a long status line");
