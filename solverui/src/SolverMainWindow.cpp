@@ -684,7 +684,8 @@ void SolverMainWindow::placeTabs() {
 	tabWidget->setTabPosition(QTabWidget::West);
 	layout()->invalidate();
 	layout()->activate();
-	if (tabWidget->tabBar()->sizeHint().height() > tabWidget->height())
+	// (the height in view: pages that scroll are higher than that)
+	if (tabWidget->tabBar()->sizeHint().height() > scrollAreaPages->height())
 		tabWidget->setTabPosition(QTabWidget::North);
 }
 

@@ -485,7 +485,7 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		if (!setUpFails)
 			window.tabWidget->setCurrentWidget(window.tab1DProfiles);
 		const Solver1DProfileView * view = window.widget1DProfiles;
-		const auto inScreen = [&](const char * when) {
+		const auto inScreen = [&](const char * when, bool asPlaced = true) {
 			for (int i = 0; i < 20; ++i) {
 				QCoreApplication::processEvents();
 				std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -506,6 +506,15 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 				<< "the pages' end cannot be reached";
 			EXPECT_GE(pages->viewport()->width() + pages->horizontalScrollBar()->maximum(), pages->widget()->width());
 			EXPECT_GE(pages->widget()->height(), pages->widget()->minimumSizeHint().height()) << "the pages are cut";
+			// (and, in the window as it was placed, the tabs' labels are whole and in view)
+			const QTabBar * tabs = window.tabWidget->tabBar();
+			const bool onTheSide = window.tabWidget->tabPosition() == QTabWidget::West;
+			if (asPlaced) {
+				EXPECT_GE(onTheSide ? tabs->height() : tabs->width(), onTheSide ? tabs->sizeHint().height() : tabs->sizeHint().width())
+					<< "the tabs' labels are cut";
+				EXPECT_TRUE(pages->viewport()->rect().contains(QRect(tabs->mapTo(pages->viewport(), QPoint(0, 0)), tabs->size())))
+					<< "the tabs are out of view";
+			}
 			for (const GRAFO::Chart * chart : { view->widgetProfile1, view->widgetProfile2, view->widgetIntegralMoisture }) {
 				if (!chart->isVisible())
 					continue;
@@ -586,7 +595,7 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 
 		// made as small as it goes by hand: the legends give way, the titles keep their unit
 		window.resize(window.minimumSizeHint());
-		inScreen("at its smallest");
+		inScreen("at its smallest", false);
 		window.grab().save(shots + "_smallest.png", "PNG");
 	}
 }
