@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QSplitter>
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
@@ -430,6 +432,10 @@ bool SolverMainWindow::event(QEvent * event) {
 	// (the size before the layout's own handling, which grows the window to its new smallest size)
 	const bool ownSize = size() == m_keptSize;
 	const bool handled = QDialog::event(event);
+	if (event->type() == QEvent::Show && !m_followsScreen && windowHandle() != nullptr) {
+		m_followsScreen = true;
+		connect(windowHandle(), &QWindow::screenChanged, this, &SolverMainWindow::onScreenChanged);
+	}
 	// (a size the layout grew the window to from the one it was given is still the window's own)
 	if (event->type() == QEvent::Resize && ownSize == false && !m_keptSize.isEmpty()
 		&& size() == m_keptSize.expandedTo(minimumSizeHint()))
@@ -438,6 +444,15 @@ bool SolverMainWindow::event(QEvent * event) {
 		&& (minimumSizeHint().height() > m_room.height() || size() != m_placedSize))
 		keepPlacedSize(ownSize);
 	return handled;
+}
+
+
+void SolverMainWindow::onScreenChanged(QScreen * screen) {
+	if (screen == nullptr || m_room.isEmpty())
+		return;
+	// (a taller room gives the pages back their height: they scroll no longer)
+	m_room = roomIn(screen->availableGeometry());
+	keepPlacedSize(size() == m_keptSize);
 }
 
 

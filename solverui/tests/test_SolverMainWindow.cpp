@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <KorvinaTest/ScratchDir.h>
 
@@ -285,6 +286,40 @@ TEST(SolverMainWindow, OpensWithinTheScreen) {
 		for (int i = 0; i < bar->count(); ++i)
 			EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
 	}
+}
+
+
+// Where even the short layout with the charts at their least is higher than the room (a room of
+// 683 x 300, less than a 1024 x 600 screen at a scale of 2 gives), the pages scroll: the window takes
+// its room with Abort and Close below them. Moved to a screen with room (the test platform's
+// 800 x 600), the pages take their height again and scroll no longer.
+TEST(SolverMainWindow, PagesScrollOnlyWhereTheRoomIsShort) {
+	SolverMainWindow window;
+	const QRect shortRoom(0, 0, 683, 300);
+	window.placeIn(shortRoom);
+	window.show();
+	QCoreApplication::processEvents();
+	const QScrollArea * pages = window.scrollAreaPages;
+	const auto buttonsInWindow = [&] {
+		for (const QPushButton * button : { window.pushButtonAbort, window.pushButtonClose })
+			EXPECT_TRUE(window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+				<< button->text().toStdString();
+	};
+	EXPECT_EQ(window.height(), shortRoom.height() - 40);
+	EXPECT_LE(window.minimumSizeHint().height(), shortRoom.height() - 40);
+	EXPECT_GT(pages->verticalScrollBar()->maximum(), 0) << "the pages do not scroll";
+	EXPECT_GE(pages->viewport()->height() + pages->verticalScrollBar()->maximum(), pages->widget()->height());
+	EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << "the scroll bar's width is not the charts'";
+	buttonsInWindow();
+
+	QScreen * screen = QGuiApplication::primaryScreen();
+	ASSERT_GT(screen->availableGeometry().height(), 500);
+	emit window.windowHandle()->screenChanged(screen);
+	QCoreApplication::processEvents();
+	EXPECT_GE(pages->minimumSizeHint().height(), pages->widget()->minimumSizeHint().height()) << "the pages are still held low";
+	EXPECT_LE(window.minimumSizeHint().height(), screen->availableGeometry().height() - 40);
+	EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << "the pages still scroll";
+	buttonsInWindow();
 }
 
 

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScreen;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
@@ -169,6 +170,8 @@ private:
 	void keepPlacedSize(bool ownSize);
 	/*! The available area less room for the window's frame. */
 	static QSize roomIn(const QRect & available);
+	/*! The window moved to another screen: its room is that screen's, and the window fits into it. */
+	void onScreenChanged(QScreen * screen);
 	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
 	void onStopSignalPoll();
 
@@ -192,6 +195,8 @@ private:
 	/*! The room placeIn() gave the window (less its frame) and the size it gave it; empty before. */
 	QSize						m_room;
 	QSize						m_placedSize;
+	/*! True once the window follows the screen it is on (from its first showing). */
+	bool						m_followsScreen = false;
 	/*! True while the window has the short layout (see layOutShort()). */
 	bool						m_shortLayout = false;
 	/*! The size keepPlacedSize() or placeIn() last gave the window. */
