@@ -425,7 +425,7 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	const struct { const char * example; const char * name; QRect available; bool fitsInHeight; const XScreen * screen = nullptr; } rows[] = {
 		{ "Wall1D", "800x600", QRect(0, 0, 800, 600), true },
 		{ "Wall1D", "800x600@1.25", QRect(0, 0, 640, 480), true },
-		{ "Wall1D", "800x600@1.5", QRect(0, 0, 533, 400), false },
+		{ "Wall1D", "800x600@1.5", QRect(0, 0, 533, 400), true },
 		{ "Wall1D", "1024x600", QRect(0, 0, 1024, 600), true },
 		{ "Wall1D", "1024x600@1.25", QRect(0, 0, 819, 480), true },
 		{ "Wall1D", "1024x600@1.5", QRect(0, 0, 683, 400), true },
