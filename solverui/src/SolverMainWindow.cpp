@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QSplitter>
@@ -20,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
@@ -124,6 +127,54 @@ double fromSeconds(double value, const ZEK::Unit & unit) {
 }
 
 } // namespace
+
+
+/*! The pages' holder: as large as the pages ask for, or, released, lower (the pages scroll, and it
+	is wider by the scroll bar); it asks anew whenever the pages' sizes change. */
+class SolverMainWindow::PagesScrollArea : public QScrollArea {
+public:
+	explicit PagesScrollArea(QWidget * parent) :
+		QScrollArea(parent)
+	{
+		setFrameShape(QFrame::NoFrame);
+		setWidgetResizable(true);
+	}
+
+	/*! The least height asked for below the pages' own, or -1 (none: as high as the pages ask). */
+	int releasedHeight() const { return m_releasedHeight; }
+	void setReleasedHeight(int height) {
+		if (height >= 0)
+			height = std::max(height, QScrollArea::minimumSizeHint().height());
+		if (height == m_releasedHeight)
+			return;
+		m_releasedHeight = height;
+		smallestSizeChanged(this);
+	}
+
+	QSize minimumSizeHint() const override {
+		return ofPages(widget()->minimumSizeHint().expandedTo(widget()->minimumSize()));
+	}
+	QSize sizeHint() const override {
+		return ofPages(widget()->sizeHint());
+	}
+
+protected:
+	bool event(QEvent * event) override {
+		// (the pages' sizes changed: the window's layout asks anew)
+		if (event->type() == QEvent::LayoutRequest)
+			updateGeometry();
+		return QScrollArea::event(event);
+	}
+
+private:
+	QSize ofPages(const QSize & pages) const {
+		if (m_releasedHeight < 0)
+			return pages;
+		return QSize(pages.width() + verticalScrollBar()->sizeHint().width(), std::min(pages.height(), m_releasedHeight));
+	}
+
+	int m_releasedHeight = -1;
+};
 
 
 SolverMainWindow::SolverMainWindow(QWidget * parent) :
@@ -295,6 +346,8 @@ void SolverMainWindow::layOutShort(bool shortRoom) {
 
 
 void SolverMainWindow::fitIntoRoom() {
+	PagesScrollArea * pages = static_cast<PagesScrollArea *>(scrollAreaPages);
+	pages->setReleasedHeight(-1);
 	fitChartsInto(m_room);
 	// where the charts gave up all they can and the window is still higher than its room, the
 	// job's data take a single line and the statistics' text fewer lines (it scrolls)
@@ -314,6 +367,15 @@ void SolverMainWindow::fitIntoRoom() {
 		failure->setMaximumLines(failure->maximumLines() - 1);
 	}
 	layout()->activate();
+	// where all that is not enough (a short screen at a large scale or font), the pages scroll
+	// inside the window, which takes its room with Abort and Close below them
+	// (their scroll bar takes width the charts give up)
+	if (minimumSizeHint().height() > m_room.height()) {
+		fitChartsInto(m_room - QSize(pages->verticalScrollBar()->sizeHint().width(), 0));
+		layout()->activate();
+		pages->setReleasedHeight(pages->minimumSizeHint().height() - (minimumSizeHint().height() - m_room.height()));
+		layout()->activate();
+	}
 }
 
 
@@ -370,6 +432,10 @@ bool SolverMainWindow::event(QEvent * event) {
 	// (the size before the layout's own handling, which grows the window to its new smallest size)
 	const bool ownSize = size() == m_keptSize;
 	const bool handled = QDialog::event(event);
+	if (event->type() == QEvent::Show && !m_followsScreen && windowHandle() != nullptr) {
+		m_followsScreen = true;
+		connect(windowHandle(), &QWindow::screenChanged, this, &SolverMainWindow::onScreenChanged);
+	}
 	// (a size the layout grew the window to from the one it was given is still the window's own)
 	if (event->type() == QEvent::Resize && ownSize == false && !m_keptSize.isEmpty()
 		&& size() == m_keptSize.expandedTo(minimumSizeHint()))
@@ -378,6 +444,15 @@ bool SolverMainWindow::event(QEvent * event) {
 		&& (minimumSizeHint().height() > m_room.height() || size() != m_placedSize))
 		keepPlacedSize(ownSize);
 	return handled;
+}
+
+
+void SolverMainWindow::onScreenChanged(QScreen * screen) {
+	if (screen == nullptr || m_room.isEmpty())
+		return;
+	// (a taller room gives the pages back their height: they scroll no longer)
+	m_room = roomIn(screen->availableGeometry());
+	keepPlacedSize(size() == m_keptSize);
 }
 
 
@@ -464,7 +539,10 @@ void SolverMainWindow::setupForm() {
 	verticalLayout->addWidget(splitter);
 	tabWidget->addTab(tabSolverStats, tr("Solver Statistics"));
 	tabWidget->setCurrentWidget(tabSolverStats);
-	verticalLayout_3->addWidget(tabWidget);
+	scrollAreaPages = new PagesScrollArea(this);
+	scrollAreaPages->setObjectName("scrollAreaPages");
+	scrollAreaPages->setWidget(tabWidget);
+	verticalLayout_3->addWidget(scrollAreaPages);
 
 	horizontalLayout = new QHBoxLayout;
 	horizontalLayout->setObjectName("horizontalLayout");
@@ -621,7 +699,8 @@ void SolverMainWindow::placeTabs() {
 	tabWidget->setTabPosition(QTabWidget::West);
 	layout()->invalidate();
 	layout()->activate();
-	if (tabWidget->tabBar()->sizeHint().height() > tabWidget->height())
+	// (the height in view: pages that scroll are higher than that)
+	if (tabWidget->tabBar()->sizeHint().height() > scrollAreaPages->height())
 		tabWidget->setTabPosition(QTabWidget::North);
 }
 

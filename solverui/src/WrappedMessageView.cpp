@@ -36,7 +36,7 @@ void WrappedMessageView::setMessage(const QString & text) {
 
 
 void WrappedMessageView::setMaximumLines(int lines) {
-	m_maximumLines = std::max(SMALLEST_LINES, std::min(lines, m_maximumLines));
+	m_maximumLines = std::max(SMALLEST_LINES, std::min(lines, MAXIMUM_LINES));
 	fitHeight();
 }
 

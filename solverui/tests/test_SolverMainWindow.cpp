@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <KorvinaTest/ScratchDir.h>
 
@@ -288,6 +289,40 @@ TEST(SolverMainWindow, OpensWithinTheScreen) {
 }
 
 
+// Where even the short layout with the charts at their least is higher than the room (a room of
+// 683 x 300, less than a 1024 x 600 screen at a scale of 2 gives), the pages scroll: the window takes
+// its room with Abort and Close below them. Moved to a screen with room (the test platform's
+// 800 x 600), the pages take their height again and scroll no longer.
+TEST(SolverMainWindow, PagesScrollOnlyWhereTheRoomIsShort) {
+	SolverMainWindow window;
+	const QRect shortRoom(0, 0, 683, 300);
+	window.placeIn(shortRoom);
+	window.show();
+	QCoreApplication::processEvents();
+	const QScrollArea * pages = window.scrollAreaPages;
+	const auto buttonsInWindow = [&] {
+		for (const QPushButton * button : { window.pushButtonAbort, window.pushButtonClose })
+			EXPECT_TRUE(window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+				<< button->text().toStdString();
+	};
+	EXPECT_EQ(window.height(), shortRoom.height() - 40);
+	EXPECT_LE(window.minimumSizeHint().height(), shortRoom.height() - 40);
+	EXPECT_GT(pages->verticalScrollBar()->maximum(), 0) << "the pages do not scroll";
+	EXPECT_GE(pages->viewport()->height() + pages->verticalScrollBar()->maximum(), pages->widget()->height());
+	EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << "the scroll bar's width is not the charts'";
+	buttonsInWindow();
+
+	QScreen * screen = QGuiApplication::primaryScreen();
+	ASSERT_GT(screen->availableGeometry().height(), 500);
+	emit window.windowHandle()->screenChanged(screen);
+	QCoreApplication::processEvents();
+	EXPECT_GE(pages->minimumSizeHint().height(), pages->widget()->minimumSizeHint().height()) << "the pages are still held low";
+	EXPECT_LE(window.minimumSizeHint().height(), screen->availableGeometry().height() - 40);
+	EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << "the pages still scroll";
+	buttonsInWindow();
+}
+
+
 // On a short and narrow screen (800 x 600, 1093 x 614 and 1366 x 768 at a scale of 1.25 give these
 // areas) the window fits with the profile chart giving up height first: the progress bar and its
 // lines stay in view and whole, and the tables of the statistics and of the console log keep their
@@ -386,11 +421,11 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 	// the window is placed, set up and shown as the program does it there)
 	const QString screenOfRows = qEnvironmentVariable(SCREEN_VARIABLE);
 	const XScreen netbook15{ "1024x600", "1.5", 0 }, wide15{ "1280x600", "1.5", 0 }, short144{ "1024x576", "1", 144 },
-		netbook2{ "1024x600", "2", 0 };
+		netbook2{ "1024x600", "2", 0 }, netbook175{ "1024x600", "1.75", 0 }, netbook15dpi144{ "1024x600", "1.5", 144 };
 	const struct { const char * example; const char * name; QRect available; bool fitsInHeight; const XScreen * screen = nullptr; } rows[] = {
 		{ "Wall1D", "800x600", QRect(0, 0, 800, 600), true },
 		{ "Wall1D", "800x600@1.25", QRect(0, 0, 640, 480), true },
-		{ "Wall1D", "800x600@1.5", QRect(0, 0, 533, 400), false },
+		{ "Wall1D", "800x600@1.5", QRect(0, 0, 533, 400), true },
 		{ "Wall1D", "1024x600", QRect(0, 0, 1024, 600), true },
 		{ "Wall1D", "1024x600@1.25", QRect(0, 0, 819, 480), true },
 		{ "Wall1D", "1024x600@1.5", QRect(0, 0, 683, 400), true },
@@ -416,12 +451,18 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		{ "Layers", "x_1280x600@1.5", QRect(), true, &wide15 },
 		{ "WallHM", "x_1024x576_dpi144", QRect(), true, &short144 },
 		{ "Layers", "x_1024x576_dpi144", QRect(), true, &short144 },
+		// (screens where even the short layout with the charts at their least is higher than the
+		// room: the pages scroll)
+		{ "WallHM", "x_1024x600@1.75", QRect(), true, &netbook175 },
+		{ "Wall1D", "x_1024x600@2", QRect(), true, &netbook2 },
+		{ "Wall1D", "x_1024x600@1.5_dpi144", QRect(), true, &netbook15dpi144 },
+		{ "WallHM", "x_1024x600@1.5_dpi144", QRect(), true, &netbook15dpi144 },
 		// (runs that fail in their set-up, before their first profiles)
 		{ "SetUpFails", "x_1024x576_dpi144", QRect(), true, &short144 },
 		{ "SetUpFails", "x_1024x600@2", QRect(), false, &netbook2 },
 	};
 	if (screenOfRows.isEmpty() && xvfbAvailable()) {
-		for (const XScreen * screen : { &netbook15, &wide15, &short144, &netbook2 }) {
+		for (const XScreen * screen : { &netbook15, &wide15, &short144, &netbook2, &netbook175, &netbook15dpi144 }) {
 			SCOPED_TRACE(screen->name().toStdString());
 			const QString failures = runThisTestOnScreen(*screen);
 			EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
@@ -479,7 +520,7 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 		if (!setUpFails)
 			window.tabWidget->setCurrentWidget(window.tab1DProfiles);
 		const Solver1DProfileView * view = window.widget1DProfiles;
-		const auto inScreen = [&](const char * when) {
+		const auto inScreen = [&](const char * when, bool asPlaced = true) {
 			for (int i = 0; i < 20; ++i) {
 				QCoreApplication::processEvents();
 				std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -491,14 +532,30 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 				EXPECT_LE(window.height(), row.available.height() - 40) << "the window is higher than its screen";
 				EXPECT_TRUE(row.available.contains(window.frameGeometry()));
 			}
-			const QPushButton * close = window.pushButtonClose;
-			EXPECT_TRUE(window.rect().contains(QRect(close->mapTo(&window, QPoint(0, 0)), close->size())))
-				<< "Close is cut";
+			for (const QPushButton * button : { window.pushButtonAbort, window.pushButtonClose })
+				EXPECT_TRUE(window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+					<< button->text().toStdString() << " is cut";
+			// (the pages scroll where the window has no room for them: every part can be brought into view)
+			const QScrollArea * pages = window.scrollAreaPages;
+			EXPECT_GE(pages->viewport()->height() + pages->verticalScrollBar()->maximum(), pages->widget()->height())
+				<< "the pages' end cannot be reached";
+			EXPECT_GE(pages->viewport()->width() + pages->horizontalScrollBar()->maximum(), pages->widget()->width());
+			EXPECT_GE(pages->widget()->height(), pages->widget()->minimumSizeHint().height()) << "the pages are cut";
+			// (and, in the window as it was placed, the tabs' labels are whole and in view)
+			const QTabBar * tabs = window.tabWidget->tabBar();
+			const bool onTheSide = window.tabWidget->tabPosition() == QTabWidget::West;
+			if (asPlaced) {
+				EXPECT_GE(onTheSide ? tabs->height() : tabs->width(), onTheSide ? tabs->sizeHint().height() : tabs->sizeHint().width())
+					<< "the tabs' labels are cut";
+				EXPECT_TRUE(pages->viewport()->rect().contains(QRect(tabs->mapTo(pages->viewport(), QPoint(0, 0)), tabs->size())))
+					<< "the tabs are out of view";
+			}
 			for (const GRAFO::Chart * chart : { view->widgetProfile1, view->widgetProfile2, view->widgetIntegralMoisture }) {
 				if (!chart->isVisible())
 					continue;
 				SCOPED_TRACE(chart->objectName().toStdString());
 				EXPECT_TRUE(view->rect().contains(QRect(chart->mapTo(view, QPoint(0, 0)), chart->size())));
+				EXPECT_TRUE(pages->widget()->rect().contains(QRect(chart->mapTo(pages->widget(), QPoint(0, 0)), chart->size())));
 				EXPECT_GE(chart->canvas()->height(), 40) << "the plot is gone";
 				expectLegendRowsWhole(chart);
 				expectVerticalTitlesReadable(chart);
@@ -520,6 +577,13 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 			EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), view->width())
 				<< label->text().toStdString() << " at " << label->font().pointSizeF() << " pt";
 		window.grab().save(shots + "_end.png", "PNG");
+		if (window.scrollAreaPages->verticalScrollBar()->maximum() > 0) {
+			QScrollBar * pagesBar = window.scrollAreaPages->verticalScrollBar();
+			pagesBar->setValue(pagesBar->maximum());
+			QCoreApplication::processEvents();
+			window.grab().save(shots + "_end_scrolled.png", "PNG");
+			pagesBar->setValue(0);
+		}
 
 		window.onNewLastLine(QString("Warning: ") + QString("a status line longer than any screen, ").repeated(8));
 		inScreen("a long status line");
@@ -566,7 +630,7 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 
 		// made as small as it goes by hand: the legends give way, the titles keep their unit
 		window.resize(window.minimumSizeHint());
-		inScreen("at its smallest");
+		inScreen("at its smallest", false);
 		window.grab().save(shots + "_smallest.png", "PNG");
 	}
 }

@@ -20,6 +20,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScreen;
+class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QVBoxLayout;
@@ -94,6 +96,9 @@ public:
 	QLineEdit *				lineEditProjectFile;
 	QLabel *				label_2;
 	QLineEdit *				lineEditCommandLine;
+	/*! Holds the tab widget: it scrolls only where the window is higher than its room even in the
+		short layout with the charts at their least. */
+	QScrollArea *			scrollAreaPages;
 	QTabWidget *			tabWidget;
 	QWidget *				tabLogfile;
 	QVBoxLayout *			verticalLayout_2;
@@ -130,6 +135,8 @@ protected:
 	bool event(QEvent * event) override;
 
 private:
+	class PagesScrollArea;
+
 	/*! Builds the form. */
 	void setupForm();
 	/*! Sets up both statistics charts and their series. */
@@ -154,7 +161,8 @@ private:
 		would not fit into room (the charts give up size first). */
 	void fitChartsInto(const QSize & room);
 	/*! The usual layout where the window fits its room, else the short one, with the charts giving
-		up size and a failure's text fewer lines, as far as the window's room asks. */
+		up size and a failure's text fewer lines, as far as the window's room asks; where that is not
+		enough, the pages scroll, lower than they ask for, so that the window takes its room. */
 	void fitIntoRoom();
 	/*! After the pages' parts changed their smallest sizes (the profiles' legends, a run's failure,
 		a font fitted anew): fitIntoRoom(), and a window that has the size this gave it (ownSize)
@@ -162,6 +170,8 @@ private:
 	void keepPlacedSize(bool ownSize);
 	/*! The available area less room for the window's frame. */
 	static QSize roomIn(const QRect & available);
+	/*! The window moved to another screen: its room is that screen's, and the window fits into it. */
+	void onScreenChanged(QScreen * screen);
 	/*! Once a stop signal came: the run ends as on Abort, and the window closes after it. */
 	void onStopSignalPoll();
 
@@ -185,6 +195,8 @@ private:
 	/*! The room placeIn() gave the window (less its frame) and the size it gave it; empty before. */
 	QSize						m_room;
 	QSize						m_placedSize;
+	/*! True once the window follows the screen it is on (from its first showing). */
+	bool						m_followsScreen = false;
 	/*! True while the window has the short layout (see layOutShort()). */
 	bool						m_shortLayout = false;
 	/*! The size keepPlacedSize() or placeIn() last gave the window. */
