@@ -14,6 +14,7 @@
 
 #include <KORVINA/FileNameCheck.h>
 #include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
@@ -164,24 +165,33 @@ KORVINA::Interface KorInterfaceEditDialog::resultRecord() {
 		if (!edited.m_fmuInputs[i].name.empty() && !kept.name.empty() && leftAsShown(kept, edited.m_fmuInputs[i], shown))
 			result.m_fmuInputs[i] = kept;
 	}
-	// the outdoor models hold the same exchange parameters: those of a process switched off are not
-	// written by the form, and stay as stored (as on the record's own model), so that the process
-	// switched on again shows and takes the stored ones
-	if (edited.m_type == Interface::IT_EngineeringOutdoor && m_interface->m_type == Interface::IT_EngineeringOutdoor) {
-		const struct { Interface::flag_t flag; std::vector<Interface::para_t> paras; } shared[] = {
-			{ Interface::IF_UseHeatCond, { Interface::IP_OutdoorHeatTransferCoefficient,
-				Interface::IP_OutdoorConvectiveHeatTransferCoefficient, Interface::IP_OutdoorRadiantHeatTransferCoefficient } },
-			{ Interface::IF_UseVapDiff, { Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue } },
-			{ Interface::IF_UseShortWaveRadiation, { Interface::IP_OutdoorAdsorptionCoefficient } },
-			{ Interface::IF_UseLongWaveRadiation, { Interface::IP_OutdoorEmissionCoefficient } },
-		};
-		for (const auto & process : shared) {
-			if (edited.flagOn(process.flag))
-				continue;
-			for (Interface::para_t p : process.paras)
-				if (edited.m_para[p].name.empty())
-					result.m_para[p] = m_interface->m_para[p];
+	// another model or class of the same type: a stored parameter the new choice does not take
+	// stays as stored, so that the old choice made again shows and takes it. Not taken is one the
+	// form does not write (another model's own, a process switched off) and one it writes but the
+	// run leaves aside (a load class's own coefficients, shown read-only)
+	if (edited.m_type == m_interface->m_type) {
+		std::vector<Interface::para_t> taken;
+		bool judged = true;
+		try {
+			edited.createInterfaceData(nullptr, &taken);
 		}
+		catch (ZEK::Exception &) {
+			judged = false;		// refused by the check on OK; what it takes is not known
+		}
+		for (int i = 0; i < Interface::NUM_IP; ++i) {
+			const ZEK::Parameter & kept = m_interface->m_para[i];
+			if (kept.name.empty())
+				continue;
+			const bool takenByRun = std::find(taken.begin(), taken.end(), static_cast<Interface::para_t>(i)) != taken.end();
+			if (edited.m_para[i].name.empty() || (judged && !takenByRun))
+				result.m_para[i] = kept;
+		}
+		// so does a flag of another indoor model (cooling, dehumidification, a jetted tub); an
+		// outdoor process the form leaves unnamed is off
+		if (edited.m_type != Interface::IT_EngineeringOutdoor)
+			for (int i = 0; i < Interface::NUM_IF; ++i)
+				if (edited.m_flag[i].name.empty() && !m_interface->m_flag[i].name.empty())
+					result.m_flag[i] = m_interface->m_flag[i];
 	}
 	return result;
 }

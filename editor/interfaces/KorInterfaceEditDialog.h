@@ -65,7 +65,8 @@ private:
 	static std::string xmlText(const KORVINA::Interface & i);
 	/*! The interface as OK stores it: a new one as the form holds it; a stored one as it was read
 		when the form holds it as shown, else with what the user changed (also in another type or
-		model: a field left as it shows the stored value keeps that value). */
+		model: a field left as it shows the stored value keeps that value, and a stored parameter
+		the new model or class of the same type does not take stays as stored). */
 	KORVINA::Interface resultRecord();
 	/*! True for records of one type and model. */
 	static bool sameModel(const KORVINA::Interface & a, const KORVINA::Interface & b);

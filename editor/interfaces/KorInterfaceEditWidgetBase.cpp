@@ -126,10 +126,11 @@ QString KorInterfaceEditWidgetBase::shownText(const Panelo::ValidatingLineEdit &
 	if (edit.m_format == 'a')
 		return full;
 	const QString text = locale.toString(value, edit.m_format, edit.m_precision);
-	// a value beyond the field's range is never shown rounded into it (a stored -0.5 Pa as "-1")
+	// a value beyond the field's range is never shown rounded into it (a stored -0.5 Pa as "-1"),
+	// nor as a row of digits nobody reads (a stored -1e308 Pa in a field of whole pascals)
 	bool ok = false;
 	const double shown = Panelo::localeToDouble(locale, text, ok);
-	return ok && !withinRange(edit, value) && withinRange(edit, shown) ? full : text;
+	return ok && !withinRange(edit, value) && (withinRange(edit, shown) || full.size() < text.size()) ? full : text;
 }
 
 

@@ -134,7 +134,7 @@ protected:
 		edit shows no humidity, which marks it as wanting one. */
 	static void showGroundRelativeHumidity(Panelo::ValidatingLineEdit * edit, double capillaryPressure);
 	/*! The text showValue() gives the edit for the number: in the edit's format, in full where that
-		would show a number beyond the edit's range as one inside it. */
+		would show a number beyond the edit's range as one inside it or in more characters. */
 	static QString shownText(const Panelo::ValidatingLineEdit & edit, double value);
 	/*! True for a finite value inside the range of the input (its own check, without keeping the value). */
 	static bool withinRange(const Panelo::ValidatingInputBase & input, double value);

@@ -95,12 +95,24 @@ void KorInterfaceEditWidgetIndoor::on_comboBoxIndoorPresets_currentIndexChanged(
 	}
 	if (m_populating)
 		return;		// the editors show what they were populated with
-	// the user chose the model: its editor starts from the model's defaults
+	// the user chose the model: a WTA editor starts from the model's defaults (its user-data class
+	// shows what the record holds); an ASHRAE 160 editor shows what the record holds for it (also
+	// what it kept while another model was chosen), else the model's defaults
 	switch (v) {
 		case Interface::CTI_IndoorWTA:						m_ui->widgetInterfaceWTA2014->resetDefaults(); break;
 		case Interface::CTI_IndoorWTA2025:					m_ui->widgetInterfaceWTA2025->resetDefaults(); break;
-		case Interface::CTI_IndoorASHRAE160Simplified:		m_ui->widgetInterfaceASHRAE160Simplified->resetDefaults(); break;
-		case Interface::CTI_IndoorASHRAE160Intermediate:	m_ui->widgetInterfaceASHRAE160Intermediate->resetDefaults(); break;
+		case Interface::CTI_IndoorASHRAE160Simplified:
+			if (m_interface != nullptr)
+				m_ui->widgetInterfaceASHRAE160Simplified->populateUi(*m_interface);
+			else
+				m_ui->widgetInterfaceASHRAE160Simplified->resetDefaults();
+			break;
+		case Interface::CTI_IndoorASHRAE160Intermediate:
+			if (m_interface != nullptr)
+				m_ui->widgetInterfaceASHRAE160Intermediate->populateUi(*m_interface);
+			else
+				m_ui->widgetInterfaceASHRAE160Intermediate->resetDefaults();
+			break;
 		default: break;
 	}
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -982,5 +983,122 @@ TEST_F(InterfaceModelChoiceTest, TypedNumberIsNotCompletedIntoAnEntry) {
 		EXPECT_EQ(shown.toStdString(), c.typed);
 		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 		EXPECT_EQ(paraValue(result, c.para, "-"), QString(c.typed).toDouble());
+	}
+}
+
+
+TEST_F(InterfaceModelChoiceTest, ParameterTheNewChoiceDoesNotTakeStaysStoredAcrossOk) {
+	// every selector of the pages: a stored parameter the chosen model, class or process does not
+	// take stays in the record as stored through OK; opened again and the old choice made again,
+	// the page shows it and OK keeps it exactly, not the defaults
+	typedef std::function<void(KorInterfaceEditDialog &)> Action;
+	const auto indoorModel = [](int m) { return Action([m](KorInterfaceEditDialog & d) {
+		pick(child<QComboBox>(d, "comboBoxIndoorPresets"), m); }); };
+	const auto wtaClass = [](int c) { return Action([c](KorInterfaceEditDialog & d) {
+		pickIndex(child<QComboBox>(*child<QWidget>(d, "widgetInterfaceWTA2014"), "comboBoxWTAModelType"), c); }); };
+	const auto outdoorModel = [](int m) { return Action([m](KorInterfaceEditDialog & d) {
+		pick(child<QComboBox>(d, "comboBoxOutdoorPresets"), m); }); };
+	const auto groundModel = [](int m) { return Action([m](KorInterfaceEditDialog & d) {
+		pick(child<QComboBox>(d, "comboBoxGroundPresets"), m); }); };
+	const auto rainOn = [](const char * page) { return Action([page](KorInterfaceEditDialog & d) {
+		child<QAbstractButton>(*child<QWidget>(d, page), "checkBoxOutdoorWindDrivenRain")->click(); }); };
+	struct Stored { Interface::para_t para; double value; const char * unit; const char * page; const char * field; };
+	const struct Case {
+		const char *		label;
+		Interface			model;
+		std::vector<Stored>	stored;
+		bool				rainOff;
+		std::vector<Action>	away;
+		std::vector<Action>	back;
+	} cases[] = {
+		{ "WTA 2014 user data to a load class", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData),
+		  { { Interface::IP_CustomIndoorHeatTransferCoefficient, 3.5, "W/m2K", "widgetInterfaceWTA2014", "lineEditIndoorHeatConductionCoefficientWTA" },
+			{ Interface::IP_CustomIndoorVaporTransferCoefficient, 1e-08, "s/m", "widgetInterfaceWTA2014", "lineEditIndoorVaporDiffusionCoefficientWTA" },
+			{ Interface::IP_WTALowTemperature, 19, "C", "widgetInterfaceWTA2014", "lineEditWTATemperLow" },
+			{ Interface::IP_WTAHighTemperature, 23, "C", "widgetInterfaceWTA2014", "lineEditWTATemperHigh" },
+			{ Interface::IP_WTALowRelativeHumidity, 35, "%", "widgetInterfaceWTA2014", "lineEditWTARHLow" },
+			{ Interface::IP_WTAHighRelativeHumidity, 65, "%", "widgetInterfaceWTA2014", "lineEditWTARHHigh" } },
+		  false, { wtaClass(Interface::IWTA_IndoorWTANormalLoad) }, { wtaClass(Interface::IWTA_IndoorWTAUserData) } },
+		{ "WTA 2014 user data to WTA 2025", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData),
+		  { { Interface::IP_CustomIndoorHeatTransferCoefficient, 3.5, "W/m2K", "widgetInterfaceWTA2014", "lineEditIndoorHeatConductionCoefficientWTA" },
+			{ Interface::IP_WTALowTemperature, 19, "C", "widgetInterfaceWTA2014", "lineEditWTATemperLow" },
+			{ Interface::IP_WTAHighRelativeHumidity, 65, "%", "widgetInterfaceWTA2014", "lineEditWTARHHigh" } },
+		  false, { indoorModel(Interface::CTI_IndoorWTA2025) },
+		  { indoorModel(Interface::CTI_IndoorWTA), wtaClass(Interface::IWTA_IndoorWTAUserData) } },
+		{ "indoor user data to DIN 4108", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorUserData),
+		  { { Interface::IP_CustomIndoorTemperature, 22.5, "C", "widgetConstConditions", "lineEditTemperature" },
+			{ Interface::IP_CustomIndoorRelativeHumidity, 42, "%", "widgetConstConditions", "lineEditRelativeHumidity" },
+			{ Interface::IP_CustomIndoorHeatTransferCoefficient, 3.5, "W/m2K", "widgetConstConditions", "lineEditHeatConductionCoefficient" } },
+		  false, { indoorModel(Interface::CTI_IndoorDIN4108_2014) }, { indoorModel(Interface::CTI_IndoorUserData) } },
+		{ "ASHRAE 160 intermediate to user data", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorASHRAE160Intermediate),
+		  { { Interface::IP_ASHRAE160BuildingVolume, 320, "m3", "widgetInterfaceASHRAE160Intermediate", "lineEditBuildingVolume" },
+			{ Interface::IP_ASHRAE160AirChangeRate, 0.35, "1/h", "widgetInterfaceASHRAE160Intermediate", "lineEditAirChangeUser" } },
+		  false, { indoorModel(Interface::CTI_IndoorUserData) }, { indoorModel(Interface::CTI_IndoorASHRAE160Intermediate) } },
+		{ "ASHRAE 160 simplified to a WTA 2014 load class", model(Interface::IT_EngineeringIndoor, Interface::CTI_IndoorASHRAE160Simplified),
+		  { { Interface::IP_CustomIndoorHeatTransferCoefficient, 5.5, "W/m2K", "widgetInterfaceASHRAE160Simplified", "lineEditHeatConductionCoefficient" } },
+		  false, { indoorModel(Interface::CTI_IndoorWTA) }, { indoorModel(Interface::CTI_IndoorASHRAE160Simplified) } },
+		{ "outdoor user data, rain off, to ASHRAE 160", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorUserData),
+		  { { Interface::IP_OutdoorRainShelteringCoefficient, 0.55, "-", "widgetOutdoorUserData", "comboBoxOutdoorShelteringCoefficient" } },
+		  true, { outdoorModel(Interface::CTO_OutdoorASHRAE160) },
+		  { outdoorModel(Interface::CTO_OutdoorUserData), rainOn("widgetOutdoorUserData") } },
+		{ "outdoor ASHRAE 160, rain off, to user data", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorASHRAE160),
+		  { { Interface::IP_ASHRAE160RainExposureFactor, 1.3, "-", "widgetOutdoorASHRAE160", "comboBoxOutdoorRainExposureFactor" },
+			{ Interface::IP_ASHRAE160RainDepositionFactor, 0.35, "-", "widgetOutdoorASHRAE160", "comboBoxOutdoorRainDepositionFactor" } },
+		  true, { outdoorModel(Interface::CTO_OutdoorUserData) },
+		  { outdoorModel(Interface::CTO_OutdoorASHRAE160), rainOn("widgetOutdoorASHRAE160") } },
+		{ "outdoor ASHRAE 160 to user data, rain on", model(Interface::IT_EngineeringOutdoor, Interface::CTO_OutdoorASHRAE160),
+		  { { Interface::IP_ASHRAE160RainExposureFactor, 1.3, "-", "widgetOutdoorASHRAE160", "comboBoxOutdoorRainExposureFactor" } },
+		  false, { outdoorModel(Interface::CTO_OutdoorUserData) }, { outdoorModel(Interface::CTO_OutdoorASHRAE160) } },
+		{ "ground WTA 2025 to DIN 4108 critical", model(Interface::IT_GroundContact, Interface::CTG_GroundWTA_6_2_2025),
+		  { { Interface::IP_GroundDepth, 3.25, "m", "widgetGroundWTA2025", "lineEditDepth" },
+			{ Interface::IP_GroundPhaseShiftSurface, 500, "h", "widgetGroundWTA2025", "lineEditTMax" } },
+		  false, { groundModel(Interface::CTG_GroundDIN4108_3_Critical) }, { groundModel(Interface::CTG_GroundWTA_6_2_2025) } },
+		{ "ground DIN 4108 critical to WTA 2025", model(Interface::IT_GroundContact, Interface::CTG_GroundDIN4108_3_Critical),
+		  { { Interface::IP_OutdoorHeatTransferCoefficient, 12.5, "W/m2K", "widgetGroundDIN4108Critical", "lineEditAlpha" } },
+		  false, { groundModel(Interface::CTG_GroundWTA_6_2_2025) }, { groundModel(Interface::CTG_GroundDIN4108_3_Critical) } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		Interface stored = storedRecord(c.model);
+		for (const Stored & s : c.stored)
+			setPara(stored, s.para, s.value, s.unit);
+		if (c.rainOff)
+			setFlag(stored, Interface::IF_UseStandardRain, false);
+		project().m_conditions.m_interfaces = { stored };
+		m_criticals.clear();
+		Interface away = stored;
+		{
+			KorInterfaceEditDialog d;
+			EXPECT_TRUE(run(d, away, 0, [&] { for (const Action & a : c.away) a(d); }));
+		}
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		EXPECT_FALSE(KorvinaTest::recordXml(away, "Interfaces") == KorvinaTest::recordXml(stored, "Interfaces"));
+		for (const Stored & s : c.stored)
+			EXPECT_TRUE(sameParameter(away.m_para[s.para], stored.m_para[s.para])) << "away: " << stored.m_para[s.para].name;
+
+		project().m_conditions.m_interfaces = { away };
+		Interface back = away;
+		{
+			KorInterfaceEditDialog d;
+			EXPECT_TRUE(run(d, back, 0, [&] {
+				for (const Action & a : c.back)
+					a(d);
+				for (const Stored & s : c.stored) {
+					const QWidget * field = child<QWidget>(*child<QWidget>(d, s.page), s.field);
+					const QLineEdit * line = qobject_cast<const QLineEdit *>(field);
+					const QComboBox * box = qobject_cast<const QComboBox *>(field);
+					ASSERT_TRUE(line != nullptr || box != nullptr) << s.field;
+					const QString text = line != nullptr ? line->text() : box->currentText();
+					EXPECT_NEAR(text.toDouble(), s.value, std::abs(s.value) * 1e-9) << s.field << " shows " << text.toStdString();
+				}
+			}));
+		}
+		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
+		for (const Stored & s : c.stored)
+			EXPECT_TRUE(sameParameter(back.m_para[s.para], stored.m_para[s.para])) << "back: " << stored.m_para[s.para].name;
+		EXPECT_EQ(back.m_climateTypeIndoor, stored.m_climateTypeIndoor);
+		EXPECT_EQ(back.m_indoorWTAType, stored.m_indoorWTAType);
+		EXPECT_EQ(back.m_climateTypeOutdoor, stored.m_climateTypeOutdoor);
+		EXPECT_EQ(back.m_climateTypeGround, stored.m_climateTypeGround);
 	}
 }

@@ -239,6 +239,16 @@ TEST_F(KorInterfaceEditWidgetWTAGroundTest, ShownStoredAndChecked) {
 		EXPECT_EQ(in.shownError().isEmpty(), b.pressure <= -1);
 	}
 	EXPECT_TRUE(m_criticals.empty());
+	// far below the field's range: as stored in the exponent form, not as a row of 309 digits
+	const struct { double pressure; const char * shown; } below[] = { { -1e308, "-1e+308" }, { -1.5e9, "-1500000000" } };
+	for (const auto & b : below) {
+		SCOPED_TRACE(b.shown);
+		Interface dry = given;
+		setPara(dry, Interface::IP_GroundCapillaryPressure, b.pressure, "Pa");
+		w.populateUi(dry);
+		EXPECT_EQ(in.capillary->text().toStdString(), b.shown);
+		EXPECT_FALSE(in.capillary->isValid());
+	}
 
 	// reading stops at a value in a wrong unit: what came before counts, the rest is default
 	Interface wrongUnit = given;
