@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -332,7 +333,22 @@ void endOfProcessWhileGuarding() {
 
 namespace Panelo {
 
+void PlatformStartGuard::holdClosedStandardStreams() {
+	for (int fd = 0; fd <= 2; ++fd) {
+		if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+			continue;
+		// the lowest free number: this one, as the ones below it are open
+		const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+		if (opened >= 0 && opened != fd) {
+			::dup2(opened, fd);
+			::close(opened);
+		}
+	}
+}
+
+
 PlatformStartGuard::PlatformStartGuard(int argc, char * argv[]) {
+	holdClosedStandardStreams();
 	const char * program = argc > 0 && argv[0] != nullptr ? std::strrchr(argv[0], '/') : nullptr;
 	programName = program != nullptr ? program + 1 : (argc > 0 && argv[0] != nullptr ? argv[0] : "The program");
 	platformIsX11 = qtPlatformIsX11(argc, argv);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -346,6 +347,55 @@ TEST(PlatformStartGuard, SaysWhyNoPlatformCouldBeStarted) {
 	compositor gone, or one that floods it): while the application object is made and after it,
 	as long as the guard lives, the program says its Wayland display lost, and Qt's other words go
 	on to the earlier handler. */
+TEST(PlatformStartGuard, HoldsTheStandardStreamsTheProgramWasStartedWithout) {
+	// a stream closed at the start is held by /dev/null, so the next descriptor opened (the X
+	// connection) never takes its number; an open one stays as it is
+	struct Case { const char * m_label; std::vector<int> m_closed; };
+	const Case cases[] = { { "none", {} }, { "stdin", { 0 } }, { "stdout", { 1 } }, { "stderr", { 2 } },
+						   { "stdout and stderr", { 1, 2 } }, { "all three", { 0, 1, 2 } } };
+	struct stat null{};
+	ASSERT_EQ(::stat("/dev/null", &null), 0);
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.m_label);
+		int report[2];
+		ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+		// the report's pipe above the standard streams, where no closing touches it
+		const int writer = ::fcntl(report[1], F_DUPFD_CLOEXEC, 10);
+		::close(report[1]);
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			struct stat before[3] = {};
+			for (int fd = 0; fd <= 2; ++fd)
+				::fstat(fd, &before[fd]);
+			for (int fd : c.m_closed)
+				::close(fd);
+			Panelo::PlatformStartGuard::holdClosedStandardStreams();
+			const int next = ::open("/dev/null", O_RDONLY);
+			char result[4] = { next > 2 ? 'y' : 'n', 'y', 'y', 'y' };
+			for (int fd = 0; fd <= 2; ++fd) {
+				struct stat now{};
+				const bool closed = std::find(c.m_closed.begin(), c.m_closed.end(), fd) != c.m_closed.end();
+				const struct stat & expected = closed ? null : before[fd];
+				if (::fstat(fd, &now) != 0 || now.st_dev != expected.st_dev || now.st_ino != expected.st_ino)
+					result[1 + fd] = 'n';
+			}
+			const bool written = ::write(writer, result, sizeof result) == static_cast<ssize_t>(sizeof result);
+			::_exit(written ? 0 : 1);
+		}
+		::close(writer);
+		char result[5] = {};
+		EXPECT_EQ(::read(report[0], result, 4), 4);
+		::close(report[0]);
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+		// the next descriptor above the streams; each stream /dev/null where it was closed, else its own
+		EXPECT_STREQ(result, "yyyy");
+	}
+}
+
+
 TEST(PlatformStartGuard, SaysAWaylandConnectionQtEndsAsTheDisplayLost) {
 	const ScopedEnv wayland("WAYLAND_DISPLAY", "wl-gone");
 	const ScopedEnv handedOver("WAYLAND_SOCKET", nullptr);

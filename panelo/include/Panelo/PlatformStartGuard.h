@@ -83,6 +83,10 @@ public:
 		arguments and the environment: the last "-platformpluginpath" with a value (an empty one names
 		none), else QT_QPA_PLATFORM_PLUGIN_PATH (empty: none). */
 	static std::string qtPlatformPluginFolder(int argc, char * argv[]);
+	/*! Opens /dev/null on each of the standard streams 0-2 that the program was started without:
+		the next descriptor opened (the X connection, the kept cookies) would take its number, and
+		what the program prints or reads there would go into it. Called first by the guard. */
+	static void holdClosedStandardStreams();
 	/*! The display Qt's X11 platform connects to for these arguments and the environment: the last
 		"-display" with a value, or, for none or an empty one, DISPLAY (empty: none named). */
 	static XDisplayName qtDisplayName(int argc, char * argv[]);
