@@ -78,8 +78,21 @@ Look lookAt(const QString & path, HeldFolders & folders) {
 	const QFileInfo info(path);
 	const QByteArray name = QFile::encodeName(info.fileName());
 	look.m_named = &folders.hold(info.absolutePath());
-	if (look.m_named->descriptor() < 0)
+	if (look.m_named->descriptor() < 0) {
+		// (a folder that is there but could not be held is no file removed: the reason is told)
+		const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+		const int error = errno;
+		if (fd >= 0) {
+			::close(fd);
+			look.m_state = Look::Failed;
+			look.m_reason = tr("its folder could not be opened");
+		}
+		else if (error != ENOENT && error != ENOTDIR) {
+			look.m_state = Look::Failed;
+			look.m_reason = systemReason(error);
+		}
 		return look;
+	}
 	// the file the name leads to, found through the folder held (not through its path again)
 	struct stat named;
 	if (::fstatat(look.m_named->descriptor(), name.constData(), &named, 0) != 0) {
