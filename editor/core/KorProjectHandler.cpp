@@ -890,6 +890,48 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 }
 
 
+namespace {
+
+/*! Puts the new file at the name of the link looked at (link; null when nothing was at the name) in
+	one step that replaces nothing else: the two are exchanged and what came out must be that very
+	link (it is removed then), else they are exchanged back and the name keeps what came there; a
+	name that was free is taken only while it still is. False with the reason. */
+bool replaceLinkBy(int folder, const QByteArray & newFile, const QByteArray & name, const struct stat * link,
+	QString & reason)
+{
+	const auto failure = [&](int error) {
+		reason = QString::fromLocal8Bit(std::strerror(error));
+		return false;
+	};
+	if (::renameat2(folder, newFile.constData(), folder, name.constData(), link != nullptr ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0) {
+		// (a file system that cannot exchange or keep a name: the rename over it, as before)
+		if (errno == EINVAL || errno == ENOSYS)
+			return ::renameat(folder, newFile.constData(), folder, name.constData()) == 0 || failure(errno);
+		if (errno == EEXIST)
+			return failure(EEXIST);
+		// (the link gone meanwhile: the name taken only while it is free)
+		if (errno != ENOENT || link == nullptr || ::renameat2(folder, newFile.constData(), folder, name.constData(), RENAME_NOREPLACE) != 0)
+			return failure(errno);
+		return true;
+	}
+	if (link == nullptr)
+		return true;
+	struct stat out;
+	if (::fstatat(folder, newFile.constData(), &out, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(out.st_mode)
+		&& out.st_dev == link->st_dev && out.st_ino == link->st_ino)
+	{
+		// (the link goes; what it names stays)
+		::unlinkat(folder, newFile.constData(), 0);
+		return true;
+	}
+	::renameat2(folder, newFile.constData(), folder, name.constData(), RENAME_EXCHANGE);
+	reason = KorProjectHandler::tr("it was replaced by another file during the save, which stays");
+	return false;
+}
+
+} // namespace
+
+
 bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * reason, const KorHeldFolder * held) {
 	const QFileInfo info(fileName);
 	// (every step in the folder the save took, held open: a folder put at its path meanwhile gets nothing)
@@ -899,6 +941,10 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 		return inHeld ? QFile::encodeName(QFileInfo(path).fileName()) : QFile::encodeName(path);
 	};
 	const int placeFd = inHeld ? held->descriptor() : AT_FDCWD;
+	// the link looked at: only it gives way to the new file (a file put at its name during the save stays)
+	struct stat link;
+	const bool linkSeen = ::fstatat(placeFd, inPlace(fileName).constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
+		&& S_ISLNK(link.st_mode);
 	// the project is written to a name of its own beside the link, then renamed over the link (a
 	// long name gets a short one: the folder takes names of limited length)
 	const QString stem = QFile::encodeName(info.fileName()).size() > 200 ? QString("korvina-save") : info.fileName();
@@ -949,8 +995,8 @@ bool KorProjectHandler::writeReplacingLink(const QString & fileName, QString * r
 		why.replace(temporary, fileName);
 		return false;
 	}
-	if (::renameat(placeFd, inPlace(temporary).constData(), placeFd, inPlace(fileName).constData()) != 0) {
-		why = tr("Cannot replace the link '%1' by the project file: %2.").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+	if (!replaceLinkBy(placeFd, inPlace(temporary), inPlace(fileName), linkSeen ? &link : nullptr, why)) {
+		why = tr("Cannot replace the link '%1' by the project file: %2.").arg(fileName, why);
 		postError(why, "[KorProjectHandler::writeReplacingLink]");
 		removeTemporary();
 		// the project still belongs to its old file

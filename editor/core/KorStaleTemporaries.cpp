@@ -80,14 +80,27 @@ void KorStaleTemporaries::removeOf(const QString & target, const OwnBytes & ownB
 bool KorStaleTemporaries::removeAt(int folder, const QByteArray & name, const OwnBytes & ownBytes, int flags,
 	qint64 limit, int * error)
 {
-	return removeAt(folder, name, OwnFile([&](int fd) {
+	int readError = 0;
+	const bool removed = removeAt(folder, name, OwnFile([&](int fd) {
 		QFile file;
-		if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+		if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+			readError = errno != 0 ? errno : EIO;
 			return false;
+		}
 		const QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
+		const bool readFailed = file.error() != QFileDevice::NoError;
+		const int why = errno;
 		file.close();
+		if (readFailed) {
+			readError = why != 0 ? why : EIO;
+			return false;
+		}
 		return ownBytes(bytes);
 	}), flags, error);
+	// (a read that failed is told as the removal's failure)
+	if (readError != 0 && error != nullptr && *error == 0)
+		*error = readError;
+	return removed;
 }
 
 
@@ -96,39 +109,69 @@ bool KorStaleTemporaries::removeAt(int folder, const QByteArray & name, const Ow
 {
 	if (error != nullptr)
 		*error = 0;
+	// (a look that fails for another reason than nothing there is told as the removal's failure)
+	const auto failed = [&](int why) {
+		if (error != nullptr && why != ENOENT && why != ENOTDIR && why != ELOOP)
+			*error = why;
+		return false;
+	};
 	struct stat st;
 	if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-		return false;
-	const auto stillThere = [&](const struct stat & seen) {
-		struct stat atName;
-		return ::fstatat(folder, name.constData(), &atName, AT_SYMLINK_NOFOLLOW) == 0
-			&& atName.st_dev == seen.st_dev && atName.st_ino == seen.st_ino;
+		return failed(errno);
+	const auto same = [](const struct stat & a, const struct stat & b) {
+		return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 	};
-	const auto remove = [&]() {
-		if (::unlinkat(folder, name.constData(), 0) == 0)
-			return true;
-		if (error != nullptr)
-			*error = errno;
-		return false;
+	// what is at the name is taken away in one step, to a name of this process's own in the same
+	// folder, and removed there only when it is what was looked at; anything else goes back to its
+	// name (never over what came there since): whatever another program put at the name meanwhile stays
+	const auto remove = [&](const struct stat & seen) {
+		const int slash = name.lastIndexOf('/');
+		const QByteArray base = name.mid(slash + 1);
+		for (int n = 0; n < 100; ++n) {
+			QByteArray aside = name.left(slash + 1) + ".korvina-rm" + QByteArray::number(QCoreApplication::applicationPid())
+				+ "-" + QByteArray::number(n);
+			if (base.size() < 200)
+				aside += "." + base;
+			if (::renameat2(folder, name.constData(), folder, aside.constData(), RENAME_NOREPLACE) != 0) {
+				if (errno == EEXIST)
+					continue;
+				if (errno != EINVAL && errno != ENOSYS)
+					return failed(errno);
+				// a file system that cannot rename without replacing: removed while the name still
+				// names what was looked at (as close to one step as it allows)
+				struct stat atName;
+				if (::fstatat(folder, name.constData(), &atName, AT_SYMLINK_NOFOLLOW) != 0 || !same(atName, seen))
+					return false;
+				return ::unlinkat(folder, name.constData(), 0) == 0 || failed(errno);
+			}
+			struct stat taken;
+			if (::fstatat(folder, aside.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0 && same(taken, seen)) {
+				if (::unlinkat(folder, aside.constData(), 0) == 0)
+					return true;
+				failed(errno);
+			}
+			::renameat2(folder, aside.constData(), folder, name.constData(), RENAME_NOREPLACE);
+			return false;
+		}
+		return failed(EEXIST);
 	};
 	if (S_ISLNK(st.st_mode))
-		return (flags & LinksToo) != 0 && stillThere(st) && remove();
+		return (flags & LinksToo) != 0 && remove(st);
 	if (!S_ISREG(st.st_mode))
 		return false;
 	const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
 	if (fd < 0)
-		return false;
+		return failed(errno);
 	struct stat opened;
 	// (the lock taken here keeps a write from taking the file meanwhile)
 	const bool locked = (flags & KeepLocked) != 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-	if (locked || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev
-		|| opened.st_ino != st.st_ino)
+	if (locked || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !same(opened, st))
 	{
 		::close(fd);
 		return false;
 	}
 	// (only the file looked at: one put at the name meanwhile stays)
-	const bool removed = ownFile(fd) && stillThere(opened) && remove();
+	const bool removed = ownFile(fd) && remove(opened);
 	::close(fd);
 	return removed;
 }

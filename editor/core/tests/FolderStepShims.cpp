@@ -63,6 +63,7 @@ extern "C" int linkat(int fromDirectory, const char * from, int toDirectory, con
 extern "C" int renameat2(int fromDirectory, const char * from, int toDirectory, const char * to, unsigned int flags) {
 	static const auto real = realCall<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
 	beforeStep();
+	beforeRename(to);
 	return real(fromDirectory, from, toDirectory, to, flags);
 }
 

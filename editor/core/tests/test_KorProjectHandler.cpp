@@ -37,6 +37,8 @@
 #include <ZEK/Exception.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -3983,5 +3985,179 @@ TEST_F(KorProjectHandlerTest, AFailedSaveOntoALinkRemovesNoFileItDidNotMake) {
 	EXPECT_TRUE(fs::is_symlink(m_dir.path("n/New.k6p")));
 	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
 		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+	EXPECT_TRUE(handler().closeProject(nullptr));
+}
+
+
+namespace {
+
+/*! While it lives, this thread passes over no file permission (as a user who is not root): a file
+	of mode 0200 cannot be read. */
+class NoPermissionOverride {
+public:
+	NoPermissionOverride() {
+		m_header.version = _LINUX_CAPABILITY_VERSION_3;
+		m_header.pid = 0;
+		if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+			return;
+		__user_cap_data_struct dropped[2] = { m_saved[0], m_saved[1] };
+		dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+		m_dropped = ::syscall(SYS_capset, &m_header, dropped) == 0;
+	}
+	~NoPermissionOverride() {
+		if (m_dropped)
+			::syscall(SYS_capset, &m_header, m_saved);
+	}
+private:
+	__user_cap_header_struct	m_header;
+	__user_cap_data_struct		m_saved[2] = {};
+	bool						m_dropped = false;
+};
+
+} // namespace
+
+
+/*! Save As onto another project whose sketch settings file cannot be read (mode 0200): it is not
+	taken away unseen, and the save does not tell success: the box says the sketch settings were
+	not done, with the system's reason; the file stays as it was. */
+TEST_F(KorProjectHandlerTest, AReplacedProjectsSketchFileThatCannotBeReadIsToldNotKept) {
+	const std::string sketch = sketchFileBytes(7);
+	ASSERT_FALSE(sketch.empty());
+	const std::string source = copyExample("unreadable/source");
+	const fs::path folder = fs::path(m_dir.str()) / "unreadable";
+	const fs::path project = folder / "Other.k6p";
+	fs::copy_file(source, project);
+	std::ofstream((folder / "Other.rps").string(), std::ios::binary) << sketch;
+	fs::permissions(folder / "Other.rps", fs::perms::owner_write);
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	ASSERT_TRUE(settings().m_reportSettings->m_sketchSettings2D.empty());
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return q(project.string()); };
+	m_boxes = Boxes();
+	{
+		const NoPermissionOverride asUser;
+		ASSERT_EQ(-1, ::open((folder / "Other.rps").c_str(), O_RDONLY | O_CLOEXEC)) << "readable although mode 0200";
+		EXPECT_EQ(1, handler().saveProjectAs(nullptr));
+	}
+	fs::permissions(folder / "Other.rps", fs::perms::owner_read | fs::perms::owner_write);
+	EXPECT_EQ(sketch, fileContents((folder / "Other.rps").string()));
+	ASSERT_EQ(1, m_boxes.critical.size());
+	EXPECT_TRUE(m_boxes.critical[0].contains("but not its report sketch settings")) << m_boxes.critical[0].toStdString();
+	EXPECT_TRUE(m_boxes.critical[0].contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << m_boxes.critical[0].toStdString();
+	EXPECT_TRUE(handler().isModified());
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	EXPECT_TRUE(handler().closeProject(nullptr));
+}
+
+
+/*! A user's file put at the name of a file a save removes (the replaced project's sketch settings, a
+	killed save's new file beside a link, a killed writer's temporary file) at the very instant of
+	the removal stays, byte for byte; the file the save looked at goes. */
+TEST_F(KorProjectHandlerTest, AUsersFilePutAtTheNameAtTheRemovalStays) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::string deadPid = std::to_string(dead);
+	enum Save { SaveAsOntoProject, SaveAsOntoLink, PlainSave };
+	const struct {
+		const char *	name;
+		Save			save;
+		std::string		removed;	// the file removed in the project's folder
+	} cases[] = {
+		{ "the replaced project's sketch settings", SaveAsOntoProject, "Other.rps" },
+		{ "a killed save's new file beside a link", SaveAsOntoLink, ".Other.k6p.new" + deadPid },
+		{ "a killed writer's temporary file", PlainSave, "Wall1D.k6p.tmp" + deadPid },
+	};
+	const std::string sketch = sketchFileBytes(7);
+	ASSERT_FALSE(sketch.empty());
+	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
+	const std::string users = "the user's own file, put here just now\n";
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string source = copyExample("userat" + std::to_string(++n));
+		const fs::path folder = fs::path(source).parent_path();
+		std::string target = source;
+		if (c.save == SaveAsOntoProject) {
+			target = (folder / "Other.k6p").string();
+			fs::copy_file(source, target);
+		}
+		else if (c.save == SaveAsOntoLink) {
+			target = (folder / "Other.k6p").string();
+			std::ofstream((folder / "diary.txt").string(), std::ios::binary) << "Dear diary\n";
+			fs::create_symlink(folder / "diary.txt", target);
+		}
+		std::ofstream((folder / c.removed).string(), std::ios::binary) << (c.save == SaveAsOntoProject ? sketch : cut);
+
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		m_boxes = Boxes();
+		beforeRemovalOfEnding = c.removed;
+		beforeRemovalOf = [&]() {
+			// (the file looked at taken aside where it is still at its name)
+			std::error_code ignored;
+			fs::rename(folder / c.removed, folder / "aside", ignored);
+			std::ofstream((folder / c.removed).string(), std::ios::binary) << users;
+		};
+		if (c.save == PlainSave)
+			handler().saveProject(nullptr, q(target), true);
+		else {
+			Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+				QFileDialog::Options) { return q(target); };
+			handler().saveProjectAs(nullptr);
+		}
+		const bool hookRan = !beforeRemovalOf;
+		beforeRemovalOf = nullptr;
+		EXPECT_TRUE(hookRan) << "nothing removed";
+		EXPECT_EQ(users, fileContents((folder / c.removed).string()));
+		EXPECT_TRUE(m_boxes.critical.isEmpty()) << m_boxes.critical.join("/").toStdString();
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+/*! Save As onto a link: a regular file put at the link's name during the save (just before the new
+	file takes the name) is never replaced: the save is refused and says so, the file keeps its
+	bytes, the file the link named too, and no new file is left beside. */
+TEST_F(KorProjectHandlerTest, AFilePutAtTheLinksNameDuringASaveAsIsNeverReplaced) {
+	const std::string source = copyExample("linkswap");
+	const fs::path folder = fs::path(source).parent_path();
+	const fs::path target = folder / "Other.k6p";
+	std::ofstream((folder / "diary.txt").string(), std::ios::binary) << "Dear diary\n";
+	fs::create_symlink(folder / "diary.txt", target);
+	const std::string users = "the user's own file, put here during the save\n";
+	handler().loadProject(nullptr, q(source), false);
+	ASSERT_TRUE(handler().isValid());
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+	m_boxes = Boxes();
+	bool ran = false;
+	beforeRenameToEnding = "Other.k6p";
+	beforeRenameTo = [&]() {
+		ran = true;
+		fs::remove(target);
+		std::ofstream(target.string(), std::ios::binary) << users;
+	};
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return q(target.string()); };
+	EXPECT_EQ(1, handler().saveProjectAs(nullptr));
+	beforeRenameTo = nullptr;
+	EXPECT_TRUE(ran) << "no rename onto the link's name";
+	EXPECT_FALSE(fs::is_symlink(target));
+	EXPECT_EQ(users, fileContents(target.string()));
+	EXPECT_EQ("Dear diary\n", fileContents((folder / "diary.txt").string()));
+	ASSERT_EQ(1, m_boxes.critical.size());
+	EXPECT_TRUE(m_boxes.critical[0].contains("Other.k6p")) << m_boxes.critical[0].toStdString();
+	std::vector<std::string> names;
+	for (const auto & entry : fs::directory_iterator(folder))
+		names.push_back(entry.path().filename().string());
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ((std::vector<std::string>{ "Other.k6p", "Wall1D.k6p", "diary.txt" }), names);
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
 	EXPECT_TRUE(handler().closeProject(nullptr));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +41,34 @@ namespace {
 std::function<void()> beforeRenameTo;
 std::string beforeRenameToEnding;
 
+/*! The next open of this program for reading a name of that ending (see open() and openat() below):
+	fails with m_error in its place when set, else m_after runs just after it. Once. */
+struct OpenHook {
+	std::string				m_ending;
+	int						m_error = 0;
+	std::function<void()>	m_after;
+} openHook;
+
+/*! The open of a name for reading, as the hook has it. */
+int openAsHooked(const char * path, int flags, const std::function<int()> & real) {
+	const std::string name(path);
+	if ((openHook.m_error == 0 && !openHook.m_after) || (flags & O_ACCMODE) != O_RDONLY || (flags & (O_PATH | O_DIRECTORY)) != 0
+		|| name.size() < openHook.m_ending.size()
+		|| name.compare(name.size() - openHook.m_ending.size(), std::string::npos, openHook.m_ending) != 0)
+		return real();
+	OpenHook hook = std::move(openHook);
+	openHook = OpenHook();
+	if (hook.m_error != 0) {
+		errno = hook.m_error;
+		return -1;
+	}
+	const int fd = real();
+	const int error = errno;
+	hook.m_after();
+	errno = error;
+	return fd;
+}
+
 } // namespace
 
 
@@ -55,6 +85,34 @@ extern "C" int renameat(int fromDirectory, const char * from, int toDirectory, c
 		hook();
 	}
 	return real(fromDirectory, from, toDirectory, to);
+}
+
+/*! The program's opens pass through here: a test makes a look fail, or changes a folder just after it. */
+extern "C" int open(const char * path, int flags, ...) {
+	using Real = int (*)(const char *, int, ...);
+	static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "open"));
+	int mode = 0;
+	if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+		va_list arguments;
+		va_start(arguments, flags);
+		mode = va_arg(arguments, int);
+		va_end(arguments);
+	}
+	return openAsHooked(path, flags, [&]() { return real(path, flags, mode); });
+}
+
+
+extern "C" int openat(int directory, const char * path, int flags, ...) {
+	using Real = int (*)(int, const char *, int, ...);
+	static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "openat"));
+	int mode = 0;
+	if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+		va_list arguments;
+		va_start(arguments, flags);
+		mode = va_arg(arguments, int);
+		va_end(arguments);
+	}
+	return openAsHooked(path, flags, [&]() { return real(directory, path, flags, mode); });
 }
 
 namespace {
@@ -858,6 +916,132 @@ TEST_F(ReplacedFilesStep, AFolderRenamedAtTheInstantOfARenameIsTold) {
 	EXPECT_TRUE(box.contains("replaced already:\n" + QString::fromStdString(m_paths[0]))) << box.toStdString();
 	EXPECT_TRUE(box.contains("keep the data they had:\n" + QString::fromStdString(m_paths[1]))) << box.toStdString();
 	EXPECT_TRUE(leftovers().empty());
+}
+
+
+/*! A file that cannot be read when it is looked at (not gone: an input/output error, no permission)
+	is not taken for one the user changed: nothing is undone or redone, and a box names it with the
+	system's reason; once it can be read the step goes on as before. */
+TEST_F(ReplacedFilesStep, AFileThatCannotBeReadChangesNoneAndSaysWhy) {
+	const struct Case {
+		int		file;
+		int		error;
+	} cases[] = { { 0, EIO }, { 1, EIO }, { 1, EACCES } };
+	for (const bool undoing : { true, false })
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(undoing ? "undo, " : "redo, ") + m_paths[c.file] + ": " + std::strerror(c.error));
+			for (int i = 0; i < 2; ++i)
+				write(i, m_new[i]);
+			if (!undoing)
+				m_stack.undo();
+			const std::vector<std::string> before = contents();
+			m_criticals.clear();
+			m_informations.clear();
+			openHook.m_ending = std::filesystem::path(m_paths[c.file]).filename().string();
+			openHook.m_error = c.error;
+			if (undoing)
+				m_stack.undo();
+			else
+				m_stack.redo();
+			const bool hookRan = openHook.m_error == 0;
+			openHook = OpenHook();
+			EXPECT_TRUE(hookRan) << "the file was not opened";
+			EXPECT_EQ(contents(), before);
+			EXPECT_TRUE(m_informations.isEmpty()) << m_informations.join("|").toStdString();
+			ASSERT_EQ(m_criticals.size(), 1);
+			const std::string box = m_criticals[0].toStdString();
+			EXPECT_NE(box.find("'" + m_paths[c.file] + "' (" + std::strerror(c.error) + ")"), std::string::npos) << box;
+			EXPECT_TRUE(leftovers().empty());
+			// readable again: the other direction leaves the files, this one writes them
+			if (undoing) {
+				m_stack.redo();
+				EXPECT_EQ(contents(), m_new);
+				m_stack.undo();
+				EXPECT_EQ(contents(), m_old);
+				m_stack.redo();
+			}
+			else {
+				m_stack.undo();
+				EXPECT_EQ(contents(), m_old);
+				m_stack.redo();
+				EXPECT_EQ(contents(), m_new);
+			}
+			EXPECT_EQ(m_criticals.size(), 1);
+		}
+}
+
+
+/*! The climate files reached through a folder link that is pointed at another folder with files of
+	the same names (or their folder replaced by an empty one) just after a file was looked at: the
+	undo writes no file, neither in the other folder (never looked at) nor in the one looked at, and
+	a box says the folder was renamed or replaced. */
+TEST_F(ReplacedFilesStep, AFolderRepointedOrReplacedAfterTheLookGetsNothing) {
+	const std::string theirs = "THEIR OWN CLIMATE DATA\n";
+	const struct Case {
+		const char *	what;
+		bool			linked;		// the step names the files through the link "clim" -> "A"
+		int				lookedAt;	// the file looked at just before the change
+	} cases[] = {
+		{ "the link pointed at another folder after the second look", true, 1 },
+		{ "the link pointed at another folder after the first look", true, 0 },
+		{ "the folder replaced by an empty one after the looks", false, 1 },
+	};
+	const std::string a = m_dir.path("A"), b = m_dir.path("B"), link = m_dir.path("clim");
+	const char * const names[] = { "Inside_T.ccd", "Inside_RH.ccd" };
+	const auto folderContents = [](const std::string & folder) {
+		std::map<std::string, std::string> files;
+		if (std::filesystem::is_directory(folder))
+			for (const auto & entry : std::filesystem::directory_iterator(folder)) {
+				std::ifstream in(entry.path(), std::ios::binary);
+				files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+			}
+		return files;
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		for (const std::string & folder : { a, a + ".moved", b, link })
+			std::filesystem::remove_all(folder);
+		std::filesystem::create_directory(a);
+		std::filesystem::create_directory(b);
+		std::filesystem::create_directory_symlink("A", link);
+		std::vector<KorUndoReplaceClimateFiles::File> files;
+		for (int i = 0; i < 2; ++i) {
+			std::ofstream(a + "/" + names[i], std::ios::binary) << m_new[i];
+			std::ofstream(b + "/" + names[i], std::ios::binary) << theirs;
+			const std::string path = (c.linked ? link : a) + "/" + names[i];
+			files.push_back({ QString::fromStdString(path), QByteArray(m_old[i].data(), int(m_old[i].size())),
+				QByteArray(m_new[i].data(), int(m_new[i].size())) });
+		}
+		const std::map<std::string, std::string> looked = folderContents(a), other = folderContents(b);
+		QUndoStack stack;
+		stack.push(new KorUndoReplaceClimateFiles("conversion", files));
+		m_criticals.clear();
+		m_informations.clear();
+		openHook.m_ending = names[c.lookedAt];
+		openHook.m_after = [&]() {
+			if (c.linked) {
+				std::filesystem::remove(link);
+				std::filesystem::create_directory_symlink("B", link);
+			}
+			else {
+				std::filesystem::rename(a, a + ".moved");
+				std::filesystem::create_directory(a);
+			}
+		};
+		stack.undo();
+		const bool hookRan = !openHook.m_after;
+		openHook = OpenHook();
+		EXPECT_TRUE(hookRan) << "the file was not opened";
+		EXPECT_EQ(folderContents(b), other);
+		EXPECT_EQ(folderContents(c.linked ? a : a + ".moved"), looked);
+		if (!c.linked) {
+			EXPECT_TRUE(folderContents(a).empty());
+		}
+		EXPECT_TRUE(m_informations.isEmpty()) << m_informations.join("|").toStdString();
+		ASSERT_EQ(m_criticals.size(), 1);
+		EXPECT_TRUE(m_criticals[0].contains("renamed or replaced")) << m_criticals[0].toStdString();
+		stack.clear();
+	}
 }
 
 
