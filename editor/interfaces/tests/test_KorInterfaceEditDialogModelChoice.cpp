@@ -317,7 +317,7 @@ TEST_F(InterfaceModelChoiceTest, ConversionConvertsTheStoredValues) {
 	Interface other = stored;
 	other.m_name = "Other";
 	setPara(other, Interface::IP_CustomIndoorTemperature, 35, "C");
-	setPara(stored, Interface::IP_CustomIndoorTemperature, 150, "C");
+	setPara(stored, Interface::IP_CustomIndoorTemperature, -100, "C");
 	setPara(stored, Interface::IP_CustomIndoorRelativeHumidity, 50.1234567, "%");
 	project().m_conditions.m_interfaces = { stored, other };
 	KorInterfaceEditDialog d;
@@ -340,7 +340,7 @@ TEST_F(InterfaceModelChoiceTest, ConversionConvertsTheStoredValues) {
 		const ZEK::Parameter & value = cc.m_para[KORVINA::ClimateCond::CP_ConstantValue];
 		if (cc.m_name.find("RoomHot:IndoorTemperature") == 0) {
 			++found;
-			EXPECT_EQ(value.get_value(ZEK::Unit("C")), 150);
+			EXPECT_EQ(value.get_value(ZEK::Unit("C")), -100);
 		}
 		if (cc.m_name.find("RoomHot:IndoorRelativeHumidity") == 0) {
 			++found;

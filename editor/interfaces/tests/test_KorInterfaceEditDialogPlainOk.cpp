@@ -320,8 +320,8 @@ TEST_F(InterfacePlainOkTest, LargeCoefficientShowsWithoutGroupSeparators) {
 		EXPECT_EQ(xmlOf(result), xmlOf(stored));
 		// typed: stored as typed
 		result = stored;
-		EXPECT_TRUE(run(d, result, 0, [&] { hc->setCurrentText("20002"); }));
-		EXPECT_EQ(paraValue(result, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "W/m2K"), 20002);
+		EXPECT_TRUE(run(d, result, 0, [&] { hc->setCurrentText("9002"); }));
+		EXPECT_EQ(paraValue(result, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "W/m2K"), 9002);
 		EXPECT_TRUE(m_criticals.empty()) << m_criticals.front().second.toStdString();
 	}
 	QLocale::setDefault(previous);
@@ -402,10 +402,10 @@ std::vector<FieldCase> fieldCases() {
 		  Interface::IP_ASHRAE160Bedrooms, 0, "---", "spinBoxBedrooms",
 		  Interface::IP_CustomIndoorHeatTransferCoefficient, "lineEditHeatConductionCoefficient", "9", "W/m2K", true },
 		{ "indoor user data", constant, "widgetConstConditions",
-		  Interface::IP_CustomIndoorTemperature, 150, "C", "lineEditTemperature",
+		  Interface::IP_CustomIndoorTemperature, -100, "C", "lineEditTemperature",
 		  Interface::IP_CustomIndoorRelativeHumidity, "lineEditRelativeHumidity", "55", "%", false },
 		{ "WTA 2014 user data", wta, "widgetInterfaceWTA2014",
-		  Interface::IP_WTAHighTemperature, 150, "C", "lineEditWTATemperHigh",
+		  Interface::IP_WTAHighTemperature, -100, "C", "lineEditWTATemperHigh",
 		  Interface::IP_WTAHighRelativeHumidity, "lineEditWTARHHigh", "60", "%", false },
 		{ "ground WTA 2025", ground, "widgetGroundWTA2025",
 		  Interface::IP_GroundDepth, 150, "m", "lineEditDepth",
@@ -521,8 +521,8 @@ TEST_F(InterfacePlainOkTest, ValuesLeftAsShownStayExact) {
 		{ "17-digit humidity", constant, Interface::IP_CustomIndoorRelativeHumidity, 50.123456789012345, "%" },
 		{ "temperature in K", constant, Interface::IP_CustomIndoorTemperature, 288.15, "K" },
 		{ "vapour coefficient", constant, Interface::IP_CustomIndoorVaporTransferCoefficient, 3.0000000000000004e-08, "s/m" },
-		{ "largest heat coefficient", constant, Interface::IP_CustomIndoorHeatTransferCoefficient,
-		  std::numeric_limits<double>::max(), "W/m2K" },
+		{ "largest heat coefficient a run takes", constant, Interface::IP_CustomIndoorHeatTransferCoefficient,
+		  9999.9999999999982, "W/m2K" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.label);
