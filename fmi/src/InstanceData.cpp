@@ -449,10 +449,16 @@ public:
 				OutputRoot::removeMarkerOnly(ZEK::Path(dir.u8string()));
 			}
 			// (over an empty directory only: one holding anything makes the move fail)
-			if (setAside)
+			if (setAside) {
 				ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(m_aside / sub).u8string(), std::filesystem::path(m_root / sub).u8string(), ec);
+				// (what has its name now, a link or another's folder, is never taken for it: it
+				// stays aside with the record, for the next instance and named)
+				if (ec && fs::exists(fs::symlink_status(m_aside / sub, ec)))
+					m_notBack.push_back(m_aside / sub);
+			}
 		}
-		removeRecord(m_aside);
+		if (m_notBack.empty())
+			removeRecord(m_aside);
 		return left;
 	}
 
@@ -484,6 +490,10 @@ public:
 
 	/*! True when the directories were set aside (and are not back yet). */
 	bool active() const { return m_active; }
+
+	/*! The directories set aside that putBack() could not move back (their place taken): they
+		stay aside with the record. */
+	const std::vector<std::filesystem::path> & notPutBack() const { return m_notBack; }
 
 	/*! The directories of an earlier instance whose removal left something in them (see discard()
 		and finishInterrupted()): hidden in the root, they would hold their files unseen. */
@@ -635,6 +645,8 @@ private:
 	/*! The result files of the project (see foreignEntries()). */
 	std::vector<std::string>	m_resultNames;
 	bool						m_active = false;
+	/*! See notPutBack(). */
+	mutable std::vector<std::filesystem::path>	m_notBack;
 };
 
 } // namespace
@@ -870,6 +882,13 @@ void InstanceData::initSteps() {
 		m_previousResultsId = 0;
 		// (the result files the model has named so far)
 		const std::vector<ZEK::Path> left = earlier.restore(resultFileNames(model));
+		for (const fs::path & aside : earlier.notPutBack())
+			warn(ZEK::MessageFormatter("The directory of the earlier instance cannot be put back at '%1', as something "
+				"else has that name now: its files stay in '%2' until the next instance puts them back there.")
+				.arg((root / aside.filename()).u8string()).arg(aside.u8string()).str(), INIT_ID);
+		if (!earlier.notPutBack().empty() && kept.isValid() && fs::exists(fs::symlink_status(moving, ignored)))
+			warn(ZEK::MessageFormatter("The result files of the earlier instance stay in '%1' until the next "
+				"instance puts them back.").arg(moving.u8string()).str(), INIT_ID);
 		if (!left.empty())
 			warn(ZEK::MessageFormatter("The output directory '%1' holds '%2', which this "
 				"set-up did not write (%3 in the directories it made): it is left there.").arg(outputRoot)
