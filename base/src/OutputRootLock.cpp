@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -377,6 +378,7 @@ Exception lostRootError(const std::string & root) {
 
 const char * const OutputRootLock::FILE_NAME = "solver.lock";
 void (*OutputRootLock::afterPlaceResolved)(const std::string & path) = nullptr;
+void (*OutputRootLock::afterFolderMade)(const std::string & path) = nullptr;
 bool OutputRootLock::descriptorPathsOff = false;
 
 
@@ -1373,6 +1375,84 @@ void OutputRootLock::holdFolder(const std::string & path) noexcept {
 	}
 	catch (...) {
 	}
+}
+
+
+namespace {
+
+/*! True when the directory (an O_PATH descriptor will do) holds no entry. */
+bool isEmptyDirectory(int fd) {
+	const int readable = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (readable < 0)
+		return false;
+	DIR * dir = ::fdopendir(readable);
+	if (dir == nullptr) {
+		::close(readable);
+		return false;
+	}
+	bool empty = true;
+	while (const dirent * entry = ::readdir(dir))
+		if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+			empty = false;
+			break;
+		}
+	::closedir(dir);
+	return empty;
+}
+
+} // namespace
+
+
+bool OutputRootLock::makeFolderHeld(const std::string & path, std::error_code & ec) {
+	ec.clear();
+	std::string replacedBy;
+	{
+		std::lock_guard<std::mutex> guard(registryMutex());
+		const std::string place = absolutePath(path);
+		std::string lostRoot;
+		const HeldLock * found = registry().empty() ? nullptr : heldFor(place, lostRoot);
+		if (found != nullptr && place != found->m_root) {
+			HeldLock & held = const_cast<HeldLock &>(*found);
+			const std::string relative = place.substr(held.m_root == "/" ? 1 : held.m_root.size() + 1);
+			if (::mkdirat(held.m_dirFd, relative.c_str(), 0777) != 0) {
+				ec = std::error_code(errno, std::generic_category());
+				return false;
+			}
+			if (afterFolderMade != nullptr)
+				afterFolderMade(place);
+			// what has the name right after it was made, and what is opened there, must be that
+			// folder: a link or another folder put there meanwhile is never taken for it
+			struct stat named, opened;
+			const bool isDirectory = ::fstatat(held.m_dirFd, relative.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+				&& S_ISDIR(named.st_mode);
+			const int fd = isDirectory
+				? ::openat(held.m_dirFd, relative.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+			const bool same = fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev
+				&& opened.st_ino == named.st_ino && isEmptyDirectory(fd);
+			if (same) {
+				held.m_folders.emplace_back(place, fd);
+				return true;
+			}
+			if (fd >= 0)
+				::close(fd);
+			// (held as a folder reached nowhere: nothing is made, written, moved or removed there)
+			const int nowhere = nowhereDirectory();
+			const int kept = nowhere >= 0 ? ::fcntl(nowhere, F_DUPFD_CLOEXEC, 0) : -1;
+			if (kept >= 0)
+				held.m_folders.emplace_back(place, kept);
+			// (told by what has the name now)
+			struct stat now;
+			replacedBy = ::fstatat(held.m_dirFd, relative.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ? "no entry"
+				: S_ISLNK(now.st_mode) ? "a symbolic link" : S_ISDIR(now.st_mode) ? "another folder" : "another file";
+		}
+		else if (!lostRoot.empty())
+			throw lostRootError(lostRoot);
+	}
+	if (replacedBy.empty())
+		return makeDirectories(path, ec);
+	throw Exception(MessageFormatter("The folder '%1' this run had just made was renamed or removed meanwhile, and %2 "
+		"has its name now; nothing is written there, and what has the name stays as it is. Start the run again.")
+		.arg(path).arg(replacedBy), "[OutputRootLock]");
 }
 
 

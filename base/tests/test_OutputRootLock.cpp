@@ -1552,3 +1552,91 @@ TEST(OutputRootLock, NothingIsWrittenThroughAHeldFolderNameThatLeadsElsewhere) {
 	ZEK::SafeFileReplacement::replace(ZEK::Path(dir.path("O/log/summary.txt")), "the run's\n", "[test]");
 	EXPECT_EQ(contentOf(dir.path("O/log/summary.txt")), "the run's\n");
 }
+
+
+namespace {
+
+/*! What a test puts at the name of a folder the run has just made, before it holds it. */
+std::function<void(const std::string & made)> g_atFolderMade;
+
+void actAtFolderMade(const std::string & made) {
+	if (g_atFolderMade)
+		g_atFolderMade(made);
+}
+
+} // namespace
+
+
+TEST(OutputRootLock, AFolderMadeIsHeldInOneStepALinkOrAnotherFolderPutAtItsNameIsNeverTaken) {
+	namespace fs = std::filesystem;
+	const struct {
+		const char *	m_name;
+		const char *	m_said;
+		std::function<void(const std::string & made, const std::string & user)>	m_put;
+	} cases[] = {
+		{ "a link to a user's folder", "a symbolic link", [](const std::string & made, const std::string & user) {
+			fs::rename(made, made + ".new");
+			fs::create_directory_symlink(user, made);
+		} },
+		{ "a user's folder moved there", "another folder", [](const std::string & made, const std::string & user) {
+			fs::rename(made, made + ".new");
+			fs::rename(user, made);
+		} },
+		{ "the folder renamed away", "no entry", [](const std::string & made, const std::string &) {
+			fs::rename(made, made + ".new");
+		} },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("O"));
+		dir.write("U/summary.txt", "the user's\n");
+		ZEK::OutputRootLock lock;
+		ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
+		const std::string user = dir.path("U");
+		g_atFolderMade = [&](const std::string & made) { c.m_put(made, user); };
+		ZEK::OutputRootLock::afterFolderMade = actAtFolderMade;
+		std::error_code ec;
+		std::string said;
+		try {
+			ZEK::OutputRootLock::makeFolderHeld(dir.path("O/log"), ec);
+		}
+		catch (ZEK::Exception & ex) {
+			said = ex.what();
+		}
+		ZEK::OutputRootLock::afterFolderMade = nullptr;
+		g_atFolderMade = nullptr;
+		EXPECT_NE(said.find("had just made"), std::string::npos) << said;
+		EXPECT_NE(said.find(c.m_said), std::string::npos) << said;
+		// (the run goes on writing its files there: none reaches what has the name now)
+		try {
+			ZEK::SafeFileReplacement::replace(ZEK::Path(dir.path("O/log/summary.txt")), "the run's\n", "[test]");
+		}
+		catch (ZEK::Exception &) {
+		}
+		std::error_code ignored;
+		ZEK::OutputRootLock::removeByName(dir.path("O/log/summary.txt"), ignored);
+		const std::string there = fs::exists(dir.path("U")) ? dir.path("U") : dir.path("O/log");
+		std::vector<std::string> entries;
+		for (const fs::directory_entry & entry : fs::directory_iterator(there))
+			entries.push_back(entry.path().filename().string());
+		EXPECT_EQ(entries, std::vector<std::string>{ "summary.txt" }) << "an entry was made, moved or removed there";
+		EXPECT_EQ(contentOf(there + "/summary.txt"), "the user's\n");
+	}
+	// (made and held: written there, and found where it is once renamed)
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("O"));
+	ZEK::OutputRootLock lock;
+	ASSERT_NO_FATAL_FAILURE(holdRoot(lock, dir.path("O")));
+	std::error_code ec;
+	EXPECT_TRUE(ZEK::OutputRootLock::makeFolderHeld(dir.path("O/log"), ec));
+	EXPECT_FALSE(ec);
+	ZEK::SafeFileReplacement::replace(ZEK::Path(dir.path("O/log/summary.txt")), "the run's\n", "[test]");
+	EXPECT_EQ(contentOf(dir.path("O/log/summary.txt")), "the run's\n");
+	fs::rename(dir.path("O/log"), dir.path("O/log.old"));
+	EXPECT_EQ(ZEK::OutputRootLock::folderNow(dir.path("O/log/summary.txt")),
+			  fs::canonical(dir.path("O/log.old")).string() + "/summary.txt");
+	// (a name already taken is told as mkdir tells it)
+	EXPECT_FALSE(ZEK::OutputRootLock::makeFolderHeld(dir.path("O/log.old"), ec));
+	EXPECT_EQ(ec, std::errc::file_exists);
+}

@@ -70,7 +70,11 @@ bool failsOnce(std::string & armed, const char * path) {
 	with ".moved"), a user's folder or an empty one put under the name once it was renamed, removed,
 	moved to another file system (copied to its name with ".copy", then removed), or only its lock
 	file removed. */
-enum class RootLoss { Renamed, UsersFolder, EmptyFolder, Removed, MovedAway, LockRemoved };
+enum class RootLoss { Renamed, UsersFolder, EmptyFolder, Removed, MovedAway, LockRemoved,
+	/*! Not the root but a folder of it: var/ replaced by a copy (cp -a, then the copy moved to its
+		name), log/ or results/ renamed and a link to the user's folder "user" beside the root put
+		at the name. */
+	VarCopied, LogLinked, ResultsLinked };
 
 /*! Armed by loseRootAt(): the file call on a path below the root (by its name, relative to a held
 	folder, or through /proc/self/fd) of that number makes the root lose its name before it is
@@ -2602,6 +2606,23 @@ void loseRootNow() {
 		LOG_SIZE_AT_LOSS = LOG.size();
 		LOST_WHILE_MARKED = fs::is_regular_file(fs::symlink_status(root / ".korvina-fmu-output", ec));
 		LOST_WHILE_LOCKED = fs::is_regular_file(fs::symlink_status(root / "solver.lock", ec));
+		if (LOSE_KIND == RootLoss::VarCopied || LOSE_KIND == RootLoss::LogLinked
+				|| LOSE_KIND == RootLoss::ResultsLinked) {
+			const fs::path folder = root / (LOSE_KIND == RootLoss::VarCopied ? "var"
+											: LOSE_KIND == RootLoss::LogLinked ? "log" : "results");
+			LOSE_FIRED = fs::is_directory(fs::symlink_status(folder, ec));
+			if (LOSE_FIRED && LOSE_KIND == RootLoss::VarCopied) {
+				fs::copy(folder, folder.string() + ".copy", fs::copy_options::recursive, ec);
+				fs::rename(folder, folder.string() + ".old", ec);
+				fs::rename(folder.string() + ".copy", folder, ec);
+			}
+			else if (LOSE_FIRED) {
+				fs::rename(folder, folder.string() + ".old", ec);
+				fs::create_directory_symlink(root.parent_path() / "user", folder, ec);
+			}
+			LOSING = false;
+			return;
+		}
 		if (LOSE_KIND == RootLoss::MovedAway)
 			fs::copy(root, root.string() + ".copy", fs::copy_options::recursive, ec);
 		if (LOSE_KIND == RootLoss::Removed || LOSE_KIND == RootLoss::MovedAway)
@@ -2771,8 +2792,11 @@ TEST_F(FmuHostTable, RootLosingItsNameAtAnyFileCallLeavesWhatHasTheNameAndIsTold
 						EXPECT_EQ(named, std::vector<std::string>());
 					}
 					break;
-				// (the name keeps the instance's folder)
+				// (the name keeps the instance's folder; a folder of it replaced is not swept here)
 				case RootLoss::LockRemoved :
+				case RootLoss::VarCopied :
+				case RootLoss::LogLinked :
+				case RootLoss::ResultsLinked :
 					break;
 			}
 			if (takenAsFound)
@@ -5201,4 +5225,99 @@ TEST_F(FmuHost, SetUpMessageBeforeTheLogFileReachesTheHost) {
 			EXPECT_EQ(e.category, "error");
 		}
 	EXPECT_TRUE(said) << logText();
+}
+
+
+// A folder of the output root replaced while an instance sets up over an earlier instance's files:
+// var/ by a copy of itself, log/ or results/ by a link to a user's folder (also in the moment
+// between the making of a new folder and its holding). Nothing of the user's folder changes, every
+// result file of the earlier instance stays whole, and where it is hidden the host is told where.
+// The whole sweep with KORVINA_FULL_SWEEP set; else a seeded sample.
+TEST_F(FmuHostTable, FolderReplacedDuringTheSetUpGetsNothingWrittenAndTheEarlierFilesAreNamed) {
+	writeProject("1 h");
+	const fs::path base = fs::path(m_dir.str()) / "folders";
+	const fs::path earlier = base / "earlier";
+	fs::create_directories(base / "user");
+	std::ofstream(base / "user" / "progress.tsv") << USERS_TEXT;
+	std::ofstream(base / "user" / "GeometryInfo.txt") << USERS_TEXT;
+	const std::map<std::string, std::string> users = contentsBelow(base / "user");
+	ASSERT_NO_FATAL_FAILURE(runEarlierInstance(earlier));
+	std::map<std::string, std::string> earlierResults;
+	for (const auto & file : contentsBelow(earlier))
+		if (fs::path(file.first).extension() == ".k6o")
+			earlierResults.insert(file);
+	ASSERT_FALSE(earlierResults.empty());
+	bool setUpFailed = false;
+	long setUpCalls = 0;
+	auto run = [&](const fs::path & out) {
+		fmi2Component b = instantiate("b");
+		EXPECT_NE(b, nullptr);
+		if (b == nullptr)
+			return false;
+		setUpFailed = initialize(b, out) != fmi2OK;
+		setUpCalls = LOSE_COUNT;
+		bool failed = setUpFailed || setReal(b, 101, outdoorTemperature(0)) != fmi2OK
+			|| m_lib.DoStep(b, 0, 3600, fmi2False) != fmi2OK || m_lib.Terminate(b) != fmi2OK;
+		m_lib.FreeInstance(b);
+		return failed;
+	};
+	const fs::path counted = base / "count";
+	fs::copy(earlier, counted, fs::copy_options::recursive);
+	loseRootAt(counted, RootLoss::VarCopied, std::numeric_limits<long>::max());
+	ASSERT_FALSE(run(counted)) << logText();
+	LOSE_AT = 0;
+	const long calls = setUpCalls;
+	const bool whole = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(20261222);
+	const struct { const char * what; RootLoss kind; } kinds[] = {
+		{ "var replaced by a copy", RootLoss::VarCopied },
+		{ "log replaced by a link to a user's folder", RootLoss::LogLinked },
+		{ "results replaced by a link to a user's folder", RootLoss::ResultsLinked },
+	};
+	// (the sample: each call of the set-up's first part that makes, renames or removes an entry and
+	// the one after it, where a folder made is held, and a few others)
+	std::set<long> sample;
+	for (const long c : changingCalls())
+		if (c <= 400)
+			sample.insert({ c, c + 1 });
+	int round = 0;
+	for (const auto & k : kinds)
+	for (long n = 1; n <= calls; ++n) {
+		if (!whole && sample.count(n) == 0 && std::uniform_int_distribution<long>(0, 199)(random) != 0)
+			continue;
+		SCOPED_TRACE(std::string(k.what) + " at file call " + std::to_string(n) + " of the set-up's "
+					 + std::to_string(calls));
+		const fs::path out = base / std::to_string(round++);
+		fs::copy(earlier, out, fs::copy_options::recursive);
+		LOG.clear();
+		loseRootAt(out, k.kind, n);
+		const bool failed = run(out);
+		LOSE_AT = 0;
+		EXPECT_EQ(contentsBelow(base / "user"), users) << "the user's folder was changed\n" << logText();
+		if (!LOSE_FIRED) {
+			fs::remove_all(out);
+			continue;
+		}
+		// (a folder replaced before the set-up holds it is taken as the user's own, and one replaced
+		// after its last write is not told: neither is checked for the status)
+		static_cast<void>(failed);
+		// (whole somewhere below the root; where only in a hidden folder, that folder is named)
+		const std::map<std::string, std::string> now = contentsBelow(out);
+		for (const auto & file : earlierResults) {
+			std::vector<std::string> places;
+			bool shown = false;
+			for (const auto & entry : now)
+				if (entry.second == file.second) {
+					places.push_back(entry.first);
+					shown = shown || (entry.first.find("/.") == std::string::npos && entry.first[0] != '.');
+				}
+			EXPECT_FALSE(places.empty()) << file.first << " is lost\n" << logText();
+			if (shown || places.empty())
+				continue;
+			const std::string folder = (out / fs::path(places.front()).parent_path()).string();
+			EXPECT_NE(logText().find("'" + folder + "'"), std::string::npos)
+				<< file.first << " is only in '" << folder << "', unnamed\n" << logText();
+		}
+		fs::remove_all(out);
+	}
 }

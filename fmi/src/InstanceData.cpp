@@ -449,10 +449,16 @@ public:
 				OutputRoot::removeMarkerOnly(ZEK::Path(dir.u8string()));
 			}
 			// (over an empty directory only: one holding anything makes the move fail)
-			if (setAside)
+			if (setAside) {
 				ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(m_aside / sub).u8string(), std::filesystem::path(m_root / sub).u8string(), ec);
+				// (what has its name now, a link or another's folder, is never taken for it: it
+				// stays aside with the record, for the next instance and named)
+				if (ec && fs::exists(fs::symlink_status(m_aside / sub, ec)))
+					m_notBack.push_back(m_aside / sub);
+			}
 		}
-		removeRecord(m_aside);
+		if (m_notBack.empty())
+			removeRecord(m_aside);
 		return left;
 	}
 
@@ -484,6 +490,10 @@ public:
 
 	/*! True when the directories were set aside (and are not back yet). */
 	bool active() const { return m_active; }
+
+	/*! The directories set aside that putBack() could not move back (their place taken): they
+		stay aside with the record. */
+	const std::vector<std::filesystem::path> & notPutBack() const { return m_notBack; }
 
 	/*! The directories of an earlier instance whose removal left something in them (see discard()
 		and finishInterrupted()): hidden in the root, they would hold their files unseen. */
@@ -635,6 +645,8 @@ private:
 	/*! The result files of the project (see foreignEntries()). */
 	std::vector<std::string>	m_resultNames;
 	bool						m_active = false;
+	/*! See notPutBack(). */
+	mutable std::vector<std::filesystem::path>	m_notBack;
 };
 
 } // namespace
@@ -841,7 +853,7 @@ void InstanceData::initSteps() {
 			takenUpHome = root / "var" / PREVIOUS_RESULTS_DIR;
 	}
 	// a set-up that fails leaves log/, var/ and results/ as the earlier instance left them
-	const auto putBackEarlierFiles = [&]() {
+	const auto putBackEarlierFilesAsFound = [&]() {
 		std::error_code ignored;
 		// the screen log of this set-up goes with its log directory: the earlier instance's put
 		// back there is never written to, and no later message takes it for a file cut
@@ -870,6 +882,10 @@ void InstanceData::initSteps() {
 		m_previousResultsId = 0;
 		// (the result files the model has named so far)
 		const std::vector<ZEK::Path> left = earlier.restore(resultFileNames(model));
+		for (const fs::path & aside : earlier.notPutBack())
+			warn(ZEK::MessageFormatter("The directory of the earlier instance cannot be put back at '%1', as something "
+				"else has that name now: its files stay in '%2' until the next instance puts them back there.")
+				.arg((root / aside.filename()).u8string()).arg(aside.u8string()).str(), INIT_ID);
 		if (!left.empty())
 			warn(ZEK::MessageFormatter("The output directory '%1' holds '%2', which this "
 				"set-up did not write (%3 in the directories it made): it is left there.").arg(outputRoot)
@@ -909,6 +925,14 @@ void InstanceData::initSteps() {
 		if (!fs::exists(fs::symlink_status(moving, ignored)))
 			removeKeepingJournal(root);
 	};
+	// (kept aside in the hidden folder, as when their place is taken: named, so that none is unseen)
+	const auto putBackEarlierFiles = [&]() {
+		putBackEarlierFilesAsFound();
+		std::error_code ignored;
+		if (kept.isValid() && !rootLost() && fs::exists(fs::symlink_status(moving, ignored)))
+			warn(ZEK::MessageFormatter("The result files of the earlier instance stay in '%1' until the next "
+				"instance puts them back.").arg(moving.u8string()).str(), INIT_ID);
+	};
 	try {
 		if (earlierRoot)
 			earlier.setAside();
@@ -929,7 +953,15 @@ void InstanceData::initSteps() {
 				const ZEK::Path target = dirs.varDir / PREVIOUS_RESULTS_DIR;
 				std::error_code ec;
 				ZEK::OutputRootLock::renameIfHeld(std::filesystem::path(fs::u8path(kept.str())).u8string(), std::filesystem::path(fs::u8path(target.str())).u8string(), ec);
-				// (they are put back where they were, with whatever else the user keeps there)
+				// (they are put back where they were, with whatever else the user keeps there; a var/
+				// no longer at its name is told as that, not by the error of a move into nowhere)
+				const std::string varNow = ec ? ZEK::OutputRootLock::folderNow(target.str()) : std::string();
+				if (ec && (!varNow.empty() || ZEK::OutputRootLock::folderRemoved(target.str())))
+					throw ZEK::Exception(ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
+						"in '%1': the folder '%2' of this instance was renamed, removed or replaced meanwhile%3, and "
+						"nothing is put at its name now.").arg(target).arg(dirs.varDir)
+						.arg(varNow.empty() ? std::string() : " (it is at '" + ZEK::Path(varNow).parentPath().str() + "' now)"),
+						INIT_ID);
 				if (ec)
 					throw ZEK::Exception(ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
 						"in '%1' (%2).").arg(target).arg(ec.message()), INIT_ID);

@@ -110,9 +110,13 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 		if (dir.exists())
 			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': a file of this name is in the way.",
 								 "[Directories::create]");
-		// (below the root held in the directory locked, never by the root's name alone)
+		// (below the root held in the directory locked, never by the root's name alone; a folder
+		// of the run is held as it is made: a link put at its name a moment later is never taken)
 		std::error_code ec;
-		ZEK::OutputRootLock::makeDirectories(dir.str(), ec);
+		if (&dir == &dirs[0])
+			ZEK::OutputRootLock::makeDirectories(dir.str(), ec);
+		else
+			ZEK::OutputRootLock::makeFolderHeld(dir.str(), ec);
 		// a directory the user may not write into keeps the usual hint; any other failure (a full
 		// disk, a read error) names the system's reason
 		const bool privileges = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted

@@ -2490,3 +2490,46 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 	}
 	EXPECT_GT(tried, 20u);
 }
+
+namespace {
+
+/*! The folder of the run (log, var or results) a link to a user's folder is put at as it is made. */
+std::string g_linkedAtMaking;
+std::string g_usersFolder;
+
+void linkAtMaking(const std::string & made) {
+	if (g_linkedAtMaking.empty() || !endsWith(made.c_str(), ("/" + g_linkedAtMaking).c_str()))
+		return;
+	std::filesystem::rename(made, made + ".new");
+	std::filesystem::create_directory_symlink(g_usersFolder, made);
+}
+
+} // namespace
+
+/*! A first run makes its log, var and results folders in a new root and holds each as it makes
+	it: a link to a user's folder put at the name in that moment gets nothing written, moved or
+	removed there, and the run fails naming the folder. */
+TEST(OutputRestart, AFirstRunWhoseNewFolderIsReplacedByALinkAsItIsMadeWritesNothingThere) {
+	const std::string project = withDuration(fixture("output_restart/wall.k6p"), 24);
+	for (const char * sub : { "log", "var", "results" }) {
+		SCOPED_TRACE(sub);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun run(dir, "o", project);
+		std::map<std::string, std::string> users;
+		for (const char * name : { "summary.txt", "progress.tsv", "screenlog.txt", "inputs.txt", "restart.bin",
+								   "GeometryInfo.txt" })
+			users["user/" + std::string(name)] = readFile(dir.write(std::string("user/") + name, "mine\n"));
+		g_usersFolder = dir.path("user");
+		g_linkedAtMaking = sub;
+		ZEK::OutputRootLock::afterFolderMade = linkAtMaking;
+		const std::string texts = heldSessionRun(run, false);
+		ZEK::OutputRootLock::afterFolderMade = nullptr;
+		g_linkedAtMaking.clear();
+		EXPECT_NE(texts.find("o/wall/" + std::string(sub) + "' this run had just made was renamed or removed "
+							 "meanwhile, and a symbolic link has its name now"), std::string::npos) << texts;
+		std::map<std::string, std::string> now;
+		for (const std::filesystem::directory_entry & entry : std::filesystem::directory_iterator(dir.path("user")))
+			now["user/" + entry.path().filename().string()] = readFile(entry.path().string());
+		EXPECT_EQ(now, users);
+	}
+}

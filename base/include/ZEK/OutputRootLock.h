@@ -124,6 +124,14 @@ public:
 		no longer leads to it nothing is made, moved or removed there, and where the folder is now can
 		be told (see folderNow()). Nothing elsewhere, nor for a folder that is a link when held. */
 	static void holdFolder(const std::string & path) noexcept;
+	/*! Makes the folder below a root this process holds and holds it (see holdFolder()) in one
+		step: made in the directory held and opened at once, it is held only when what has its name
+		then is the folder just made (no link, no other folder, empty). Otherwise nothing is made,
+		written, moved or removed at that name from now on (the folder counts as gone) and this
+		throws, telling what stands there. True when the folder was made; false with ec set when
+		mkdir failed (ec "file exists" for an entry there). Outside a held root it is made by its
+		name as makeDirectories() does. */
+	static bool makeFolderHeld(const std::string & path, std::error_code & ec);
 	/*! Where the entry at the path is now, when it lies in a folder held (see holdFolder()) that
 		is no longer at its place in the directory held (the folder renamed; the root may have lost
 		its name too): the path found through the folder held. Empty while the folder is at its
@@ -264,6 +272,10 @@ public:
 	/*! Called, when set, once a place below a held root was resolved and before it is used (a test
 		takes the root's name away in that moment). */
 	static void (*afterPlaceResolved)(const std::string & path);
+
+	/*! Called, when set, in makeFolderHeld() right after the folder was made and before it is
+		held (a test puts a link or another folder at its name in that moment). */
+	static void (*afterFolderMade)(const std::string & path);
 
 	/*! The lock file held; empty without a lock. */
 	const std::string & path() const { return m_path; }
