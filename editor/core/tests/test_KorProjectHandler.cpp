@@ -3834,6 +3834,50 @@ TEST_F(KorProjectHandlerTest, TheBoxOfARefusedSaveGivesTheReason) {
 }
 
 
+namespace {
+
+/*! The saves that remove a file they looked at in the project's folder. */
+enum class RemovingSave { OntoProject, OntoLink, Plain };
+
+struct RemovalCase {
+	const char *	name;
+	RemovingSave	save;
+	std::string		removed;	// the file removed in the project's folder
+};
+
+std::vector<RemovalCase> removalCases(const std::string & deadPid) {
+	return { { "the replaced project's sketch settings", RemovingSave::OntoProject, "Other.rps" },
+			 { "a killed save's new file beside a link", RemovingSave::OntoLink, ".Other.k6p.new" + deadPid },
+			 { "a killed writer's temporary file", RemovingSave::Plain, "Wall1D.k6p.tmp" + deadPid } };
+}
+
+/*! The file the case's save goes to: the project itself, another project beside it, or a link
+	beside it to a diary in diaryFolder. */
+std::string removalTarget(const RemovalCase & c, const std::string & source, const fs::path & diaryFolder) {
+	const fs::path beside = fs::path(source).parent_path() / "Other.k6p";
+	if (c.save == RemovingSave::OntoProject)
+		fs::copy_file(source, beside);
+	else if (c.save == RemovingSave::OntoLink) {
+		std::ofstream((diaryFolder / "diary.txt").string(), std::ios::binary) << "Dear diary\n";
+		fs::create_symlink(diaryFolder / "diary.txt", beside);
+	}
+	return c.save == RemovingSave::Plain ? source : beside.string();
+}
+
+/*! Saves the loaded project as the case does. */
+void saveForRemoval(KorProjectHandler & handler, const RemovalCase & c, const std::string & target) {
+	if (c.save == RemovingSave::Plain) {
+		handler.saveProject(nullptr, QString::fromStdString(target), true);
+		return;
+	}
+	Panelo::Dialogs::hooks().getSaveFileName = [target](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return QString::fromStdString(target); };
+	handler.saveProjectAs(nullptr);
+}
+
+} // namespace
+
+
 /*! The project's folder exchanged for another one in the instant before a save removes a file it
 	looked at there (the replaced project's sketch settings, what a killed save or a killed writer
 	left): the file goes in the project's own folder, the other folder loses nothing. */
@@ -3841,16 +3885,7 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedAtARemovalOfTheSaveLosesNothing) {
 	const long dead = KorvinaTest::deadProcessId();
 	ASSERT_GT(dead, 0);
 	const std::string deadPid = std::to_string(dead);
-	enum Save { SaveAsOntoProject, SaveAsOntoLink, PlainSave };
-	const struct {
-		const char *	name;
-		Save			save;
-		std::string		removed;	// the file removed in the project's folder
-	} cases[] = {
-		{ "the replaced project's sketch settings", SaveAsOntoProject, "Other.rps" },
-		{ "a killed save's new file beside a link", SaveAsOntoLink, ".Other.k6p.new" + deadPid },
-		{ "a killed writer's temporary file", PlainSave, "Wall1D.k6p.tmp" + deadPid },
-	};
+	const std::vector<RemovalCase> cases = removalCases(deadPid);
 	const std::string sketch = sketchFileBytes(7);
 	ASSERT_FALSE(sketch.empty());
 	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
@@ -3862,17 +3897,8 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedAtARemovalOfTheSaveLosesNothing) {
 		const fs::path mine = folder / "real1";
 		const fs::path theirs = folder / "real2";
 		fs::create_directories(theirs);
-		std::string target = source;
-		if (c.save == SaveAsOntoProject) {
-			target = (mine / "Other.k6p").string();
-			fs::copy_file(source, target);
-		}
-		else if (c.save == SaveAsOntoLink) {
-			target = (mine / "Other.k6p").string();
-			std::ofstream((folder / "diary.txt").string(), std::ios::binary) << "Dear diary\n";
-			fs::create_symlink(folder / "diary.txt", target);
-		}
-		const std::string bytes = c.save == SaveAsOntoProject ? sketch : cut;
+		const std::string target = removalTarget(c, source, folder);
+		const std::string bytes = c.save == RemovingSave::OntoProject ? sketch : cut;
 		std::ofstream((mine / c.removed).string(), std::ios::binary) << bytes;
 		std::ofstream((theirs / c.removed).string(), std::ios::binary) << bytes;
 		std::ofstream((theirs / "notes.txt").string(), std::ios::binary) << "the other folder's notes";
@@ -3888,13 +3914,7 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedAtARemovalOfTheSaveLosesNothing) {
 			fs::rename(theirs, mine);
 			fs::rename(folder / "x", theirs);
 		};
-		if (c.save == PlainSave)
-			handler().saveProject(nullptr, q(target), true);
-		else {
-			Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-				QFileDialog::Options) { return q(target); };
-			handler().saveProjectAs(nullptr);
-		}
+		saveForRemoval(handler(), c, target);
 		const bool hookRan = !beforeRemovalOf;
 		beforeRemovalOf = nullptr;
 		EXPECT_TRUE(hookRan) << "nothing removed";
@@ -4060,16 +4080,7 @@ TEST_F(KorProjectHandlerTest, AUsersFilePutAtTheNameAtTheRemovalStays) {
 	const long dead = KorvinaTest::deadProcessId();
 	ASSERT_GT(dead, 0);
 	const std::string deadPid = std::to_string(dead);
-	enum Save { SaveAsOntoProject, SaveAsOntoLink, PlainSave };
-	const struct {
-		const char *	name;
-		Save			save;
-		std::string		removed;	// the file removed in the project's folder
-	} cases[] = {
-		{ "the replaced project's sketch settings", SaveAsOntoProject, "Other.rps" },
-		{ "a killed save's new file beside a link", SaveAsOntoLink, ".Other.k6p.new" + deadPid },
-		{ "a killed writer's temporary file", PlainSave, "Wall1D.k6p.tmp" + deadPid },
-	};
+	const std::vector<RemovalCase> cases = removalCases(deadPid);
 	const std::string sketch = sketchFileBytes(7);
 	ASSERT_FALSE(sketch.empty());
 	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
@@ -4079,17 +4090,8 @@ TEST_F(KorProjectHandlerTest, AUsersFilePutAtTheNameAtTheRemovalStays) {
 		SCOPED_TRACE(c.name);
 		const std::string source = copyExample("userat" + std::to_string(++n));
 		const fs::path folder = fs::path(source).parent_path();
-		std::string target = source;
-		if (c.save == SaveAsOntoProject) {
-			target = (folder / "Other.k6p").string();
-			fs::copy_file(source, target);
-		}
-		else if (c.save == SaveAsOntoLink) {
-			target = (folder / "Other.k6p").string();
-			std::ofstream((folder / "diary.txt").string(), std::ios::binary) << "Dear diary\n";
-			fs::create_symlink(folder / "diary.txt", target);
-		}
-		std::ofstream((folder / c.removed).string(), std::ios::binary) << (c.save == SaveAsOntoProject ? sketch : cut);
+		const std::string target = removalTarget(c, source, folder);
+		std::ofstream((folder / c.removed).string(), std::ios::binary) << (c.save == RemovingSave::OntoProject ? sketch : cut);
 
 		handler().loadProject(nullptr, q(source), false);
 		ASSERT_TRUE(handler().isValid());
@@ -4102,13 +4104,7 @@ TEST_F(KorProjectHandlerTest, AUsersFilePutAtTheNameAtTheRemovalStays) {
 			fs::rename(folder / c.removed, folder / "aside", ignored);
 			std::ofstream((folder / c.removed).string(), std::ios::binary) << users;
 		};
-		if (c.save == PlainSave)
-			handler().saveProject(nullptr, q(target), true);
-		else {
-			Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-				QFileDialog::Options) { return q(target); };
-			handler().saveProjectAs(nullptr);
-		}
+		saveForRemoval(handler(), c, target);
 		const bool hookRan = !beforeRemovalOf;
 		beforeRemovalOf = nullptr;
 		EXPECT_TRUE(hookRan) << "nothing removed";
