@@ -736,6 +736,23 @@ protected:
 		}
 		return now;
 	}
+	/*! After a step refused in one direction (undoing or not) that left the files as they were:
+		the other direction leaves them, the next one in this direction writes them. */
+	void expectBothDirectionsStillWork(bool undoing) {
+		if (undoing) {
+			m_stack.redo();
+			EXPECT_EQ(contents(), m_new);
+			m_stack.undo();
+			EXPECT_EQ(contents(), m_old);
+			m_stack.redo();
+		}
+		else {
+			m_stack.undo();
+			EXPECT_EQ(contents(), m_old);
+			m_stack.redo();
+			EXPECT_EQ(contents(), m_new);
+		}
+	}
 	/*! Names of files other than the climate files left in the folder (temporary files). */
 	std::vector<std::string> leftovers() const {
 		std::vector<std::string> names;
@@ -866,21 +883,8 @@ TEST_F(ReplacedFilesStep, AFullDiskChangesNoFileAndTells) {
 		for (const std::string & path : m_paths)
 			EXPECT_TRUE(m_criticals[0].contains(QString::fromStdString(path))) << m_criticals[0].toStdString();
 		EXPECT_TRUE(leftovers().empty());
-		// the files still hold what they had: the step's other direction leaves them, the next
-		// one in this direction writes them
-		if (undoing) {
-			m_stack.redo();
-			EXPECT_EQ(contents(), m_new);
-			m_stack.undo();
-			EXPECT_EQ(contents(), m_old);
-			m_stack.redo();
-		}
-		else {
-			m_stack.undo();
-			EXPECT_EQ(contents(), m_old);
-			m_stack.redo();
-			EXPECT_EQ(contents(), m_new);
-		}
+		// the files still hold what they had
+		expectBothDirectionsStillWork(undoing);
 		EXPECT_EQ(m_criticals.size(), 1);
 		EXPECT_TRUE(m_informations.isEmpty()) << m_informations.join("|").toStdString();
 	}
@@ -952,20 +956,8 @@ TEST_F(ReplacedFilesStep, AFileThatCannotBeReadChangesNoneAndSaysWhy) {
 			const std::string box = m_criticals[0].toStdString();
 			EXPECT_NE(box.find("'" + m_paths[c.file] + "' (" + std::strerror(c.error) + ")"), std::string::npos) << box;
 			EXPECT_TRUE(leftovers().empty());
-			// readable again: the other direction leaves the files, this one writes them
-			if (undoing) {
-				m_stack.redo();
-				EXPECT_EQ(contents(), m_new);
-				m_stack.undo();
-				EXPECT_EQ(contents(), m_old);
-				m_stack.redo();
-			}
-			else {
-				m_stack.undo();
-				EXPECT_EQ(contents(), m_old);
-				m_stack.redo();
-				EXPECT_EQ(contents(), m_new);
-			}
+			// readable again
+			expectBothDirectionsStillWork(undoing);
 			EXPECT_EQ(m_criticals.size(), 1);
 		}
 }
