@@ -1510,12 +1510,13 @@ TEST(OutputRestart, AFreshRunTakesTheEarlierFilesOfARunKilledAfterItSetTheRecord
 
 namespace {
 
-/*! Runs the fresh run in a child that ends at once (as killed) after its kill-th rename below the
-	results and var folders; the child's process id, of a process that has ended. */
-pid_t runKilledAtRename(SineWallRun & run, int kill) {
+/*! Runs the fresh run in a child that ends at once (as killed) when the countdown (one of the
+	counts the file calls above take down) set to count reaches zero; the child's process id, of a
+	process that has ended. */
+pid_t runKilledWhen(SineWallRun & run, int & countdown, int count) {
 	const pid_t child = ::fork();
 	if (child == 0) {
-		RENAMES_UNTIL_KILL = kill;
+		countdown = count;
 		try {
 			run.run();
 		}
@@ -1526,6 +1527,11 @@ pid_t runKilledAtRename(SineWallRun & run, int kill) {
 	EXPECT_EQ(::waitpid(child, &status, 0), child);
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << "the run was not killed: " << status;
 	return child;
+}
+
+/*! The run killed after its kill-th rename below the results and var folders. */
+pid_t runKilledAtRename(SineWallRun & run, int kill) {
+	return runKilledWhen(run, RENAMES_UNTIL_KILL, kill);
 }
 
 /*! The names of the entries of the var folder of the record of the inputs and of records set aside
@@ -2347,18 +2353,7 @@ TEST(OutputRestart, ARunWhoseRootIsLostAtAnyFileChangeTellsWhereEachEarlierFileI
 			int setAside = std::filesystem::exists(root + "/log/summary.txt") ? 1 : 0;
 			for (const std::string & name : ODEKIT::StatisticsFileNames::all())
 				setAside += std::filesystem::exists(root + "/log/" + name) ? 1 : 0;
-			const pid_t child = ::fork();
-			if (child == 0) {
-				LOG_FILES_SET_ASIDE_UNTIL_KILL = setAside;
-				try {
-					run.run();
-				}
-				catch (...) {}
-				::_exit(1);
-			}
-			int status = 0;
-			EXPECT_EQ(::waitpid(child, &status, 0), child);
-			EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137) << "the run was not killed: " << status;
+			runKilledWhen(run, LOG_FILES_SET_ASIDE_UNTIL_KILL, setAside);
 		};
 		const bool kill = kind.m_afterKill;
 		// (the number of renames, removals and links of a run that loses nothing)
