@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <ZEK/MessageRouter.h>
 #include <ZEK/SafeFileFolderScope.h>
 #include <ZEK/SafeFileReplacement.h>
 
@@ -150,8 +151,24 @@ bool KorStaleTemporaries::removeAt(int folder, const QByteArray & name, const Ow
 					return true;
 				failed(errno);
 			}
-			::renameat2(folder, aside.constData(), folder, name.constData(), RENAME_NOREPLACE);
-			return false;
+			if (::renameat2(folder, aside.constData(), folder, name.constData(), RENAME_NOREPLACE) == 0)
+				return false;
+			// another file took the name meanwhile too: the one taken aside stays beside it under a
+			// name that is seen, never under this process's hidden one, and the failure names it
+			const int why = errno;
+			for (int k = 1; k < 100; ++k) {
+				const QByteArray kept = name + ".kept" + QByteArray::number(k);
+				if (::renameat2(folder, aside.constData(), folder, kept.constData(), RENAME_NOREPLACE) == 0) {
+					ZEK::postMessage("The file at '" + name.toStdString() + "' changed while it was removed and "
+						"another file took its name meanwhile: the file found there is kept as '" + kept.toStdString()
+						+ "'.", ZEK::MessageType::Error, "[KorStaleTemporaries::removeAt]", -1);
+					return failed(EEXIST);
+				}
+			}
+			ZEK::postMessage("The file at '" + name.toStdString() + "' changed while it was removed and another file "
+				"took its name meanwhile: the file found there is kept as '" + aside.toStdString() + "'.",
+				ZEK::MessageType::Error, "[KorStaleTemporaries::removeAt]", -1);
+			return failed(why);
 		}
 		return failed(EEXIST);
 	};

@@ -4117,6 +4117,60 @@ TEST_F(KorProjectHandlerTest, AUsersFilePutAtTheNameAtTheRemovalStays) {
 }
 
 
+/*! A user's file put at the name of a file a save removes, just before the save takes the name
+	aside, and another one put there just before the save gives it back: both stay, the one taken
+	aside beside the name under a name that is seen, nothing under the save's hidden name. */
+TEST_F(KorProjectHandlerTest, AUsersFileTakenAsideWhileAnotherTakesItsNameIsKeptInSight) {
+	const long dead = KorvinaTest::deadProcessId();
+	ASSERT_GT(dead, 0);
+	const std::vector<RemovalCase> cases = removalCases(std::to_string(dead));
+	const std::string sketch = sketchFileBytes(7);
+	ASSERT_FALSE(sketch.empty());
+	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
+	const std::string first = "the user's file, put here as the save took the name aside\n";
+	const std::string second = "another file of the user's, put here as the save gave it back\n";
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string source = copyExample("twice" + std::to_string(++n));
+		const fs::path folder = fs::path(source).parent_path();
+		const std::string target = removalTarget(c, source, folder);
+		const fs::path at = folder / c.removed;
+		std::ofstream(at.string(), std::ios::binary) << (c.save == RemovingSave::OntoProject ? sketch : cut);
+
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+		int hooks = 0;
+		const auto putAt = [&at](const std::string & bytes) {
+			fs::remove(at);
+			std::ofstream(at.string(), std::ios::binary) << bytes;
+		};
+		beforeRenameToEnding = c.removed;
+		beforeRenameTo = [&]() {
+			// (before the name is taken aside: the file looked at goes, a user's file comes)
+			++hooks;
+			putAt(first);
+			beforeRenameTo = [&]() {
+				// (before the file taken aside goes back to its name)
+				++hooks;
+				putAt(second);
+			};
+		};
+		saveForRemoval(handler(), c, target);
+		beforeRenameTo = nullptr;
+		EXPECT_EQ(hooks, 2) << "the name was not taken aside and given back";
+		EXPECT_EQ(second, fileContents(at.string()));
+		EXPECT_EQ(first, fileContents(at.string() + ".kept1"));
+		for (const auto & entry : fs::directory_iterator(folder))
+			EXPECT_EQ(entry.path().filename().string().find(".korvina-rm"), std::string::npos) << entry.path();
+		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
 /*! Save As onto a link: a regular file put at the link's name during the save (just before the new
 	file takes the name) is never replaced: the save is refused and says so, the file keeps its
 	bytes, the file the link named too, and no new file is left beside. */
