@@ -831,6 +831,13 @@ void SolverMainWindow::showRunFailure(const QString & reason) {
 		.arg(reason.trimmed().isEmpty() ? tr("it ended with an error.") : reason.trimmed());
 	widget1DProfiles->showFailure(text);
 	keepPlacedSize(size() == m_keptSize);
+	// where the pages scroll in a short room, the failure's text is brought into view (once the
+	// layout placed it)
+	QTimer::singleShot(0, this, [this]() {
+		const QWidget * failure = widget1DProfiles->labelFailure;
+		if (failure->isVisible())
+			scrollAreaPages->ensureWidgetVisible(widget1DProfiles->labelFailure, 0, 0);
+	});
 }
 
 

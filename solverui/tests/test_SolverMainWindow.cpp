@@ -620,6 +620,11 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 			EXPECT_EQ(window.size(), placed);
 		}
 		EXPECT_TRUE(text->isVisible());
+		// (where the pages scroll, the failure's first line is in view)
+		QCoreApplication::processEvents();
+		const QWidget * pagesView = window.scrollAreaPages->viewport();
+		EXPECT_TRUE(pagesView->rect().contains(QRect(text->mapTo(pagesView, QPoint(0, 0)),
+			QSize(text->width(), text->fontMetrics().lineSpacing())))) << "the failure is out of view";
 		EXPECT_NE(text->toPlainText().indexOf(reason), -1) << "the failure is told whole";
 		EXPECT_LE(QRect(text->mapTo(&window, QPoint(0, 0)), text->size()).right(), window.rect().right());
 		EXPECT_GE(text->document()->lineCount(), 2);
