@@ -3843,12 +3843,21 @@ struct RemovalCase {
 	const char *	name;
 	RemovingSave	save;
 	std::string		removed;	// the file removed in the project's folder
+	std::string		bytes;		// what the save finds in it
 };
 
-std::vector<RemovalCase> removalCases(const std::string & deadPid) {
-	return { { "the replaced project's sketch settings", RemovingSave::OntoProject, "Other.rps" },
-			 { "a killed save's new file beside a link", RemovingSave::OntoLink, ".Other.k6p.new" + deadPid },
-			 { "a killed writer's temporary file", RemovingSave::Plain, "Wall1D.k6p.tmp" + deadPid } };
+/*! Every save that removes a file it looked at, with that file (of a process that has ended) and
+	its bytes (sketch settings, a cut project text); none where no such process is found. */
+std::vector<RemovalCase> removalCases() {
+	const long dead = KorvinaTest::deadProcessId();
+	const std::string sketch = sketchFileBytes(7);
+	if (dead <= 0 || sketch.empty())
+		return {};
+	const std::string deadPid = std::to_string(dead);
+	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
+	return { { "the replaced project's sketch settings", RemovingSave::OntoProject, "Other.rps", sketch },
+			 { "a killed save's new file beside a link", RemovingSave::OntoLink, ".Other.k6p.new" + deadPid, cut },
+			 { "a killed writer's temporary file", RemovingSave::Plain, "Wall1D.k6p.tmp" + deadPid, cut } };
 }
 
 /*! The file the case's save goes to: the project itself, another project beside it, or a link
@@ -3882,13 +3891,8 @@ void saveForRemoval(KorProjectHandler & handler, const RemovalCase & c, const st
 	looked at there (the replaced project's sketch settings, what a killed save or a killed writer
 	left): the file goes in the project's own folder, the other folder loses nothing. */
 TEST_F(KorProjectHandlerTest, AFolderExchangedAtARemovalOfTheSaveLosesNothing) {
-	const long dead = KorvinaTest::deadProcessId();
-	ASSERT_GT(dead, 0);
-	const std::string deadPid = std::to_string(dead);
-	const std::vector<RemovalCase> cases = removalCases(deadPid);
-	const std::string sketch = sketchFileBytes(7);
-	ASSERT_FALSE(sketch.empty());
-	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
+	const std::vector<RemovalCase> cases = removalCases();
+	ASSERT_FALSE(cases.empty());
 	int n = 0;
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -3898,7 +3902,7 @@ TEST_F(KorProjectHandlerTest, AFolderExchangedAtARemovalOfTheSaveLosesNothing) {
 		const fs::path theirs = folder / "real2";
 		fs::create_directories(theirs);
 		const std::string target = removalTarget(c, source, folder);
-		const std::string bytes = c.save == RemovingSave::OntoProject ? sketch : cut;
+		const std::string & bytes = c.bytes;
 		std::ofstream((mine / c.removed).string(), std::ios::binary) << bytes;
 		std::ofstream((theirs / c.removed).string(), std::ios::binary) << bytes;
 		std::ofstream((theirs / "notes.txt").string(), std::ios::binary) << "the other folder's notes";
@@ -4077,13 +4081,8 @@ TEST_F(KorProjectHandlerTest, AReplacedProjectsSketchFileThatCannotBeReadIsToldN
 	killed save's new file beside a link, a killed writer's temporary file) at the very instant of
 	the removal stays, byte for byte; the file the save looked at goes. */
 TEST_F(KorProjectHandlerTest, AUsersFilePutAtTheNameAtTheRemovalStays) {
-	const long dead = KorvinaTest::deadProcessId();
-	ASSERT_GT(dead, 0);
-	const std::string deadPid = std::to_string(dead);
-	const std::vector<RemovalCase> cases = removalCases(deadPid);
-	const std::string sketch = sketchFileBytes(7);
-	ASSERT_FALSE(sketch.empty());
-	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
+	const std::vector<RemovalCase> cases = removalCases();
+	ASSERT_FALSE(cases.empty());
 	const std::string users = "the user's own file, put here just now\n";
 	int n = 0;
 	for (const auto & c : cases) {
@@ -4091,7 +4090,7 @@ TEST_F(KorProjectHandlerTest, AUsersFilePutAtTheNameAtTheRemovalStays) {
 		const std::string source = copyExample("userat" + std::to_string(++n));
 		const fs::path folder = fs::path(source).parent_path();
 		const std::string target = removalTarget(c, source, folder);
-		std::ofstream((folder / c.removed).string(), std::ios::binary) << (c.save == RemovingSave::OntoProject ? sketch : cut);
+		std::ofstream((folder / c.removed).string(), std::ios::binary) << c.bytes;
 
 		handler().loadProject(nullptr, q(source), false);
 		ASSERT_TRUE(handler().isValid());
@@ -4121,12 +4120,8 @@ TEST_F(KorProjectHandlerTest, AUsersFilePutAtTheNameAtTheRemovalStays) {
 	aside, and another one put there just before the save gives it back: both stay, the one taken
 	aside beside the name under a name that is seen, nothing under the save's hidden name. */
 TEST_F(KorProjectHandlerTest, AUsersFileTakenAsideWhileAnotherTakesItsNameIsKeptInSight) {
-	const long dead = KorvinaTest::deadProcessId();
-	ASSERT_GT(dead, 0);
-	const std::vector<RemovalCase> cases = removalCases(std::to_string(dead));
-	const std::string sketch = sketchFileBytes(7);
-	ASSERT_FALSE(sketch.empty());
-	const std::string cut = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p").substr(0, 200);
+	const std::vector<RemovalCase> cases = removalCases();
+	ASSERT_FALSE(cases.empty());
 	const std::string first = "the user's file, put here as the save took the name aside\n";
 	const std::string second = "another file of the user's, put here as the save gave it back\n";
 	int n = 0;
@@ -4136,7 +4131,7 @@ TEST_F(KorProjectHandlerTest, AUsersFileTakenAsideWhileAnotherTakesItsNameIsKept
 		const fs::path folder = fs::path(source).parent_path();
 		const std::string target = removalTarget(c, source, folder);
 		const fs::path at = folder / c.removed;
-		std::ofstream(at.string(), std::ios::binary) << (c.save == RemovingSave::OntoProject ? sketch : cut);
+		std::ofstream(at.string(), std::ios::binary) << c.bytes;
 
 		handler().loadProject(nullptr, q(source), false);
 		ASSERT_TRUE(handler().isValid());
