@@ -541,10 +541,12 @@ TEST(SolverMainWindow, RunTextsKeepTheWindowWithinItsScreen) {
 				<< "the pages' end cannot be reached";
 			EXPECT_GE(pages->viewport()->width() + pages->horizontalScrollBar()->maximum(), pages->widget()->width());
 			EXPECT_GE(pages->widget()->height(), pages->widget()->minimumSizeHint().height()) << "the pages are cut";
-			// (and, in the window as it was placed, the tabs' labels are whole and in view)
+			// (and, in the window as it was placed, the tabs' labels are whole and in view: where the
+			// pages scroll, a failure shown is brought into view instead, the tabs reached by scrolling)
 			const QTabBar * tabs = window.tabWidget->tabBar();
 			const bool onTheSide = window.tabWidget->tabPosition() == QTabWidget::West;
-			if (asPlaced) {
+			const bool failureShown = view->labelFailure->isVisible() && pages->verticalScrollBar()->maximum() > 0;
+			if (asPlaced && !failureShown) {
 				EXPECT_GE(onTheSide ? tabs->height() : tabs->width(), onTheSide ? tabs->sizeHint().height() : tabs->sizeHint().width())
 					<< "the tabs' labels are cut";
 				EXPECT_TRUE(pages->viewport()->rect().contains(QRect(tabs->mapTo(pages->viewport(), QPoint(0, 0)), tabs->size())))
